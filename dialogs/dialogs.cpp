@@ -1,0 +1,2 @@
+// Data-entry dialogs (filled in with the dialogs).
+#include "dialogs/dialogs.h"

@@ -1,0 +1,2 @@
+// Network editor (filled in with the editor).
+#include "editor/editor.h"

@@ -1,0 +1,2 @@
+// What the editor folder offers the rest of the program.
+#pragma once

@@ -1,0 +1,2 @@
+// Graphics kernel (filled in as the kernel grows).
+#include "graphics/graphics.h"

@@ -1,0 +1,44 @@
+// Small routines that the whole program shares: the date and time stamp, text
+// clean-up, the file-name extension rule, exchange sorts over fixed tables and
+// an in-place matrix inversion.
+#pragma once
+
+#include <string_view>
+
+#include "platform/text.h"
+
+// ETAD = " 5-Jan-2008" (day right-aligned), EMIT = "14:03:59".
+void CALNDR(Text<11>& ETAD, Text<8>& EMIT);
+
+// Non-blanks of the trimmed text move left over the blanks.
+void NOSPACE(TextRef TEXT);
+// Characters below code 32 become blanks; nothing moves.
+void NONULL(TextRef TEXT);
+// Characters below code 32 are removed within the trimmed text.
+void NONULL1(TextRef TEXT);
+
+// IWHEN = 1: give FILNAM the extension EXT only when it has none; otherwise
+// replace its extension. The extension is what follows the last "." of the
+// last path component, so dotted folders ("/home/a.b/net") are left alone.
+void DEFAULT_EXTENSION(TextRef FILNAM, std::string_view EXT, int IWHEN);
+
+// Row exchange sort of RX(N, M), stored by columns, on column ISORT.
+// ITY: 1 ascending, -1 descending, 2 and -2 by magnitude.
+void SORT_REAL(float* RX, int N, int M, int& L, int ISORT, int& ITY, int& ISTAT);
+// IX(N1, M1) and RX(N2, M2) sorted together; key column ISORT of IX (> 0) or
+// column -ISORT of RX (< 0).
+void SORTI1(int* IX, int N1, int M1, int& L1, float* RX, int N2, int M2, int& L2, int ISORT, int& ITY,
+            int& ISTAT);
+void DSORTI1(int* IX, int N1, int M1, int& L1, double* RX, int N2, int M2, int& L2, int ISORT, int& ITY,
+             int& ISTAT);
+// N texts of ELEMENT_LENGTH characters each, stored one after another.
+void SORT_TEXT(char* TEXT, int ELEMENT_LENGTH, int N, int& ITY, int& ISTAT);
+template <std::size_t L>
+void SORT_TEXT(Text<L>* TEXT, int N, int& ITY, int& ISTAT) {
+  static_assert(sizeof(Text<L>) == L, "texts lie one after another");
+  SORT_TEXT(TEXT[0].data(), static_cast<int>(L), N, ITY, ISTAT);
+}
+
+// Gauss-Jordan inversion with full pivoting, in place, single precision.
+// A(N x N) by columns; D = determinant (0 when singular); L, M work (N).
+void MATINV(float* A, int N, float& D, int* L, int* M);

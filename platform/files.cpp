@@ -1,0 +1,315 @@
+// Numbered file channels on the C library's streams, and the system services.
+#include "files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+enum class Kind { NONE, TEXT, RECORDS, DIRECT };
+
+struct Channel {
+  std::FILE* f = nullptr;
+  Kind kind = Kind::NONE;
+  int record_bytes = 0;
+  bool failed = false;  // a write went wrong since the open
+  std::string name;
+};
+
+Channel g_units[MAX_UNIT + 1];
+
+Channel* unit_of(int unit) {
+  if (unit < 0 || unit > MAX_UNIT) return nullptr;
+  return &g_units[unit];
+}
+
+Channel* open_unit(int unit, Kind want) {
+  Channel* c = unit_of(unit);
+  if (!c || !c->f || c->kind != want) return nullptr;
+  return c;
+}
+
+const char* mode_for(FileStatus status, FileAccess access, bool exists, bool binary) {
+  bool keep = access == FileAccess::READ || (status == FileStatus::OLD && access == FileAccess::READWRITE);
+  if (keep) {
+    if (access == FileAccess::READ) return binary ? "rb" : "r";
+    return binary ? "r+b" : "r+";
+  }
+  (void)exists;
+  return binary ? "w+b" : "w+";
+}
+
+int do_open(int unit, const std::string& name, FileStatus status, FileAccess access, Kind kind, int record_bytes) {
+  Channel* c = unit_of(unit);
+  if (!c) return 1;
+  if (c->f) FILE_CLOSE(unit);
+  if (name.empty()) return 2;
+  bool exists = FILE_EXISTS(name);
+  if (status == FileStatus::OLD && !exists) return 2;
+  if (status == FileStatus::NEW && exists) return 3;
+  if (access == FileAccess::READ && !exists) return 2;
+  bool binary = kind != Kind::TEXT;
+  const char* mode;
+  if (kind == Kind::DIRECT) {
+    // Direct access keeps what is there unless the file is replaced.
+    if (access == FileAccess::READ) mode = "rb";
+    else if (exists && status != FileStatus::REPLACE) mode = "r+b";
+    else mode = "w+b";
+  } else {
+    mode = mode_for(status, access, exists, binary);
+  }
+  std::FILE* f = std::fopen(name.c_str(), mode);
+  if (!f) return errno ? errno : 4;
+  c->f = f;
+  c->kind = kind;
+  c->record_bytes = record_bytes;
+  c->failed = false;
+  c->name = name;
+  return 0;
+}
+
+void put_le32(unsigned char* b, uint32_t v) {
+  b[0] = v & 0xff;
+  b[1] = (v >> 8) & 0xff;
+  b[2] = (v >> 16) & 0xff;
+  b[3] = (v >> 24) & 0xff;
+}
+
+uint32_t get_le32(const unsigned char* b) {
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+std::string g_command_line;
+std::string g_test_date, g_test_time;
+
+}  // namespace
+
+int FILE_OPEN_TEXT(int unit, const std::string& name, FileStatus status, FileAccess access) {
+  return do_open(unit, name, status, access, Kind::TEXT, 0);
+}
+
+int FILE_OPEN_RECORDS(int unit, const std::string& name, FileStatus status, FileAccess access) {
+  return do_open(unit, name, status, access, Kind::RECORDS, 0);
+}
+
+int FILE_OPEN_DIRECT(int unit, const std::string& name, FileStatus status, int record_bytes, FileAccess access) {
+  if (record_bytes <= 0) return 5;
+  return do_open(unit, name, status, access, Kind::DIRECT, record_bytes);
+}
+
+int FILE_OPEN_APPEND(int unit, const std::string& name) {
+  Channel* c = unit_of(unit);
+  if (!c) return 1;
+  if (c->f) FILE_CLOSE(unit);
+  std::FILE* f = std::fopen(name.c_str(), "a");
+  if (!f) return errno ? errno : 4;
+  c->f = f;
+  c->kind = Kind::TEXT;
+  c->failed = false;
+  c->name = name;
+  return 0;
+}
+
+int FILE_CLOSE(int unit) {
+  Channel* c = unit_of(unit);
+  if (!c || !c->f) return 0;
+  int rc = c->failed ? 6 : 0;
+  if (std::fflush(c->f) != 0 || std::ferror(c->f)) rc = 6;
+  if (std::fclose(c->f) != 0) rc = 6;
+  c->f = nullptr;
+  c->kind = Kind::NONE;
+  c->name.clear();
+  return rc;
+}
+
+int FILE_CLOSE_DELETE(int unit) {
+  Channel* c = unit_of(unit);
+  if (!c || !c->f) return 0;
+  std::string name = c->name;
+  FILE_CLOSE(unit);
+  return FILE_DELETE(name);
+}
+
+int FILE_REWIND(int unit) {
+  Channel* c = unit_of(unit);
+  if (!c || !c->f) return 1;
+  std::rewind(c->f);
+  return 0;
+}
+
+bool FILE_IS_OPEN(int unit) {
+  Channel* c = unit_of(unit);
+  return c && c->f;
+}
+
+std::string FILE_NAME_OF(int unit) {
+  Channel* c = unit_of(unit);
+  return c && c->f ? c->name : std::string();
+}
+
+int WRITE_LINE(int unit, std::string_view line) {
+  Channel* c = open_unit(unit, Kind::TEXT);
+  if (!c) return 1;
+  if (std::fwrite(line.data(), 1, line.size(), c->f) != line.size() || std::fputc('\n', c->f) == EOF) {
+    c->failed = true;
+    return 6;
+  }
+  return 0;
+}
+
+int WRITE_FMT(int unit, std::string_view fmt, const FmtArgs& args) {
+  return WRITE_LINE(unit, FORMAT(fmt, args));
+}
+
+int WRITE_LIST(int unit, const FmtArgs& args) { return WRITE_LINE(unit, LIST_LINE(args)); }
+
+int READ_LINE(int unit, std::string& line) {
+  line.clear();
+  Channel* c = open_unit(unit, Kind::TEXT);
+  if (!c) return 1;
+  int ch;
+  bool any = false;
+  while ((ch = std::fgetc(c->f)) != EOF) {
+    any = true;
+    if (ch == '\n') break;
+    line += static_cast<char>(ch);
+  }
+  if (!any) return std::ferror(c->f) ? 7 : -1;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return 0;
+}
+
+int WRITE_RECORD(int unit, const int32_t* words, int n) {
+  Channel* c = open_unit(unit, Kind::RECORDS);
+  if (!c || n < 0) return 1;
+  unsigned char frame[4];
+  put_le32(frame, static_cast<uint32_t>(n) * 4u);
+  bool ok = std::fwrite(frame, 1, 4, c->f) == 4;
+  for (int i = 0; ok && i < n; ++i) {
+    unsigned char b[4];
+    put_le32(b, static_cast<uint32_t>(words[i]));
+    ok = std::fwrite(b, 1, 4, c->f) == 4;
+  }
+  ok = ok && std::fwrite(frame, 1, 4, c->f) == 4;
+  if (!ok) {
+    c->failed = true;
+    return 6;
+  }
+  return 0;
+}
+
+int READ_RECORD(int unit, int32_t* words, int n) {
+  Channel* c = open_unit(unit, Kind::RECORDS);
+  if (!c || n < 0) return 1;
+  unsigned char frame[4];
+  std::size_t got = std::fread(frame, 1, 4, c->f);
+  if (got == 0) return -1;
+  if (got < 4) return 2;
+  uint32_t len = get_le32(frame);
+  if (len % 4 != 0 || len < static_cast<uint32_t>(n) * 4u) return 2;
+  for (int i = 0; i < n; ++i) {
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, c->f) != 4) return 2;
+    words[i] = static_cast<int32_t>(get_le32(b));
+  }
+  uint32_t rest = len - static_cast<uint32_t>(n) * 4u;
+  if (rest && std::fseek(c->f, static_cast<long>(rest), SEEK_CUR) != 0) return 2;
+  if (std::fread(frame, 1, 4, c->f) != 4 || get_le32(frame) != len) return 2;
+  return 0;
+}
+
+int WRITE_DIRECT(int unit, int record, const void* bytes, int n) {
+  Channel* c = open_unit(unit, Kind::DIRECT);
+  if (!c || record < 1 || n < 0 || n > c->record_bytes) return 1;
+  long off = static_cast<long>(record - 1) * c->record_bytes;
+  if (std::fseek(c->f, off, SEEK_SET) != 0) return 6;
+  std::string buf(static_cast<std::size_t>(c->record_bytes), '\0');
+  if (n) std::memcpy(buf.data(), bytes, n);
+  if (std::fwrite(buf.data(), 1, buf.size(), c->f) != buf.size()) {
+    c->failed = true;
+    return 6;
+  }
+  return 0;
+}
+
+int READ_DIRECT(int unit, int record, void* bytes, int n) {
+  Channel* c = open_unit(unit, Kind::DIRECT);
+  if (!c || record < 1 || n < 0 || n > c->record_bytes) return 1;
+  long off = static_cast<long>(record - 1) * c->record_bytes;
+  if (std::fseek(c->f, off, SEEK_SET) != 0) return -1;
+  if (std::fread(bytes, 1, n, c->f) != static_cast<std::size_t>(n)) return -1;
+  return 0;
+}
+
+int FILE_DELETE(const std::string& name) { return std::remove(name.c_str()) == 0 ? 0 : (errno ? errno : 1); }
+
+int FILE_RENAME(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : (errno ? errno : 1);
+}
+
+bool FILE_EXISTS(const std::string& name) {
+  struct stat st;
+  return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FOLDER_EXISTS(const std::string& name) {
+  struct stat st;
+  return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int MAKE_FOLDER(const std::string& name) {
+  if (::mkdir(name.c_str(), 0777) == 0) return 0;
+  return errno ? errno : 1;
+}
+
+std::string CURRENT_FOLDER() {
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) return ".";
+  return buf;
+}
+
+std::string ENV_VALUE(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? v : "";
+}
+
+void SET_COMMAND_LINE(int argc, char** argv) {
+  g_command_line.clear();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) g_command_line += ' ';
+    g_command_line += argv[i];
+  }
+}
+
+std::string COMMAND_LINE() { return g_command_line; }
+
+std::string SYSTEM_DATE() {
+  if (!g_test_date.empty()) return g_test_date;
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%d/%m/%y", &tm);
+  return buf;
+}
+
+std::string SYSTEM_TIME() {
+  if (!g_test_time.empty()) return g_test_time;
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  return buf;
+}
+
+void SET_CLOCK_FOR_TESTS(const std::string& date, const std::string& time) {
+  g_test_date = date;
+  g_test_time = time;
+}

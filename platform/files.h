@@ -1,0 +1,80 @@
+// File and system services of the run-time: numbered file channels (formatted
+// text lines, unformatted records of 4-byte words, direct-access records), file
+// and folder operations, environment, command line, date and time.
+//
+// Status codes: 0 = done; -1 = end of file; a positive value = an error.
+// Unformatted records are framed on disk by their byte length as a 4-byte
+// little-endian integer before and after each record. Text files are written
+// with LF line ends and read with LF or CRLF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "format.h"
+
+enum class FileStatus {
+  UNKNOWN,   // create, or open an existing file (a writer starts from the beginning)
+  OLD,       // the file must exist
+  NEW,       // the file must not exist
+  REPLACE,   // create or truncate
+};
+
+enum class FileAccess { READWRITE, READ, WRITE };
+
+constexpr int MAX_UNIT = 999;
+
+// Opening a unit that is open closes it first. Text files opened for writing
+// with UNKNOWN or REPLACE start empty; opened READ they must exist.
+int FILE_OPEN_TEXT(int unit, const std::string& name, FileStatus status, FileAccess access = FileAccess::READWRITE);
+int FILE_OPEN_RECORDS(int unit, const std::string& name, FileStatus status, FileAccess access = FileAccess::READWRITE);
+int FILE_OPEN_DIRECT(int unit, const std::string& name, FileStatus status, int record_bytes,
+                     FileAccess access = FileAccess::READWRITE);
+// Appends to a text file (creating it when missing).
+int FILE_OPEN_APPEND(int unit, const std::string& name);
+
+// Closing reports a failed flush, so a writer knows its file is whole.
+int FILE_CLOSE(int unit);
+int FILE_CLOSE_DELETE(int unit);
+int FILE_REWIND(int unit);
+bool FILE_IS_OPEN(int unit);
+std::string FILE_NAME_OF(int unit);
+
+// One line per call; a line with '\n' in it writes several lines.
+int WRITE_LINE(int unit, std::string_view line);
+int WRITE_FMT(int unit, std::string_view fmt, const FmtArgs& args);
+inline int WRITE_FMT(int unit, std::string_view fmt, std::initializer_list<FmtArg> args) {
+  return WRITE_FMT(unit, fmt, FmtArgs(args));
+}
+int WRITE_LIST(int unit, const FmtArgs& args);
+int READ_LINE(int unit, std::string& line);
+
+// Unformatted sequential records of N 4-byte words.
+int WRITE_RECORD(int unit, const int32_t* words, int n);
+// Reads the next record: -1 at the end of the file; a record shorter than N
+// words or a broken frame is an error (2), and a longer one gives its first N.
+int READ_RECORD(int unit, int32_t* words, int n);
+
+// Direct-access records, numbered from 1.
+int WRITE_DIRECT(int unit, int record, const void* bytes, int n);
+int READ_DIRECT(int unit, int record, void* bytes, int n);
+
+// File and folder operations.
+int FILE_DELETE(const std::string& name);
+int FILE_RENAME(const std::string& from, const std::string& to);
+bool FILE_EXISTS(const std::string& name);
+bool FOLDER_EXISTS(const std::string& name);
+int MAKE_FOLDER(const std::string& name);
+std::string CURRENT_FOLDER();
+std::string ENV_VALUE(const std::string& name);  // blank when unset
+
+// The command line as one text: the arguments joined by blanks.
+void SET_COMMAND_LINE(int argc, char** argv);
+std::string COMMAND_LINE();
+
+// "dd/mm/yy" and "hh:mm:ss" of the local clock.
+std::string SYSTEM_DATE();
+std::string SYSTEM_TIME();
+// Tests fix the clock; blank texts return to the real one.
+void SET_CLOCK_FOR_TESTS(const std::string& date, const std::string& time);

@@ -1,0 +1,2 @@
+// Results, reports and pumps (filled in with the results side).
+#include "results/results.h"

@@ -1,0 +1,2 @@
+// Solver tables (filled in as the solver grows).
+#include "solver/solver.h"

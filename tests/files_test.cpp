@@ -1,0 +1,135 @@
+// File channels and system services.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "test_support.h"
+
+TEST(Files, RecordsAreFramedByTheirLength) {
+  std::string dir = test_folder();
+  std::string name = dir + "/r.bin";
+  ASSERT_EQ(FILE_OPEN_RECORDS(55, name, FileStatus::UNKNOWN), 0);
+  int32_t words[128];
+  for (int i = 0; i < 128; ++i) words[i] = i - 3;
+  ASSERT_EQ(WRITE_RECORD(55, words, 128), 0);
+  words[0] = 0x44434241;
+  ASSERT_EQ(WRITE_RECORD(55, words, 128), 0);
+  ASSERT_EQ(FILE_CLOSE(55), 0);
+
+  std::string bytes = read_whole_file(name);
+  ASSERT_EQ(bytes.size(), 2u * (512 + 8));
+  // 512 = 0x200 little-endian before and after each record.
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x00\x02\x00\x00", 4));
+  EXPECT_EQ(bytes.substr(516, 4), std::string("\x00\x02\x00\x00", 4));
+  EXPECT_EQ(bytes.substr(524, 4), "ABCD");
+  EXPECT_EQ(bytes.substr(4, 4), std::string("\xfd\xff\xff\xff", 4));  // -3
+
+  ASSERT_EQ(FILE_OPEN_RECORDS(55, name, FileStatus::OLD, FileAccess::READ), 0);
+  int32_t back[128];
+  ASSERT_EQ(READ_RECORD(55, back, 128), 0);
+  EXPECT_EQ(back[0], -3);
+  EXPECT_EQ(back[127], 124);
+  ASSERT_EQ(READ_RECORD(55, back, 128), 0);
+  EXPECT_EQ(back[0], 0x44434241);
+  EXPECT_EQ(READ_RECORD(55, back, 128), -1);  // past the end
+  FILE_CLOSE(55);
+}
+
+TEST(Files, BrokenRecordsAreErrors) {
+  std::string dir = test_folder();
+  std::string name = dir + "/bad.bin";
+  int32_t w[128] = {};
+  // A cut record, a frame of the wrong length and trailing garbage.
+  write_whole_file(name, std::string("\x00\x02\x00\x00", 4) + std::string(100, 'x'));
+  ASSERT_EQ(FILE_OPEN_RECORDS(55, name, FileStatus::OLD, FileAccess::READ), 0);
+  EXPECT_EQ(READ_RECORD(55, w, 128), 2);
+  FILE_CLOSE(55);
+  write_whole_file(name, std::string("\x08\x00\x00\x00", 4) + std::string(8, 'x') + std::string("\x08\x00\x00\x00", 4));
+  ASSERT_EQ(FILE_OPEN_RECORDS(55, name, FileStatus::OLD, FileAccess::READ), 0);
+  EXPECT_EQ(READ_RECORD(55, w, 128), 2);
+  FILE_CLOSE(55);
+  write_whole_file(name, std::string("\x01\x00", 2));
+  ASSERT_EQ(FILE_OPEN_RECORDS(55, name, FileStatus::OLD, FileAccess::READ), 0);
+  EXPECT_EQ(READ_RECORD(55, w, 128), 2);
+  FILE_CLOSE(55);
+}
+
+TEST(Files, TextLinesWithLfOrCrlf) {
+  std::string dir = test_folder();
+  std::string name = dir + "/t.txt";
+  ASSERT_EQ(FILE_OPEN_TEXT(17, name, FileStatus::UNKNOWN), 0);
+  EXPECT_EQ(WRITE_FMT(17, "(2I4,1X,A)", {3, 12, "Zero loss factor"}), 0);
+  EXPECT_EQ(WRITE_LINE(17, "second"), 0);
+  ASSERT_EQ(FILE_CLOSE(17), 0);
+  EXPECT_EQ(read_whole_file(name), "   3  12 Zero loss factor\nsecond\n");
+
+  write_whole_file(name, "one\r\ntwo\nthree");
+  ASSERT_EQ(FILE_OPEN_TEXT(17, name, FileStatus::OLD, FileAccess::READ), 0);
+  std::string line;
+  EXPECT_EQ(READ_LINE(17, line), 0);
+  EXPECT_EQ(line, "one");
+  EXPECT_EQ(READ_LINE(17, line), 0);
+  EXPECT_EQ(line, "two");
+  EXPECT_EQ(READ_LINE(17, line), 0);
+  EXPECT_EQ(line, "three");
+  EXPECT_EQ(READ_LINE(17, line), -1);
+  FILE_REWIND(17);
+  EXPECT_EQ(READ_LINE(17, line), 0);
+  EXPECT_EQ(line, "one");
+  FILE_CLOSE(17);
+}
+
+TEST(Files, OpenStatusesAndUnopenedUnits) {
+  std::string dir = test_folder();
+  std::string name = dir + "/missing.txt";
+  EXPECT_NE(FILE_OPEN_TEXT(20, name, FileStatus::OLD), 0);
+  EXPECT_NE(FILE_OPEN_TEXT(20, name, FileStatus::UNKNOWN, FileAccess::READ), 0);
+  EXPECT_FALSE(FILE_EXISTS(name));  // a read-only open never creates the file
+  EXPECT_NE(WRITE_LINE(20, "nowhere"), 0);
+  EXPECT_NE(FILE_OPEN_TEXT(20, dir + "/no/such/folder/x", FileStatus::UNKNOWN), 0);
+  ASSERT_EQ(FILE_OPEN_TEXT(20, name, FileStatus::NEW), 0);
+  FILE_CLOSE(20);
+  EXPECT_NE(FILE_OPEN_TEXT(20, name, FileStatus::NEW), 0);
+}
+
+TEST(Files, DirectAccessRecords) {
+  std::string dir = test_folder();
+  std::string name = dir + "/d.bin";
+  ASSERT_EQ(FILE_OPEN_DIRECT(30, name, FileStatus::UNKNOWN, 48), 0);
+  char a[48] = "first", b[48] = "third";
+  EXPECT_EQ(WRITE_DIRECT(30, 1, a, 48), 0);
+  EXPECT_EQ(WRITE_DIRECT(30, 3, b, 48), 0);
+  char got[48];
+  EXPECT_EQ(READ_DIRECT(30, 3, got, 48), 0);
+  EXPECT_STREQ(got, "third");
+  EXPECT_EQ(READ_DIRECT(30, 4, got, 48), -1);
+  FILE_CLOSE(30);
+  EXPECT_EQ(read_whole_file(name).size(), 3u * 48);
+}
+
+TEST(Files, FileAndFolderOperations) {
+  std::string dir = test_folder();
+  std::string a = dir + "/a.txt", b = dir + "/b.txt";
+  write_whole_file(a, "x");
+  EXPECT_TRUE(FILE_EXISTS(a));
+  EXPECT_FALSE(FILE_EXISTS(dir));  // a folder is not a file
+  EXPECT_TRUE(FOLDER_EXISTS(dir));
+  EXPECT_EQ(FILE_RENAME(a, b), 0);
+  EXPECT_FALSE(FILE_EXISTS(a));
+  EXPECT_EQ(FILE_DELETE(b), 0);
+  EXPECT_NE(FILE_DELETE(b), 0);
+  EXPECT_EQ(MAKE_FOLDER(dir + "/sub"), 0);
+  EXPECT_NE(MAKE_FOLDER(dir + "/sub"), 0);
+}
+
+TEST(Files, CommandLineDateAndTime) {
+  char prog[] = "velmor", a1[] = "My", a2[] = "Network.vlm";
+  char* argv[] = {prog, a1, a2};
+  SET_COMMAND_LINE(3, argv);
+  EXPECT_EQ(COMMAND_LINE(), "My Network.vlm");
+  std::string d = SYSTEM_DATE(), t = SYSTEM_TIME();
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[2], '/');
+  EXPECT_EQ(d[5], '/');
+  ASSERT_EQ(t.size(), 8u);
+  EXPECT_EQ(t[2], ':');
+}

@@ -1,0 +1,100 @@
+// Format notation. Expected texts were produced by an independent Fortran
+// run-time (gfortran) writing the same values with the same layouts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/format.h"
+
+struct GCase {
+  double value;
+  bool single;
+  const char* g15_8;
+  const char* e15_8;
+};
+
+TEST(Format, G15_8AndE15_8) {
+  const GCase cases[] = {
+      {0.0, true, "  0.0000000    ", " 0.00000000E+00"},
+      {1.0, true, "  1.0000000    ", " 0.10000000E+01"},
+      {-1.0, true, " -1.0000000    ", "-0.10000000E+01"},
+      {0.1, true, " 0.10000000    ", " 0.10000000E+00"},
+      {0.099999999, true, " 0.10000000    ", " 0.10000000E+00"},
+      {123.456, true, "  123.45600    ", " 0.12345600E+03"},
+      {99999999.0, true, " 0.10000000E+09", " 0.10000000E+09"},
+      {1.5e-5, true, " 0.15000000E-04", " 0.15000000E-04"},
+      {-2.5e12, true, "-0.25000000E+13", "-0.25000000E+13"},
+      {3.14159265, true, "  3.1415927    ", " 0.31415927E+01"},
+      {0.5, true, " 0.50000000    ", " 0.50000000E+00"},
+      {1.0e-30, true, " 0.10000000E-29", " 0.10000000E-29"},
+      {12345678.0, true, "  12345678.    ", " 0.12345678E+08"},
+      {0.09999999999, false, " 0.10000000    ", nullptr},
+      {99999999.7, false, " 0.10000000E+09", nullptr},
+      {1.0e100, false, " 0.10000000+101", nullptr},
+      {-1.0e-120, false, "-0.10000000-119", nullptr},
+  };
+  for (const GCase& c : cases) {
+    FmtArg a = c.single ? FmtArg(static_cast<float>(c.value)) : FmtArg(c.value);
+    EXPECT_EQ(FORMAT("(G15.8)", {a}), c.g15_8) << c.value;
+    if (c.e15_8) {
+      EXPECT_EQ(FORMAT("(E15.8)", {a}), c.e15_8) << c.value;
+    }
+  }
+}
+
+TEST(Format, FixedIntegerAndText) {
+  struct Case {
+    const char* fmt;
+    FmtArg arg;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"(F6.2)", 3.14159f, "  3.14"},
+      {"(F6.2)", -3.14159f, " -3.14"},
+      {"(F4.3)", 0.5f, ".500"},       // the leading zero gives way in a tight field
+      {"(F5.3)", -0.5f, "-.500"},
+      {"(F5.1)", 12345.0f, "*****"},  // too narrow: asterisks
+      {"(F5.0)", 3.0f, "   3."},
+      {"(F8.3)", 2.0005f, "   2.000"},  // the single-precision value lies below 2.0005
+      {"(I4)", 12345, "****"},
+      {"(I6)", -42, "   -42"},
+      {"(I6.4)", 42, "  0042"},
+      {"(A5)", "abcdefg", "abcde"},
+      {"(A5)", "ab", "   ab"},  // a short text is right-aligned
+      {"(ES12.4)", 1234.5678f, "  1.2346E+03"},
+      {"(L3)", true, "  T"},
+      {"(E10.3E3)", 1.0e5f, "0.100E+006"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FORMAT(c.fmt, {c.arg}), c.want) << c.fmt;
+}
+
+TEST(Format, GroupsLiteralsAndRecords) {
+  EXPECT_EQ(FORMAT("('[',3(I3,1X),']')", {1, 2, 3}), "[  1   2   3 ]");
+  // Values beyond the layout start a new line from the beginning ...
+  EXPECT_EQ(FORMAT("(2I4)", {1, 2, 3, 4, 5}), "   1   2\n   3   4\n   5");
+  // ... or from the last top-level group.
+  EXPECT_EQ(FORMAT("(I3,2(1X,F5.2))", {1, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f}), "  1  1.00  2.00\n  3.00  4.00\n  5.00");
+  // Output stops at the first value field without a value.
+  EXPECT_EQ(FORMAT("('A',I2,'B',I2,'C')", {7}), "A 7B");
+  EXPECT_EQ(FORMAT("(2I4,1X,A)", {3, 12, "Zero loss factor"}), "   3  12 Zero loss factor");
+  EXPECT_EQ(FORMAT("(A,/,A)", {"x", "y"}), "x\ny");
+  EXPECT_EQ(FORMAT("('it''s')", {}), "it's");
+  EXPECT_EQ(FORMAT("(T5,A,TL2,A)", {"ab", "X"}), "    Xb");  // TL2 steps back over "ab"
+  EXPECT_EQ(FORMAT("1X,I6,1X,I6", {-5, 12}), "     -5     12");
+}
+
+TEST(Format, ListDirectedLinesReadBack) {
+  EXPECT_EQ(LIST_LINE({1, 2.5f, -3}), " 1 2.5 -3");
+  // Reals keep enough digits to read back to the same value.
+  float x = 0.1f;
+  std::string s = LIST_LINE({x});
+  EXPECT_EQ(static_cast<float>(std::stod(s)), x);
+  float y = 1.0f / 3.0f;
+  EXPECT_EQ(static_cast<float>(std::stod(LIST_LINE({y}))), y);
+}
+
+TEST(Format, NonFiniteValues) {
+  EXPECT_EQ(FMT_F(std::nan(""), 6, 2), "   NaN");
+  EXPECT_EQ(FMT_G(-INFINITY, 15, 8), "      -Infinity");
+  EXPECT_EQ(FMT_E(INFINITY, 2, 1), "**");
+}
