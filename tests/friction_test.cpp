@@ -1,0 +1,108 @@
+// Fanning friction factor across the flow regimes and straight-pipe losses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "solver/solver.h"
+
+namespace {
+
+// Expected values: the Colebrook equation in Fanning form,
+// 1/sqrt(f) = -4 log10(k/(3.71 D) + 1.26/(Re sqrt f)), solved by bisection in
+// double precision (python3), with 16/Re below Re 2000 and the weighted mean
+// (weights 1/|2000-Re|^1.5, 1/|4000-Re|^1.3) between 2000 and 4000.
+struct MoodyCase {
+  float re, d, k;
+  double want;
+};
+
+const MoodyCase MOODY_CASES[] = {
+    {100.0f, 0.1f, 0.0f, 0.16},                          // laminar
+    {2000.0f, 0.1f, 0.0f, 0.008},                        // laminar limit, exactly 16/2000
+    {2500.0f, 0.1f, 0.0f, 0.008727089826664373},         // transition
+    {3000.0f, 0.1f, 0.0f, 0.009776906002479884},         // transition midpoint
+    {3500.0f, 0.1f, 1e-4f, 0.010312095864282538},        // transition, rough
+    {4000.0f, 0.1f, 0.0f, 0.009988494269352832},         // turbulent from here
+    {1e5f, 0.1f, 0.0f, 0.004501177384436688},            // smooth pipe
+    {1e5f, 0.1f, 4.6e-5f, 0.005041928622428592},         // commercial steel
+    {1e6f, 0.05f, 5e-4f, 0.00948262928733248},           // rough, e/D = 0.01
+    {1e8f, 0.1f, 0.0f, 0.00148585788861921},             // very high Re, smooth
+    {1e7f, 1.0f, 1e-3f, 0.00491358699034976},            // large rough pipe
+};
+
+TEST(Moody, LaminarTransitionTurbulent) {
+  for (const auto& c : MOODY_CASES) {
+    float f = -1.0f;
+    MOODY(c.re, c.d, c.k, 1e-6f, f);
+    EXPECT_NEAR(f, c.want, 2e-5 * c.want) << "Re " << c.re << " D " << c.d << " k " << c.k;
+  }
+}
+
+TEST(Moody, TurbulentValueSatisfiesColebrook) {
+  // The residual of the Fanning-form Colebrook equation at the returned factor.
+  for (float re : {4000.0f, 2e4f, 3e5f, 5e6f}) {
+    for (float k : {0.0f, 1e-5f, 1e-3f}) {
+      float f = 0.0f;
+      MOODY(re, 0.08f, k, 1e-6f, f);
+      double lhs = 1.0 / std::sqrt(double(f));
+      double rhs = -4.0 * std::log10(k / (3.71 * 0.08) + 1.26 / (re * std::sqrt(double(f))));
+      EXPECT_NEAR(lhs, rhs, 1e-4 * lhs) << "Re " << re << " k " << k;
+    }
+  }
+}
+
+TEST(Moody, RegimeLimitsAreContinuousEnough) {
+  // The transition blend meets its end values: just inside 2000 and 4000 it is
+  // within a hair of the laminar and turbulent factors.
+  float lam = 0.0f, just_above = 0.0f, turb = 0.0f, just_below = 0.0f;
+  MOODY(2000.0f, 0.1f, 0.0f, 1e-6f, lam);
+  MOODY(2000.5f, 0.1f, 0.0f, 1e-6f, just_above);
+  MOODY(4000.0f, 0.1f, 0.0f, 1e-6f, turb);
+  MOODY(3999.5f, 0.1f, 0.0f, 1e-6f, just_below);
+  EXPECT_NEAR(just_above, lam, 1e-3 * lam);
+  EXPECT_NEAR(just_below, turb, 1e-3 * turb);
+}
+
+TEST(Moody, IterationStopsWhenAccuracyCannotBeMet) {
+  // An accuracy of 0 is never met in single precision; the capped iteration
+  // still returns the converged factor.
+  float f = 0.0f;
+  MOODY(1e5f, 0.1f, 0.0f, 0.0f, f);
+  EXPECT_NEAR(f, 0.004501177384436688, 2e-5 * 0.0045);
+}
+
+// Expected FPIP = 32 f L / (pi^2 g D^5) with f from the reference above at
+// Re = D v / nu, v = |Q| / (pi D^2 / 4) (python3, double precision).
+struct PipeCase {
+  float l, d, q, e, vis;
+  double want;
+};
+
+const PipeCase PIPE_CASES[] = {
+    {100.0f, 0.1f, 0.01f, 4.6e-5f, 1e-6f, 16160.131403443464},   // Re 127324, rough
+    {50.0f, 0.05f, -0.002f, 0.0f, 1e-6f, 275397.2108349013},     // reverse flow, smooth
+    {10.0f, 0.02f, 1e-5f, 0.0f, 1e-6f, 25966860.135421623},      // laminar, Re 637
+    {1.0f, 0.1f, 0.0f, 0.0f, 1e-6f, 5289925.3083241405},         // no flow: Re held at 0.1
+    {200.0f, 0.2f, 0.05f, 2e-4f, 1.5e-6f, 1082.553980074848},    // Re 212207
+};
+
+TEST(PipeFrict, FlowCoefficientOfAStraightLength) {
+  for (const auto& c : PIPE_CASES) {
+    float fpip = 0.0f, fkon = 0.0f, rexp = 0.0f;
+    PIPE_FRICT(c.l, c.d, c.q, c.e, c.vis, fpip, fkon, rexp);
+    EXPECT_NEAR(fpip, c.want, 2e-5 * c.want) << "L " << c.l << " D " << c.d << " Q " << c.q;
+    EXPECT_FLOAT_EQ(fkon, 2.0f * fpip);
+    EXPECT_EQ(rexp, 1.0f);
+  }
+}
+
+TEST(PipeFrict, TinyDiameterIsClamped) {
+  // D = 0 uses a radius of 0.1 mm for the velocity and 0.2 mm in the length
+  // term; the result is finite.
+  float fpip = 0.0f, fkon = 0.0f, rexp = 0.0f;
+  PIPE_FRICT(1.0f, 0.0f, 1e-9f, 0.0f, 1e-6f, fpip, fkon, rexp);
+  EXPECT_TRUE(std::isfinite(fpip));
+  EXPECT_GT(fpip, 0.0f);
+}
+
+}  // namespace
