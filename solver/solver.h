@@ -1,6 +1,95 @@
 // What the solver folder offers the rest of the program.
 #pragma once
 
+#include "platform/arrays.h"
+#include "platform/text.h"
+
+// ---------------------------------------------------------------------------
+// Interpolation, regression and row sorts (single precision, 1-based tables
+// passed as pointers to their first entry).
+
+// Four-point Lagrange interpolation in the table X(1..N), Y(1..N), X ascending.
+// YOUT is left as it was when XREQ lies outside X(1)..X(N).
+void INTERP(const float* X, const float* Y, int N, float XREQ, float& YOUT);
+// As INTERP with a status (0 done, 1 outside); fewer than 4 points give Y(1).
+void INTRP1(const float* X, const float* Y, int N, float XREQ, float& YOUT, int& IERR);
+// First of the (up to) four points to interpolate from; IERR = 1 outside.
+void GETUSE(const float* X, int N, float XREQ, int& ISTART, int& IERR);
+// Lagrange polynomial through the N points X(1..N), Y(1..N), at XREQ.
+void LAGINT(const float* X, const float* Y, float XREQ, float& YOUT, int N);
+// P = product over j = 1..N, j not I, of (XP - X(j)).
+void LAGRNL(const float* X, float XP, int I, int N, float& P);
+// Least-squares polynomial of degree METHOD (1..3) through NPNT points of
+// X(10), Y(10); B(1..METHOD+1) in ascending powers.
+void REGR(const float* X, const float* Y, int NPNT, int METHOD, float* B);
+
+// Junction result copies for sorted listings: column 1 integer, 2 and 3 real.
+struct SORTNG_BLOCK {
+  Array<int, 1000> ID{"ID"};
+  Array<float, 1000> VAL1{"VAL1"};
+  Array<float, 1000> VAL2{"VAL2"};
+};
+extern SORTNG_BLOCK SORTNG;
+
+// Rows 1..L of SORTNG ascending on ID, by the exchange sort SORTI2.
+void ORDER(int L);
+// The same through the general row sort SORTI.
+void ORDER2(int L);
+// Exchange sort of IX(1..L) ascending, V1 and V2 moved along.
+void SORTI2(int* IX, float* V1, float* V2, int L);
+// Row exchange sort of an N x M table stored by columns: column j is read from
+// IX when ITYS(j) = 0, from RX otherwise (both tables N x M). ISORT is the key
+// column; ITY 1 / -1 ascending / descending, 2 / -2 by magnitude; ISTAT sums
+// 1 (M < 1), 2 (ISORT < 1), 4 (M < ISORT), 8 (ITY repaired), 16 (L cut to N).
+void SORTI(int* IX, float* RX, const int* ITYS, int N, int M, int& L, int ISORT, int& ITY, int& ISTAT);
+
+// ---------------------------------------------------------------------------
+// Gauss elimination with complete pivoting. A (M x M, by columns) is destroyed,
+// R (M x N right-hand sides, by columns) receives the solutions. IER: 0 solved,
+// -1 no solution, K-1 solved with a pivot at step K at most EPS x max|A|.
+void GAUSS_ELIMINATION8(double* R, double* A, int M, int N, double EPS, int& IER);
+void GAUSS_ELIMINATION(float* R, float* A, int M, int N, float EPS, int& IER);
+
+// ---------------------------------------------------------------------------
+// Fluid property library: list entry 1 is "Fixed", entry k + 1 library fluid k.
+struct FLUIDS_C_BLOCK {
+  Array<Text<24>, 101> FLUID_TYPES{"FLUID_TYPES"};
+  FLUIDS_C_BLOCK();
+};
+extern FLUIDS_C_BLOCK FLUIDS_C;
+
+// Coefficient i multiplies T^(i-1), T in deg C. Constant data, never written.
+struct FLUIDS_N_BLOCK {
+  int NFLUID = 0;
+  Array2<float, 8, 100> COEFF_DENS{"COEFF_DENS"};  // kg/m3
+  Array2<float, 8, 100> COEFF_VISC{"COEFF_VISC"};  // ln(dynamic viscosity in micro-Pa s)
+  Array2<float, 8, 100> COEFF_CP{"COEFF_CP"};      // kJ/(kg K)
+  Array3<float, 8, 2, 100> COEFF_VAP{"COEFF_VAP"};  // set 1 ln(bar abs), set 2 bar abs
+  Array2<float, 3, 100> TRANGE{"TRANGE"};          // lowest, split, highest deg C
+  FLUIDS_N_BLOCK();
+};
+extern FLUIDS_N_BLOCK FLUIDS_N;
+
+// The unit that carries the constant fluid data; does nothing.
+void FLUIDS();
+// Properties of library fluid ID_IN at TIN deg C (clamped to its range):
+// density kg/m3, dynamic viscosity micro-Pa s, kinematic viscosity cSt,
+// specific heat kJ/(kg K), vapour pressure bar abs. Nothing is written when
+// ID_IN is not a library fluid, so "Fixed" keeps the typed values.
+void PROPERTY(int ID_IN, float TIN, float& DENSITY, float& VISC_DYN, float& VISC_KINE, float& CP, float& VAP);
+// COEFF(1) + sum over i = 1..N of COEFF(i+1) X^i, constant term first.
+float EVAL_POLY(const float* COEFF, int N, float X);
+double EVAL_POLY8(const double* COEFF, int N, double X);
+
+// ---------------------------------------------------------------------------
+// Valve option word IEL_DATA(1): eleven 0/1 flags, flag k worth 2^k.
+void DECODE_VALVE(int IENCODED, int& IBUILT, int& IKV, int& IKQ, int& IGUIDE, int& IPLUG, int& ITILT,
+                  int& IDUAL, int& ISWING, int& IFLOW_CONTROL, int& ICHECK, int& IHEX_TYPE);
+void ENCODE_VALVE(int& IENCODED, int IBUILT, int IKV, int IKQ, int IGUIDE, int IPLUG, int ITILT, int IDUAL,
+                  int ISWING, int IFLOW_CONTROL, int ICHECK, int IHEX_TYPE);
+// ICHECK = bit 9 of the word (check function of a globe or angle valve).
+void CHECK_VALVE(int IENCODED, int& ICHECK);
+
 // ---- Loss library: friction factor and pipes (solver/friction.cpp) ----
 // Flow coefficients in metres: head loss h = F x Q x |Q|, Q in m3/s; SI inputs.
 
