@@ -98,3 +98,14 @@ void CHECK_VALVE(int IENCODED, int& ICHECK);
 void MOODY(float RE, float D, float K, float ACCY, float& F);
 // Straight pipe of length RL: FPIP the flow coefficient, FKON = 2 FPIP, REXP = 1.
 void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, float& FKON, float& REXP);
+
+// ---- Loss library: bends (solver/bends.cpp) ----
+// K of a 90-degree bend by radius ratio RDIN and relative roughness EDIN.
+void BENLOS(float RDIN, float EDIN, float& BLOSS);
+// A bend of ANGL degrees; IBEND_TYPE 0 adds the friction of its centre line.
+// REXP is left as it was.
+void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, float& FBEN, float& FKON, float& REXP,
+                int IBEND_TYPE);
+// A pipe of length RL with N90 90-degree and N45 45-degree bends of ratio RDIN.
+void PIPE_FRICT_BEND(float RL, float D, float Q, float E, float VIS, float RDIN, int N90, int N45, float& FPIP,
+                     float& FKON, float& REXP, int IBEND_TYPE);

@@ -1,0 +1,85 @@
+// Bend losses: the 90-degree bend coefficient by radius ratio and relative
+// roughness, the angle factor, and a pipe carrying a number of 90- and
+// 45-degree bends. SI inputs; results are flow coefficients in metres,
+// head loss h = F x Q x |Q| with Q in m3/s.
+#include <cmath>
+
+#include "solver/solver.h"
+
+namespace {
+
+const float PI_BEND = 3.1415927f;
+const float TWO_G = 19.6133f;
+
+// Loss coefficient K of a 90-degree bend: rows by radius ratio R/D, one column
+// per relative roughness e/D.
+const int NRD = 13;
+const int NED = 6;
+const float RD[NRD] = {0.0f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 100.0f};
+const float ED[NED] = {0.0f, 0.0005f, 0.001f, 0.002f, 0.005f, 0.01f};
+const float AK[NED][NRD] = {
+    {0.7f, 0.24f, 0.18f, 0.16f, 0.12f, 0.1f, 0.09f, 0.085f, 0.082f, 0.086f, 0.09f, 0.095f, 0.0f},
+    {0.76f, 0.31f, 0.22f, 0.195f, 0.16f, 0.13f, 0.12f, 0.115f, 0.11f, 0.115f, 0.12f, 0.13f, 0.0f},
+    {0.82f, 0.38f, 0.29f, 0.24f, 0.19f, 0.17f, 0.16f, 0.14f, 0.132f, 0.132f, 0.14f, 0.16f, 0.0f},
+    {0.86f, 0.51f, 0.4f, 0.33f, 0.26f, 0.23f, 0.2f, 0.185f, 0.175f, 0.18f, 0.19f, 0.2f, 0.0f},
+    {0.94f, 0.83f, 0.63f, 0.505f, 0.41f, 0.35f, 0.32f, 0.275f, 0.265f, 0.26f, 0.275f, 0.32f, 0.0f},
+    {1.0f, 0.9f, 0.7f, 0.59f, 0.46f, 0.4f, 0.33f, 0.32f, 0.305f, 0.305f, 0.32f, 0.34f, 0.0f},
+};
+
+// Bend angle factor; the last angle lies just past 180 so that a half turn is
+// inside the table.
+const int NANGLE = 5;
+const float ANGLE[NANGLE] = {0.0f, 60.0f, 90.0f, 120.0f, 180.0001f};
+const float ANGLE_FACTOR[NANGLE] = {0.0f, 0.81f, 1.0f, 1.22f, 1.57f};
+
+}  // namespace
+
+void BENLOS(float RDIN, float EDIN, float& BLOSS) {
+  // The tables are not extrapolated: radius ratios beyond them take the end row.
+  float rd = std::fmin(std::fmax(RDIN, RD[0]), RD[NRD - 1]);
+  float k[NED];
+  for (int j = 0; j < NED; ++j) {
+    k[j] = AK[j][0];
+    INTERP(RD, AK[j], NRD, rd, k[j]);
+  }
+  float e = std::fmax(std::fmin(EDIN, ED[NED - 1]), ED[0]);
+  BLOSS = k[0];
+  INTERP(ED, k, NED, e, BLOSS);
+}
+
+void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, float& FBEN, float& FKON, float& REXP,
+                int IBEND_TYPE) {
+  (void)REXP;  // a bend leaves the exponent as it was
+  // A negative angle lies outside the tables: it counts as no turn.
+  float angl = std::fmax(ANGL, 0.0f);
+  float length = angl * D * RDIN * PI_BEND / 180.0f;
+  float fp = 0.0f, fkon_pipe = 0.0f, rexp_pipe = 0.0f;
+  PIPE_FRICT(length, D, Q, E, VIS, fp, fkon_pipe, rexp_pipe);
+  float bloss = 0.0f;
+  BENLOS(RDIN, E / D, bloss);
+  // Beyond a half turn the bend counts as whole quarter turns plus the rest.
+  int n = 0;
+  float a = angl;
+  if (angl > 180.0f) {
+    n = static_cast<int>(angl / 90.0f);
+    a = angl - 90.0f * static_cast<float>(n);
+  }
+  float factor = 0.0f;
+  INTERP(ANGLE, ANGLE_FACTOR, NANGLE, a, factor);
+  float k = (static_cast<float>(n) + factor) * bloss;
+  float area = D * D * PI_BEND / 4.0f;
+  FBEN = k / (area * area * TWO_G);
+  if (IBEND_TYPE == 0) FBEN = FBEN + fp;
+  FKON = 2.0f * FBEN;
+}
+
+void PIPE_FRICT_BEND(float RL, float D, float Q, float E, float VIS, float RDIN, int N90, int N45, float& FPIP,
+                     float& FKON, float& REXP, int IBEND_TYPE) {
+  float fp = 0.0f;
+  PIPE_FRICT(RL, D, Q, E, VIS, fp, FKON, REXP);
+  float f90 = 0.0f, f45 = 0.0f, fkon_bend = 0.0f, rexp_bend = 0.0f;
+  BEND_FRICT(D, Q, E, VIS, RDIN, 90.0f, f90, fkon_bend, rexp_bend, IBEND_TYPE);
+  BEND_FRICT(D, Q, E, VIS, RDIN, 45.0f, f45, fkon_bend, rexp_bend, IBEND_TYPE);
+  FPIP = static_cast<float>(N90) * f90 + static_cast<float>(N45) * f45 + fp;
+  FKON = 2.0f * FPIP;
+}
