@@ -1,2 +1,9 @@
-// Data-entry dialogs (filled in with the dialogs).
+// The dialogs' shared buffers.
 #include "dialogs/dialogs.h"
+
+PIPE_ROUGH_BLOCK PIPE_ROUGH;
+ELEMENT_GASH_INFO_BLOCK ELEMENT_GASH_INFO;
+ELEM_NAME_BLOCK ELEM_NAME;
+STATE_KV_BLOCK STATE_KV;
+CONTROL_VALVE_BLOCK CONTROL_VALVE;
+PROPS_BLOCK PROPS;

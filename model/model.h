@@ -2,3 +2,72 @@
 #pragma once
 
 #include "model/helpers.h"
+#include "model/tables.h"
+
+// ---- Empty network ----
+// Resets the document and the editor's switches to a new, empty network; returns 1.
+int NEW_SYSTEM1();
+
+// ---- Change counter and lookups ----
+// Counts one unsaved change.
+void CHANGED();
+void NO_CHANGES();
+bool WAS_CHANGED();
+// IPOS := the first junction slot with id ID, 0 if none.
+void LOCATE_JUNC_POS(int ID, int& IPOS);
+// The same for abs(IJUNC), so a hidden branch's negative start is found.
+void FIND_JUNCTION_POS(int IJUNC, int& IPOS);
+// Plan positions of the branch's start and end junctions; an end without a
+// junction leaves its outputs unchanged.
+void FIND_BRANCH_COORDS(int IBR, float& XA, float& YA, float& XB, float& YB);
+// Neighbours at both ends: the diameter of the last one found (-1 = none) and
+// how many, and the first two in IBR_LIST_START / IBR_LIST_END.
+void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
+                          int& ICOUNT_END);
+// A branch without elements or with one pipe shorter than 1e-6 m.
+bool IS_NULL_BRANCH(int IBRANCH);
+
+// ---- Element list upkeep ----
+// Slot of element IELEM of branch IBRANCH (no range check).
+int IGET_JPOS(int IBRANCH, int IELEM);
+// The last element slot in use.
+int LAST_ELEMENT_SLOT();
+// Rebuilds IELEM_POS(1..NBRANCH+1); counts a change.
+void UPDATE_IELEM_POS();
+// Element record FROM copied over slot TO. WHAT: 0 the record as the list
+// operations move it, 1 also SPARE_DATA, 2 also the analysis's properties.
+void COPY_ELEMENT_RECORD(int FROM, int TO, int WHAT);
+// Opens a slot for a new element at position IJOINT of IBRANCH; counts a
+// change. Returns false, with a warning and nothing changed, when the element
+// list is full; the caller must then not fill the slot.
+bool INSERT_ELEMENT_GAP(int IBRANCH, int IJOINT);
+// That element becomes a default, open pipe.
+void SET_DEFAULT_ELEMENT(int IBRANCH, int IJOINT);
+// Removes the branch's element records from the list (its NELEM is kept for
+// the caller, who removes the branch).
+void DELETE_ELEMENTS_IN_BRANCH(int IWHICH);
+// Moves (ICOPY = 0) or copies (1) one element; IOVER = 1 overwrites the
+// target element, which must exist, else the move does nothing.
+void MOVE_ELEMENT(int IBR_FROM, int IEL_FROM, int IBR_TO, int IEL_TO, int IOVER, int ICOPY);
+// Splits the branch at joint IJOINT with junction NEW_NODE; the new branch
+// IBRANCH+1 takes elements IJOINT.. . Returns false, with a warning and
+// nothing changed, when the branch table is full.
+bool NUDGE_IN_BRANCH(int IBRANCH, int IJOINT, int NEW_NODE);
+// Completes (evenly, when any is unset) and normalises the joint fractions.
+void CHECK_PROPORTION(int ID);
+// Marks the joint fractions unset; counts a change.
+void CLEAR_PROPORTIONS(int ID);
+// Plan-view joint pick.
+void FIND_FITTING_JOINT(float RX, float RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                        float& RX1, float& RY1, float& X, float& Y, float& Z);
+// The other element of the link at slot JPOS (JMATCH = 0 when none).
+void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM);
+void SET_UPDATE_MODE(int IMODE);
+// Plan position of a joint; IWHICH := 0 for a zero-length branch.
+void GET_NODECOORDINATES(int& IWHICH, int NJOINT, float& XNODE, float& YNODE);
+// Dialog that moves a joint along its element (isometric view, left click).
+void SLIDE_NODE(char CH, float RX, float RY);
+
+// ---- Warnings ----
+// A capacity refusal: "Attempt to exceed maximum" / "number of " WHAT.
+void CAPACITY_WARNING(const char* WHAT);

@@ -1,2 +1,4 @@
-// Results, reports and pumps (filled in with the results side).
+// The results side's shared tables.
 #include "results/results.h"
+
+PUMP_DATA8_BLOCK PUMP_DATA8;

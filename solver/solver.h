@@ -3,6 +3,7 @@
 
 #include "platform/arrays.h"
 #include "platform/text.h"
+#include "solver/solver_tables.h"
 
 // ---------------------------------------------------------------------------
 // Interpolation, regression and row sorts (single precision, 1-based tables

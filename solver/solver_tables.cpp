@@ -1,2 +1,89 @@
-// Solver tables (filled in as the solver grows).
-#include "solver/solver.h"
+// The solver's shared tables, the result accessors and the analysis log.
+#include "solver/solver_tables.h"
+
+#include "model/model.h"
+#include "platform/files.h"
+
+PFDAT_BLOCK PFDAT;
+PFDA3_BLOCK PFDA3;
+PFDA4_BLOCK PFDA4;
+PFDA1_BLOCK PFDA1;
+PFDA6_BLOCK PFDA6;
+PFDA7_BLOCK PFDA7;
+PDIF_BLOCK PDIF;
+FLOW_TOLERANCE_BLOCK FLOW_TOLERANCE;
+ERROR_LOG_BLOCK ERROR_LOG;
+MONITOR_DATA_BLOCK MONITOR_DATA;
+MONITOR_TEXT_BLOCK MONITOR_TEXT;
+CALC_ERROR_BLOCK CALC_ERROR;
+FILE_LOG_BLOCK FILE_LOG;
+
+void CLEAR_ERROR_AND_WARNING() {
+  CALC_ERROR.ICALC_ERROR = 0;
+  CALC_ERROR.ICALC_WARN = 0;
+}
+
+void ADD_CALC_WARNING() { CALC_ERROR.ICALC_WARN += 1; }
+
+void ADD_CALC_ERROR() { CALC_ERROR.ICALC_ERROR += 1; }
+
+void GET_ERROR_AND_WARNING(int& IERR, int& IWARN) {
+  IERR = CALC_ERROR.ICALC_ERROR;
+  IWARN = CALC_ERROR.ICALC_WARN;
+}
+
+// The first compact node of junction ID, 0 when none; NNODE is clamped to the
+// table so that a damaged count read from a file cannot reach past it.
+static int node_of(int ID) {
+  int n = PFDAT.NNODE < MAX_NODES ? PFDAT.NNODE : MAX_NODES;
+  for (int k = 1; k <= n; ++k)
+    if (PFDA4.NODMAP(k) == ID) return k;
+  return 0;
+}
+
+void FIND_PRESSURE(int ID, float& PRESS, int& ISTAT) {
+  ISTAT = 1;
+  if (PFDAT.ICAL == 0) return;
+  int k = node_of(ID);
+  if (k == 0) return;
+  PRESS = PFDA7.PNODE(k);
+  ISTAT = 0;
+}
+
+void SET_PRESSURE(int ID, float PRESS) {
+  if (PFDAT.ICAL == 0) return;
+  int k = node_of(ID);
+  if (k != 0) PFDA7.PNODE(k) = PRESS;
+}
+
+void SET_CALC_INVALID() { PFDAT.ICAL = 0; }
+
+void SET_LOG_FILE_NAME() {
+  FILE_LOG.LOG_FILE = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("Unnamed.lis") : FILE_TO_OPEN.STORE_FILE;
+  DEFAULT_EXTENSION(FILE_LOG.LOG_FILE, "log", 0);
+}
+
+int OPEN_ANALYSIS_LOG() {
+  SET_LOG_FILE_NAME();
+  int status = FILE_OPEN_TEXT(LOG_UNIT, FILE_LOG.LOG_FILE.trim(), FileStatus::UNKNOWN, FileAccess::WRITE);
+  if (status != 0) return status;
+  // The path without trailing blanks, but at least one character.
+  std::string_view path = FILE_TO_OPEN.STORE_FILE.trimmed();
+  if (path.empty()) path = " ";
+  WRITE_LIST(LOG_UNIT, {path});
+  return 0;
+}
+
+void CLOSE_ANALYSIS_LOG() {
+  if (FILE_IS_OPEN(LOG_UNIT)) FILE_CLOSE(LOG_UNIT);
+}
+
+bool ANALYSIS_LOG_OPEN() { return FILE_IS_OPEN(LOG_UNIT); }
+
+void LOG_LINE(std::string_view line) {
+  if (ANALYSIS_LOG_OPEN()) WRITE_LINE(LOG_UNIT, line);
+}
+
+void LOG_FMT(std::string_view fmt, const FmtArgs& args) {
+  if (ANALYSIS_LOG_OPEN()) WRITE_FMT(LOG_UNIT, fmt, args);
+}

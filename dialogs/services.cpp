@@ -1,0 +1,73 @@
+// The dialog services that the model and the solver rely on: rounding, the
+// close guard, and loading, storing and removing the element being edited.
+// The dialogs themselves are filled in with the data-entry side.
+#include <cmath>
+
+#include "dialogs/dialogs.h"
+#include "editor/editor.h"
+#include "model/model.h"
+
+void BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {
+  // The "Branch details" dialog comes with the data-entry side.
+}
+
+void SET_ACCURACY(double& VALUE, int NDEC) {
+  double scaled = VALUE * std::pow(10.0, NDEC);
+  if (std::fabs(scaled) >= 2.1e9) return;
+  VALUE = std::round(scaled) / std::pow(10.0, NDEC);
+}
+
+void ALLOW_CLOSE() { DRAWING_TOOLS.IPREVENT_CLOSE = 0; }
+
+static int current_slot() { return IGET_JPOS(BRANCHES.ID_CURRENT, ELEMENTS.ID_ELEM); }
+
+void CHOOSE_ELEMENT(int III) {
+  int j = current_slot();
+  int kind = ELEMENTS.ITYPE_EL(j);
+  PROPS.ISELECT.fill(0);
+  if (kind >= 1 && kind <= 20) PROPS.ISELECT(kind) = 1;
+  ELEMENT_GASH_INFO.IEL_TY_DUMMY = kind;
+  ELEM_NAME.ELEMENT_DUMMY = (kind >= -4 && kind <= 18) ? PROP_LIST_TEXT.PROPERTIES(1, kind) : Text<20>();
+  ELEMENTS_TEXT.ELEMENT_NAME_DUMMY = ELEMENTS_TEXT.ELEMENT_NAME(j);
+  for (int i = 1; i <= 11; ++i) ELEMENT_GASH_INFO.ELEMENT_DATA(i) = ELEMENTS.EL_DATA(i, j);
+  for (int i = 1; i <= 7; ++i) ELEMENT_GASH_INFO.IELEMENT_DATA(i) = ELEMENTS.IEL_DATA(i, j);
+  ELEMENT_GASH_INFO.ID_CENT_PUMP = ELEMENTS.IEL_DATA(2, j);
+  ELEMENT_GASH_INFO.IFLOW_DIR = ELEMENTS.IEL_DATA(3, j);
+  // Valve word call point: DECODE_VALVE of IEL_DATA(1, j) into STATE_KV and
+  // CONTROL_VALVE, IUSER = 1 - IBUILT, once it is on main.
+  (void)III;  // the palette and the kind's panel come with the element dialog
+}
+
+void UPDATE_ELEMENT() {
+  int j = current_slot();
+  ELEMENTS_TEXT.ELEMENT_NAME(j) = ELEMENTS_TEXT.ELEMENT_NAME_DUMMY;
+  ELEMENTS.ITYPE_EL(j) = ELEMENT_GASH_INFO.IEL_TY_DUMMY;
+  for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = static_cast<float>(ELEMENT_GASH_INFO.ELEMENT_DATA(i));
+  for (int i = 1; i <= 7; ++i) ELEMENTS.IEL_DATA(i, j) = ELEMENT_GASH_INFO.IELEMENT_DATA(i);
+  // Valve word call point: IEL_DATA(1, j) := ENCODE_VALVE of the STATE_KV
+  // flags once it is on main; until then the loaded word is stored back.
+  ELEMENTS.IEL_DATA(2, j) = ELEMENT_GASH_INFO.ID_CENT_PUMP;
+  ELEMENTS.IEL_DATA(3, j) = ELEMENT_GASH_INFO.IFLOW_DIR;
+  // Solver call point: UPDATE_LINK_SINGLE(j) once the linked valves are on main.
+  CHANGED();
+}
+
+int DELETE_ELEMENT() {
+  int ib = BRANCHES.ID_CURRENT;
+  if (BRANCHES.NELEM(ib) > 1) {
+    int j = current_slot();
+    int last = BRANCHES.IELEM_POS(BRANCHES.NBRANCH) + BRANCHES.NELEM(BRANCHES.NBRANCH) - 1;
+    for (int i = j; i < last; ++i) COPY_ELEMENT_RECORD(i + 1, i, 2);
+    for (int b = ib + 1; b <= BRANCHES.NBRANCH + 1; ++b) BRANCHES.IELEM_POS(b) -= 1;
+    if (ELEMENTS.ID_ELEM == BRANCHES.NELEM(ib)) ELEMENTS.ID_ELEM -= 1;
+    BRANCHES.NELEM(ib) -= 1;
+    if (UPDATING.IUPDATE_MODE != 1) {
+      CHOOSE_ELEMENT(1);
+      if (BRANCHES.NELEM(ib) == 1) CLEAR_PROPORTIONS(ib);
+      DRAW();
+    }
+    CHANGED();
+  }
+  DRAWING_TOOLS.IGREY_DEL_EL = (BRANCHES.NELEM(ib) < 2 ? BRANCHES.NELEM(ib) : 2) - 1;
+  return 1;
+}

@@ -1,0 +1,89 @@
+// The unsaved-change counter and small lookups over the network document:
+// junction slots by id, branch end points, and the branches met at a
+// branch's ends (with the neighbour lists the tee losses read).
+#include <cstdlib>
+
+#include "editor/editor.h"
+#include "model/model.h"
+
+void CHANGED() {
+  DRAWING_TOOLS.NSAVES += 1;
+  // GUI call point: refresh the controls bound to NSAVES.
+}
+
+void NO_CHANGES() { DRAWING_TOOLS.NSAVES = 0; }
+
+bool WAS_CHANGED() { return DRAWING_TOOLS.NSAVES > 0; }
+
+void LOCATE_JUNC_POS(int ID, int& IPOS) {
+  IPOS = 0;
+  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i)
+    if (JUNCTIONS.JUNC(i).id == ID) {
+      IPOS = i;
+      return;
+    }
+}
+
+void FIND_JUNCTION_POS(int IJUNC, int& IPOS) { LOCATE_JUNC_POS(std::abs(IJUNC), IPOS); }
+
+void FIND_BRANCH_COORDS(int IBR, float& XA, float& YA, float& XB, float& YB) {
+  int ia = std::abs(BRANCHES.ISTART(IBR));
+  int ib = BRANCHES.IEND(IBR);
+  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) {
+    const VERTEX& v = JUNCTIONS.JUNC(i);
+    if (v.id == ia) {
+      XA = v.x;
+      YA = v.y;
+    }
+    if (v.id == ib) {
+      XB = v.x;
+      YB = v.y;
+    }
+  }
+}
+
+bool IS_NULL_BRANCH(int IBRANCH) {
+  int n = BRANCHES.NELEM(IBRANCH);
+  if (n == 0) return true;
+  if (n != 1) return false;
+  int j = IGET_JPOS(IBRANCH, 1);
+  return ELEMENTS.ITYPE_EL(j) == KIND_PIPE && ELEMENTS.EL_DATA(2, j) < 1.0e-6f;
+}
+
+void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
+                          int& ICOUNT_END) {
+  DIAM_AT_START = -1.0f;
+  DIAM_AT_END = -1.0f;
+  ICOUNT_START = 0;
+  ICOUNT_END = 0;
+  TEE_DATA.IBR_LIST_START(1, IBRANCH) = -IBRANCH;
+  TEE_DATA.IBR_LIST_START(2, IBRANCH) = 0;
+  TEE_DATA.IBR_LIST_START(3, IBRANCH) = 0;
+  TEE_DATA.IBR_LIST_END(1, IBRANCH) = IBRANCH;
+  TEE_DATA.IBR_LIST_END(2, IBRANCH) = 0;
+  TEE_DATA.IBR_LIST_END(3, IBRANCH) = 0;
+  if (IS_NULL_BRANCH(IBRANCH)) return;
+  int i1 = std::abs(BRANCHES.ISTART(IBRANCH));
+  int i2 = std::abs(BRANCHES.IEND(IBRANCH));
+  // One end of IBRANCH meets branch i (signed as it meets: -i starts there).
+  auto meet = [](float dia, int signed_branch, float& diam, int& count, int row, int ib) {
+    diam = dia;
+    count += 1;
+    if (count < 3) {
+      if (row == 1)
+        TEE_DATA.IBR_LIST_START(count + 1, ib) = signed_branch;
+      else
+        TEE_DATA.IBR_LIST_END(count + 1, ib) = signed_branch;
+    }
+  };
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
+    if (i == IBRANCH || IS_NULL_BRANCH(i)) continue;
+    int s = std::abs(BRANCHES.ISTART(i));
+    int e = std::abs(BRANCHES.IEND(i));
+    float d = BRANCHES.BRANCH_DIA(i);
+    if (s == i1) meet(d, -i, DIAM_AT_START, ICOUNT_START, 1, IBRANCH);
+    if (e == i1) meet(d, i, DIAM_AT_START, ICOUNT_START, 1, IBRANCH);
+    if (s == i2) meet(d, -i, DIAM_AT_END, ICOUNT_END, 2, IBRANCH);
+    if (e == i2) meet(d, i, DIAM_AT_END, ICOUNT_END, 2, IBRANCH);
+  }
+}

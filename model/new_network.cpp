@@ -1,0 +1,176 @@
+// The reset to a new, empty network: the document tables and the editor's
+// switches take their defaults, in a fixed order. The title, comments, result
+// stamp, saved views, snap sizes, file name and IN_CALCULATE are kept.
+#include "dialogs/dialogs.h"
+#include "editor/editor.h"
+#include "model/model.h"
+#include "results/results.h"
+#include "solver/solver.h"
+
+static void empty_pump_curves() {
+  PUMP_DATA_BLOCK& P = PUMP_DATA;
+  P.NPUMP = 0;
+  PUMPDATA_TEXT.PUMPID.fill(Text<40>());
+  P.NHEAD_VALS.fill(0);
+  P.NNPSH_VALS.fill(0);
+  P.NPOWR_VALS.fill(0);
+  P.NEFFY_VALS.fill(0);
+  P.FLOW.fill(0.0f);
+  P.HEAD.fill(0.0f);
+  P.HEADNPSH.fill(0.0f);
+  P.FLOWPOWR.fill(0.0f);
+  P.COEFF.fill(0.0f);
+  P.DUTY_FLOW_STORE.fill(0.0f);
+  P.PUMP_SPEED_STORE.fill(0.0f);
+  P.PUMP_DISPLAY_STORE.fill(0.0f);
+  P.NPSH_MARGIN1_STORE.fill(0.0f);
+  P.NPSH_MARGIN2_STORE.fill(0.0f);
+  P.NPSH_MARGIN2_FLOW_STORE.fill(0.0f);
+  P.ISMOOTH_MARGIN_STORE.fill(0);
+  PUMP_DATA8.ISMOOTH_MARGIN = 0;
+}
+
+static void empty_branches_and_elements() {
+  for (int i = 1; i <= MAX_JUNCTIONS; ++i) {
+    VERTEX& v = JUNCTIONS.JUNC(i);
+    v.xyz(1) = UNPLACED_3D;
+    v.xyz(2) = 0.0f;
+    v.xyz(3) = 0.0f;
+  }
+  BRANCHES_BLOCK& B = BRANCHES;
+  for (int i = 1; i <= MAX_BRANCHES; ++i) {
+    B.NELEM(i) = 0;
+    B.IELEM_POS(i) = 1;
+    BRANCHES_TEXT.BRANCH_NAMES(i) = "";
+    B.BRANCH_DIA(i) = 0.0f;
+    B.BRANCH_ROUGH(i) = 0.0f;
+    B.BRANCH_VISC(i) = 0.0f;
+    B.BRANCH_DENS(i) = 0.0f;
+    B.BRANCH_TEMP(i) = 0.0f;
+    B.BRANCH_CP(i) = 0.0f;
+    B.BRANCH_VAP(i) = 0.0f;
+    B.IFLUID_TYPE(i) = 0;
+    B.IENLARGE(i) = 0;
+    B.ITEE_START(i) = 0;
+    B.ITEE_END(i) = 0;
+    B.IGROUP_BRAN(i) = 0;
+    B.IDEACTIVATE(i) = 0;
+  }
+  B.IELEM_POS(MAX_BRANCHES + 1) = 1;
+  ELEMENTS_BLOCK& E = ELEMENTS;
+  for (int j = 1; j <= MAX_ELEMENTS; ++j) {
+    ELEMENTS_TEXT.ELEMENT_NAME(j) = "";
+    E.ITYPE_EL(j) = 0;
+    for (int k = 1; k <= 11; ++k) E.EL_DATA(k, j) = 0.0f;
+    for (int k = 1; k <= 7; ++k) E.IEL_DATA(k, j) = 0;
+    E.XYZ_ELEM(1, j) = UNPLACED_3D;
+    E.XYZ_ELEM(2, j) = 0.0f;
+    E.XYZ_ELEM(3, j) = 0.0f;
+  }
+}
+
+int NEW_SYSTEM1() {
+  DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
+  SET_ZOOM_FACTOR(1.414f);
+  PERMISSABLE_ERROR.TOLE = 1.0e-5f;
+  PERMISSABLE_ERROR.TEMP_ERR_MAX = 0.005f;
+  SET_MORE();
+  ALLOW_CLOSE();
+  CLEAR_MODES();
+  NO_CHANGES();
+  empty_pump_curves();
+  GHOST_FIND.IFIND_GHOSTLY = 0;
+  T.ITEXT_MODE = 0;
+  T.IMOVE_TEXT = 0;
+  TEXT_DATA1.NTEXT = 0;
+  CONTROLLERS.NCONT_DEF = 0;
+  LINK_DATA.NLINK_COUNT = 0;
+  LINK_DATA.ISELECTED_LINK1 = 0;
+  LINK_DATA.ISELECTED_BRANCH1 = 0;
+  LINK_DATA.ISELECTED_LINK2 = 0;
+  LINK_DATA.ISELECTED_BRANCH2 = 0;
+  LINK_DATA.LINK_CREATION_STATE = 0;
+  LINKS.NLINK_DEF = 0;
+  FILE_OPENED.STORE_FILE_SHORT = "";
+  FILE_OPENED.BANNER = "Velmor V2.01  [Unnamed]";
+  // GUI call point: show BANNER in the main window's caption.
+  SET_CALC_INVALID();
+  T.IDRAW_MODE = 0;
+  CONSTRUCT_PLANE.ID_PLANE = 1;
+  CURSOR_POSITION.ID_PLANE_STR = "Scheme";
+  PIPE_ROUGH.KSELECTED = 1;
+  PIPE_ROUGH.NDEFAULT = 0;
+  T.IZOOM = 0;
+  T.IPAN = 0;
+  // GUI call point: refresh the zoom and pan buttons.
+  T.IJUNC_NUM = 1;
+  T.IJUNC_DISPL = 1;
+  T.IBRANCH_NUM = 1;
+  T.IBRANCH_SYSTEM = 0;
+  T.IBRANCH_NAM = 1;
+  T.GHOST_BRANCH = 0;
+  T.IJUNC_PRES = 0;
+  T.IJUNC_PRES_ABS = 0;
+  T.IJUNC_INVIS = 1;
+  T.IBRANCH_FLOW = 0;
+  T.IBRANCH_DIAM = 0;
+  T.IBRANCH_VELS = 0;
+  T.IBRANCH_HEAD = 0;
+  T.IDRAW_DIRECT = 1;
+  T.IJUNC_MODE = 0;
+  T.IBRANCH_MODE = 0;
+  T.IREVBRANCH_MODE = 0;
+  T.IPOSN_JOINT = 0;
+  T.ISPLIT = 0;
+  T.IMERGE = 0;
+  T.IMOVE_BR = 0;
+  T.ISNAP_MODE = 0;
+  T.IORTHO_MODE = 0;
+  T.IGRID_MODE = 0;
+  T.ITHERM_REQ = 0;
+  // GUI call point: refresh the thermal, snap, ortho and grid controls.
+  T.IBEGIN = 0;
+  T.ICONTINUE = 1;
+  // GUI call point: refresh the continuous-drawing control.
+  JUNCTIONS.JUNC_REF = 1;
+  BRANCHES.JBRANCH_REF = 1;
+  T.INAME_BR = 0;
+  T.IFLUID_BR = 0;
+  T.IELEM_DET = 0;
+  JUNCTIONS.NJUNCTION = 0;
+  BRANCHES.NBRANCH = 0;
+  T.IBEND_TYPE = 0;
+  T.ITEMP_PLOT = 0;
+  T.IBAR = 1;
+  T.IPASCAL = 0;
+  T.IHEAD = 0;
+  T.IM3_PER_HR = 1;
+  T.IM3_PER_SEC = 0;
+  T.ILITRE_PER_MIN = 0;
+  T.IKG_PER_SEC = 0;
+  CLEAR_MODES();
+  empty_branches_and_elements();
+  PUMP_DATA.NPUMP = 0;
+  PUMP_DATA.NHEAD_VALS.fill(0);
+  PUMP_DATA.NNPSH_VALS.fill(0);
+  PFDA3.IDRNOL.fill(0);
+  PFDA3.RSPINP.fill(0.0f);
+  PFDA3.RNOINP.fill(0.0f);
+  PFDAT.NREFPR = 0;
+  GROUPS.NGROUP = 0;
+  T.IGROUP_ADD_J = 0;
+  T.IGROUP_ADD_B = 0;
+  T.IGROUP_ADD_E = 0;
+  T.IGROUP_REM_J = 0;
+  T.IGROUP_REM_B = 0;
+  T.IGROUP_REM_E = 0;
+  T.IGREY_GROUP_ADD = 0;
+  T.IGREY_GROUP_REM = 0;
+  T.IGREY_GROUP_DELETE = 0;
+  T.INTERACTIVE_MODE = 0;
+  T.PERIOD_INTERACTIVE = 60;
+  // IN_CALCULATE belongs to a running analysis, not to the network: a batch
+  // file read inside an analysis must not let a second analysis start.
+  SET_OK_CALLBACK();
+  return 1;
+}
