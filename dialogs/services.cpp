@@ -6,6 +6,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
+#include "solver/solver.h"
 
 void BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {
   // The "Branch details" dialog comes with the data-entry side.
@@ -33,8 +34,10 @@ void CHOOSE_ELEMENT(int III) {
   for (int i = 1; i <= 7; ++i) ELEMENT_GASH_INFO.IELEMENT_DATA(i) = ELEMENTS.IEL_DATA(i, j);
   ELEMENT_GASH_INFO.ID_CENT_PUMP = ELEMENTS.IEL_DATA(2, j);
   ELEMENT_GASH_INFO.IFLOW_DIR = ELEMENTS.IEL_DATA(3, j);
-  // Valve word call point: DECODE_VALVE of IEL_DATA(1, j) into STATE_KV and
-  // CONTROL_VALVE, IUSER = 1 - IBUILT, once it is on main.
+  STATE_KV_BLOCK& F = STATE_KV;
+  DECODE_VALVE(ELEMENTS.IEL_DATA(1, j), F.IBUILT, F.IKV, F.IKQ, F.IGUIDE, F.IPLUG, F.ITILT, F.IDUAL, F.ISWING,
+               CONTROL_VALVE.IFLOW_CONTROL, F.ICHECK, F.IHEX_TYPE);
+  F.IUSER = 1 - F.IBUILT;
   (void)III;  // the palette and the kind's panel come with the element dialog
 }
 
@@ -44,8 +47,9 @@ void UPDATE_ELEMENT() {
   ELEMENTS.ITYPE_EL(j) = ELEMENT_GASH_INFO.IEL_TY_DUMMY;
   for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = static_cast<float>(ELEMENT_GASH_INFO.ELEMENT_DATA(i));
   for (int i = 1; i <= 7; ++i) ELEMENTS.IEL_DATA(i, j) = ELEMENT_GASH_INFO.IELEMENT_DATA(i);
-  // Valve word call point: IEL_DATA(1, j) := ENCODE_VALVE of the STATE_KV
-  // flags once it is on main; until then the loaded word is stored back.
+  const STATE_KV_BLOCK& F = STATE_KV;
+  ENCODE_VALVE(ELEMENTS.IEL_DATA(1, j), F.IBUILT, F.IKV, F.IKQ, F.IGUIDE, F.IPLUG, F.ITILT, F.IDUAL, F.ISWING,
+               CONTROL_VALVE.IFLOW_CONTROL, F.ICHECK, F.IHEX_TYPE);
   ELEMENTS.IEL_DATA(2, j) = ELEMENT_GASH_INFO.ID_CENT_PUMP;
   ELEMENTS.IEL_DATA(3, j) = ELEMENT_GASH_INFO.IFLOW_DIR;
   // Solver call point: UPDATE_LINK_SINGLE(j) once the linked valves are on main.
