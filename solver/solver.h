@@ -110,3 +110,25 @@ void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, fl
 // A pipe of length RL with N90 90-degree and N45 45-degree bends of ratio RDIN.
 void PIPE_FRICT_BEND(float RL, float D, float Q, float E, float VIS, float RDIN, int N90, int N45, float& FPIP,
                      float& FKON, float& REXP, int IBEND_TYPE);
+
+// ---- Loss library: valves and filter (solver/valves.cpp) ----
+// AKFACTOR = EL_DATA(6) (negative: an equivalent length in diameters), STATE
+// the opening 0..1 (the filter: its dirt state), D the pipe diameter m, QFLOW
+// m3/s, FLOW_DIR +1 or -1 by the element's reverse flag, RE the pipe's
+// Reynolds number, IENCODED the option word.
+float BALL_FRICT(float AKFACTOR, float STATE, float D, float QFLOW, float ROUGHNESS, float VISCOSITY, float RE,
+                 int IENCODED);
+float GATE_FRICT(float AKFACTOR, float STATE, float D, float QFLOW, float ROUGHNESS, float VISCOSITY, float RE,
+                 int IENCODED);
+float BUTTER_FRICT(float AKFACTOR, float STATE, float D, float QFLOW, float ROUGHNESS, float VISCOSITY, float RE,
+                   int IENCODED);
+float GLOBE_FRICT(float AKFACTOR, float STATE, float D, float QFLOW, float FLOW_DIR, float ROUGHNESS,
+                  float VISCOSITY, float RE, int IENCODED);
+float ANGLE_FRICT(float AKFACTOR, float STATE, float D, float QFLOW, float FLOW_DIR, float ROUGHNESS,
+                  float VISCOSITY, float RE, int IENCODED);
+float CHECK_FRICT(float AKFACTOR, float D, float QFLOW, float FLOW_DIR, float ROUGHNESS, float VISCOSITY, float RE,
+                  int IENCODED);
+float FILTER_FRICT(float AKFACTOR, float STATE, float DIAM, float QFLOW, float ROUGHNESS, float VISCOSITY,
+                   int IENCODED);
+// FACTOR (>= 1): the multiplier of a valve's K at Reynolds number RE.
+void VALVE_LAMINAR_FLOW(float AKTUR, float RE, float& FACTOR);
