@@ -1,0 +1,164 @@
+// Inner workings of the window layer, shared by platform/gui_*.cpp only: the
+// window descriptions, the open windows and their controls, the registry of
+// bound variables, and the running callback. Qt is used freely here.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gui.h"
+#include "platform/gui_test.h"
+
+class QEventLoop;
+
+namespace gui {
+
+// --- Texts and the application ------------------------------------------------
+
+// Bytes to Qt and back, one character per byte.
+QString latin1(std::string_view s);
+std::string bytes_of(const QString& s);
+// "&" access keys taken out, for matching texts.
+std::string without_ampersands(std::string_view s);
+
+// Creates the application on first use (tests have no main of their own).
+void ensure_application();
+// True on the offscreen platform, where no human can answer a window.
+bool unattended();
+void note_problem(const std::string& what);
+
+// The font of a description: family ("" = the layer's own), size factor, bold.
+struct FontSpec {
+  std::string family;
+  double size = 1.0;
+  bool bold = false;
+};
+QFont make_font(const FontSpec& f);
+QColor colour_of(int rgb);
+int rgb_of(QColor c);
+
+// --- Descriptions -------------------------------------------------------------
+
+enum class ItemKind {
+  TEXT, ICON, TEXT_FIELD, FLOAT_FIELD, DOUBLE_FIELD, INT_FIELD, BUTTON, CHECK_BOX, RADIO,
+  NEW_LINE, FORM_FEED, CENTRE, RIGHT_JUSTIFY, TAB, AT,
+};
+
+struct Item {
+  ItemKind kind = ItemKind::TEXT;
+  std::string text;
+  void* var = nullptr;
+  std::size_t text_len = 0;  // length of a bound Text
+  int width = 0;
+  bool read_only = false;
+  bool is_default = false;
+  int background = -1;
+  int* enable = nullptr;
+  Callback cb;
+  std::string tooltip;
+  double col = 0.0, row = 0.0;
+  int radio_group = 0;
+  Icon icon = Icon::EXCLAMATION;
+  FontSpec font;
+};
+
+bool is_control(ItemKind k);
+
+}  // namespace gui
+
+struct gui::Window::Description {
+  std::string caption;
+  int background = -1;
+  int styles = 0;
+  bool has_position = false;
+  int x = 0, y = 0;
+  int* control = nullptr;
+  Callback startup, close;
+  FontSpec font;        // the font in force while building
+  FontSpec base_font;   // the font of the first control: the unit of widths and cells
+  bool base_font_set = false;
+  std::vector<Item> items;
+  int radio_groups = 0;
+  int current_radio_group = 0;
+};
+
+namespace gui {
+
+struct OpenWindow;
+
+// One control of an open window: a widget bound to a variable, refreshed on request.
+struct Control {
+  OpenWindow* win = nullptr;
+  Item* item = nullptr;
+  QPointer<QWidget> widget;
+  int number = 0;        // button number, or field number
+  bool dirty = false;    // a field typed into since its callback last ran
+  void refresh(bool force);
+  void store_from_widget();
+  bool is_field() const;
+};
+
+}  // namespace gui
+
+// The record of an open (or closed) window; test handles hold it too.
+struct gui_test::WindowState {
+  gui::Window::Description d;
+  QPointer<QWidget> top;
+  std::vector<std::unique_ptr<gui::Control>> controls;
+  bool open = false;
+  bool modal = false;
+  bool closing = false;   // inside the close sequence
+  int result = 0;
+  QEventLoop* loop = nullptr;
+};
+
+namespace gui {
+
+struct OpenWindow : gui_test::WindowState {};
+
+// --- Registry -------------------------------------------------------------------
+
+struct PendingAnswer {
+  std::string caption;
+  std::function<void(gui_test::Window&)> fn;
+};
+
+struct Registry {
+  std::vector<std::shared_ptr<OpenWindow>> open;  // in opening order
+  std::unordered_multimap<const void*, Control*> bound;
+  std::deque<PendingAnswer> answers;
+  std::deque<std::pair<std::string, std::string>> file_answers;
+  std::vector<std::string> problems;
+  std::vector<std::string> captions;
+  std::string reason;  // of the running callback
+};
+Registry& registry();
+
+std::shared_ptr<OpenWindow> find_open(const OpenWindow* w);
+
+// Runs a callback of window w with the given reason and acts on its result:
+// 0 closes the window (show() then returns closing_number), other values
+// refresh its controls. Returns the callback's result (1 for an empty one).
+int run_callback(OpenWindow* w, const Callback& cb, const char* reason, int closing_number);
+// The close sequence: consults the close callback, then closes.
+void request_close(OpenWindow* w, int result);
+// Closes at once without consulting the close callback.
+void close_now(OpenWindow* w, int result);
+void refresh_window(OpenWindow* w, bool force);
+// Presses a button of an open window as a click does.
+void press_button(Control* c);
+// Runs the callbacks of fields typed into since they last ran.
+void finish_editing(OpenWindow* w);
+
+}  // namespace gui

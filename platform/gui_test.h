@@ -1,0 +1,95 @@
+// Test support of the window layer: tests drive the real windows on the
+// offscreen platform (QT_QPA_PLATFORM=offscreen), with no human to answer.
+//
+//   gui_test::reset();
+//   gui_test::answer("Title", [](gui_test::Window& w) {
+//     w.set_field(1, "Pump station");   // fields count from 1 in building order
+//     w.press("OK");                    // by text ("&" ignored) or by number
+//   });
+//   int r = ITITLE();                   // opens "Title"; the answer runs in it
+//   EXPECT_TRUE(gui_test::problems().empty());
+//
+// Answers are matched to windows by caption (blanks at the end ignored), the
+// first queued answer for a caption going to the first window of that
+// caption that opens. The answer runs inside the window's own message loop,
+// once the window shows (after its start-up callback). Queue every answer
+// before the code that opens the windows, also those of windows opened from
+// inside another answer.
+//
+// On the offscreen platform a modal window that opens without an answer is
+// closed at once as by its close box (show() returns 0), and so is a modal
+// window that its answer leaves open; both are noted in problems(), so a test
+// never hangs. File dialogs and the printer dialog have answers of their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gui_test {
+
+// A picture: pixels row by row, each 0xRRGGBB.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct WindowState;
+
+// A handle to a window of the layer, open or already closed.
+class Window {
+ public:
+  explicit Window(std::shared_ptr<WindowState> s);
+
+  std::string caption() const;
+  bool is_open() const;
+
+  // Fields (text, real and integer fields, text boxes), numbered from 1 in
+  // building order, read-only ones included.
+  int field_count() const;
+  std::string field(int n) const;               // the text shown
+  void set_field(int n, std::string_view text); // as typed; then editing ends (runs its callback)
+  bool field_enabled(int n) const;
+
+  // Buttons by number (as show() returns them) or by text.
+  int button_count() const;
+  std::string button_text(int n) const;
+  bool button_enabled(std::string_view text) const;
+  void press(int n);
+  void press(std::string_view text);
+
+  // Check boxes and radio buttons by their text: clicks it (a check box
+  // changes state, a radio button becomes the chosen one).
+  void click(std::string_view text);
+  bool is_checked(std::string_view text) const;
+
+  // The close box (the close callback is consulted).
+  void close();
+  // The window as shown on screen.
+  Image grab() const;
+
+ private:
+  std::shared_ptr<WindowState> s_;
+};
+
+// Forgets queued answers, problems and records of earlier tests.
+void reset();
+void answer(std::string_view caption, std::function<void(Window&)> fn);
+// Answers for the file dialogs, matched by title: the path chosen, or "" for Cancel.
+void answer_file_dialog(std::string_view title, std::string_view path);
+// Answers not yet used.
+int pending_answers();
+// What went wrong: windows without an answer, windows left open, controls not found.
+std::vector<std::string> problems();
+
+// The open windows of a caption (the newest last).
+std::vector<Window> open_windows(std::string_view caption);
+// Captions of every window opened since reset(), in order.
+std::vector<std::string> opened_captions();
+
+}  // namespace gui_test

@@ -1,0 +1,810 @@
+// Windows from descriptions: the builder, the layout of the controls in
+// character cells, the bound variables and their refresh, callbacks and their
+// results, modal loops and modeless windows, and the close sequence.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "platform/gui_internal.h"
+
+namespace gui {
+
+// --- Numbers shown in and read from fields --------------------------------------
+
+namespace {
+
+std::string trim_blanks(std::string s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  return s.substr(a, b - a);
+}
+
+// Typed numbers: blanks around them, a leading "+", and a "d" exponent are
+// accepted; an empty field is 0.
+template <typename T>
+bool parse_number(const std::string& typed, T& value) {
+  std::string s = trim_blanks(typed);
+  if (s.empty()) {
+    value = 0;
+    return true;
+  }
+  if (s[0] == '+') s.erase(0, 1);
+  if constexpr (std::is_floating_point_v<T>) {
+    for (char& c : s)
+      if (c == 'd' || c == 'D') c = 'e';
+  }
+  T v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  value = v;
+  return true;
+}
+
+// Shortest text that reads back as the same value at the variable's precision.
+template <typename T>
+std::string format_number(T v) {
+  char buf[64];
+  std::to_chars_result r;
+  if constexpr (std::is_same_v<T, float>)
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+  else if constexpr (std::is_same_v<T, double>)
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  else
+    r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+QString shown_value(const Item& it) {
+  switch (it.kind) {
+    case ItemKind::TEXT_FIELD: {
+      TextRef t(static_cast<char*>(it.var), it.text_len);
+      return latin1(t.trimmed());
+    }
+    case ItemKind::FLOAT_FIELD: return latin1(format_number(*static_cast<float*>(it.var)));
+    case ItemKind::DOUBLE_FIELD: return latin1(format_number(*static_cast<double*>(it.var)));
+    case ItemKind::INT_FIELD: return latin1(format_number(*static_cast<int*>(it.var)));
+    default: return {};
+  }
+}
+
+}  // namespace
+
+bool is_control(ItemKind k) {
+  switch (k) {
+    case ItemKind::NEW_LINE:
+    case ItemKind::FORM_FEED:
+    case ItemKind::CENTRE:
+    case ItemKind::RIGHT_JUSTIFY:
+    case ItemKind::TAB:
+    case ItemKind::AT: return false;
+    default: return true;
+  }
+}
+
+bool Control::is_field() const {
+  switch (item->kind) {
+    case ItemKind::TEXT_FIELD:
+    case ItemKind::FLOAT_FIELD:
+    case ItemKind::DOUBLE_FIELD:
+    case ItemKind::INT_FIELD: return true;
+    default: return false;
+  }
+}
+
+void Control::store_from_widget() {
+  auto* le = qobject_cast<QLineEdit*>(widget.data());
+  if (!le || item->read_only) return;
+  std::string typed = bytes_of(le->text());
+  switch (item->kind) {
+    case ItemKind::TEXT_FIELD: TextRef(static_cast<char*>(item->var), item->text_len).assign(typed); break;
+    case ItemKind::FLOAT_FIELD: parse_number(typed, *static_cast<float*>(item->var)); break;
+    case ItemKind::DOUBLE_FIELD: parse_number(typed, *static_cast<double*>(item->var)); break;
+    case ItemKind::INT_FIELD: parse_number(typed, *static_cast<int*>(item->var)); break;
+    default: break;
+  }
+}
+
+void Control::refresh(bool force) {
+  QWidget* w = widget.data();
+  if (!w) return;
+  if (item->enable) w->setEnabled(*item->enable != 0);
+  switch (item->kind) {
+    case ItemKind::TEXT_FIELD:
+    case ItemKind::FLOAT_FIELD:
+    case ItemKind::DOUBLE_FIELD:
+    case ItemKind::INT_FIELD: {
+      auto* le = static_cast<QLineEdit*>(w);
+      // A field being typed into keeps its text unless the program asks.
+      if (!force && le->hasFocus()) break;
+      QString s = shown_value(*item);
+      if (le->text() != s) {
+        QSignalBlocker block(le);
+        le->setText(s);
+        le->setCursorPosition(0);
+      }
+      break;
+    }
+    case ItemKind::CHECK_BOX:
+    case ItemKind::RADIO: {
+      auto* b = static_cast<QAbstractButton*>(w);
+      QSignalBlocker block(b);
+      b->setChecked(*static_cast<int*>(item->var) != 0);
+      break;
+    }
+    default: break;
+  }
+}
+
+// --- Open windows and callbacks ---------------------------------------------------
+
+std::shared_ptr<OpenWindow> find_open(const OpenWindow* w) {
+  for (auto& p : registry().open)
+    if (p.get() == w) return p;
+  return nullptr;
+}
+
+void refresh_window(OpenWindow* w, bool force) {
+  for (auto& c : w->controls) c->refresh(force);
+}
+
+int run_callback(OpenWindow* w, const Callback& cb, const char* reason, int closing_number) {
+  auto keep = find_open(w);
+  if (!keep) return 1;
+  Registry& reg = registry();
+  std::string saved = reg.reason;
+  reg.reason = reason;
+  int r = cb ? cb() : 1;
+  reg.reason = saved;
+  if (keep->open) {
+    if (r == 0)
+      request_close(w, closing_number);
+    else
+      refresh_window(w, false);
+  }
+  return r;
+}
+
+void finish_editing(OpenWindow* w) {
+  for (auto& c : w->controls) {
+    if (!w->open) return;
+    if (c->is_field() && c->dirty) {
+      c->dirty = false;
+      if (c->item->cb) run_callback(w, c->item->cb, "EDIT", 0);
+      c->refresh(true);
+    }
+  }
+}
+
+void press_button(Control* c) {
+  OpenWindow* w = c->win;
+  auto keep = find_open(w);
+  if (!keep || !c->widget || !c->widget->isEnabled()) return;
+  finish_editing(w);
+  if (!keep->open) return;
+  if (c->item->cb)
+    run_callback(w, c->item->cb, "PUSH", c->number);
+  else
+    request_close(w, c->number);
+}
+
+namespace {
+
+void unbind(OpenWindow* w) {
+  auto& bound = registry().bound;
+  for (auto it = bound.begin(); it != bound.end();) {
+    if (it->second->win == w)
+      it = bound.erase(it);
+    else
+      ++it;
+  }
+}
+
+// Windows opened from this one keep living when it goes.
+void hand_on_children(OpenWindow* w) {
+  if (!w->top) return;
+  for (auto& other : registry().open) {
+    QWidget* t = other->top.data();
+    if (!t || t->parentWidget() != w->top.data()) continue;
+    bool was_visible = t->isVisible();
+    Qt::WindowFlags f = t->windowFlags();
+    t->setParent(w->top->parentWidget(), f);
+    if (was_visible) t->show();
+  }
+}
+
+void close_window(OpenWindow* w, int result, bool by_control) {
+  auto keep = find_open(w);
+  if (!keep || !w->open) return;
+  w->open = false;
+  w->result = result;
+  if (w->d.control && !by_control) *w->d.control = 0;
+  unbind(w);
+  auto& open = registry().open;
+  open.erase(std::remove(open.begin(), open.end(), keep), open.end());
+  hand_on_children(w);
+  if (QWidget* t = w->top.data()) {
+    t->hide();
+    t->deleteLater();
+  }
+  if (w->loop) w->loop->exit(result);
+}
+
+}  // namespace
+
+void close_now(OpenWindow* w, int result) {
+  close_window(w, result, false);
+}
+
+void request_close(OpenWindow* w, int result) {
+  auto keep = find_open(w);
+  if (!keep || !w->open || w->closing) return;
+  if (w->d.close) {
+    w->closing = true;
+    Registry& reg = registry();
+    std::string saved = reg.reason;
+    reg.reason = "CLOSE";
+    int r = w->d.close();
+    reg.reason = saved;
+    w->closing = false;
+    if (r != 0) {
+      if (w->open) refresh_window(w, false);
+      return;
+    }
+  }
+  close_now(w, result);
+}
+
+void window_update_address(const void* var) {
+  Registry& reg = registry();
+  if (reg.open.empty()) return;
+  std::vector<Control*> hits;
+  auto range = reg.bound.equal_range(var);
+  for (auto it = range.first; it != range.second; ++it) hits.push_back(it->second);
+  for (Control* c : hits) c->refresh(true);
+  auto windows = reg.open;
+  for (auto& w : windows)
+    if (w->open && w->d.control == var && *w->d.control >= 0) close_window(w.get(), 0, true);
+}
+
+// --- Layout in character cells ----------------------------------------------------
+
+namespace {
+
+constexpr int MARGIN = 8;
+constexpr int GAP = 2;   // between controls on a line
+constexpr int VGAP = 2;  // between lines
+constexpr int TAB_CELLS = 8;
+
+class Layout {
+ public:
+  explicit Layout(const QFont& base) {
+    QFontMetrics fm(base);
+    cw_ = std::max(1, fm.averageCharWidth());
+    lh_ = fm.height();
+    rowh_ = lh_ + 6;
+    x_ = MARGIN;
+    top_ = MARGIN;
+  }
+  int cell_width() const { return cw_; }
+  int line_height() const { return lh_; }
+
+  void place(QWidget* w, QSize s) {
+    placed_.push_back({w, QRect(x_, top_, s.width(), s.height())});
+    x_ += s.width() + GAP;
+    line_h_ = std::max(line_h_, s.height());
+  }
+  void new_line() {
+    if (placed_.size() == line_start_) {
+      top_ += lh_;
+    } else {
+      end_line();
+      top_ += line_h_ + VGAP;
+    }
+    start_line();
+  }
+  void form_feed() {
+    end_line();
+    top_ = std::max(top_, bottom_ + VGAP);
+    start_line();
+  }
+  void at(double col, double row) {
+    end_line();
+    start_line();
+    x_ = MARGIN + static_cast<int>(col * cw_ + 0.5);
+    top_ = MARGIN + static_cast<int>(row * rowh_ + 0.5);
+  }
+  void tab() {
+    int stop = TAB_CELLS * cw_;
+    x_ = MARGIN + ((x_ - MARGIN) / stop + 1) * stop;
+  }
+  void align(int how) {  // 1 centre, 2 right
+    close_segment();
+    seg_start_ = placed_.size();
+    seg_align_ = how;
+  }
+  // Places every widget; returns the size of the content.
+  QSize finish(int min_width) {
+    end_line();
+    int width = min_width;
+    for (auto& p : placed_) width = std::max(width, p.r.right() + 1 + MARGIN);
+    int height = bottom_ + MARGIN;
+    for (auto& s : segments_) {
+      int left = 1 << 30, right = 0;
+      for (std::size_t i = s.from; i < s.to; ++i) {
+        left = std::min(left, placed_[i].r.left());
+        right = std::max(right, placed_[i].r.right() + 1);
+      }
+      int shift = s.align == 1 ? (width - (right - left)) / 2 - left : width - MARGIN - right;
+      for (std::size_t i = s.from; i < s.to; ++i) placed_[i].r.translate(shift, 0);
+    }
+    for (auto& p : placed_) p.w->setGeometry(p.r);
+    return QSize(width, std::max(height, 2 * MARGIN));
+  }
+
+ private:
+  struct Placed {
+    QWidget* w;
+    QRect r;
+  };
+  struct Segment {
+    std::size_t from, to;
+    int align;
+  };
+  void start_line() {
+    x_ = MARGIN;
+    line_h_ = 0;
+    line_start_ = placed_.size();
+    seg_align_ = 0;
+  }
+  void close_segment() {
+    if (seg_align_ != 0 && seg_start_ < placed_.size()) segments_.push_back({seg_start_, placed_.size(), seg_align_});
+    seg_align_ = 0;
+  }
+  // Centres the line's controls on its middle.
+  void end_line() {
+    close_segment();
+    int h = std::max(line_h_, rowh_);
+    for (std::size_t i = line_start_; i < placed_.size(); ++i) {
+      QRect& r = placed_[i].r;
+      r.moveTop(top_ + (h - r.height()) / 2);
+      bottom_ = std::max(bottom_, r.bottom() + 1);
+    }
+    line_start_ = placed_.size();
+    line_h_ = 0;
+  }
+
+  int cw_, lh_, rowh_;
+  int x_, top_;
+  int line_h_ = 0;
+  int bottom_ = 0;
+  std::size_t line_start_ = 0;
+  std::size_t seg_start_ = 0;
+  int seg_align_ = 0;
+  std::vector<Placed> placed_;
+  std::vector<Segment> segments_;
+};
+
+// The window itself: its close box asks the close sequence.
+class TopWidget : public QWidget {
+ public:
+  TopWidget(OpenWindow* w, QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f), w_(w) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    request_close(w_, 0);
+  }
+
+ private:
+  OpenWindow* w_;
+};
+
+Qt::WindowFlags flags_of(int styles) {
+  Qt::WindowFlags f = (styles & TOOL_WINDOW) ? Qt::Tool : Qt::Window;
+  f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (!(styles & NO_SYSMENU)) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (!(styles & NO_MAXMINBOX) && !(styles & TOOL_WINDOW)) f |= Qt::WindowMinMaxButtonsHint;
+  if (styles & ALWAYS_ON_TOP) f |= Qt::WindowStaysOnTopHint;
+  return f;
+}
+
+// The window that new windows belong to: the innermost one running a loop.
+QWidget* owner_for_new_window() {
+  auto& open = registry().open;
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if ((*it)->modal && (*it)->top) return (*it)->top.data();
+  return nullptr;
+}
+
+void set_background(QWidget* w, QPalette::ColorRole role, int rgb) {
+  QPalette p = w->palette();
+  p.setColor(role, colour_of(rgb));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QPixmap icon_pixmap(Icon which, QStyle* style) {
+  QStyle::StandardPixmap sp = QStyle::SP_MessageBoxWarning;
+  switch (which) {
+    case Icon::EXCLAMATION: sp = QStyle::SP_MessageBoxWarning; break;
+    case Icon::INFORMATION: sp = QStyle::SP_MessageBoxInformation; break;
+    case Icon::QUESTION: sp = QStyle::SP_MessageBoxQuestion; break;
+    case Icon::STOP: sp = QStyle::SP_MessageBoxCritical; break;
+  }
+  return style->standardIcon(sp).pixmap(32, 32);
+}
+
+void bind(Control* c, const void* var) {
+  if (var) registry().bound.emplace(var, c);
+}
+
+// Creates the widget of one control and wires it to its variable and callback.
+QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay, int& buttons, int& fields) {
+  Item& it = *c->item;
+  QFont font = make_font(it.font);
+  QFontMetrics fm(font);
+  int cw = lay.cell_width();
+  QWidget* widget = nullptr;
+  QSize size;
+  switch (it.kind) {
+    case ItemKind::TEXT: {
+      auto* l = new QLabel(parent);
+      l->setTextFormat(Qt::PlainText);
+      l->setText(latin1(it.text));
+      l->setFont(font);
+      widget = l;
+      size = QSize(fm.horizontalAdvance(l->text()), fm.height());
+      break;
+    }
+    case ItemKind::ICON: {
+      auto* l = new QLabel(parent);
+      l->setPixmap(icon_pixmap(it.icon, parent->style()));
+      widget = l;
+      size = QSize(32, 32);
+      break;
+    }
+    case ItemKind::TEXT_FIELD:
+    case ItemKind::FLOAT_FIELD:
+    case ItemKind::DOUBLE_FIELD:
+    case ItemKind::INT_FIELD: {
+      auto* le = new QLineEdit(parent);
+      le->setFont(font);
+      le->setReadOnly(it.read_only);
+      if (it.kind == ItemKind::TEXT_FIELD) le->setMaxLength(static_cast<int>(it.text_len));
+      if (it.kind != ItemKind::TEXT_FIELD) le->setAlignment(Qt::AlignLeft);
+      if (it.background >= 0) set_background(le, QPalette::Base, it.background);
+      QObject::connect(le, &QLineEdit::textEdited, le, [c](const QString&) {
+        c->store_from_widget();
+        c->dirty = true;
+      });
+      QObject::connect(le, &QLineEdit::editingFinished, le, [w, c]() {
+        if (!c->dirty || !find_open(w)) return;
+        c->dirty = false;
+        if (c->item->cb) run_callback(w, c->item->cb, "EDIT", 0);
+        c->refresh(true);
+      });
+      c->number = ++fields;
+      widget = le;
+      size = QSize(std::max(1, it.width) * cw + 8, fm.height() + 6);
+      bind(c, it.var);
+      break;
+    }
+    case ItemKind::BUTTON: {
+      auto* b = new QPushButton(latin1(it.text), parent);
+      b->setFont(font);
+      b->setAutoDefault(false);
+      if (it.is_default) b->setDefault(true);
+      QObject::connect(b, &QPushButton::clicked, b, [c]() { press_button(c); });
+      c->number = ++buttons;
+      widget = b;
+      int tw = fm.horizontalAdvance(latin1(without_ampersands(it.text))) + 16;
+      size = QSize(std::max(tw, it.width * cw + 12), fm.height() + 8);
+      break;
+    }
+    case ItemKind::CHECK_BOX:
+    case ItemKind::RADIO: {
+      QAbstractButton* b = nullptr;
+      if (it.kind == ItemKind::CHECK_BOX) {
+        b = new QCheckBox(latin1(it.text), parent);
+      } else {
+        auto* rb = new QRadioButton(latin1(it.text), parent);
+        rb->setAutoExclusive(false);
+        b = rb;
+      }
+      b->setFont(font);
+      QObject::connect(b, &QAbstractButton::clicked, b, [w, c](bool checked) {
+        if (!find_open(w)) return;
+        if (c->item->kind == ItemKind::RADIO) {
+          // The chosen one is set and the rest of its group cleared.
+          for (auto& other : w->controls) {
+            if (other->item->kind != ItemKind::RADIO || other->item->radio_group != c->item->radio_group) continue;
+            *static_cast<int*>(other->item->var) = other.get() == c ? 1 : 0;
+            other->refresh(true);
+          }
+        } else {
+          *static_cast<int*>(c->item->var) = checked ? 1 : 0;
+        }
+        run_callback(w, c->item->cb, "SET", 0);
+      });
+      widget = b;
+      size = b->sizeHint();
+      bind(c, it.var);
+      break;
+    }
+    default: break;
+  }
+  if (widget) {
+    if (!it.tooltip.empty()) widget->setToolTip(latin1(it.tooltip));
+    if (it.enable) bind(c, it.enable);
+    lay.place(widget, size);
+  }
+  return widget;
+}
+
+}  // namespace
+
+// --- The builder ---------------------------------------------------------------
+
+Window::Window() : d_(std::make_unique<Description>()) {}
+Window::~Window() = default;
+Window::Window(Window&&) noexcept = default;
+Window& Window::operator=(Window&&) noexcept = default;
+
+namespace {
+Item& last_control(Window::Description& d) {
+  for (auto it = d.items.rbegin(); it != d.items.rend(); ++it)
+    if (is_control(it->kind)) return *it;
+  static Item nothing;  // a modifier before any control changes nothing
+  nothing = Item{};
+  return nothing;
+}
+
+Item& add(Window::Description& d, ItemKind kind) {
+  Item it;
+  it.kind = kind;
+  it.font = d.font;
+  if (is_control(kind) && !d.base_font_set) {
+    d.base_font = d.font;
+    d.base_font_set = true;
+  }
+  d.items.push_back(std::move(it));
+  return d.items.back();
+}
+}  // namespace
+
+Window& Window::caption(std::string_view text) { d_->caption = std::string(text); return *this; }
+Window& Window::background(int rgb) { d_->background = rgb; return *this; }
+Window& Window::background_btnface() { d_->background = -1; return *this; }
+Window& Window::style(int styles) { d_->styles |= styles; return *this; }
+Window& Window::position(int x, int y) {
+  d_->has_position = true;
+  d_->x = x;
+  d_->y = y;
+  return *this;
+}
+Window& Window::leave_open(int& control) { d_->control = &control; return *this; }
+Window& Window::startup_callback(Callback cb) { d_->startup = std::move(cb); return *this; }
+Window& Window::close_callback(Callback cb) { d_->close = std::move(cb); return *this; }
+Window& Window::font(std::string_view family) { d_->font.family = std::string(family); return *this; }
+Window& Window::text_size(double size) { d_->font.size = size; return *this; }
+Window& Window::bold(bool on) { d_->font.bold = on; return *this; }
+
+Window& Window::new_line() { add(*d_, ItemKind::NEW_LINE); return *this; }
+Window& Window::form_feed() { add(*d_, ItemKind::FORM_FEED); return *this; }
+Window& Window::centre() { add(*d_, ItemKind::CENTRE); return *this; }
+Window& Window::right_justify() { add(*d_, ItemKind::RIGHT_JUSTIFY); return *this; }
+Window& Window::tab() { add(*d_, ItemKind::TAB); return *this; }
+Window& Window::at(double column, double row) {
+  Item& it = add(*d_, ItemKind::AT);
+  it.col = column;
+  it.row = row;
+  return *this;
+}
+
+Window& Window::text(std::string_view label) {
+  add(*d_, ItemKind::TEXT).text = std::string(label);
+  return *this;
+}
+Window& Window::icon(Icon which) {
+  add(*d_, ItemKind::ICON).icon = which;
+  return *this;
+}
+Window& Window::text_field(TextRef var, int width) {
+  Item& it = add(*d_, ItemKind::TEXT_FIELD);
+  it.var = var.data();
+  it.text_len = var.len();
+  it.width = width;
+  return *this;
+}
+Window& Window::real_field(float& var, int width) {
+  Item& it = add(*d_, ItemKind::FLOAT_FIELD);
+  it.var = &var;
+  it.width = width;
+  return *this;
+}
+Window& Window::real_field(double& var, int width) {
+  Item& it = add(*d_, ItemKind::DOUBLE_FIELD);
+  it.var = &var;
+  it.width = width;
+  return *this;
+}
+Window& Window::int_field(int& var, int width) {
+  Item& it = add(*d_, ItemKind::INT_FIELD);
+  it.var = &var;
+  it.width = width;
+  return *this;
+}
+Window& Window::button(std::string_view label, Callback cb, int width) {
+  Item& it = add(*d_, ItemKind::BUTTON);
+  it.text = std::string(label);
+  it.cb = std::move(cb);
+  it.width = width;
+  return *this;
+}
+Window& Window::check_box(std::string_view label, int& var) {
+  Item& it = add(*d_, ItemKind::CHECK_BOX);
+  it.text = std::string(label);
+  it.var = &var;
+  return *this;
+}
+Window& Window::begin_radio_group() {
+  d_->current_radio_group = ++d_->radio_groups;
+  return *this;
+}
+Window& Window::radio_button(std::string_view label, int& var) {
+  if (d_->current_radio_group == 0) begin_radio_group();
+  Item& it = add(*d_, ItemKind::RADIO);
+  it.text = std::string(label);
+  it.var = &var;
+  it.radio_group = d_->current_radio_group;
+  return *this;
+}
+
+Window& Window::read_only() { last_control(*d_).read_only = true; return *this; }
+Window& Window::control_background(int rgb) { last_control(*d_).background = rgb; return *this; }
+Window& Window::enabled_by(int& var) { last_control(*d_).enable = &var; return *this; }
+Window& Window::callback(Callback cb) { last_control(*d_).cb = std::move(cb); return *this; }
+Window& Window::default_button() { last_control(*d_).is_default = true; return *this; }
+Window& Window::tooltip(std::string_view text) { last_control(*d_).tooltip = std::string(text); return *this; }
+
+// --- Opening -----------------------------------------------------------------------
+
+namespace {
+
+void build_widgets(OpenWindow* w) {
+  Window::Description& d = w->d;
+  QWidget* owner = owner_for_new_window();
+  auto* top = new TopWidget(w, owner, flags_of(d.styles));
+  top->setAttribute(Qt::WA_DeleteOnClose, false);
+  top->setWindowTitle(latin1(d.caption));
+  if (d.background >= 0) set_background(top, QPalette::Window, d.background);
+  w->top = top;
+
+  auto* vbox = new QVBoxLayout(top);
+  vbox->setContentsMargins(0, 0, 0, 0);
+  vbox->setSpacing(0);
+  auto* content = new QWidget(top);
+  vbox->addWidget(content);
+
+  Layout lay(make_font(d.base_font));
+  int buttons = 0, fields = 0;
+  for (Item& it : d.items) {
+    switch (it.kind) {
+      case ItemKind::NEW_LINE: lay.new_line(); continue;
+      case ItemKind::FORM_FEED: lay.form_feed(); continue;
+      case ItemKind::CENTRE: lay.align(1); continue;
+      case ItemKind::RIGHT_JUSTIFY: lay.align(2); continue;
+      case ItemKind::TAB: lay.tab(); continue;
+      case ItemKind::AT: lay.at(it.col, it.row); continue;
+      default: break;
+    }
+    auto c = std::make_unique<Control>();
+    c->win = w;
+    c->item = &it;
+    c->widget = make_control(w, c.get(), content, lay, buttons, fields);
+    w->controls.push_back(std::move(c));
+  }
+  QFontMetrics fm(make_font(d.base_font));
+  int min_width = std::max(120, fm.horizontalAdvance(latin1(d.caption)) + 80);
+  QSize size = lay.finish(min_width);
+  content->setFixedSize(size);
+  if (d.styles & RESIZABLE)
+    content->setMinimumSize(size), content->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  else
+    top->setFixedSize(top->sizeHint());
+
+  // Enter presses the default button wherever the focus is.
+  Control* def = nullptr;
+  for (auto& c : w->controls)
+    if (c->item->kind == ItemKind::BUTTON && c->item->is_default) def = c.get();
+  if (def) {
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+      auto* sc = new QShortcut(QKeySequence(key), top);
+      sc->setContext(Qt::WindowShortcut);
+      QObject::connect(sc, &QShortcut::activated, top, [def]() { press_button(def); });
+    }
+  }
+  if (d.has_position) top->move(d.x, d.y);
+}
+
+const PendingAnswer* take_answer(const std::string& caption, PendingAnswer& out) {
+  auto& q = registry().answers;
+  auto trimmed = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  for (auto it = q.begin(); it != q.end(); ++it) {
+    if (trimmed(it->caption) == trimmed(caption)) {
+      out = std::move(*it);
+      q.erase(it);
+      return &out;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int Window::show() {
+  ensure_application();
+  auto w = std::make_shared<OpenWindow>();
+  w->d = std::move(*d_);
+  d_ = std::make_unique<Description>();
+  w->modal = w->d.control == nullptr;
+  Registry& reg = registry();
+  bool others_open = !reg.open.empty();
+  build_widgets(w.get());
+  if (w->modal && others_open) w->top->setWindowModality(Qt::ApplicationModal);
+  w->open = true;
+  reg.open.push_back(w);
+  reg.captions.push_back(w->d.caption);
+  if (w->d.control) *w->d.control = -1;
+  refresh_window(w.get(), true);
+  w->top->show();
+
+  // What runs once the window shows: its start-up callback, then in tests its answer.
+  PendingAnswer answer;
+  bool answered = unattended() && take_answer(w->d.caption, answer) != nullptr;
+  bool unanswered_modal = unattended() && !answered && w->modal;
+  std::weak_ptr<OpenWindow> weak = w;
+  QTimer::singleShot(0, w->top.data(), [weak, answered, unanswered_modal, answer = std::move(answer)]() {
+    auto sp = weak.lock();
+    if (!sp || !sp->open) return;
+    if (sp->d.startup) run_callback(sp.get(), sp->d.startup, "STARTUP", 0);
+    if (!sp->open) return;
+    if (answered) {
+      gui_test::Window handle(sp);
+      answer.fn(handle);
+      if (sp->open && sp->modal) {
+        note_problem("window \"" + sp->d.caption + "\" left open by its answer");
+        close_now(sp.get(), 0);
+      }
+    } else if (unanswered_modal) {
+      note_problem("no answer for window \"" + sp->d.caption + "\"");
+      close_now(sp.get(), 0);
+    }
+  });
+
+  if (!w->modal) return 0;
+  QEventLoop loop;
+  w->loop = &loop;
+  if (w->open) loop.exec();
+  w->loop = nullptr;
+  return w->result;
+}
+
+}  // namespace gui
