@@ -132,3 +132,68 @@ float FILTER_FRICT(float AKFACTOR, float STATE, float DIAM, float QFLOW, float R
                    int IENCODED);
 // FACTOR (>= 1): the multiplier of a valve's K at Reynolds number RE.
 void VALVE_LAMINAR_FLOW(float AKTUR, float RE, float& FACTOR);
+
+// ---- Loss library: fittings (solver/fittings.cpp) ----
+// Reducer or enlargement of included angle THETA degrees (180 = abrupt) from
+// diameter DIN to DOUT (m), in the flow direction.
+float ENLARG_FRICT(float THETA, float DIN, float DOUT);
+// Flow (kg/s, positive into the junction: JBRANCH < 0 when the branch starts
+// there), fluid, velocity (m/s, signed as the flow) and diameter (m) of
+// branch |JBRANCH| at element IELEM (negative codes: its first element).
+// A branch outside the analysis gives flow 1e-20 and density 0.
+void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY, float& VISCOSITY, float& VELOCITY,
+                         float& DIAMETER);
+// Tee of type 1..6 on a leg of diameter DIA with velocity VSMALL, the largest
+// leg's velocity VTOTAL.
+void TEE_LOSS(int ITEE_TYPE, float DIA, float VTOTAL, float VSMALL, float& FRICT_FACTOR);
+// Orifice of bore D0IN between pipes D1 and D2 (m).
+void ORIFICE_FRICT(float D0IN, float D1, float D2, float Q, float VIS, float& FORI, float& FKON, float& REXP);
+// Nozzle, heat exchangers and the general element: factor P = EL_DATA(6).
+float ANOZZLE_FRICT(float P, float D, float QFLOW, float ROUGHNESS, float VISCOSITY, int IENCODED);
+// Reservoir with exit factor P, head change DH and liquid depth DEPTH (m), for
+// flow from start to end (1) or reverse flow (2): STATIC the static head m,
+// IDUMMY_REQ 1 when the flow would leave through a connection above the
+// surface or the depth is negative.
+float RESERVE_FRICT1(float P, float D, float DH, float DEPTH, int IENCODED, float& STATIC, int& IDUMMY_REQ,
+                     int IENT_LOSS);
+float RESERVE_FRICT2(float P, float D, float DH, float DEPTH, int IENCODED, float& STATIC, int& IDUMMY_REQ,
+                     int IENT_LOSS);
+
+// ---- Pump curve model (solver/pump_curves.cpp) ----
+// Prepared lists of pump p: (k,1,p) flow m3/h ascending, (k,2,p) the value.
+struct PUMP_DATACALC4_BLOCK {
+  Array<int, 50> NVAL_HEAD{"NVAL_HEAD"};
+  Array3<float, 10, 2, 50> FLOWHEAD_CALC4{"FLOWHEAD_CALC4"};    // head m
+  Array<int, 50> NVAL_NPSH{"NVAL_NPSH"};
+  Array3<float, 10, 2, 50> FLOWHEAD_CALC4NP{"FLOWHEAD_CALC4NP"};  // NPSH required m
+  Array<int, 50> NVAL_POWR{"NVAL_POWR"};
+  Array3<float, 10, 2, 50> FLOWPOWR_CALC4{"FLOWPOWR_CALC4"};    // power kW
+  Array<int, 50> NVAL_EFFY{"NVAL_EFFY"};
+  Array3<float, 10, 2, 50> FLOWEFFY_CALC4{"FLOWEFFY_CALC4"};    // efficiency %
+};
+extern PUMP_DATACALC4_BLOCK PUMP_DATACALC4;
+
+// Rebuilds the four lists of every pump from the pump library.
+void PREPARE_CENTRIFUGAL_PUMPS();
+// Head m, NPSH required m, power kW, efficiency % and NPSH with its margin of
+// pump IPUMP at DUTY_FLOW_IN m3/h (design speed); all 0 for a pump number
+// outside the library.
+void GET_CENTRIFUGAL_PUMP_OP(int IPUMP, float DUTY_FLOW_IN, float& DUTY_HEAD_OUT, float& DUTY_NPSH_OUT,
+                             float& DUTY_POWER_OUT, float& DUTY_EFFY_OUT, float& DUTY_NPSH_MARGIN);
+// Diagnostic dump of the raw and prepared head lists on unit 2.
+void PRINT_CENTRIFUGAL_PUMPS();
+
+// ---- Element loss dispatcher and branch law (solver/element_loss.cpp) ----
+// The law of item IELEM of branch IBRANCH (1..NELEM an element; -1 / -2 the
+// start / end fitting, -3 / -4 the start / end tee, -5 none) at branch mass
+// flow MASSFLOW kg/s: head change m = QUAD_INDIVIDUAL[0] + [1] M + [2] M|M|
+// + STATIC_HEAD; FACTOR bar per metre of the item's fluid. ISTAT 1 when a
+// fitting or tee code does not apply here; a tee whose loss is not this
+// branch's comes back as IELEM = -5. INITIAL restarts the adapted heads.
+// Writes the working heads SPARE_DATA(1), the pump COEFF and a control
+// valve's EL_DATA(1) = 0.
+void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL, float MASSFLOW,
+                  float& STATIC_HEAD, bool INITIAL, float& FACTOR, int& ISTAT, int& ITEE_TYPE);
+// The branch law in bar, dp = QUAD[0] + QUAD[1] M + QUAD[2] M|M|, at mass flow
+// QFLOW kg/s: start tee, start fitting, elements, end fitting, end tee.
+void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT);

@@ -1,0 +1,300 @@
+// The element loss dispatcher and the branch law. ELEMENT_LOSS gives one
+// element's (or branch-end fitting's) head change in metres of its own fluid
+// as a law in the branch mass flow M (kg/s):
+//   h(M) = QUAD_INDIVIDUAL(1) + QUAD_INDIVIDUAL(2) M + QUAD_INDIVIDUAL(3) M|M| + STATIC_HEAD,
+// positive = a loss from the branch's start to its end; a pump gives a head
+// rise. BUILD_BRANCH_LOSSES sums the items of one branch in flow order into
+// the branch law in bar, each item times its own density x g / 1e5.
+#include <cmath>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "solver/loss_internal.h"
+#include "solver/solver.h"
+
+namespace {
+
+const float PI_BRANCH = 3.1415927f;
+const float GRAVITY = 9.80665f;
+const float BAR_PER_PASCAL = 1.0f / 100000.0f;
+
+// What one evaluation works with, in SI.
+struct Conditions {
+  int jpos;
+  float density, viscosity, qflow, diameter, roughness, velocity, re;
+};
+
+Conditions conditions_of(int IBRANCH, int IELEM, float MASSFLOW) {
+  Conditions c{};
+  int n = BRANCHES.NELEM(IBRANCH);
+  c.jpos = IGET_JPOS(IBRANCH, std::max(1, std::min(IELEM, n)));
+  c.diameter = BRANCHES.BRANCH_DIA(IBRANCH) / 1000.0f;
+  c.roughness = BRANCHES.BRANCH_ROUGH(IBRANCH) / 1000.0f;
+  // A negative roughness is e/D.
+  if (c.roughness < 0.0f) c.roughness = std::fabs(BRANCHES.BRANCH_ROUGH(IBRANCH) * c.diameter);
+  if (n > 0) {
+    c.density = ELEMENTS.ELEM_DENS(c.jpos);
+    c.viscosity = ELEMENTS.ELEM_VISC(c.jpos) / 1e6f;
+  } else {
+    c.density = BRANCHES.BRANCH_DENS(IBRANCH);
+    c.viscosity = BRANCHES.BRANCH_VISC(IBRANCH) / 1e6f;
+  }
+  c.qflow = MASSFLOW / c.density;
+  float r = c.diameter / 2.0f;
+  c.velocity = std::fabs(c.qflow / (r * r * PI_BRANCH));
+  c.re = std::fmax(c.velocity * c.diameter / c.viscosity, 0.1f);
+  return c;
+}
+
+float flow_direction(int jpos) { return ELEMENTS.IEL_DATA(3, jpos) == 1 ? -1.0f : 1.0f; }
+
+// Centrifugal pump: a fixed head at the head the curve gives at the present
+// flow, or beyond the curve's last point the straight line through it.
+void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
+  int jpos = c.jpos;
+  int ipump = std::max(ELEMENTS.IEL_DATA(2, jpos), 1);
+  // A curve outside the library (possible in a hidden branch, which the pump
+  // check skips) gives no head.
+  if (ipump > std::min(PUMP_DATA.NPUMP, 50)) return;
+  float flow_dir = flow_direction(jpos);
+  double s = 1.0;
+  float design = PUMP_DATA.PUMP_SPEED_STORE(ipump);
+  float operating = ELEMENTS.EL_DATA(11, jpos);
+  if (design > 0.0f && operating > 0.0f) s = double(operating) / double(design);
+  float qflow_use = static_cast<float>(c.qflow / s);
+
+  int n = PUMP_DATACALC4.NVAL_HEAD(ipump);
+  float q[10], h[10];
+  for (int i = 1; i <= 10; ++i) {
+    q[i - 1] = PUMP_DATACALC4.FLOWHEAD_CALC4(i, 1, ipump) / 3600.0f;
+    h[i - 1] = PUMP_DATACALC4.FLOWHEAD_CALC4(i, 2, ipump);
+  }
+  double c1 = 0.0, c2 = 0.0;
+  if (n < 2) {
+    c1 = h[0] * s * s;
+  } else {
+    float qn = q[n - 1], hn = h[n - 1];
+    float range = qn - q[0];
+    float y5 = hn;
+    INTERP(q, h, n, qn - 0.05f * range, y5);
+    float dydx = (hn - y5) / (0.05f * range);
+    float directed = qflow_use * flow_dir;
+    float magnitude = std::fabs(qflow_use);
+    if (directed < qn && magnitude <= qn) {
+      float yval = h[0];
+      INTERP(q, h, n, std::fmax(magnitude, q[0]), yval);
+      c1 = s * s * yval;
+    } else if (directed < qn) {
+      // Driven backwards faster than the last point: the same line, by the
+      // magnitude of the flow, so the head stays continuous.
+      c1 = s * s * (hn + dydx * (magnitude - qn));
+    } else {
+      c1 = s * s * (hn - dydx * qn);
+      c2 = dydx * s;
+    }
+  }
+  PUMP_DATA.COEFF(1, ipump) = static_cast<float>(c1);
+  PUMP_DATA.COEFF(2, ipump) = static_cast<float>(c2);
+  PUMP_DATA.COEFF(3, ipump) = 0.0f;
+  QUAD_INDIVIDUAL[0] = -PUMP_DATA.COEFF(1, ipump) * flow_dir;
+  QUAD_INDIVIDUAL[1] = -PUMP_DATA.COEFF(2, ipump) / c.density;
+  QUAD_INDIVIDUAL[2] = -PUMP_DATA.COEFF(3, ipump) * flow_dir / (c.density * c.density);
+}
+
+// Positive displacement pump: the head is adapted at every evaluation, scaled
+// by set flow / present flow, so a head that delivers the set flow stays.
+void displacement_pump(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL) {
+  int jpos = c.jpos;
+  float flow_dir = flow_direction(jpos);
+  float div_val = std::fmax(ELEMENTS.EL_DATA(3, jpos), 1e-6f);
+  if (INITIAL) {
+    QUAD_INDIVIDUAL[0] = -100.0f * flow_dir;
+    QUAD_INDIVIDUAL[1] = -100.0f / (2.0f * div_val / 3600.0f) / c.density;
+  } else {
+    QUAD_INDIVIDUAL[0] = ELEMENTS.SPARE_DATA(1, jpos) * div_val / 3600.0f / std::fmax(std::fabs(c.qflow), 1e-6f);
+    QUAD_INDIVIDUAL[1] = -(QUAD_INDIVIDUAL[0] / (2.0f * div_val / 3600.0f)) / c.density;
+  }
+  ELEMENTS.SPARE_DATA(1, jpos) = QUAD_INDIVIDUAL[0];
+}
+
+// Control valve: a fixed head in head control; in flow control a head
+// adapted like the positive displacement pump's.
+void control_valve(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL) {
+  int jpos = c.jpos;
+  ELEMENTS.EL_DATA(1, jpos) = 0.0f;
+  int iflow_control = (ELEMENTS.IEL_DATA(1, jpos) / 256) % 2;
+  float flow_dir = flow_direction(jpos);
+  if (iflow_control == 1) {
+    QUAD_INDIVIDUAL[0] = -ELEMENTS.EL_DATA(3, jpos) * flow_dir;
+    return;
+  }
+  float div_val = std::fmax(ELEMENTS.EL_DATA(3, jpos), 1e-6f);
+  if (INITIAL)
+    QUAD_INDIVIDUAL[0] = -100.0f;
+  else
+    QUAD_INDIVIDUAL[0] = ELEMENTS.SPARE_DATA(1, jpos) * div_val / std::fmax(std::fabs(c.qflow), 1e-8f) / 3600.0f;
+  QUAD_INDIVIDUAL[1] = 100.0f / (4.0f * div_val / 3600.0f) / c.density;
+  ELEMENTS.SPARE_DATA(1, jpos) = QUAD_INDIVIDUAL[0];
+}
+
+void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL,
+             float& STATIC_HEAD) {
+  int jpos = c.jpos;
+  const float rho2 = c.density * c.density;
+  auto el = [jpos](int k) { return ELEMENTS.EL_DATA(k, jpos); };
+  auto iel = [jpos](int k) { return ELEMENTS.IEL_DATA(k, jpos); };
+  const float d = c.diameter, q = c.qflow, e = c.roughness, nu = c.viscosity, re = c.re;
+  STATIC_HEAD = el(1);
+  float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
+  switch (ELEMENTS.ITYPE_EL(jpos)) {
+    case 1:
+      centrifugal_pump(c, QUAD_INDIVIDUAL);
+      return;
+    case 2:
+      displacement_pump(c, INITIAL, QUAD_INDIVIDUAL);
+      return;
+    case 3:
+      PIPE_FRICT_BEND(el(2), d, q, e, nu, el(5), iel(6), iel(7), f, fkon, rexp, DRAWING_TOOLS.IBEND_TYPE);
+      DERIV_INDIVIDUAL[0] = fkon;
+      DERIV_INDIVIDUAL[1] = rexp;
+      break;
+    case 4:
+      BEND_FRICT(d, q, e, nu, el(5), el(4), f, fkon, rexp, DRAWING_TOOLS.IBEND_TYPE);
+      DERIV_INDIVIDUAL[0] = fkon;
+      break;
+    case 5:
+      f = BALL_FRICT(el(6), el(9), d, q, e, nu, re, iel(1));
+      break;
+    case 6:
+      f = GATE_FRICT(el(6), el(9), d, q, e, nu, re, iel(1));
+      break;
+    case 7:
+      f = BUTTER_FRICT(el(6), el(9), d, q, e, nu, re, iel(1));
+      break;
+    case 8:
+      f = GLOBE_FRICT(el(6), el(9), d, q, flow_direction(jpos), e, nu, re, iel(1));
+      break;
+    case 9:
+      f = ANGLE_FRICT(el(6), el(9), d, q, flow_direction(jpos), e, nu, re, iel(1));
+      break;
+    case 10:
+      f = CHECK_FRICT(el(6), d, q, flow_direction(jpos), e, nu, re, iel(1));
+      break;
+    case 11:
+      control_valve(c, INITIAL, QUAD_INDIVIDUAL);
+      return;
+    case 12:
+      f = ANOZZLE_FRICT(el(6), d, q, e, nu, iel(1));
+      STATIC_HEAD = 0.0f;
+      break;
+    case 13:
+      f = FILTER_FRICT(el(6), el(11), d, q, e, nu, iel(1));
+      break;
+    case 14:
+      ORIFICE_FRICT(el(7) / 1000.0f, d, d, q, nu, f, fkon, rexp);
+      STATIC_HEAD = 0.0f;
+      DERIV_INDIVIDUAL[0] = fkon;
+      DERIV_INDIVIDUAL[1] = rexp;
+      break;
+    case 15: {
+      float static_head = 0.0f;
+      int idummy = 0;
+      if (q >= 0.0f)
+        f = RESERVE_FRICT1(el(6), d, el(1), el(8), iel(1), static_head, idummy, iel(3));
+      else
+        f = RESERVE_FRICT2(el(6), d, el(1), el(8), iel(1), static_head, idummy, iel(3));
+      STATIC_HEAD = static_head;
+      break;
+    }
+    case 16:
+    case 17:
+    case 18:
+      f = ANOZZLE_FRICT(el(6), d, q, e, nu, iel(1));
+      break;
+    default:
+      STATIC_HEAD = 0.0f;
+      return;
+  }
+  QUAD_INDIVIDUAL[2] = f / rho2;
+}
+
+}  // namespace
+
+void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL, float MASSFLOW,
+                  float& STATIC_HEAD, bool INITIAL, float& FACTOR, int& ISTAT, int& ITEE_TYPE) {
+  Conditions c = conditions_of(IBRANCH, IELEM, MASSFLOW);
+  FACTOR = c.density * GRAVITY * BAR_PER_PASCAL;
+  QUAD_INDIVIDUAL[0] = QUAD_INDIVIDUAL[1] = QUAD_INDIVIDUAL[2] = 0.0f;
+  DERIV_INDIVIDUAL[0] = DERIV_INDIVIDUAL[1] = 0.0f;
+  STATIC_HEAD = 0.0f;
+  ISTAT = 0;
+  ITEE_TYPE = 0;
+  if (IELEM == -5) return;
+  if (IELEM >= 0) {
+    // Position 0 or beyond the branch is no element of it.
+    if (IELEM < 1 || IELEM > BRANCHES.NELEM(IBRANCH)) return;
+    c.jpos = BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1;
+    element(c, INITIAL, QUAD_INDIVIDUAL, DERIV_INDIVIDUAL, STATIC_HEAD);
+    return;
+  }
+  ISTAT = 1;
+  float vtotal = 0.0f;
+  if ((IELEM == -3 && BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2) ||
+      (IELEM == -4 && BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2)) {
+    ISTAT = 0;
+    ITEE_TYPE = classify_tee(IBRANCH, IELEM, vtotal);
+    if (ITEE_TYPE == 0) IELEM = -5;
+  } else if (IELEM == -1 || IELEM == -2) {
+    int code = IELEM == -1 ? BRANCHES.IENLARGE(IBRANCH) % 1000 : (BRANCHES.IENLARGE(IBRANCH) / 1000) % 1000;
+    if (code <= 0) return;
+    float neighbour = BRANCHES.START_END_DIA(IELEM == -1 ? 1 : 2, IBRANCH) / 1000.0f;
+    // A neighbour without a diameter gives no fitting rather than an
+    // infinite factor.
+    if (neighbour < 0.001f || c.diameter < 0.001f) return;
+    ISTAT = 0;
+    float upstream = IELEM == -1 ? neighbour : c.diameter;
+    float downstream = IELEM == -1 ? c.diameter : neighbour;
+    // The fluid always enters from the side it comes from.
+    if (c.qflow < 0.0f) std::swap(upstream, downstream);
+    float f = ENLARG_FRICT(static_cast<float>(code) / 5.0f, upstream, downstream);
+    QUAD_INDIVIDUAL[2] = f / (c.density * c.density);
+    return;
+  }
+  if (ITEE_TYPE != 0) {
+    float f = 0.0f;
+    TEE_LOSS(ITEE_TYPE, c.diameter, vtotal, c.velocity, f);
+    QUAD_INDIVIDUAL[2] = f / (c.density * c.density);
+  }
+}
+
+void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
+  QUAD[0] = QUAD[1] = QUAD[2] = 0.0f;
+  DERIV[0] = DERIV[1] = 0.0f;
+  int n = BRANCHES.NELEM(IBRANCH);
+  if (n == 0) return;
+  ERROR_LOG.IBRN = IBRANCH;
+  // Start tee, start fitting, the elements, end fitting, end tee.
+  for (int i = -1; i <= n + 2; ++i) {
+    ERROR_LOG.IELM = i;
+    int code = i;
+    if (i == -1) {
+      code = -3;
+    } else if (i == n + 2) {
+      code = -4;
+    } else if (i == 0) {
+      int count = BRANCHES.ISTART_END_COUNT(1, IBRANCH);
+      code = count == 1 || count == 2 ? -1 : -5;
+    } else if (i == n + 1) {
+      int count = BRANCHES.ISTART_END_COUNT(2, IBRANCH);
+      code = count == 1 || count == 2 ? -2 : -5;
+    }
+    float qi[3], di[2], sh = 0.0f, f = 0.0f;
+    int itee = 0;
+    ELEMENT_LOSS(IBRANCH, code, qi, di, QFLOW, sh, INITIAL, f, ISTAT, itee);
+    QUAD[0] += (qi[0] + sh) * f;
+    QUAD[1] += qi[1] * f;
+    QUAD[2] += qi[2] * f;
+    DERIV[0] += di[0] * f;
+    DERIV[1] += di[1] * f;
+  }
+}

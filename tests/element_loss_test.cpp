@@ -1,0 +1,411 @@
+// The element loss dispatcher (pumps, control valve, fittings, tees, element
+// kinds) and the branch law built from a branch's items.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/files.h"
+#include "solver/solver.h"
+#include "test_support.h"
+
+namespace {
+
+const double G = 9.80665;
+
+void expect_rel(double got, double want, const std::string& what) {
+  EXPECT_NEAR(got, want, 3e-5 * std::fabs(want) + 1e-9) << what;
+}
+
+// Every element of the network gets the fluid of the branch it is in.
+void set_fluid(int b, float density, float visc_cst) {
+  BRANCHES.BRANCH_DENS(b) = density;
+  BRANCHES.BRANCH_VISC(b) = visc_cst;
+  for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+    ELEMENTS.ELEM_DENS(IGET_JPOS(b, k)) = density;
+    ELEMENTS.ELEM_VISC(IGET_JPOS(b, k)) = visc_cst;
+  }
+}
+
+struct Law {
+  float quad[3] = {9, 9, 9}, deriv[2] = {9, 9}, static_head = 9, factor = 9;
+  int istat = 9, itee = 9, code = 0;
+};
+
+Law loss(int b, int code, float m, bool initial = false) {
+  Law l;
+  l.code = code;
+  ELEMENT_LOSS(b, l.code, l.quad, l.deriv, m, l.static_head, initial, l.factor, l.istat, l.itee);
+  return l;
+}
+
+float el(int b, int k, int i) { return ELEMENTS.EL_DATA(i, IGET_JPOS(b, k)); }
+float& el_ref(int b, int k, int i) { return ELEMENTS.EL_DATA(i, IGET_JPOS(b, k)); }
+int& iel_ref(int b, int k, int i) { return ELEMENTS.IEL_DATA(i, IGET_JPOS(b, k)); }
+
+// ---- Pumps and the control valve: one branch of one element each. ----
+
+class PumpElements : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NEW_SYSTEM1();
+    add_junction(1, 0.0f, 0.0f);
+    add_junction(2, 10.0f, 0.0f);
+    add_branch(1, 2, {1});   // centrifugal pump
+    add_branch(1, 2, {2});   // positive displacement pump
+    add_branch(1, 2, {11});  // control valve
+    for (int b = 1; b <= 3; ++b) set_fluid(b, 1000.0f, 1.0f);
+    // The pump curve of the curve tests: flows 10..200 m3/h, heads 50..28 m.
+    PUMP_DATA.NPUMP = 2;
+    const float flow[] = {100, 10, 50, 150, 200, 50}, head[] = {45, 50, 48.5f, 38, 28, 47};
+    for (int j = 1; j <= 6; ++j) {
+      PUMP_DATA.FLOW(j, 1) = flow[j - 1];
+      PUMP_DATA.HEAD(j, 1) = head[j - 1];
+    }
+    PUMP_DATA.FLOW(1, 2) = 60.0f;  // a one-point curve
+    PUMP_DATA.HEAD(1, 2) = 30.0f;
+    PUMP_DATA.PUMP_SPEED_STORE(1) = 1450.0f;
+    PUMP_DATA.PUMP_SPEED_STORE(2) = 1450.0f;
+    PREPARE_CENTRIFUGAL_PUMPS();
+    iel_ref(1, 1, 2) = 1;
+  }
+  // Mass flow of Q m3/h of water at 1000 kg/m3.
+  static float m_of(double q_m3h) { return static_cast<float>(q_m3h / 3.6); }
+  static double head_rise(const Law& l, float m) { return -(l.quad[0] + l.quad[1] * m + l.quad[2] * m * std::fabs(m)); }
+};
+
+TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
+  // Heads from the prepared curve (the pump curve tests' python3 values);
+  // beyond the last point the line H(n) - DYDX q(n) + DYDX Q with
+  // DYDX = -798.6834 m per m3/s, C1 = 72.3713 m.
+  struct {
+    double q;  // m3/h, signed
+    double head;
+    const char* what;
+  } cases[] = {
+      {75.0, 47.074032738095234, "inside"},
+      {100.0, 45.0, "at a point"},
+      {5.0, 50.0, "below the first point"},
+      {200.0, 28.0, "at the last point: both formulas agree"},
+      {250.0, 16.907174999999995, "beyond the last point"},
+      {-75.0, 47.074032738095234, "backwards, slowly: by the magnitude"},
+      {-250.0, 16.907174999999995, "backwards beyond the curve: the same line"},
+  };
+  for (const auto& c : cases) {
+    float m = m_of(c.q);
+    Law l = loss(1, 1, m);
+    expect_rel(head_rise(l, m), c.head, c.what);
+    EXPECT_EQ(l.quad[2], 0.0f) << c.what;
+  }
+  Law beyond = loss(1, 1, m_of(250.0));
+  expect_rel(PUMP_DATA.COEFF(1, 1), 72.3713, "COEFF(1) beyond");
+  expect_rel(PUMP_DATA.COEFF(2, 1), -798.6834, "COEFF(2) beyond");
+  expect_rel(beyond.quad[1], 798.6834 / 1000.0, "slope per kg/s");
+  // Backwards just past the last point stays close to the last head.
+  Law just_past = loss(1, 1, m_of(-200.5));
+  EXPECT_NEAR(head_rise(just_past, m_of(-200.5)), 28.0, 0.5);
+}
+
+TEST_F(PumpElements, CentrifugalPumpReverseFlagAndSpeed) {
+  iel_ref(1, 1, 3) = 1;  // pumps from end to start
+  Law l = loss(1, 1, m_of(-75.0));
+  expect_rel(l.quad[0], 47.074032738095234, "head acts towards the start");
+  iel_ref(1, 1, 3) = 0;
+  // Half speed: the curve read at twice the flow, heads x 1/4.
+  el_ref(1, 1, 11) = 725.0f;
+  float m = m_of(37.5);
+  expect_rel(head_rise(loss(1, 1, m), m), 0.25 * 47.074032738095234, "half speed inside");
+  m = m_of(125.0);
+  expect_rel(head_rise(loss(1, 1, m), m), 0.25 * 16.907174999999995, "half speed beyond");
+  // No design speed: ratio 1.
+  PUMP_DATA.PUMP_SPEED_STORE(1) = 0.0f;
+  m = m_of(75.0);
+  expect_rel(head_rise(loss(1, 1, m), m), 47.074032738095234, "no design speed");
+  // A one-point curve: its head x ratio^2 at every flow.
+  iel_ref(1, 1, 2) = 2;
+  el_ref(1, 1, 11) = 2900.0f;
+  for (double q : {-50.0, 0.0, 60.0, 400.0}) expect_rel(head_rise(loss(1, 1, m_of(q)), m_of(q)), 120.0, "one point");
+}
+
+TEST_F(PumpElements, CurveNumberOutsideTheLibraryGivesNoHead) {
+  iel_ref(1, 1, 2) = 7;
+  el_ref(1, 1, 1) = 1.5f;
+  PUMP_DATA.COEFF(1, 1) = 123.0f;
+  Law l = loss(1, 1, m_of(75.0));
+  EXPECT_EQ(l.quad[0], 0.0f);
+  EXPECT_EQ(l.quad[1], 0.0f);
+  EXPECT_EQ(l.static_head, 1.5f);  // the element's own head change stays
+  EXPECT_EQ(PUMP_DATA.COEFF(1, 1), 123.0f);
+  iel_ref(1, 1, 2) = 0;  // 0 reads as curve 1
+  expect_rel(head_rise(loss(1, 1, m_of(75.0)), m_of(75.0)), 47.074032738095234, "curve 0 is curve 1");
+}
+
+TEST_F(PumpElements, DisplacementPumpAdaptsItsHead) {
+  el_ref(2, 1, 3) = 36.0f;  // set flow 36 m3/h = 0.01 m3/s
+  // First linearisation: 100 m, slope -100 / (2 x 0.01) / 1000.
+  Law l = loss(2, 1, 3.0f, true);
+  EXPECT_FLOAT_EQ(l.quad[0], -100.0f);
+  EXPECT_FLOAT_EQ(l.quad[1], -5.0f);
+  EXPECT_FLOAT_EQ(el(2, 1, 1), 0.0f);
+  EXPECT_FLOAT_EQ(ELEMENTS.SPARE_DATA(1, IGET_JPOS(2, 1)), -100.0f);
+  // At half the set flow the head doubles: -100 x 0.01 / 0.005.
+  l = loss(2, 1, 5.0f);
+  EXPECT_FLOAT_EQ(l.quad[0], -200.0f);
+  EXPECT_FLOAT_EQ(l.quad[1], 10.0f);  // -(-200 / 0.02) / 1000
+  // At the set flow it stays.
+  l = loss(2, 1, 10.0f);
+  EXPECT_FLOAT_EQ(l.quad[0], -200.0f);
+  // Reverse flag: the sign of the head is kept from one evaluation to the next.
+  iel_ref(2, 1, 3) = 1;
+  l = loss(2, 1, -3.0f, true);
+  EXPECT_FLOAT_EQ(l.quad[0], 100.0f);
+  l = loss(2, 1, -5.0f);
+  EXPECT_FLOAT_EQ(l.quad[0], 200.0f);
+}
+
+TEST_F(PumpElements, ControlValveHeadAndFlowControl) {
+  el_ref(3, 1, 1) = 2.5f;
+  el_ref(3, 1, 3) = 12.0f;
+  iel_ref(3, 1, 1) = 256 + 1;  // head control
+  Law l = loss(3, 1, 4.0f);
+  EXPECT_FLOAT_EQ(l.quad[0], -12.0f);
+  EXPECT_EQ(l.quad[1], 0.0f);
+  EXPECT_EQ(l.static_head, 2.5f);  // as found on entry
+  EXPECT_EQ(el(3, 1, 1), 0.0f);    // then cleared in the model
+  Law other = loss(3, 1, -40.0f);
+  EXPECT_FLOAT_EQ(other.quad[0], -12.0f);  // whatever the flow
+  iel_ref(3, 1, 3) = 1;
+  EXPECT_FLOAT_EQ(loss(3, 1, 4.0f).quad[0], 12.0f);
+  // Flow control at 36 m3/h: -100 m to start, slope 100 / (4 x 0.01) / 1000.
+  iel_ref(3, 1, 1) = 1;
+  el_ref(3, 1, 3) = 36.0f;
+  l = loss(3, 1, 4.0f, true);
+  EXPECT_FLOAT_EQ(l.quad[0], -100.0f);
+  EXPECT_FLOAT_EQ(l.quad[1], 2.5f);
+  // At twice the set flow the stored head halves, whatever the reverse flag.
+  l = loss(3, 1, 20.0f);
+  EXPECT_FLOAT_EQ(l.quad[0], -50.0f);
+}
+
+// ---- Element kinds, fittings and tees. ----
+
+// Junction 2 joins branch 1 (in), 3 (in) and 4 (out); branch 2 feeds
+// junction 1. Diameters 100, 50, 80, 150 mm.
+class BranchItems : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NEW_SYSTEM1();
+    add_junction(1, 0.0f, 0.0f);
+    add_junction(2, 10.0f, 0.0f);
+    add_junction(3, -10.0f, 0.0f);
+    add_junction(4, 10.0f, 10.0f);
+    add_junction(5, 20.0f, 0.0f);
+    add_branch(1, 2, {3, 5}, 100.0f);
+    add_branch(3, 1, {3}, 50.0f);
+    add_branch(4, 2, {3}, 80.0f);
+    add_branch(2, 5, {3}, 150.0f);
+    for (int b = 1; b <= 4; ++b) set_fluid(b, 1000.0f, 1.0f);
+    ELEMENTS.ELEM_DENS(IGET_JPOS(1, 2)) = 800.0f;  // the valve's fluid is lighter
+    BRANCHES.BRANCH_ROUGH(1) = 0.046f;
+    el_ref(1, 1, 2) = 50.0f;
+    el_ref(1, 1, 1) = 2.0f;
+    iel_ref(1, 2, 1) = 1;
+    // The analysis's neighbour data and the iteration's flows.
+    for (int b = 1; b <= 4; ++b) {
+      float ds, de;
+      int cs, ce;
+      CHECK_FOR_DIA_CHANGE(b, ds, cs, de, ce);
+      BRANCHES.START_END_DIA(1, b) = ds;
+      BRANCHES.START_END_DIA(2, b) = de;
+      BRANCHES.ISTART_END_COUNT(1, b) = cs;
+      BRANCHES.ISTART_END_COUNT(2, b) = ce;
+    }
+    PFDA4.NBRANCH_REQUIRED = 4;
+    const float q0[] = {10.0f, 10.0f, 14.0f, 24.0f};
+    for (int ii = 1; ii <= 4; ++ii) {
+      PFDA4.IREQUIRED_BRANCH(ii) = ii;
+      PFDA7.Q0(ii) = q0[ii - 1];
+    }
+  }
+};
+
+TEST_F(BranchItems, PipeRoughnessAbsoluteOrRelative) {
+  // 50 m of 100 mm pipe, 10 kg/s of water (0.01 m3/s): F = 8080.0657 m per
+  // (m3/s)^2 by the friction reference of the pipe tests (python3), per
+  // (kg/s)^2 divided by 1000^2.
+  Law l = loss(1, 1, 10.0f);
+  expect_rel(l.quad[2], 8080.065701721732 / 1e6, "absolute 0.046 mm");
+  EXPECT_EQ(l.static_head, 2.0f);
+  expect_rel(l.factor, 1000.0 * G / 1e5, "factor");
+  expect_rel(l.deriv[0], 2.0 * 8080.065701721732, "derivative coefficient");
+  EXPECT_EQ(l.deriv[1], 1.0f);
+  BRANCHES.BRANCH_ROUGH(1) = -0.00046f;  // e/D = 0.00046 of 100 mm
+  expect_rel(loss(1, 1, 10.0f).quad[2], 8080.065701721732 / 1e6, "relative 0.00046");
+}
+
+TEST_F(BranchItems, KindsWithAndWithoutStaticHead) {
+  int j = IGET_JPOS(1, 1);
+  ELEMENTS.EL_DATA(1, j) = 3.0f;
+  ELEMENTS.EL_DATA(6, j) = 2.0f;
+  ELEMENTS.IEL_DATA(1, j) = 2;
+  // Nozzle Kvel 2 in 100 mm: F = 1653.1016588512941 (fitting tests); no static head.
+  ELEMENTS.ITYPE_EL(j) = 12;
+  Law l = loss(1, 1, 10.0f);
+  expect_rel(l.quad[2], 1653.1016588512941 / 1e6, "nozzle");
+  EXPECT_EQ(l.static_head, 0.0f);
+  // Heat exchangers and the general element keep their head change.
+  for (int kind : {16, 17, 18}) {
+    ELEMENTS.ITYPE_EL(j) = kind;
+    l = loss(1, 1, 10.0f);
+    expect_rel(l.quad[2], 1653.1016588512941 / 1e6, "kind " + std::to_string(kind));
+    EXPECT_EQ(l.static_head, 3.0f);
+  }
+  // A reservoir's static head comes from its depth rule: DH -3 with depth 2
+  // gives -2 forward and reverse, exit factor 2 only.
+  ELEMENTS.ITYPE_EL(j) = 15;
+  ELEMENTS.EL_DATA(1, j) = -3.0f;
+  ELEMENTS.EL_DATA(8, j) = 2.0f;
+  l = loss(1, 1, -10.0f);
+  EXPECT_EQ(l.static_head, -2.0f);
+  expect_rel(l.quad[2], 1653.1016588512941 / 1e6, "reservoir");
+  // An orifice: bore 50 mm, F = 24542.707895577423 at Re 254655 (0.01 m3/s).
+  ELEMENTS.ITYPE_EL(j) = 14;
+  ELEMENTS.EL_DATA(7, j) = 50.0f;
+  l = loss(1, 1, 10.0f);
+  expect_rel(l.quad[2], 24542.707895577423 / 1e6, "orifice");
+  EXPECT_EQ(l.static_head, 0.0f);
+  expect_rel(l.deriv[0], 2.0 * 24542.707895577423, "orifice derivative");
+  // A kind outside 1..18 has no law at all.
+  ELEMENTS.ITYPE_EL(j) = 0;
+  l = loss(1, 1, 10.0f);
+  EXPECT_EQ(l.quad[2], 0.0f);
+  EXPECT_EQ(l.static_head, 0.0f);
+  EXPECT_EQ(l.istat, 0);
+}
+
+TEST_F(BranchItems, EndFittingsFollowTheFlow) {
+  BRANCHES.IENLARGE(1) = 900 * 1000 + 900;
+  // Start: 50 mm neighbour into 100 mm, an abrupt enlargement forward
+  // (7314.974840416977), an abrupt contraction backwards (4422.046937427212).
+  Law l = loss(1, -1, 10.0f);
+  EXPECT_EQ(l.istat, 0);
+  expect_rel(l.quad[2], 7314.974840416977 / 1e6, "start forward");
+  EXPECT_EQ(l.static_head, 0.0f);
+  expect_rel(loss(1, -1, -10.0f).quad[2], 4422.046937427212 / 1e6, "start reversed");
+  // End: into the last neighbour found there (150 mm).
+  expect_rel(loss(1, -2, 10.0f).quad[2], 246.97746956487418 / 1e6, "end forward");
+  // A gradual code: 225 = 45 degrees, 100 mm into 50 mm backwards.
+  BRANCHES.IENLARGE(1) = 225;
+  expect_rel(loss(1, -1, -10.0f).quad[2], 3036.550160916657 / 1e6, "45 degree contraction");
+  // Code 0: no fitting, whatever the neighbour.
+  l = loss(1, -2, 10.0f);
+  EXPECT_EQ(l.istat, 1);
+  EXPECT_EQ(l.quad[2], 0.0f);
+  // A neighbour without a diameter gives no fitting, not an infinite factor.
+  BRANCHES.START_END_DIA(1, 1) = 0.5f;
+  l = loss(1, -1, 10.0f);
+  EXPECT_EQ(l.istat, 1);
+  EXPECT_EQ(l.quad[2], 0.0f);
+}
+
+TEST_F(BranchItems, CodesThatDoNotApply) {
+  Law l = loss(1, -3, 10.0f);  // one other branch at the start: no tee
+  EXPECT_EQ(l.istat, 1);
+  EXPECT_EQ(l.quad[2], 0.0f);
+  l = loss(1, -5, 10.0f);
+  EXPECT_EQ(l.istat, 0);
+  EXPECT_EQ(l.quad[0], 0.0f);
+  EXPECT_EQ(l.quad[2], 0.0f);
+  EXPECT_EQ(l.code, -5);
+}
+
+TEST_F(BranchItems, TeeTypesAtAThreeWayJunction) {
+  // Junction 2: branch 1 brings 10, branch 3 brings 14, branch 4 takes 24.
+  // Velocities: 1.2732395 (b1, 100 mm), 2.7852115 (b3, 80 mm), 1.3581222 (b4).
+  // Tee laws from the tee polynomials with r = own / largest velocity (python3).
+  // No side leg marked: no tee loss.
+  Law l = loss(1, -4, 10.0f);
+  EXPECT_EQ(l.istat, 0);
+  EXPECT_EQ(l.itee, 0);
+  EXPECT_EQ(l.code, -5);
+  // Side leg = branch 4, which carries the largest flow: combining, type 4.
+  BRANCHES.ITEE_START(4) = 1;
+  l = loss(1, -4, 10.0f);
+  EXPECT_EQ(l.itee, 4);
+  EXPECT_EQ(l.code, -4);
+  expect_rel(l.quad[2], 763.2933142009756 / 1e6, "type 4");
+  EXPECT_EQ(loss(3, -4, 14.0f).itee, 4);
+  // The largest branch itself takes none.
+  l = loss(4, -3, 24.0f);
+  EXPECT_EQ(l.itee, 0);
+  EXPECT_EQ(l.code, -5);
+  // Side leg = branch 3: branch 1 is a run leg (5), branch 3 the side leg (6).
+  BRANCHES.ITEE_START(4) = 0;
+  BRANCHES.ITEE_END(3) = 1;
+  EXPECT_EQ(loss(1, -4, 10.0f).itee, 5);
+  EXPECT_EQ(loss(3, -4, 14.0f).itee, 6);
+  // Dividing flow (all reversed): 4 brings 24, 1 and 3 take 10 and 14.
+  for (int ii = 1; ii <= 4; ++ii) PFDA7.Q0(ii) = -PFDA7.Q0(ii);
+  EXPECT_EQ(loss(1, -4, -10.0f).itee, 1);
+  EXPECT_EQ(loss(3, -4, -14.0f).itee, 2);
+  BRANCHES.ITEE_END(3) = 0;
+  BRANCHES.ITEE_START(4) = 1;
+  EXPECT_EQ(loss(1, -4, -10.0f).itee, 3);
+  EXPECT_EQ(loss(3, -4, -14.0f).itee, 3);
+}
+
+TEST_F(BranchItems, BranchLawOfEveryItem) {
+  BRANCHES.IENLARGE(1) = 900 * 1000 + 900;
+  BRANCHES.ITEE_START(4) = 1;
+  // Hand sum (python3) of each item's law times its own density x g / 1e5:
+  // start tee none (one neighbour), start enlargement 50 -> 100 mm,
+  // 50 m pipe with a 2 m head change, open ball valve (built-in K 0.475, fluid
+  // 800 kg/m3), end enlargement 100 -> 150 mm, end tee type 4 (r 0.9375); the
+  // fittings and tees take the first element's fluid.
+  float quad[3], deriv[2];
+  int istat = 9;
+  BUILD_BRANCH_LOSSES(1, quad, deriv, 10.0f, false, istat);
+  expect_rel(quad[0], 0.196133, "constant");
+  EXPECT_EQ(quad[1], 0.0f);
+  expect_rel(quad[2], 0.0016569390253719297, "quadratic");
+  expect_rel(deriv[0], 1584.7675262757884, "derivative coefficient");
+  expect_rel(deriv[1], 0.0980665, "derivative exponent");
+  EXPECT_EQ(istat, 0);  // the end tee applies
+  // Reversed: the two fittings swap to contractions; the tee reads Q0.
+  BUILD_BRANCH_LOSSES(1, quad, deriv, -10.0f, false, istat);
+  expect_rel(quad[2], 0.001368280226865913, "reversed");
+}
+
+TEST_F(BranchItems, BranchWithoutElementsHasNoLaw) {
+  BRANCHES.NELEM(2) = 0;
+  float quad[3] = {1, 1, 1}, deriv[2] = {1, 1};
+  int istat = 9;
+  BUILD_BRANCH_LOSSES(2, quad, deriv, 10.0f, false, istat);
+  EXPECT_EQ(quad[0], 0.0f);
+  EXPECT_EQ(quad[2], 0.0f);
+  EXPECT_EQ(deriv[0], 0.0f);
+}
+
+TEST_F(BranchItems, WalkReportsEachElementPosition) {
+  // Two nozzles with zero factors log their walk positions on the first pass.
+  std::string log = test_folder() + "/net.log";
+  ASSERT_EQ(FILE_OPEN_TEXT(17, log, FileStatus::REPLACE), 0);
+  for (int k = 1; k <= 2; ++k) {
+    int j = IGET_JPOS(1, k);
+    ELEMENTS.ITYPE_EL(j) = 12;
+    ELEMENTS.EL_DATA(6, j) = 0.0f;
+    ELEMENTS.IEL_DATA(1, j) = 2;
+  }
+  ERROR_LOG.FIRST_PASS = true;
+  float quad[3], deriv[2];
+  int istat = 0;
+  BUILD_BRANCH_LOSSES(1, quad, deriv, 10.0f, true, istat);
+  ERROR_LOG.FIRST_PASS = false;
+  ASSERT_EQ(FILE_CLOSE(17), 0);
+  EXPECT_EQ(read_whole_file(log), "   1   1 Nozzle - Zero Kvel factor\n   1   2 Nozzle - Zero Kvel factor\n");
+}
+
+}  // namespace
