@@ -153,6 +153,11 @@ class Window {
   // begin_radio_group() form one group in which setting one clears the others.
   Window& begin_radio_group();
   Window& radio_button(std::string_view label, int& var);
+  // A graphics region of width x height pixels with a white background (see
+  // "Graphics regions" below), known to the drawing routines by handle. Every
+  // mouse event in it runs cb. A region belongs to its window and goes when
+  // the window closes.
+  Window& graphics_region(int width, int height, int handle, Callback cb = {});
 
   // --- Modifiers of the control added last -----------------------------------
   Window& read_only();
@@ -166,6 +171,11 @@ class Window {
   // The button runs when Enter is pressed anywhere in the window.
   Window& default_button();
   Window& tooltip(std::string_view text);
+  // The control variable of a graphics region: when window_update(var) finds
+  // var >= 0 the window that holds the region closes; var = 1 once that
+  // window has closed (whatever closed it). The layer leaves var alone while
+  // the window is open: the program marks an open region itself (-1).
+  Window& region_control(int& var);
 
   // Opens the window (see the head of this file). A Window is used once.
   int show();
@@ -212,11 +222,94 @@ bool open_file_dialog(std::string_view title, TextRef file, const std::vector<Fi
 bool save_file_dialog(std::string_view title, TextRef file, const std::vector<FileFilter>& filters,
                       std::string_view folder = {});
 
+// --- Graphics regions and the printer ------------------------------------------
+//
+// Drawing goes to the current graphics object: the region or printer whose
+// handle select_graphics_object() named last. A handle may be selected before
+// its region exists (while its window is being built); drawing to a handle
+// without a region does nothing. Coordinates are pixels, x to the right and y
+// down from the top-left pixel (0, 0). Colours are RGB() values. Drawing shows
+// at once; nothing waits for a repaint.
+//
+// The pen (line width, write mode, text attributes) is one for all objects and
+// stays as last set.
+//
+// Mouse input of a region: every press, release and move runs the region's
+// callback, with the callback reason "MOUSE_LEFT_CLICK", "MOUSE_RIGHT_CLICK",
+// "MOUSE_MIDDLE_CLICK", "MOUSE_LEFT_RELEASE", "MOUSE_RIGHT_RELEASE",
+// "MOUSE_MIDDLE_RELEASE" or "MOUSE_MOVE" (the second press of a double click is
+// another click). clearwin_info("GRAPHICS_MOUSE_X"), ("GRAPHICS_MOUSE_Y") give
+// the pixel of the event (kept inside the region) and ("GRAPHICS_MOUSE_FLAGS")
+// the flag word: MOUSE_LEFT + MOUSE_RIGHT + MOUSE_MIDDLE for the buttons held
+// after the event (so a release no longer holds its button), + MOUSE_SHIFT +
+// MOUSE_CONTROL for the keys held. Inside a region's callback they describe
+// that region's event, elsewhere the last event of the current object.
+
+enum MouseFlags : int { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_SHIFT = 4, MOUSE_CONTROL = 8, MOUSE_MIDDLE = 16 };
+
+// Makes handle the current graphics object; 1 when a region or the open
+// printer has that handle now, 0 otherwise (the selection holds either way).
+int select_graphics_object(int handle);
+// A line with both its end pixels.
+void draw_line(int x1, int y1, int x2, int y2, int colour);
+void set_device_pixel(int x, int y, int colour);
+// The pixel's colour on the current region (0 elsewhere).
+int get_device_pixel(int x, int y);
+// Filled and outlined rectangles between two corner pixels, both included.
+void fill_rectangle(int x1, int y1, int x2, int y2, int colour);
+void rectangle(int x1, int y1, int x2, int y2, int colour);
+// Polygons: a definition of n vertices (pixels) gets a handle; filling covers
+// the inside and the edges. Error codes: 0 done, 1 no such polygon or no vertex.
+void create_polygon(const std::int16_t* x, const std::int16_t* y, int n, int& handle, int& error);
+void create_polygon(const int* x, const int* y, int n, int& handle, int& error);
+void fill_polygon(int handle, int colour, int& error);
+void delete_polygon_definition(int handle, int& error);
+// 0 normal drawing; 3 XOR: every pixel drawn becomes pixel XOR colour, so a
+// figure drawn twice is gone. Other values act as 0. The printer draws normally.
+void graphics_write_mode(int mode);
+// Width in pixels of the lines that follow (0 and 1 give one pixel).
+void set_line_width(int pixels);
+// Clears the current region to white.
+void clear_screen();
+// Shows what was drawn on screen now (drawing shows at the next event otherwise).
+void perform_graphics_update();
+// Text: font, size (1.0 = the layer's normal size; on the printer a character
+// cell is about 8 x 14 pixels times size), rotation in degrees counter-clockwise,
+// and slant (ignored). Every font number gives Liberation Mono.
+void set_text_attribute(int font, double size, double rotation, double slant);
+// Writes text with its top-left corner at (x, y), turned by the rotation.
+void draw_text(std::string_view text, int x, int y, int colour);
+// Colours are always RGB values; kept for the device set-up, changes nothing.
+void use_rgb_colours(int handle, int on);
+// Writes the current region as a JPEG file (quality 0..1); 1 done, 0 failed.
+int export_jpeg(std::string_view path, double quality = 1.0);
+
+// The printer. open_printer shows the printer dialog; when the user confirms,
+// the printer becomes the graphics object of that handle (and current) with
+// page 1 begun, and the result is 1; 0 when cancelled. The page has 300 pixels
+// per inch. new_page() ends a page and begins the next; close_printer() ends
+// the job (printed, or written to the PDF file chosen in the dialog) and makes
+// the object selected before open_printer current again.
+void set_print_job_name(std::string_view name);
+int open_printer(int handle);
+// The same dialog with a page range: first and last page chosen, both 0 when
+// the user chose all pages.
+int open_printer_with_pages(int handle, int& first, int& last);
+// Printable page size in pixels (the width and height of the page).
+int printer_page_width();
+int printer_page_height();
+void new_page();
+// 1 when the job was written, 0 when it failed or no printer was open.
+int close_printer();
+
 // Queries of the running callback. "CALLBACK_REASON" (see the graphics
 // regions for the mouse reasons; "PUSH" for buttons, menu items, toolbar
 // buttons and accelerators, "EDIT" for fields, "SET" for check boxes, radio
 // buttons, lists and sliders, "TIMER", "STARTUP", "CLOSE"); names are matched
 // without regard to case. An unknown name gives "".
 std::string clearwin_string(std::string_view name);
+// Integer queries: "GRAPHICS_MOUSE_X", "GRAPHICS_MOUSE_Y", "GRAPHICS_MOUSE_FLAGS"
+// (see the graphics regions); an unknown name gives 0.
+int clearwin_info(std::string_view name);
 
 }  // namespace gui

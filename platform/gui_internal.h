@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,7 @@
 #include "platform/gui_test.h"
 
 class QEventLoop;
+class QPainter;
 
 namespace gui {
 
@@ -51,7 +53,7 @@ int rgb_of(QColor c);
 // --- Descriptions -------------------------------------------------------------
 
 enum class ItemKind {
-  TEXT, ICON, TEXT_FIELD, FLOAT_FIELD, DOUBLE_FIELD, INT_FIELD, BUTTON, CHECK_BOX, RADIO,
+  TEXT, ICON, TEXT_FIELD, FLOAT_FIELD, DOUBLE_FIELD, INT_FIELD, BUTTON, CHECK_BOX, RADIO, REGION,
   NEW_LINE, FORM_FEED, CENTRE, RIGHT_JUSTIFY, TAB, AT,
 };
 
@@ -71,6 +73,9 @@ struct Item {
   int radio_group = 0;
   Icon icon = Icon::EXCLAMATION;
   FontSpec font;
+  int height = 0;              // pixels, of a region
+  int handle = 0;              // of a region
+  int* region_control = nullptr;
 };
 
 bool is_control(ItemKind k);
@@ -134,14 +139,43 @@ struct PendingAnswer {
   std::function<void(gui_test::Window&)> fn;
 };
 
+// A graphics region of an open window.
+struct Region {
+  int handle = 0;
+  QImage image;
+  QPointer<QWidget> widget;
+  OpenWindow* win = nullptr;
+  Item* item = nullptr;
+  int mouse_x = 0, mouse_y = 0, mouse_flags = 0;
+};
+
+// The pen shared by all graphics objects.
+struct Pen {
+  int width = 1;
+  int mode = 0;
+  int font = 101;
+  double size = 1.0;
+  double rotation = 0.0;
+};
+
+struct PrinterAnswer {
+  std::string pdf;  // "" = cancel
+  int first = 0, last = 0;
+};
+
 struct Registry {
   std::vector<std::shared_ptr<OpenWindow>> open;  // in opening order
   std::unordered_multimap<const void*, Control*> bound;
   std::deque<PendingAnswer> answers;
   std::deque<std::pair<std::string, std::string>> file_answers;
+  std::deque<PrinterAnswer> printer_answers;
   std::vector<std::string> problems;
   std::vector<std::string> captions;
   std::string reason;  // of the running callback
+  std::vector<std::shared_ptr<Region>> regions;
+  int current_object = 0;           // handle selected for drawing
+  Region* event_region = nullptr;   // whose mouse callback runs
+  Pen pen;
 };
 Registry& registry();
 
@@ -160,5 +194,15 @@ void refresh_window(OpenWindow* w, bool force);
 void press_button(Control* c);
 // Runs the callbacks of fields typed into since they last ran.
 void finish_editing(OpenWindow* w);
+
+// Graphics regions of the windows: the widget of a region control, and the
+// regions' part in refresh and closing.
+QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent);
+Region* find_region(int handle);
+void regions_closing(OpenWindow* w);
+// Windows holding a region whose control variable is var and >= 0.
+std::vector<OpenWindow*> windows_closed_by_region_control(const void* var);
+// The printer's painter when the printer of this handle is open, else null.
+QPainter* printer_painter(int handle);
 
 }  // namespace gui

@@ -1,8 +1,10 @@
 // Test support: answers for windows and file dialogs, and handles through
 // which a test reads and works the controls of a window as a user would.
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cctype>
@@ -167,6 +169,7 @@ void reset() {
   gui::Registry& r = gui::registry();
   r.answers.clear();
   r.file_answers.clear();
+  r.printer_answers.clear();
   r.problems.clear();
   r.captions.clear();
 }
@@ -181,7 +184,7 @@ void answer_file_dialog(std::string_view title, std::string_view path) {
 
 int pending_answers() {
   const gui::Registry& r = gui::registry();
-  return static_cast<int>(r.answers.size() + r.file_answers.size());
+  return static_cast<int>(r.answers.size() + r.file_answers.size() + r.printer_answers.size());
 }
 
 std::vector<std::string> problems() { return gui::registry().problems; }
@@ -194,5 +197,59 @@ std::vector<Window> open_windows(std::string_view caption) {
 }
 
 std::vector<std::string> opened_captions() { return gui::registry().captions; }
+
+}  // namespace gui_test
+
+namespace gui_test {
+
+namespace {
+Image image_of(const QImage& src) {
+  QImage q = src.convertToFormat(QImage::Format_RGB32);
+  Image img;
+  img.width = q.width();
+  img.height = q.height();
+  img.pixels.resize(static_cast<std::size_t>(img.width) * img.height);
+  for (int y = 0; y < img.height; ++y) {
+    auto* line = reinterpret_cast<const QRgb*>(q.constScanLine(y));
+    for (int x = 0; x < img.width; ++x) img.pixels[static_cast<std::size_t>(y) * img.width + x] = line[x] & 0xFFFFFF;
+  }
+  return img;
+}
+}  // namespace
+
+Image region_image(int handle) {
+  gui::Region* r = gui::find_region(handle);
+  return r ? image_of(r->image) : Image{};
+}
+
+void mouse(int handle, Mouse what, int x, int y, bool shift, bool ctrl) {
+  static Qt::MouseButtons held;
+  gui::Region* r = gui::find_region(handle);
+  if (!r || !r->widget) {
+    gui::note_problem("no graphics region " + std::to_string(handle));
+    return;
+  }
+  QEvent::Type type = QEvent::MouseMove;
+  Qt::MouseButton button = Qt::NoButton;
+  switch (what) {
+    case Mouse::LEFT_DOWN: type = QEvent::MouseButtonPress, button = Qt::LeftButton; break;
+    case Mouse::LEFT_DOUBLE: type = QEvent::MouseButtonDblClick, button = Qt::LeftButton; break;
+    case Mouse::LEFT_UP: type = QEvent::MouseButtonRelease, button = Qt::LeftButton; break;
+    case Mouse::RIGHT_DOWN: type = QEvent::MouseButtonPress, button = Qt::RightButton; break;
+    case Mouse::RIGHT_UP: type = QEvent::MouseButtonRelease, button = Qt::RightButton; break;
+    case Mouse::MIDDLE_DOWN: type = QEvent::MouseButtonPress, button = Qt::MiddleButton; break;
+    case Mouse::MIDDLE_UP: type = QEvent::MouseButtonRelease, button = Qt::MiddleButton; break;
+    case Mouse::MOVE: break;
+  }
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= button;
+  if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(button);
+  Qt::KeyboardModifiers mods;
+  if (shift) mods |= Qt::ShiftModifier;
+  if (ctrl) mods |= Qt::ControlModifier;
+  QPointF local(x, y);
+  QPointF global = r->widget->mapToGlobal(local);
+  QMouseEvent e(type, local, global, button, held, mods);
+  QCoreApplication::sendEvent(r->widget.data(), &e);
+}
 
 }  // namespace gui_test

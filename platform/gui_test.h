@@ -82,10 +82,23 @@ void reset();
 void answer(std::string_view caption, std::function<void(Window&)> fn);
 // Answers for the file dialogs, matched by title: the path chosen, or "" for Cancel.
 void answer_file_dialog(std::string_view title, std::string_view path);
+// Answers for the printer dialog, in order: print to this PDF file (with the
+// page range chosen, 0 and 0 for all pages), or cancel.
+void answer_printer(std::string_view pdf_file, int first_page = 0, int last_page = 0);
+void answer_printer_cancel();
 // Answers not yet used.
 int pending_answers();
 // What went wrong: windows without an answer, windows left open, controls not found.
 std::vector<std::string> problems();
+
+// The picture of the graphics region of this handle (empty when none is open).
+Image region_image(int handle);
+
+// Mouse events sent to the graphics region of this handle as the platform
+// sends them, at pixel (x, y) of the region, with Shift and Ctrl as given.
+// The buttons held are followed from the presses and releases sent.
+enum class Mouse { LEFT_DOWN, LEFT_UP, RIGHT_DOWN, RIGHT_UP, MIDDLE_DOWN, MIDDLE_UP, MOVE, LEFT_DOUBLE };
+void mouse(int handle, Mouse what, int x, int y, bool shift = false, bool ctrl = false);
 
 // The open windows of a caption (the newest last).
 std::vector<Window> open_windows(std::string_view caption);

@@ -233,6 +233,7 @@ void close_window(OpenWindow* w, int result, bool by_control) {
   w->result = result;
   if (w->d.control && !by_control) *w->d.control = 0;
   unbind(w);
+  regions_closing(w);
   auto& open = registry().open;
   open.erase(std::remove(open.begin(), open.end(), keep), open.end());
   hand_on_children(w);
@@ -278,6 +279,7 @@ void window_update_address(const void* var) {
   auto windows = reg.open;
   for (auto& w : windows)
     if (w->open && w->d.control == var && *w->d.control >= 0) close_window(w.get(), 0, true);
+  for (OpenWindow* w : windows_closed_by_region_control(var)) close_window(w, 0, false);
 }
 
 // --- Layout in character cells ----------------------------------------------------
@@ -545,6 +547,11 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay, i
       bind(c, it.var);
       break;
     }
+    case ItemKind::REGION: {
+      widget = make_region(w, c, parent);
+      size = QSize(std::max(1, it.width), std::max(1, it.height));
+      break;
+    }
     default: break;
   }
   if (widget) {
@@ -674,12 +681,22 @@ Window& Window::radio_button(std::string_view label, int& var) {
   return *this;
 }
 
+Window& Window::graphics_region(int width, int height, int handle, Callback cb) {
+  Item& it = add(*d_, ItemKind::REGION);
+  it.width = width;
+  it.height = height;
+  it.handle = handle;
+  it.cb = std::move(cb);
+  return *this;
+}
+
 Window& Window::read_only() { last_control(*d_).read_only = true; return *this; }
 Window& Window::control_background(int rgb) { last_control(*d_).background = rgb; return *this; }
 Window& Window::enabled_by(int& var) { last_control(*d_).enable = &var; return *this; }
 Window& Window::callback(Callback cb) { last_control(*d_).cb = std::move(cb); return *this; }
 Window& Window::default_button() { last_control(*d_).is_default = true; return *this; }
 Window& Window::tooltip(std::string_view text) { last_control(*d_).tooltip = std::string(text); return *this; }
+Window& Window::region_control(int& var) { last_control(*d_).region_control = &var; return *this; }
 
 // --- Opening -----------------------------------------------------------------------
 

@@ -1,0 +1,139 @@
+// The printer as a graphics object: the printer dialog (or, in tests, its
+// answer), pages of 300 pixels per inch drawn through the same routines as
+// the regions, page breaks, the job name, and the end of the job on a real
+// printer or in a PDF file.
+#include <QFile>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/gui_internal.h"
+
+namespace gui {
+
+namespace {
+
+constexpr int PRINTER_DPI = 300;
+
+struct PrinterJob {
+  std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<QPainter> painter;
+  int handle = 0;
+  int previous_object = 0;
+};
+
+PrinterJob& job() {
+  static auto* j = new PrinterJob;
+  return *j;
+}
+
+std::string& job_name() {
+  static auto* s = new std::string("Velmor");
+  return *s;
+}
+
+// Shows the dialog (or takes the test's answer); on success the job is open.
+int open_job(int handle, bool with_pages, int* first, int* last) {
+  ensure_application();
+  if (job().painter) close_printer();  // a job left open ends before the next
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setResolution(PRINTER_DPI);
+  printer->setDocName(latin1(job_name()));
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  printer->setPageOrientation(QPageLayout::Portrait);
+  int from = 0, to = 0;
+  if (unattended()) {
+    auto& q = registry().printer_answers;
+    if (q.empty()) {
+      note_problem("no answer for the printer dialog");
+      return 0;
+    }
+    gui::PrinterAnswer a = q.front();
+    q.pop_front();
+    if (a.pdf.empty()) return 0;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QFile::decodeName(QByteArray(a.pdf.data(), static_cast<qsizetype>(a.pdf.size()))));
+    from = a.first;
+    to = a.last;
+  } else {
+    QPrintDialog dlg(printer.get());
+    dlg.setWindowTitle("Print");
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, with_pages);
+    if (with_pages) dlg.setMinMax(1, 32768);
+    if (dlg.exec() != QDialog::Accepted) return 0;
+    if (with_pages && printer->printRange() == QPrinter::PageRange) {
+      from = printer->fromPage();
+      to = printer->toPage();
+    }
+    printer->setResolution(PRINTER_DPI);
+  }
+  // A PDF page is the whole sheet; a printer keeps its own margins.
+  if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  printer->setFromTo(0, 0);
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(printer.get())) {
+    note_problem("the printer could not be started");
+    return 0;
+  }
+  if (first) *first = from;
+  if (last) *last = to;
+  PrinterJob& j = job();
+  j.printer = std::move(printer);
+  j.painter = std::move(painter);
+  j.handle = handle;
+  j.previous_object = registry().current_object;
+  registry().current_object = handle;
+  return 1;
+}
+
+QRect page_pixels() {
+  PrinterJob& j = job();
+  if (!j.printer) return {};
+  return j.printer->pageLayout().paintRectPixels(PRINTER_DPI);
+}
+
+}  // namespace
+
+QPainter* printer_painter(int handle) {
+  PrinterJob& j = job();
+  return j.painter && j.handle == handle ? j.painter.get() : nullptr;
+}
+
+void set_print_job_name(std::string_view name) { job_name() = std::string(name); }
+
+int open_printer(int handle) { return open_job(handle, false, nullptr, nullptr); }
+
+int open_printer_with_pages(int handle, int& first, int& last) {
+  first = last = 0;
+  return open_job(handle, true, &first, &last);
+}
+
+int printer_page_width() { return page_pixels().width(); }
+int printer_page_height() { return page_pixels().height(); }
+
+void new_page() {
+  PrinterJob& j = job();
+  if (j.printer && j.painter) j.printer->newPage();
+}
+
+int close_printer() {
+  PrinterJob& j = job();
+  if (!j.painter) return 0;
+  bool ok = j.painter->end();
+  registry().current_object = j.previous_object;
+  j.painter.reset();
+  j.printer.reset();
+  return ok ? 1 : 0;
+}
+
+}  // namespace gui
+
+namespace gui_test {
+
+void answer_printer(std::string_view pdf_file, int first_page, int last_page) {
+  gui::registry().printer_answers.push_back({std::string(pdf_file), first_page, last_page});
+}
+
+void answer_printer_cancel() { gui::registry().printer_answers.push_back({}); }
+
+}  // namespace gui_test
