@@ -1,2 +1,15 @@
-// What the graphics folder offers the rest of the program.
+// What the graphics folder offers the rest of the program: the 2-D kernel
+// (devices, coordinate systems, transformation, clipping, lines, arcs, cursor
+// input), the device layer (graph windows 1 to 4, the printer, colours, XOR,
+// polygons), the plotting toolkit with the stroke font, the 3-D view layer and
+// the byte-stream devices.
+//
+// Devices: graph window w is device code 899999 + w (1 the network drawing,
+// 2 the element strip, 3 the curve plots), the printer 910000.
 #pragma once
+
+#include "graphics/device.h"
+#include "graphics/kernel.h"
+#include "graphics/protocols.h"
+#include "graphics/toolkit.h"
+#include "graphics/view3d.h"

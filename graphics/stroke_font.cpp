@@ -1,0 +1,210 @@
+// Stroke-font text: every character is a short list of pen moves and strokes
+// in a character cell, scaled, sheared, turned and placed in user coordinates
+// and drawn with the kernel's lines, so it is transformed and clipped like
+// any line. Control pairs: "{{" / "}}" switch to the second glyph set and
+// back, "[[" / "]]" lower and raise by half a character height (subscript,
+// superscript, two thirds high).
+#include <cmath>
+
+#include "graphics/toolkit.h"
+
+TEXT_BLOCK TEXT;
+CHARS_BLOCK CHARS;
+
+namespace {
+
+constexpr std::size_t LINE_LENGTH = 132;
+
+bool is_control_pair(char a, char b) {
+  return (a == '{' && b == '{') || (a == '}' && b == '}') || (a == '[' && b == '[') || (a == ']' && b == ']');
+}
+
+// Characters of the text without trailing blanks, less 2 for each control pair.
+int visible_length(std::string_view t) {
+  std::size_t n = t.size();
+  while (n > 0 && t[n - 1] == ' ') --n;
+  int count = static_cast<int>(n);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (is_control_pair(t[i], t[i + 1])) {
+      count -= 2;
+      ++i;  // the pair's second character is not looked at again
+    }
+  }
+  return count;
+}
+
+// The set-up shared by the four text routines; returns L, the extent from the
+// left edge of the first cell to the right edge of the last, and N.
+float set_up(std::string_view TEXT_IN, float XCSIZE, float YCSIZE, float THETAZ, int& N) {
+  TEXT_BLOCK& T = ::TEXT;
+  T.LINE = TEXT_IN;  // cut at 132 characters
+  T.ITXTYPE = 1;
+  T.ICHSET = 1;
+  T.XSIZE = XCSIZE;
+  T.YSIZE = YCSIZE;
+  T.DXSIZE = T.DYSIZE = 0.0f;
+  T.ZSTART = 0.0f;
+  T.XINC = 1.5f * T.XSIZE;
+  T.YINC = T.ZINC = 0.0f;
+  T.XROT = T.YROT = 0.0f;
+  T.ZROT = THETAZ;
+  // The whole text counts for the placement, even beyond 132 characters.
+  N = visible_length(TEXT_IN);
+  return static_cast<float>(N - 1) * 1.5f * T.XSIZE + T.XSIZE;
+}
+
+}  // namespace
+
+void PLOT_TEXT(std::string_view TEXT_IN, float X, float Y, float XCSIZE, float YCSIZE, float THETAZ) {
+  int N;
+  set_up(TEXT_IN, XCSIZE, YCSIZE, THETAZ, N);
+  ::TEXT.XSTART = X;
+  ::TEXT.YSTART = Y;
+  WRITE_STR_V();
+}
+
+void PLOT_TEXT_C(std::string_view TEXT_IN, float X, float Y, float XCSIZE, float YCSIZE, float THETAZ) {
+  int N;
+  const float L = set_up(TEXT_IN, XCSIZE, YCSIZE, THETAZ, N);
+  if (N <= 0) return;
+  const float c = COSD(THETAZ), s = SIND(THETAZ);
+  ::TEXT.XSTART = X - L / 2.0f * c;
+  ::TEXT.YSTART = Y - L / 2.0f * s;
+  WRITE_STR_V();
+}
+
+void PLOT_TEXT_R(std::string_view TEXT_IN, float X, float Y, float XCSIZE, float YCSIZE, float THETAZ) {
+  int N;
+  const float L = set_up(TEXT_IN, XCSIZE, YCSIZE, THETAZ, N);
+  if (N <= 0) return;
+  const float c = COSD(THETAZ), s = SIND(THETAZ);
+  ::TEXT.XSTART = X - L * c;
+  ::TEXT.YSTART = Y - L * s;
+  WRITE_STR_V();
+}
+
+void PLOT_TEXT_CC(std::string_view TEXT_IN, float X, float Y, float XCSIZE, float YCSIZE, float THETAZ) {
+  int N;
+  const float L = set_up(TEXT_IN, XCSIZE, YCSIZE, THETAZ, N);
+  if (N <= 0) return;
+  const float c = COSD(THETAZ), s = SIND(THETAZ);
+  const float H = ::TEXT.YSIZE;
+  ::TEXT.XSTART = X - L / 2.0f * c + H / 2.0f * s;
+  ::TEXT.YSTART = Y - L / 2.0f * s - H / 2.0f * c;
+  WRITE_STR_V();
+}
+
+void WRITE_STR_V() {
+  TEXT_BLOCK& T = ::TEXT;
+  // 1. Start point and length.
+  float XPOS = T.XSTART, YPOS = T.YSTART, ZPOS = T.ZSTART;
+  const int LINLEN = static_cast<int>(T.LINE.len_trim());
+  if (LINLEN == 0) return;
+  // 2. The advance turns with the text for the duration of the text.
+  const float XINC0 = T.XINC, YINC0 = T.YINC, ZINC0 = T.ZINC;
+  if (T.XROT != 0.0f || T.YROT != 0.0f || T.ZROT != 0.0f) {
+    MAT4 R{"advance turn"};
+    float one_x = 1.0f, one_y = 1.0f, minus_one = -1.0f;
+    SET_1_TR_MAT(T.XROT, T.YROT, T.ZROT, 0.0f, 0.0f, 0.0f, one_x, one_y, minus_one, R);
+    const float v[4] = {T.XINC, T.YINC, T.ZINC, 1.0f};
+    float w[4];
+    PROD(R.data(), v, w, 4, 4, 1, 4, 4, 1);
+    T.XINC = w[0];
+    T.YINC = w[1];
+    T.ZINC = w[2];
+  }
+  // 3 and 4. Character by character.
+  int set = T.ICHSET;
+  int S = 0;
+  bool skip = false;
+  MAT4 P{"glyph placement"};
+  for (int i = 1; i <= LINLEN; ++i) {
+    if (skip) {
+      skip = false;
+      continue;
+    }
+    const char a = T.LINE(i);
+    const char b = (i < static_cast<int>(LINE_LENGTH)) ? T.LINE(i + 1) : ' ';
+    if (is_control_pair(a, b)) {
+      if (a == '{') set = 2;
+      if (a == '}') set = 1;
+      if (a == '[') S -= 48;
+      if (a == ']') S += 48;
+      skip = true;
+      continue;
+    }
+    int g = (T.LINE.code(i) % 128) - 31;
+    if (g < 1) g = 1;  // control characters draw as a space
+    if (set == 2) g += 95;
+    // Code 127 (and 255) has no glyph in the second set: nothing is drawn,
+    // the position still advances.
+    if (g <= 190) {
+      float zscale = 0.0f;
+      SET_1_TR_MAT(T.XROT, T.YROT, T.ZROT, XPOS, YPOS, ZPOS, T.XSIZE, T.YSIZE, zscale, P);
+      const int first = CHARS.LCHRS(g);
+      bool done = false;
+      for (int k = first; k < first + 20 && k <= 1100 && !done; ++k) {
+        const unsigned word = static_cast<unsigned>(CHARS.LCHSET(k));
+        for (int h = 0; h < 2 && !done; ++h) {
+          const unsigned stroke = (word >> (16 * h)) & 0xFFFFu;
+          const int lx = static_cast<int>(stroke & 0x7Fu);
+          const int pen = (stroke & 0x80u) ? 1 : 0;
+          const int ly = static_cast<int>((stroke >> 8) & 0x7Fu);
+          POS_CHAR(lx, ly, pen, P, S);
+          done = (stroke & 0x8000u) != 0;
+        }
+      }
+    }
+    T.XSIZE += T.DXSIZE;
+    T.YSIZE += T.DYSIZE;
+    XPOS += T.XINC;
+    YPOS += T.YINC;
+    ZPOS += T.ZINC;
+  }
+  T.XINC = XINC0;
+  T.YINC = YINC0;
+  T.ZINC = ZINC0;
+}
+
+void POS_CHAR(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
+  const float X = static_cast<float>(LX) / 96.0f;
+  float Y;
+  if (ISUB_SUP == 0) {
+    Y = static_cast<float>(LY - 32) / 64.0f;
+  } else {
+    Y = static_cast<float>(ISUB_SUP + LY - 32) / 64.0f / 1.5f;
+  }
+  const float XS = X + Y * ::TEXT.XSLANT;
+  const float YS = Y + X * ::TEXT.YSLANT;
+  const float v[4] = {XS, YS, 0.0f, 1.0f};
+  float w[4];
+  PROD(POSMAT.data(), v, w, 4, 4, 1, 4, 4, 1);
+  if (IPEN == 0) {
+    MOVTO2(w[0], w[1]);
+  } else {
+    LINTO2(w[0], w[1]);
+  }
+}
+
+void SET_1_TR_MAT(float TX, float TY, float TZ, float XSH, float YSH, float ZSH, float& XSC, float& YSC, float& ZSC,
+                  MAT4& T) {
+  const float SX = SIND(TX), SY = SIND(TY), SZ = SIND(TZ);
+  const float CX = COSD(TX), CY = COSD(TY), CZ = COSD(TZ);
+  if (XSC == 0.0f) XSC = 1.0f;
+  if (YSC == 0.0f) YSC = 1.0f;
+  if (ZSC == 0.0f) ZSC = -1.0f;
+  T(1, 1) = XSC * CZ * CY;
+  T(2, 1) = XSC * CY * SZ;
+  T(3, 1) = -XSC * SY;
+  T(1, 2) = YSC * (CZ * SY * SX - CX * SZ);
+  T(2, 2) = YSC * (CZ * CX + SZ * SY * SX);
+  T(3, 2) = YSC * CY * SX;
+  T(1, 3) = -ZSC * (SZ * SX + CZ * CX * SY);
+  T(2, 3) = -ZSC * (CX * SZ * SY - CZ * SX);
+  T(3, 3) = -ZSC * CY * CX;
+  T(1, 4) = XSH;
+  T(2, 4) = YSH;
+  T(3, 4) = ZSH;
+  T(4, 1) = T(4, 2) = T(4, 3) = 0.0f;
+  T(4, 4) = 1.0f;
+}
