@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editor/editor.h"
 #include "graphics/device.h"
 
 MS_WINDOWS_BLOCK MS_WINDOWS;
@@ -46,9 +47,14 @@ int& window_control(int w) {
   }
 }
 
+// Each region reports its mouse events to the editor's callback of its window.
 int (*region_callback(int w))() {
-  (void)w;
-  return nullptr;
+  switch (w) {
+    case 1: return WINDOW_CALLBACK1;
+    case 2: return WINDOW_CALLBACK2;
+    case 3: return WINDOW_CALLBACK3;
+    default: return WINDOW_CALLBACK4;
+  }
 }
 
 // Raster point to pixel by the orientation of the current device.

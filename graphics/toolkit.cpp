@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "editor/editor.h"
 #include "graphics/device.h"
 #include "graphics/toolkit.h"
 #include "model/helpers.h"
@@ -16,10 +17,6 @@ namespace {
 
 // pi/2 in single precision, as every degree conversion of the toolkit uses it.
 constexpr float HALF_PI = 1.5707964f;
-
-// TEMPORARY until the editor's colour functions are on main.
-int IWHITE() { return 0xFFFFFF; }
-int IBLACK() { return 0; }
 
 }  // namespace
 

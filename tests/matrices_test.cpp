@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/graphics.h"
+#include "model/model.h"
 
 namespace {
 
@@ -150,4 +151,24 @@ TEST(Matrices, SavedTransformationsTravelAsSixteenValuesInStorageOrder) {
   float back[16];
   TRSAVE_3D(back);
   for (int k = 0; k < 16; ++k) EXPECT_EQ(back[k], q[k]);
+}
+
+TEST(Matrices, ViewsOfTheNetworkHoldTheMatricesInStorageOrder) {
+  // The network file's writer saves the view into VIEWS and its reader hands it back.
+  TMQIDN(GSLDAT.RQMAT2);
+  TMQSCA(GSLDAT.RQMAT2, 3, 4, 1);
+  TRSAVE(VIEWS.ARRAY.plane(2));
+  EXPECT_FLOAT_EQ(VIEWS.ARRAY(1, 1, 2), 3);
+  EXPECT_FLOAT_EQ(VIEWS.ARRAY(2, 2, 2), 4);
+  CANCEL();
+  TRREST(VIEWS.ARRAY.plane(2));
+  EXPECT_FLOAT_EQ(GSLDAT.RQMAT2(2, 2), 4);
+
+  TMQIDN(EYEPOS.Q);
+  EYEPOS.Q(1, 4) = 12;
+  TRSAVE_3D(VIEWS.ARRAY_3D);
+  EXPECT_FLOAT_EQ(VIEWS.ARRAY_3D(1, 4), 12);
+  TMQIDN(EYEPOS.Q);
+  TRREST_3D(VIEWS.ARRAY_3D);
+  EXPECT_FLOAT_EQ(EYEPOS.Q(1, 4), 12);
 }
