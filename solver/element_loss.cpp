@@ -46,6 +46,54 @@ Conditions conditions_of(int IBRANCH, int IELEM, float MASSFLOW) {
   return c;
 }
 
+// The friction of a pipe or bend worked out at the last evaluation of each
+// slot, with everything it was worked out from: at an unchanged flow (the
+// iteration linearises twice at the same flows, and flows stop changing as it
+// converges) it is taken as it stands instead of iterating the friction
+// factor again.
+struct FrictionMemo {
+  bool valid = false;
+  int kind = 0, n90 = 0, n45 = 0, bend_type = 0;
+  float length = 0, angle = 0, ratio = 0, d = 0, q = 0, e = 0, nu = 0;
+  float f = 0, fkon = 0, rexp = 0;
+};
+FrictionMemo FRICTION_MEMO[MAX_ELEMENTS + 1];
+
+void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& rexp) {
+  int jpos = c.jpos;
+  FrictionMemo now;
+  now.valid = true;
+  now.kind = kind;
+  now.bend_type = DRAWING_TOOLS.IBEND_TYPE;
+  now.length = kind == 3 ? ELEMENTS.EL_DATA(2, jpos) : 0.0f;
+  now.angle = kind == 4 ? ELEMENTS.EL_DATA(4, jpos) : 0.0f;
+  now.ratio = ELEMENTS.EL_DATA(5, jpos);
+  now.n90 = kind == 3 ? ELEMENTS.IEL_DATA(6, jpos) : 0;
+  now.n45 = kind == 3 ? ELEMENTS.IEL_DATA(7, jpos) : 0;
+  now.d = c.diameter;
+  now.q = c.qflow;
+  now.e = c.roughness;
+  now.nu = c.viscosity;
+  FrictionMemo& m = FRICTION_MEMO[jpos];
+  if (m.valid && m.kind == now.kind && m.bend_type == now.bend_type && m.length == now.length &&
+      m.angle == now.angle && m.ratio == now.ratio && m.n90 == now.n90 && m.n45 == now.n45 && m.d == now.d &&
+      m.q == now.q && m.e == now.e && m.nu == now.nu) {
+    f = m.f;
+    fkon = m.fkon;
+    rexp = m.rexp;
+    return;
+  }
+  if (kind == 3)
+    PIPE_FRICT_BEND(now.length, now.d, now.q, now.e, now.nu, now.ratio, now.n90, now.n45, f, fkon, rexp,
+                    now.bend_type);
+  else
+    BEND_FRICT(now.d, now.q, now.e, now.nu, now.ratio, now.angle, f, fkon, rexp, now.bend_type);
+  now.f = f;
+  now.fkon = fkon;
+  now.rexp = rexp;
+  m = now;
+}
+
 float flow_direction(int jpos) { return ELEMENTS.IEL_DATA(3, jpos) == 1 ? -1.0f : 1.0f; }
 
 // Centrifugal pump: a fixed head at the head the curve gives at the present
@@ -154,12 +202,12 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
       displacement_pump(c, INITIAL, QUAD_INDIVIDUAL);
       return;
     case 3:
-      PIPE_FRICT_BEND(el(2), d, q, e, nu, el(5), iel(6), iel(7), f, fkon, rexp, DRAWING_TOOLS.IBEND_TYPE);
+      pipe_or_bend(3, c, f, fkon, rexp);
       DERIV_INDIVIDUAL[0] = fkon;
       DERIV_INDIVIDUAL[1] = rexp;
       break;
     case 4:
-      BEND_FRICT(d, q, e, nu, el(5), el(4), f, fkon, rexp, DRAWING_TOOLS.IBEND_TYPE);
+      pipe_or_bend(4, c, f, fkon, rexp);  // a bend leaves the exponent at 0
       DERIV_INDIVIDUAL[0] = fkon;
       break;
     case 5:

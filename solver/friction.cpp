@@ -36,20 +36,32 @@ float colebrook_fanning(float RE, float D, float K, float ACCY) {
 }  // namespace
 
 void MOODY(float RE, float D, float K, float ACCY, float& F) {
+  // A pipe with bends asks three times running for the same factor (its own
+  // length and each bend's centre line); the last answer is kept for that.
+  static float last_re = -1.0f, last_d = 0.0f, last_k = 0.0f, last_accy = 0.0f, last_f = 0.0f;
+  if (RE == last_re && D == last_d && K == last_k && ACCY == last_accy) {
+    F = last_f;
+    return;
+  }
   float flam = 16.0f / RE;
   if (RE <= 2000.0f) {
     F = flam;
-    return;
+  } else {
+    float fturb = colebrook_fanning(RE, D, K, ACCY);
+    if (RE >= 4000.0f) {
+      F = fturb;
+    } else {
+      // Transition: inverse-distance weights to the two regime limits.
+      float w1 = 1.0f / std::pow(std::fabs(2000.0f - RE), 1.5f);
+      float w2 = 1.0f / std::pow(std::fabs(4000.0f - RE), 1.3f);
+      F = (flam * w1 + fturb * w2) / (w1 + w2);
+    }
   }
-  float fturb = colebrook_fanning(RE, D, K, ACCY);
-  if (RE >= 4000.0f) {
-    F = fturb;
-    return;
-  }
-  // Transition: inverse-distance weights to the two regime limits.
-  float w1 = 1.0f / std::pow(std::fabs(2000.0f - RE), 1.5f);
-  float w2 = 1.0f / std::pow(std::fabs(4000.0f - RE), 1.3f);
-  F = (flam * w1 + fturb * w2) / (w1 + w2);
+  last_re = RE;
+  last_d = D;
+  last_k = K;
+  last_accy = ACCY;
+  last_f = F;
 }
 
 void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, float& FKON, float& REXP) {

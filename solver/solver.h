@@ -197,3 +197,41 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
 // The branch law in bar, dp = QUAD[0] + QUAD[1] M + QUAD[2] M|M|, at mass flow
 // QFLOW kg/s: start tee, start fitting, elements, end fitting, end tee.
 void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT);
+
+// ---- Flow iteration and junction pressures (solver/iteration.cpp) ----
+struct HALT_ITERATION_BLOCK {
+  int IHALT = 0;  // 1 after Halt was pressed
+};
+struct TEMP_ERROR_BLOCK {
+  float TEMP_ERR = 0.0f;  // largest junction temperature change of the last thermal pass, deg C
+};
+extern HALT_ITERATION_BLOCK HALT_ITERATION;
+extern TEMP_ERROR_BLOCK TEMP_ERROR;
+
+// Start flows and the iteration; ICAL = 1 whenever the iteration ran.
+void FLOWS();
+// Diameters and start flows; ISTAT = 1 when a branch lacked a diameter.
+void STRTFL(int& ISTAT);
+// The damped Newton iteration on the mesh flows in the calculation window;
+// ISTAT = 1 when the run was stopped (Accept, Abort, elimination failure).
+void CALCFL(int& ISTAT);
+// The Halt button: IHALT = 1; returns 2.
+int HALT();
+// Junction pressures PNODE from the branch laws at the flows Q0 and one
+// reference per system; IEXTRA = 1 when a system had none (its first node at
+// 0 bar). ISTAT = 0.
+void CALCPR(int& IEXTRA, int& ISTAT);
+
+// ---- Analysis driver (solver/analysis.cpp) ----
+// Calculate: one whole analysis; returns 2.
+int ICALCULATE();
+// One tick of the interactive timer: every PERIOD_INTERACTIVE-th calls ICALCULATE.
+void CALC_INTERACTIVE();
+// Each branch's fluid into its elements; an empty branch gets a zero-length pipe.
+void COPY_PROPERTIES();
+
+// ---- Column result listing (solver/column_listing.cpp) ----
+// The last results as the network's "PRN" and "CSV" listings.
+void PRINT_DATA();
+// An empty routine of the library.
+void A();

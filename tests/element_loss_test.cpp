@@ -246,6 +246,29 @@ TEST_F(BranchItems, PipeRoughnessAbsoluteOrRelative) {
   expect_rel(loss(1, 1, 10.0f).quad[2], 8080.065701721732 / 1e6, "relative 0.00046");
 }
 
+TEST_F(BranchItems, PipeFrictionFollowsEveryInputAtTheSameFlow) {
+  // The same slot and flow again after each change of the pipe's data: each
+  // result must be that of the changed pipe (factors of the pipe tests'
+  // reference, python3), never the one before.
+  Law l = loss(1, 1, 10.0f);
+  expect_rel(l.quad[2], 8080.065701721732 / 1e6, "50 m");
+  el_ref(1, 1, 2) = 100.0f;
+  expect_rel(loss(1, 1, 10.0f).quad[2], 2.0 * 8080.065701721732 / 1e6, "100 m: twice the loss");
+  el_ref(1, 1, 2) = 50.0f;
+  expect_rel(loss(1, 1, 10.0f).quad[2], 8080.065701721732 / 1e6, "back to 50 m");
+  BRANCHES.BRANCH_ROUGH(1) = 0.0f;
+  expect_rel(loss(1, 1, 10.0f).quad[2], 7078.934248331473 / 1e6, "smooth");
+  // Two 90-degree bends of R/D 1.5 with and without their centre lines.
+  iel_ref(1, 1, 6) = 2;
+  el_ref(1, 1, 5) = 1.5f;
+  double pipe = loss(1, 1, 10.0f).quad[2];
+  DRAWING_TOOLS.IBEND_TYPE = 1;
+  double without = loss(1, 1, 10.0f).quad[2];
+  DRAWING_TOOLS.IBEND_TYPE = 0;
+  EXPECT_GT(pipe, without);
+  expect_rel(loss(1, 1, 10.0f).quad[2], pipe, "bends with centre lines again");
+}
+
 TEST_F(BranchItems, KindsWithAndWithoutStaticHead) {
   int j = IGET_JPOS(1, 1);
   ELEMENTS.EL_DATA(1, j) = 3.0f;
