@@ -48,6 +48,15 @@ struct GraphicsSurface {
   virtual void use_rgb_colours(int handle, int on) = 0;
 };
 
+namespace gui {
+class Window;
+}
+
+// The window the caller is building, into which the next graph window's region
+// goes (PCINIT(90) adds it there, after a new line or a blank as SET_NEW_LINE_REQ
+// asked). Call it before GSLINI(899999 + w, 0) of a new window.
+void SET_GRAPH_WINDOW_HOST(gui::Window& window);
+
 // The surface the device layer draws on: the GUI's unless a test installed
 // another one (nullptr puts the GUI's back).
 void SET_GRAPHICS_SURFACE(GraphicsSurface* surface);
