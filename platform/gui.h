@@ -94,8 +94,29 @@ enum WindowStyle : int {
 // Icons placed by Window::icon().
 enum class Icon { EXCLAMATION, INFORMATION, QUESTION, STOP };
 
-// Box styles for Window::open_box().
-enum class BoxStyle { NO_BORDER, SUNKEN, RAISED, LINE };
+// Box styles for Window::open_box(). A STATUS box is the window's status
+// line: docked along the bottom edge, its cells side by side.
+enum class BoxStyle { NO_BORDER, SUNKEN, RAISED, LINE, STATUS };
+
+// A list of fixed-length texts for list boxes and list views: the first
+// entry, the length of each, and how many there are room for. Made from a
+// table of texts: TextList(DEFAULT_DIA) or TextList(&LINES(0), 201).
+struct TextList {
+  char* first = nullptr;
+  std::size_t length = 0;
+  int capacity = 0;
+  TextList() = default;
+  template <std::size_t N>
+  TextList(Text<N>* p, int n) : first(p->data()), length(N), capacity(n) {}
+  template <std::size_t N, long K, long LO>
+  TextList(Array<Text<N>, K, LO>& a) : first(a.data()->data()), length(N), capacity(static_cast<int>(K)) {}  // NOLINT
+};
+
+// Pictures for toolbar buttons, picture toggles and window icons, known by
+// name. A name never registered shows as a grey square with its first letters.
+void register_picture_xpm(std::string_view name, const char* const* xpm);
+// From an image file (PNG, BMP, XPM, JPEG); false when it cannot be read.
+bool register_picture_file(std::string_view name, std::string_view path);
 
 class Window {
  public:
@@ -118,8 +139,50 @@ class Window {
   Window& startup_callback(Callback cb);
   // Consulted before the window closes, whatever asked for the close (close
   // box, a callback result 0, a button without callback): a result other than
-  // 0 keeps the window open.
+  // 0 keeps the window open. (A close through the control variable of
+  // leave_open or of a region does not ask.)
   Window& close_callback(Callback cb);
+  // The picture shown in the caption bar.
+  Window& window_icon(std::string_view picture);
+  // Opens the window inside the frame of another open window (see frame())
+  // instead of on its own; such a window has no caption bar and is meant to be
+  // left open and closed through its control variable.
+  Window& inside_frame(int frame_id);
+  // A timer: cb runs every `seconds` while the window is open (a tick that
+  // comes while the previous one still runs is skipped).
+  Window& timer(double seconds, Callback cb);
+  // A hook on a window message. Only the mouse wheel, message 522, is
+  // delivered: cb runs for every wheel turn over the window, and
+  // clearwin_info("MESSAGE_WPARAM") is then the turn in its high 16 bits
+  // (a signed multiple of 120 per notch, positive away from the user) and the
+  // MouseFlags of the keys and buttons held in its low 16 bits.
+  Window& message_hook(int message, Callback cb);
+
+  // --- Menus (a menu bar at the top of the window) ---------------------------
+  // An item at the end of its menu: path is the menu bar entry, any submenus,
+  // and the item's text ({"&File", "Export", "Screen image (.jpg)"}); a path of
+  // one text is an item of the bar itself. Modifiers: check_mark, toggle,
+  // enabled_by.
+  Window& menu_item(const std::vector<std::string>& path, Callback cb);
+  Window& menu_separator(const std::vector<std::string>& menu);
+  // A place at the end of a menu (as it stands now) where items are added
+  // while the program runs (add_menu_item); handle receives its number at once.
+  Window& menu_insert_point(const std::vector<std::string>& menu, int& handle);
+
+  // --- Toolbar (a row of picture buttons under the menu bar) ------------------
+  // A button with its pictures when released, pressed and greyed. With a state
+  // variable the button stays down while the variable is not 0; a press first
+  // flips the variable and then runs cb. Without one (nullptr) it is a plain
+  // push button. Modifiers: gang, enabled_by.
+  Window& toolbar_button(std::string_view tooltip, std::string_view released, std::string_view pressed,
+                         std::string_view greyed, int* state, Callback cb = {});
+  // A fixed gap in the toolbar, showing its picture (or blank).
+  Window& toolbar_gap(std::string_view picture = {});
+
+  // A keyboard accelerator of the window: "Alt+D", "Alt+Shift+Z", "Ctrl+S",
+  // "Esc", "F1". Letter case does not matter; a second registration of the
+  // same keys is ignored.
+  Window& accelerator(std::string_view keys, Callback cb);
 
   // --- Font of the controls that follow --------------------------------------
   // Windows font names are mapped to the nearest free font ("Arial" to
@@ -153,6 +216,42 @@ class Window {
   // begin_radio_group() form one group in which setting one clears the others.
   Window& begin_radio_group();
   Window& radio_button(std::string_view label, int& var);
+  // Picture toggles, bound to an integer (1 down, 0 up), showing the released,
+  // pressed and greyed pictures; not counted as buttons. picture_radio joins
+  // the current radio group: pressing one sets it and clears the others.
+  Window& picture_toggle(std::string_view released, std::string_view pressed, std::string_view greyed, int& var);
+  Window& picture_radio(std::string_view released, std::string_view pressed, std::string_view greyed, int& var);
+  // A horizontal slider over lo..hi, width in characters.
+  Window& slider(double& var, double lo, double hi, int width);
+  Window& slider(float& var, double lo, double hi, int width);
+  // A list box of `lines` lines showing entries 1..count of items; selected is
+  // the chosen line (1-based, 0 for none). A drop-down list is the same shut.
+  Window& list_box(TextList items, int& count, int& selected, int width, int lines);
+  Window& drop_down(TextList items, int& count, int& selected, int width, int lines);
+  // A list view in report form, width x height pixels. lines holds the header
+  // (entry 0) and the rows (entries 1..rows); each line is fields written as
+  // "|" and the field's text. A header field is "Title_width" with the
+  // column's width in pixels, "+" before the width right-aligning the column
+  // ("Flow m3/hr_+70"). selection[i-1] is 1 for a chosen row i (single
+  // choice, whole rows). The callback runs when the choice changes or a row
+  // is double-clicked.
+  Window& list_view(TextList lines, int rows, int* selection, int width, int height);
+  // A text box of columns x rows characters with scroll bars, bound to a
+  // string (lines separated by "\n"); read_only() for a viewer.
+  Window& text_box(std::string& var, int columns, int rows);
+  // A bar filled from the left by fraction (0..1) of its width, in colour.
+  Window& progress_bar(double& fraction, int width, int colour);
+  Window& progress_bar(float& fraction, int width, int colour);
+  // A square of one character cell filled with the colour held in var.
+  Window& colour_box(int& var);
+  // A frame of width x height pixels in which windows opened inside_frame(id) show.
+  Window& frame(int width, int height, int frame_id);
+  // Boxes: the controls between open_box and close_box sit in one box, laid
+  // out from the box's top-left corner; next_cell starts the next cell of the
+  // box, to the right of the one before. A title makes it a group box.
+  Window& open_box(BoxStyle style, std::string_view title = {});
+  Window& next_cell();
+  Window& close_box();
   // A graphics region of width x height pixels with a white background (see
   // "Graphics regions" below), known to the drawing routines by handle. Every
   // mouse event in it runs cb. A region belongs to its window and goes when
@@ -176,6 +275,19 @@ class Window {
   // window has closed (whatever closed it). The layer leaves var alone while
   // the window is open: the program marks an open region itself (-1).
   Window& region_control(int& var);
+  // Menu items: a check mark shown while var is not 0. With toggle() the
+  // layer flips var when the item is chosen, before the callback runs.
+  Window& check_mark(int& var);
+  Window& toggle();
+  // Toolbar buttons of one gang release each other: pressing one down sets
+  // the state variables of the others to 0.
+  Window& gang(int group);
+  // A number field's spin arrows: each step adds or takes step, kept in lo..hi.
+  Window& spin(double step, double lo, double hi);
+  // The text field receives a handle for set_text_colour().
+  Window& field_handle(int& handle);
+  // The control grows with the window (a RESIZABLE window's text box or list view).
+  Window& grows();
 
   // Opens the window (see the head of this file). A Window is used once.
   int show();
@@ -198,6 +310,29 @@ template <typename T, long N, long LO>
 void window_update(const Array<T, N, LO>& table) {
   window_update_address(static_cast<const void*>(table.data()));
 }
+
+// Menu items added while the program runs, at an insertion point of an open
+// window's menu, after the items added there before; enabled while enable is
+// not 0, checked while check is not 0. remove_menu_item takes away the item
+// added there last. Both return 1 when done, 0 when the point is not in an
+// open window or holds no item. While an item's callback runs,
+// clearwin_string("CURRENT_MENU_ITEM") is its text as given.
+int add_menu_item(int handle, std::string_view text, int& enable, int& check, Callback cb);
+int remove_menu_item(int handle);
+
+// The text colour of a field with a handle (field_handle); black by default.
+void set_text_colour(int handle, int colour);
+
+// The screen: its size in pixels, the work area (the screen less task bars;
+// right and bottom are the first pixel past it), and the height in pixels of
+// the layer's normal font.
+void screen_size(int& width, int& height);
+void work_area(int& left, int& top, int& right, int& bottom);
+int system_font_height();
+
+// Opens a document with the viewer the system associates with it, without a
+// shell and without waiting; 1 when handed on, 0 when it could not be.
+int open_document(std::string_view path);
 
 // Processes pending messages once and returns (lets a long computation keep
 // its windows alive and its buttons working).
@@ -305,11 +440,13 @@ int close_printer();
 // Queries of the running callback. "CALLBACK_REASON" (see the graphics
 // regions for the mouse reasons; "PUSH" for buttons, menu items, toolbar
 // buttons and accelerators, "EDIT" for fields, "SET" for check boxes, radio
-// buttons, lists and sliders, "TIMER", "STARTUP", "CLOSE"); names are matched
+// buttons, lists and sliders, "DOUBLE_CLICK" for a row of a list, "TIMER",
+// "STARTUP", "CLOSE", "MESSAGE"), "CURRENT_MENU_ITEM"; names are matched
 // without regard to case. An unknown name gives "".
 std::string clearwin_string(std::string_view name);
 // Integer queries: "GRAPHICS_MOUSE_X", "GRAPHICS_MOUSE_Y", "GRAPHICS_MOUSE_FLAGS"
-// (see the graphics regions); an unknown name gives 0.
+// (see the graphics regions), "MESSAGE_WPARAM" (see message_hook); an unknown
+// name gives 0.
 int clearwin_info(std::string_view name);
 
 }  // namespace gui

@@ -125,7 +125,54 @@ void yield_program_control() {
 std::string clearwin_string(std::string_view name) {
   QString n = latin1(name).trimmed().toUpper();
   if (n == "CALLBACK_REASON") return registry().reason;
+  if (n == "CURRENT_MENU_ITEM") return registry().current_menu_item;
   return {};
+}
+
+}  // namespace gui
+
+// --- The screen and the system viewer ------------------------------------------------
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QUrl>
+
+namespace gui {
+
+void screen_size(int& width, int& height) {
+  ensure_application();
+  QScreen* s = QGuiApplication::primaryScreen();
+  QRect r = s ? s->geometry() : QRect(0, 0, 800, 600);
+  width = r.width();
+  height = r.height();
+}
+
+void work_area(int& left, int& top, int& right, int& bottom) {
+  ensure_application();
+  QScreen* s = QGuiApplication::primaryScreen();
+  QRect r = s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+  left = r.left();
+  top = r.top();
+  right = r.left() + r.width();
+  bottom = r.top() + r.height();
+}
+
+int system_font_height() {
+  ensure_application();
+  return QFontMetrics(make_font(FontSpec{})).height();
+}
+
+int open_document(std::string_view path) {
+  ensure_application();
+  std::string p(path);
+  if (unattended()) {  // no viewer to start: the request is kept for the tests
+    registry().opened_documents.push_back(p);
+    return 1;
+  }
+  QString name = QFile::decodeName(QByteArray(p.data(), static_cast<qsizetype>(p.size())));
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(name)) ? 1 : 0;
 }
 
 }  // namespace gui

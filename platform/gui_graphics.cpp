@@ -335,6 +335,7 @@ int clearwin_info(std::string_view name) {
   if (n == "GRAPHICS_MOUSE_X") return r ? r->mouse_x : 0;
   if (n == "GRAPHICS_MOUSE_Y") return r ? r->mouse_y : 0;
   if (n == "GRAPHICS_MOUSE_FLAGS") return r ? r->mouse_flags : 0;
+  if (n == "MESSAGE_WPARAM") return reg.message_wparam;
   return 0;
 }
 

@@ -23,6 +23,8 @@
 
 class QEventLoop;
 class QPainter;
+class QPixmap;
+class QVBoxLayout;
 
 namespace gui {
 
@@ -53,8 +55,14 @@ int rgb_of(QColor c);
 // --- Descriptions -------------------------------------------------------------
 
 enum class ItemKind {
+  // placed in the window's layout
   TEXT, ICON, TEXT_FIELD, FLOAT_FIELD, DOUBLE_FIELD, INT_FIELD, BUTTON, CHECK_BOX, RADIO, REGION,
-  NEW_LINE, FORM_FEED, CENTRE, RIGHT_JUSTIFY, TAB, AT,
+  PICTURE_TOGGLE, PICTURE_RADIO, DOUBLE_SLIDER, FLOAT_SLIDER, LIST_BOX, DROP_DOWN, LIST_VIEW, TEXT_BOX,
+  DOUBLE_PROGRESS, FLOAT_PROGRESS, COLOUR_BOX, FRAME,
+  // layout
+  NEW_LINE, FORM_FEED, CENTRE, RIGHT_JUSTIFY, TAB, AT, BOX_OPEN, NEXT_CELL, BOX_CLOSE,
+  // parts of the window outside its layout
+  MENU_ITEM, MENU_SEPARATOR, MENU_INSERT, TOOL_BUTTON, TOOL_GAP, ACCELERATOR, TIMER, HOOK,
 };
 
 struct Item {
@@ -73,11 +81,28 @@ struct Item {
   int radio_group = 0;
   Icon icon = Icon::EXCLAMATION;
   FontSpec font;
-  int height = 0;              // pixels, of a region
-  int handle = 0;              // of a region
+  int height = 0;              // pixels, of a region; lines, of a list
+  int handle = 0;              // of a region, frame or insertion point; message of a hook
   int* region_control = nullptr;
+  std::string pictures[3];     // released, pressed, greyed
+  std::vector<std::string> path;  // of a menu item
+  int* check = nullptr;        // menu check mark
+  bool toggle = false;
+  int gang = 0;
+  bool has_spin = false;
+  double step = 0.0, lo = 0.0, hi = 0.0;  // spin, slider
+  TextList list;
+  int* count = nullptr;        // list entries
+  int* selected = nullptr;     // list choice, list view selection flags
+  int rows = 0;                // of a list view
+  int* handle_out = nullptr;   // field handle
+  bool grows = false;
+  BoxStyle box = BoxStyle::NO_BORDER;
+  double seconds = 0.0;        // of a timer
 };
 
+// Kinds that take a place in the window's layout, and kinds that modifiers act on.
+bool is_placed(ItemKind k);
 bool is_control(ItemKind k);
 
 }  // namespace gui
@@ -93,6 +118,8 @@ struct gui::Window::Description {
   FontSpec font;        // the font in force while building
   FontSpec base_font;   // the font of the first control: the unit of widths and cells
   bool base_font_set = false;
+  std::string icon_picture;
+  int frame = 0;          // shown inside this frame of another window
   std::vector<Item> items;
   int radio_groups = 0;
   int current_radio_group = 0;
@@ -107,7 +134,9 @@ struct Control {
   OpenWindow* win = nullptr;
   Item* item = nullptr;
   QPointer<QWidget> widget;
-  int number = 0;        // button number, or field number
+  QPointer<QObject> object;  // the action, shortcut or timer of parts outside the layout
+  int number = 0;        // button number, field number, list number, slider number
+  bool running = false;  // a timer tick in progress
   bool dirty = false;    // a field typed into since its callback last ran
   void refresh(bool force);
   void store_from_widget();
@@ -126,6 +155,9 @@ struct gui_test::WindowState {
   bool closing = false;   // inside the close sequence
   int result = 0;
   QEventLoop* loop = nullptr;
+  QPointer<QWidget> content;
+  QPointer<QWidget> menubar;
+  QPointer<QWidget> toolbar;
 };
 
 namespace gui {
@@ -172,6 +204,9 @@ struct Registry {
   std::vector<std::string> problems;
   std::vector<std::string> captions;
   std::string reason;  // of the running callback
+  std::string current_menu_item;
+  std::vector<std::string> opened_documents;
+  int message_wparam = 0;
   std::vector<std::shared_ptr<Region>> regions;
   int current_object = 0;           // handle selected for drawing
   Region* event_region = nullptr;   // whose mouse callback runs
@@ -194,6 +229,27 @@ void refresh_window(OpenWindow* w, bool force);
 void press_button(Control* c);
 // Runs the callbacks of fields typed into since they last ran.
 void finish_editing(OpenWindow* w);
+
+// Parts of other files: pictures; menus, toolbar, accelerators, timers and
+// hooks (built into the window's top); lists, text boxes and the other
+// controls; frames for windows inside others.
+QPixmap picture(const std::string& name, int size_hint = 24);
+void build_window_parts(OpenWindow* w, QVBoxLayout* vbox);
+void menu_points_closing(OpenWindow* w);
+void run_menu_action(Control* c);
+void run_tool_button(Control* c);
+void fire_timer(Control* c);
+QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& size, int cell_width,
+                            int line_height);
+void refresh_other(Control* c, bool force);
+void refresh_part(Control* c);
+// The text of a field (edit field or text box), and putting one in as typed.
+QString field_text(Control* c);
+void put_field_text(Control* c, const QString& text);
+// Registers a control as one that shows var.
+void bind_variable(Control* c, const void* var);
+QWidget* frame_widget(int frame_id);
+int next_handle();
 
 // Graphics regions of the windows: the widget of a region control, and the
 // regions' part in refresh and closing.

@@ -77,7 +77,7 @@ std::string Window::field(int n) const {
     missing(s_.get(), "field " + std::to_string(n));
     return {};
   }
-  return gui::bytes_of(static_cast<QLineEdit*>(c->widget.data())->text());
+  return gui::bytes_of(gui::field_text(c));
 }
 
 bool Window::field_enabled(int n) const {
@@ -91,12 +91,11 @@ void Window::set_field(int n, std::string_view text) {
     missing(s_.get(), "field " + std::to_string(n));
     return;
   }
-  auto* le = static_cast<QLineEdit*>(c->widget.data());
-  if (le->isReadOnly() || !le->isEnabled()) {
+  if (c->item->read_only || !c->widget->isEnabled()) {
     gui::note_problem("window \"" + s_->d.caption + "\": field " + std::to_string(n) + " cannot be typed into");
     return;
   }
-  le->setText(gui::latin1(text));
+  gui::put_field_text(c, gui::latin1(text));
   c->store_from_widget();
   c->dirty = true;
   gui::finish_editing(as_open(s_));
@@ -172,6 +171,7 @@ void reset() {
   r.printer_answers.clear();
   r.problems.clear();
   r.captions.clear();
+  r.opened_documents.clear();
 }
 
 void answer(std::string_view caption, std::function<void(Window&)> fn) {
@@ -250,6 +250,291 @@ void mouse(int handle, Mouse what, int x, int y, bool shift, bool ctrl) {
   QPointF global = r->widget->mapToGlobal(local);
   QMouseEvent e(type, local, global, button, held, mods);
   QCoreApplication::sendEvent(r->widget.data(), &e);
+}
+
+}  // namespace gui_test
+
+// --- Menus, toolbar, accelerators, timers, lists ---------------------------------------
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+namespace gui_test {
+
+namespace {
+
+std::string plain(const QString& s) { return gui::without_ampersands(gui::bytes_of(s)); }
+
+bool same_text(const std::string& a, const std::string& b) {
+  return gui::without_ampersands(a) == gui::without_ampersands(b);
+}
+
+// The action at the end of a menu path, searched in the window's menu bar.
+QAction* find_action(WindowState* s, const std::vector<std::string>& path) {
+  auto* bar = qobject_cast<QMenuBar*>(s->menubar.data());
+  if (!bar || path.empty()) return nullptr;
+  QList<QAction*> actions = bar->actions();
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    QAction* hit = nullptr;
+    for (QAction* a : actions)
+      if (a->isVisible() && !a->isSeparator() && plain(a->text()) == gui::without_ampersands(path[i])) hit = a;
+    if (!hit) return nullptr;
+    if (i + 1 == path.size()) return hit;
+    if (!hit->menu()) return nullptr;
+    actions = hit->menu()->actions();
+  }
+  return nullptr;
+}
+
+QMenu* find_menu(WindowState* s, const std::vector<std::string>& path) {
+  QAction* a = find_action(s, path);
+  return a ? a->menu() : nullptr;
+}
+
+Control* find_tool(WindowState* s, std::string_view tooltip) {
+  for (auto& c : s->controls)
+    if (c->item->kind == ItemKind::TOOL_BUTTON && same_text(c->item->tooltip, std::string(tooltip))) return c.get();
+  return nullptr;
+}
+
+Control* find_numbered(WindowState* s, int n, bool lists) {
+  for (auto& c : s->controls) {
+    ItemKind k = c->item->kind;
+    bool is_list = k == ItemKind::LIST_BOX || k == ItemKind::DROP_DOWN || k == ItemKind::LIST_VIEW;
+    bool is_slider = k == ItemKind::DOUBLE_SLIDER || k == ItemKind::FLOAT_SLIDER;
+    if ((lists ? is_list : is_slider) && c->number == n) return c.get();
+  }
+  return nullptr;
+}
+
+Control* find_picture(WindowState* s, std::string_view name) {
+  for (auto& c : s->controls) {
+    ItemKind k = c->item->kind;
+    if ((k == ItemKind::PICTURE_TOGGLE || k == ItemKind::PICTURE_RADIO) &&
+        (c->item->pictures[0] == name || c->item->tooltip == name))
+      return c.get();
+  }
+  return nullptr;
+}
+
+std::string joined(const std::vector<std::string>& path) {
+  std::string r;
+  for (auto& p : path) {
+    if (!r.empty()) r += " > ";
+    r += p;
+  }
+  return r;
+}
+
+}  // namespace
+
+void Window::press_menu(const std::vector<std::string>& path) {
+  QAction* a = find_action(s_.get(), path);
+  if (!a || !s_->open) return missing(s_.get(), "menu item " + joined(path));
+  if (!a->isEnabled()) return gui::note_problem("window \"" + s_->d.caption + "\": menu item " + joined(path) + " is greyed");
+  a->trigger();
+}
+
+bool Window::menu_checked(const std::vector<std::string>& path) const {
+  QAction* a = find_action(s_.get(), path);
+  return a && a->isChecked();
+}
+
+bool Window::menu_enabled(const std::vector<std::string>& path) const {
+  QAction* a = find_action(s_.get(), path);
+  return a && a->isEnabled();
+}
+
+std::vector<std::string> Window::menu_texts(const std::vector<std::string>& menu) const {
+  std::vector<std::string> r;
+  QMenu* m = find_menu(s_.get(), menu);
+  if (!m) return r;
+  for (QAction* a : m->actions())
+    if (a->isVisible() && !a->isSeparator()) r.push_back(gui::bytes_of(a->text()));
+  return r;
+}
+
+void Window::press_tool(std::string_view tooltip) {
+  Control* c = find_tool(s_.get(), tooltip);
+  if (!c || !c->object || !s_->open) return missing(s_.get(), "toolbar button \"" + std::string(tooltip) + "\"");
+  auto* b = static_cast<QToolButton*>(c->object.data());
+  if (!b->isEnabled()) return gui::note_problem("window \"" + s_->d.caption + "\": toolbar button is greyed");
+  b->click();
+}
+
+bool Window::tool_down(std::string_view tooltip) const {
+  Control* c = find_tool(s_.get(), tooltip);
+  return c && c->object && static_cast<QToolButton*>(c->object.data())->isChecked();
+}
+
+bool Window::tool_enabled(std::string_view tooltip) const {
+  Control* c = find_tool(s_.get(), tooltip);
+  return c && c->object && static_cast<QToolButton*>(c->object.data())->isEnabled();
+}
+
+void Window::key(std::string_view keys) {
+  QKeySequence want(gui::latin1(keys), QKeySequence::PortableText);
+  for (auto& c : s_->controls) {
+    if (c->item->kind != ItemKind::ACCELERATOR || !c->object) continue;
+    auto* sc = static_cast<QShortcut*>(c->object.data());
+    if (sc->key() == want) {
+      emit sc->activated();
+      return;
+    }
+  }
+  missing(s_.get(), "accelerator " + std::string(keys));
+}
+
+void Window::fire_timer(int n) {
+  int i = 0;
+  for (auto& c : s_->controls)
+    if (c->item->kind == ItemKind::TIMER && ++i == n) return gui::fire_timer(c.get());
+  missing(s_.get(), "timer " + std::to_string(n));
+}
+
+void Window::wheel(int delta, bool shift, bool ctrl) {
+  QWidget* top = s_->top.data();
+  if (!top || !s_->open) return missing(s_.get(), "window to turn the wheel over");
+  Qt::KeyboardModifiers mods;
+  if (shift) mods |= Qt::ShiftModifier;
+  if (ctrl) mods |= Qt::ControlModifier;
+  QPointF local(top->width() / 2.0, top->height() / 2.0);
+  QWheelEvent e(local, top->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(top, &e);
+}
+
+void Window::click_picture(std::string_view name) {
+  Control* c = find_picture(s_.get(), name);
+  if (!c || !c->widget || !s_->open) return missing(s_.get(), "picture toggle \"" + std::string(name) + "\"");
+  auto* b = static_cast<QToolButton*>(c->widget.data());
+  if (!b->isEnabled()) return gui::note_problem("window \"" + s_->d.caption + "\": picture toggle is greyed");
+  b->click();
+}
+
+bool Window::picture_down(std::string_view name) const {
+  Control* c = find_picture(s_.get(), name);
+  return c && c->widget && static_cast<QToolButton*>(c->widget.data())->isChecked();
+}
+
+std::vector<std::string> Window::list_rows(int n) const {
+  std::vector<std::string> r;
+  Control* c = find_numbered(s_.get(), n, true);
+  if (!c || !c->widget) return r;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget.data())) {
+    for (int i = 0; i < l->count(); ++i) r.push_back(gui::bytes_of(l->item(i)->text()));
+  } else if (auto* b = qobject_cast<QComboBox*>(c->widget.data())) {
+    for (int i = 0; i < b->count(); ++i) r.push_back(gui::bytes_of(b->itemText(i)));
+  } else if (auto* t = qobject_cast<QTreeWidget*>(c->widget.data())) {
+    for (int i = 0; i < t->topLevelItemCount(); ++i) {
+      std::string row;
+      for (int col = 0; col < t->columnCount(); ++col) {
+        if (col) row += '|';
+        row += gui::bytes_of(t->topLevelItem(i)->text(col));
+      }
+      r.push_back(row);
+    }
+  }
+  return r;
+}
+
+std::vector<std::string> Window::list_header(int n) const {
+  std::vector<std::string> r;
+  Control* c = find_numbered(s_.get(), n, true);
+  auto* t = c ? qobject_cast<QTreeWidget*>(c->widget.data()) : nullptr;
+  if (!t) return r;
+  for (int col = 0; col < t->columnCount(); ++col) r.push_back(gui::bytes_of(t->headerItem()->text(col)));
+  return r;
+}
+
+void Window::choose(int n, int row) {
+  Control* c = find_numbered(s_.get(), n, true);
+  if (!c || !c->widget || !s_->open) return missing(s_.get(), "list " + std::to_string(n));
+  if (auto* l = qobject_cast<QListWidget*>(c->widget.data())) {
+    l->setCurrentRow(row - 1);
+  } else if (auto* b = qobject_cast<QComboBox*>(c->widget.data())) {
+    b->setCurrentIndex(row - 1);
+    emit b->activated(row - 1);
+  } else if (auto* t = qobject_cast<QTreeWidget*>(c->widget.data())) {
+    t->setCurrentItem(t->topLevelItem(row - 1));
+  }
+}
+
+void Window::double_click(int n, int row) {
+  Control* c = find_numbered(s_.get(), n, true);
+  if (!c || !c->widget || !s_->open) return missing(s_.get(), "list " + std::to_string(n));
+  choose(n, row);
+  if (auto* l = qobject_cast<QListWidget*>(c->widget.data())) {
+    emit l->itemDoubleClicked(l->item(row - 1));
+  } else if (auto* t = qobject_cast<QTreeWidget*>(c->widget.data())) {
+    emit t->itemDoubleClicked(t->topLevelItem(row - 1), 0);
+  }
+}
+
+void Window::set_slider(int n, double value) {
+  Control* c = find_numbered(s_.get(), n, false);
+  if (!c || !c->widget || !s_->open) return missing(s_.get(), "slider " + std::to_string(n));
+  auto* sl = static_cast<QSlider*>(c->widget.data());
+  const gui::Item& it = *c->item;
+  int pos = it.hi > it.lo ? static_cast<int>((value - it.lo) / (it.hi - it.lo) * sl->maximum() + 0.5) : 0;
+  sl->setValue(pos);
+}
+
+void Window::spin(int n, int steps) {
+  Control* c = find_field(s_.get(), n);
+  if (!c || !c->widget || !c->item->has_spin || !s_->open) return missing(s_.get(), "spin arrows on field " + std::to_string(n));
+  QList<QPushButton*> arrows = c->widget->parentWidget()->findChildren<QPushButton*>();
+  for (QPushButton* b : arrows) {
+    if ((steps > 0 && b->text() == "+") || (steps < 0 && b->text() == "-"))
+      for (int i = 0; i < std::abs(steps); ++i) b->click();
+  }
+}
+
+int Window::field_text_colour(int n) const {
+  Control* c = find_field(s_.get(), n);
+  if (!c || !c->widget) return 0;
+  return gui::rgb_of(c->widget->palette().color(QPalette::Text));
+}
+
+std::vector<std::string> opened_documents() { return gui::registry().opened_documents; }
+
+}  // namespace gui_test
+
+namespace gui_test {
+
+namespace {
+Window::Rect rect_of(const WindowState* s, const Control* c) {
+  Window::Rect r;
+  if (!c || !c->widget || !s->top) return r;
+  QWidget* w = c->widget.data();
+  if (w->parentWidget() && w->parentWidget()->parentWidget() && c->item->has_spin) w = w->parentWidget();
+  QWidget* content = s->content.data();
+  QPoint p = content && content->isAncestorOf(w) ? w->mapTo(content, QPoint(0, 0)) : w->mapTo(s->top.data(), QPoint(0, 0));
+  r.x = p.x();
+  r.y = p.y();
+  r.width = w->width();
+  r.height = w->height();
+  return r;
+}
+}  // namespace
+
+Window::Rect Window::button_rect(std::string_view text) const {
+  return rect_of(s_.get(), find_by_text(s_.get(), text, is_button));
+}
+
+Window::Rect Window::field_rect(int n) const { return rect_of(s_.get(), find_field(s_.get(), n)); }
+
+int Window::client_width() const {
+  return s_->content ? s_->content->width() : 0;
 }
 
 }  // namespace gui_test

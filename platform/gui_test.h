@@ -68,6 +68,49 @@ class Window {
   void click(std::string_view text);
   bool is_checked(std::string_view text) const;
 
+  // Menus: the path as given to menu_item() ("&" ignored), also for items
+  // added while the program runs. menu_texts lists a menu's items in order
+  // (separators and insertion points left out).
+  void press_menu(const std::vector<std::string>& path);
+  bool menu_checked(const std::vector<std::string>& path) const;
+  bool menu_enabled(const std::vector<std::string>& path) const;
+  std::vector<std::string> menu_texts(const std::vector<std::string>& menu) const;
+  // Toolbar buttons by tooltip.
+  void press_tool(std::string_view tooltip);
+  bool tool_down(std::string_view tooltip) const;
+  bool tool_enabled(std::string_view tooltip) const;
+  // Accelerators by their keys as given ("Alt+D"; letter case ignored).
+  void key(std::string_view keys);
+  // Runs timer n (from 1, in building order) once, as a tick does.
+  void fire_timer(int n = 1);
+  // A turn of the mouse wheel over the window (120 per notch; positive away from the user).
+  void wheel(int delta, bool shift = false, bool ctrl = false);
+  // Picture toggles by their released picture's name or their tooltip.
+  void click_picture(std::string_view name);
+  bool picture_down(std::string_view name) const;
+  // Lists (list boxes, drop-down lists, list views) numbered from 1 in
+  // building order: the rows shown (a list view's fields joined by "|"),
+  // choosing a row (from 1), and a double click on one.
+  std::vector<std::string> list_rows(int n) const;
+  std::vector<std::string> list_header(int n) const;
+  void choose(int n, int row);
+  void double_click(int n, int row);
+  // The spin arrows of field n: steps > 0 clicks the up arrow that often,
+  // steps < 0 the down arrow.
+  void spin(int n, int steps);
+  // Sliders numbered from 1: moved to a value as the user drags it.
+  void set_slider(int n, double value);
+  // The text colour of field n, as RGB() gives it.
+  int field_text_colour(int n) const;
+
+  // Where a control lies in the window's client area, in pixels.
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Rect button_rect(std::string_view text) const;
+  Rect field_rect(int n) const;
+  int client_width() const;
+
   // The close box (the close callback is consulted).
   void close();
   // The window as shown on screen.
@@ -102,6 +145,9 @@ void mouse(int handle, Mouse what, int x, int y, bool shift = false, bool ctrl =
 
 // The open windows of a caption (the newest last).
 std::vector<Window> open_windows(std::string_view caption);
+// Documents handed to the system viewer (open_document) since reset().
+std::vector<std::string> opened_documents();
+
 // Captions of every window opened since reset(), in order.
 std::vector<std::string> opened_captions();
 

@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,44 +86,40 @@ QString shown_value(const Item& it) {
 
 }  // namespace
 
-bool is_control(ItemKind k) {
-  switch (k) {
-    case ItemKind::NEW_LINE:
-    case ItemKind::FORM_FEED:
-    case ItemKind::CENTRE:
-    case ItemKind::RIGHT_JUSTIFY:
-    case ItemKind::TAB:
-    case ItemKind::AT: return false;
-    default: return true;
-  }
-}
+bool is_placed(ItemKind k) { return k < ItemKind::NEW_LINE; }
+
+bool is_control(ItemKind k) { return is_placed(k) || k >= ItemKind::MENU_ITEM; }
 
 bool Control::is_field() const {
   switch (item->kind) {
     case ItemKind::TEXT_FIELD:
     case ItemKind::FLOAT_FIELD:
     case ItemKind::DOUBLE_FIELD:
-    case ItemKind::INT_FIELD: return true;
+    case ItemKind::INT_FIELD:
+    case ItemKind::TEXT_BOX: return true;
     default: return false;
   }
 }
 
 void Control::store_from_widget() {
-  auto* le = qobject_cast<QLineEdit*>(widget.data());
-  if (!le || item->read_only) return;
-  std::string typed = bytes_of(le->text());
+  if (item->read_only || !widget) return;
+  std::string typed = bytes_of(field_text(this));
   switch (item->kind) {
     case ItemKind::TEXT_FIELD: TextRef(static_cast<char*>(item->var), item->text_len).assign(typed); break;
     case ItemKind::FLOAT_FIELD: parse_number(typed, *static_cast<float*>(item->var)); break;
     case ItemKind::DOUBLE_FIELD: parse_number(typed, *static_cast<double*>(item->var)); break;
     case ItemKind::INT_FIELD: parse_number(typed, *static_cast<int*>(item->var)); break;
+    case ItemKind::TEXT_BOX: *static_cast<std::string*>(item->var) = typed; break;
     default: break;
   }
 }
 
 void Control::refresh(bool force) {
   QWidget* w = widget.data();
-  if (!w) return;
+  if (!w) {
+    refresh_other(this, force);  // parts outside the layout
+    return;
+  }
   if (item->enable) w->setEnabled(*item->enable != 0);
   switch (item->kind) {
     case ItemKind::TEXT_FIELD:
@@ -145,11 +144,15 @@ void Control::refresh(bool force) {
       b->setChecked(*static_cast<int*>(item->var) != 0);
       break;
     }
-    default: break;
+    default: refresh_other(this, force); break;
   }
 }
 
 // --- Open windows and callbacks ---------------------------------------------------
+
+void bind_variable(Control* c, const void* var) {
+  if (var) registry().bound.emplace(var, c);
+}
 
 std::shared_ptr<OpenWindow> find_open(const OpenWindow* w) {
   for (auto& p : registry().open)
@@ -229,11 +232,19 @@ void hand_on_children(OpenWindow* w) {
 void close_window(OpenWindow* w, int result, bool by_control) {
   auto keep = find_open(w);
   if (!keep || !w->open) return;
+  // Windows shown inside this one's frames go first.
+  if (w->top) {
+    auto windows = registry().open;
+    for (auto& other : windows)
+      if (other.get() != w && other->open && other->d.frame && other->top && w->top->isAncestorOf(other->top))
+        close_window(other.get(), 0, false);
+  }
   w->open = false;
   w->result = result;
   if (w->d.control && !by_control) *w->d.control = 0;
   unbind(w);
   regions_closing(w);
+  menu_points_closing(w);
   auto& open = registry().open;
   open.erase(std::remove(open.begin(), open.end(), keep), open.end());
   hand_on_children(w);
@@ -293,13 +304,13 @@ constexpr int TAB_CELLS = 8;
 
 class Layout {
  public:
-  explicit Layout(const QFont& base) {
+  explicit Layout(const QFont& base, int margin = MARGIN) : margin_(margin) {
     QFontMetrics fm(base);
     cw_ = std::max(1, fm.averageCharWidth());
     lh_ = fm.height();
     rowh_ = lh_ + 6;
-    x_ = MARGIN;
-    top_ = MARGIN;
+    x_ = margin_;
+    top_ = margin_;
   }
   int cell_width() const { return cw_; }
   int line_height() const { return lh_; }
@@ -311,10 +322,11 @@ class Layout {
   }
   void new_line() {
     if (placed_.size() == line_start_) {
-      top_ += lh_;
+      top_ += lh_;  // an empty line
     } else {
+      int h = std::max(line_h_, rowh_);
       end_line();
-      top_ += line_h_ + VGAP;
+      top_ += h + VGAP;
     }
     start_line();
   }
@@ -326,12 +338,12 @@ class Layout {
   void at(double col, double row) {
     end_line();
     start_line();
-    x_ = MARGIN + static_cast<int>(col * cw_ + 0.5);
-    top_ = MARGIN + static_cast<int>(row * rowh_ + 0.5);
+    x_ = margin_ + static_cast<int>(col * cw_ + 0.5);
+    top_ = margin_ + static_cast<int>(row * rowh_ + 0.5);
   }
   void tab() {
     int stop = TAB_CELLS * cw_;
-    x_ = MARGIN + ((x_ - MARGIN) / stop + 1) * stop;
+    x_ = margin_ + ((x_ - margin_) / stop + 1) * stop;
   }
   void align(int how) {  // 1 centre, 2 right
     close_segment();
@@ -342,19 +354,19 @@ class Layout {
   QSize finish(int min_width) {
     end_line();
     int width = min_width;
-    for (auto& p : placed_) width = std::max(width, p.r.right() + 1 + MARGIN);
-    int height = bottom_ + MARGIN;
+    for (auto& p : placed_) width = std::max(width, p.r.right() + 1 + margin_);
+    int height = bottom_ + margin_;
     for (auto& s : segments_) {
       int left = 1 << 30, right = 0;
       for (std::size_t i = s.from; i < s.to; ++i) {
         left = std::min(left, placed_[i].r.left());
         right = std::max(right, placed_[i].r.right() + 1);
       }
-      int shift = s.align == 1 ? (width - (right - left)) / 2 - left : width - MARGIN - right;
+      int shift = s.align == 1 ? (width - (right - left)) / 2 - left : width - margin_ - right;
       for (std::size_t i = s.from; i < s.to; ++i) placed_[i].r.translate(shift, 0);
     }
     for (auto& p : placed_) p.w->setGeometry(p.r);
-    return QSize(width, std::max(height, 2 * MARGIN));
+    return QSize(width, std::max(height, 2 * margin_));
   }
 
  private:
@@ -367,7 +379,7 @@ class Layout {
     int align;
   };
   void start_line() {
-    x_ = MARGIN;
+    x_ = margin_;
     line_h_ = 0;
     line_start_ = placed_.size();
     seg_align_ = 0;
@@ -389,6 +401,7 @@ class Layout {
     line_h_ = 0;
   }
 
+  int margin_;
   int cw_, lh_, rowh_;
   int x_, top_;
   int line_h_ = 0;
@@ -450,17 +463,47 @@ QPixmap icon_pixmap(Icon which, QStyle* style) {
   return style->standardIcon(sp).pixmap(32, 32);
 }
 
-void bind(Control* c, const void* var) {
-  if (var) registry().bound.emplace(var, c);
+void bind(Control* c, const void* var) { bind_variable(c, var); }
+
+// Spin arrows beside a number field: a step up or down, kept in range, as if typed.
+QWidget* spin_box(OpenWindow* w, Control* c, QLineEdit* le, QWidget* parent, QSize& size) {
+  auto* box = new QWidget(parent);
+  le->setParent(box);
+  int bw = size.height() / 2 + 4;
+  le->setGeometry(0, 0, size.width(), size.height());
+  auto step = [w, c](int dir) {
+    if (!find_open(w) || !c->widget || !c->widget->isEnabled()) return;
+    Item& it = *c->item;
+    double v = it.kind == ItemKind::FLOAT_FIELD ? *static_cast<float*>(it.var)
+               : it.kind == ItemKind::DOUBLE_FIELD ? *static_cast<double*>(it.var)
+                                                  : *static_cast<int*>(it.var);
+    v = std::clamp(v + dir * it.step, it.lo, it.hi);
+    if (it.kind == ItemKind::FLOAT_FIELD) *static_cast<float*>(it.var) = static_cast<float>(v);
+    else if (it.kind == ItemKind::DOUBLE_FIELD) *static_cast<double*>(it.var) = v;
+    else *static_cast<int*>(it.var) = static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+    c->refresh(true);
+    c->dirty = true;
+    finish_editing(w);
+  };
+  for (int dir : {1, -1}) {
+    auto* b = new QPushButton(dir > 0 ? "+" : "-", box);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(size.width() + (dir > 0 ? 0 : bw), 0, bw, size.height());
+    QObject::connect(b, &QPushButton::clicked, b, [step, dir]() { step(dir); });
+  }
+  size = QSize(size.width() + 2 * bw, size.height());
+  return box;
 }
 
 // Creates the widget of one control and wires it to its variable and callback.
-QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay, int& buttons, int& fields) {
+QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
   Item& it = *c->item;
   QFont font = make_font(it.font);
   QFontMetrics fm(font);
   int cw = lay.cell_width();
   QWidget* widget = nullptr;
+  QWidget* placed = nullptr;  // what takes the place: the widget, or a box holding it
   QSize size;
   switch (it.kind) {
     case ItemKind::TEXT: {
@@ -499,10 +542,11 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay, i
         if (c->item->cb) run_callback(w, c->item->cb, "EDIT", 0);
         c->refresh(true);
       });
-      c->number = ++fields;
       widget = le;
       size = QSize(std::max(1, it.width) * cw + 8, fm.height() + 6);
       bind(c, it.var);
+      if (it.has_spin && it.kind != ItemKind::TEXT_FIELD) placed = spin_box(w, c, le, parent, size);
+      if (it.handle_out) *it.handle_out = it.handle;
       break;
     }
     case ItemKind::BUTTON: {
@@ -511,7 +555,6 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay, i
       b->setAutoDefault(false);
       if (it.is_default) b->setDefault(true);
       QObject::connect(b, &QPushButton::clicked, b, [c]() { press_button(c); });
-      c->number = ++buttons;
       widget = b;
       int tw = fm.horizontalAdvance(latin1(without_ampersands(it.text))) + 16;
       size = QSize(std::max(tw, it.width * cw + 12), fm.height() + 8);
@@ -552,12 +595,19 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay, i
       size = QSize(std::max(1, it.width), std::max(1, it.height));
       break;
     }
-    default: break;
+    default:
+      widget = make_other_control(w, c, parent, size, cw, fm.height());
+      if (it.var) bind(c, it.var);
+      if (it.count) bind(c, it.count);
+      if (it.selected) bind(c, it.selected);
+      if (it.list.first) bind(c, it.list.first);
+      break;
   }
   if (widget) {
     if (!it.tooltip.empty()) widget->setToolTip(latin1(it.tooltip));
     if (it.enable) bind(c, it.enable);
-    lay.place(widget, size);
+    if (!placed) placed = widget;
+    lay.place(placed, size);
   }
   return widget;
 }
@@ -584,7 +634,7 @@ Item& add(Window::Description& d, ItemKind kind) {
   Item it;
   it.kind = kind;
   it.font = d.font;
-  if (is_control(kind) && !d.base_font_set) {
+  if (is_placed(kind) && !d.base_font_set) {
     d.base_font = d.font;
     d.base_font_set = true;
   }
@@ -690,6 +740,164 @@ Window& Window::graphics_region(int width, int height, int handle, Callback cb) 
   return *this;
 }
 
+Window& Window::window_icon(std::string_view picture) { d_->icon_picture = std::string(picture); return *this; }
+Window& Window::inside_frame(int frame_id) { d_->frame = frame_id; return *this; }
+Window& Window::timer(double seconds, Callback cb) {
+  Item& it = add(*d_, ItemKind::TIMER);
+  it.seconds = seconds;
+  it.cb = std::move(cb);
+  return *this;
+}
+Window& Window::message_hook(int message, Callback cb) {
+  Item& it = add(*d_, ItemKind::HOOK);
+  it.handle = message;
+  it.cb = std::move(cb);
+  return *this;
+}
+Window& Window::menu_item(const std::vector<std::string>& path, Callback cb) {
+  Item& it = add(*d_, ItemKind::MENU_ITEM);
+  it.path = path;
+  it.text = path.empty() ? std::string() : path.back();
+  it.cb = std::move(cb);
+  return *this;
+}
+Window& Window::menu_separator(const std::vector<std::string>& menu) {
+  add(*d_, ItemKind::MENU_SEPARATOR).path = menu;
+  return *this;
+}
+Window& Window::menu_insert_point(const std::vector<std::string>& menu, int& handle) {
+  Item& it = add(*d_, ItemKind::MENU_INSERT);
+  it.path = menu;
+  it.handle = handle = next_handle();
+  return *this;
+}
+Window& Window::toolbar_button(std::string_view tooltip, std::string_view released, std::string_view pressed,
+                               std::string_view greyed, int* state, Callback cb) {
+  Item& it = add(*d_, ItemKind::TOOL_BUTTON);
+  it.tooltip = std::string(tooltip);
+  it.text = it.tooltip;
+  it.pictures[0] = std::string(released);
+  it.pictures[1] = std::string(pressed);
+  it.pictures[2] = std::string(greyed);
+  it.var = state;
+  it.cb = std::move(cb);
+  return *this;
+}
+Window& Window::toolbar_gap(std::string_view picture) {
+  add(*d_, ItemKind::TOOL_GAP).pictures[0] = std::string(picture);
+  return *this;
+}
+Window& Window::accelerator(std::string_view keys, Callback cb) {
+  Item& it = add(*d_, ItemKind::ACCELERATOR);
+  it.text = std::string(keys);
+  it.cb = std::move(cb);
+  return *this;
+}
+Window& Window::picture_toggle(std::string_view released, std::string_view pressed, std::string_view greyed,
+                               int& var) {
+  Item& it = add(*d_, ItemKind::PICTURE_TOGGLE);
+  it.pictures[0] = std::string(released);
+  it.pictures[1] = std::string(pressed);
+  it.pictures[2] = std::string(greyed);
+  it.text = it.pictures[0];
+  it.var = &var;
+  return *this;
+}
+Window& Window::picture_radio(std::string_view released, std::string_view pressed, std::string_view greyed,
+                              int& var) {
+  if (d_->current_radio_group == 0) begin_radio_group();
+  picture_toggle(released, pressed, greyed, var);
+  Item& it = d_->items.back();
+  it.kind = ItemKind::PICTURE_RADIO;
+  it.radio_group = d_->current_radio_group;
+  return *this;
+}
+Window& Window::slider(double& var, double lo, double hi, int width) {
+  Item& it = add(*d_, ItemKind::DOUBLE_SLIDER);
+  it.var = &var;
+  it.lo = lo;
+  it.hi = hi;
+  it.width = width;
+  return *this;
+}
+Window& Window::slider(float& var, double lo, double hi, int width) {
+  Item& it = add(*d_, ItemKind::FLOAT_SLIDER);
+  it.var = &var;
+  it.lo = lo;
+  it.hi = hi;
+  it.width = width;
+  return *this;
+}
+namespace {
+Item& add_list(Window::Description& d, ItemKind kind, TextList items, int& count, int& selected, int width,
+               int lines) {
+  Item& it = add(d, kind);
+  it.list = items;
+  it.count = &count;
+  it.selected = &selected;
+  it.width = width;
+  it.height = lines;
+  return it;
+}
+}  // namespace
+Window& Window::list_box(TextList items, int& count, int& selected, int width, int lines) {
+  add_list(*d_, ItemKind::LIST_BOX, items, count, selected, width, lines);
+  return *this;
+}
+Window& Window::drop_down(TextList items, int& count, int& selected, int width, int lines) {
+  add_list(*d_, ItemKind::DROP_DOWN, items, count, selected, width, lines);
+  return *this;
+}
+Window& Window::list_view(TextList lines, int rows, int* selection, int width, int height) {
+  Item& it = add(*d_, ItemKind::LIST_VIEW);
+  it.list = lines;
+  it.rows = rows;
+  it.selected = selection;
+  it.width = width;
+  it.height = height;
+  return *this;
+}
+Window& Window::text_box(std::string& var, int columns, int rows) {
+  Item& it = add(*d_, ItemKind::TEXT_BOX);
+  it.var = &var;
+  it.width = columns;
+  it.height = rows;
+  return *this;
+}
+Window& Window::progress_bar(double& fraction, int width, int colour) {
+  Item& it = add(*d_, ItemKind::DOUBLE_PROGRESS);
+  it.var = &fraction;
+  it.width = width;
+  it.background = colour;
+  return *this;
+}
+Window& Window::progress_bar(float& fraction, int width, int colour) {
+  Item& it = add(*d_, ItemKind::FLOAT_PROGRESS);
+  it.var = &fraction;
+  it.width = width;
+  it.background = colour;
+  return *this;
+}
+Window& Window::colour_box(int& var) {
+  add(*d_, ItemKind::COLOUR_BOX).var = &var;
+  return *this;
+}
+Window& Window::frame(int width, int height, int frame_id) {
+  Item& it = add(*d_, ItemKind::FRAME);
+  it.width = width;
+  it.height = height;
+  it.handle = frame_id;
+  return *this;
+}
+Window& Window::open_box(BoxStyle style, std::string_view title) {
+  Item& it = add(*d_, ItemKind::BOX_OPEN);
+  it.box = style;
+  it.text = std::string(title);
+  return *this;
+}
+Window& Window::next_cell() { add(*d_, ItemKind::NEXT_CELL); return *this; }
+Window& Window::close_box() { add(*d_, ItemKind::BOX_CLOSE); return *this; }
+
 Window& Window::read_only() { last_control(*d_).read_only = true; return *this; }
 Window& Window::control_background(int rgb) { last_control(*d_).background = rgb; return *this; }
 Window& Window::enabled_by(int& var) { last_control(*d_).enable = &var; return *this; }
@@ -697,29 +905,162 @@ Window& Window::callback(Callback cb) { last_control(*d_).cb = std::move(cb); re
 Window& Window::default_button() { last_control(*d_).is_default = true; return *this; }
 Window& Window::tooltip(std::string_view text) { last_control(*d_).tooltip = std::string(text); return *this; }
 Window& Window::region_control(int& var) { last_control(*d_).region_control = &var; return *this; }
+Window& Window::check_mark(int& var) { last_control(*d_).check = &var; return *this; }
+Window& Window::toggle() { last_control(*d_).toggle = true; return *this; }
+Window& Window::gang(int group) { last_control(*d_).gang = group; return *this; }
+Window& Window::spin(double step, double lo, double hi) {
+  Item& it = last_control(*d_);
+  it.has_spin = true;
+  it.step = step;
+  it.lo = lo;
+  it.hi = hi;
+  return *this;
+}
+Window& Window::field_handle(int& handle) {
+  Item& it = last_control(*d_);
+  it.handle_out = &handle;
+  it.handle = handle = next_handle();
+  return *this;
+}
+Window& Window::grows() { last_control(*d_).grows = true; return *this; }
 
 // --- Opening -----------------------------------------------------------------------
 
 namespace {
 
+// The client area; controls that grow follow its size.
+class ContentWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void grow(QWidget* w) { growing_.push_back({w, w->geometry()}); }
+  void set_base(QSize s) { base_ = s; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    for (auto& g : growing_) {
+      if (!g.w) continue;
+      QRect r = g.r;
+      r.setWidth(std::max(20, g.r.width() + width() - base_.width()));
+      r.setHeight(std::max(20, g.r.height() + height() - base_.height()));
+      g.w->setGeometry(r);
+    }
+  }
+
+ private:
+  struct Growing {
+    QPointer<QWidget> w;
+    QRect r;
+  };
+  std::vector<Growing> growing_;
+  QSize base_;
+};
+
+// One level of boxes while laying out: the cell being filled and its layout.
+struct BoxLevel {
+  QWidget* cell = nullptr;
+  std::unique_ptr<Layout> lay;
+  QWidget* frame = nullptr;  // a QFrame or a QGroupBox; null at the top level
+  BoxStyle style = BoxStyle::NO_BORDER;
+  std::string title;
+  std::vector<QWidget*> cells;
+};
+
+QFrame* new_cell_frame(QWidget* parent, BoxStyle style) {
+  auto* f = new QFrame(parent);
+  if (style == BoxStyle::STATUS) f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return f;
+}
+
+void open_level(std::vector<BoxLevel>& levels, QWidget* parent, const Item& it, const QFont& base) {
+  BoxLevel l;
+  l.style = it.box;
+  l.title = it.text;
+  if (!it.text.empty()) {
+    auto* g = new QGroupBox(latin1(it.text), parent);
+    g->setFont(make_font(it.font));
+    l.frame = g;
+  } else {
+    auto* f = new QFrame(parent);
+    switch (it.box) {
+      case BoxStyle::SUNKEN: f->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+      case BoxStyle::RAISED: f->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+      case BoxStyle::LINE: f->setFrameStyle(QFrame::Box | QFrame::Plain); break;
+      default: f->setFrameStyle(QFrame::NoFrame); break;
+    }
+    l.frame = f;
+  }
+  l.cell = new_cell_frame(l.frame, it.box);
+  l.lay = std::make_unique<Layout>(base, 2);
+  levels.push_back(std::move(l));
+}
+
+void end_cell(BoxLevel& l, const QFont& base) {
+  QSize sz = l.lay->finish(0);
+  l.cell->setFixedSize(sz + QSize(l.style == BoxStyle::STATUS ? 4 : 0, l.style == BoxStyle::STATUS ? 4 : 0));
+  for (QObject* o : l.cell->children())
+    if (auto* cw = qobject_cast<QWidget*>(o); cw && l.style == BoxStyle::STATUS) cw->move(cw->pos() + QPoint(2, 2));
+  l.cells.push_back(l.cell);
+  l.lay = std::make_unique<Layout>(base, 2);
+}
+
+// Puts the cells of a box side by side; returns the box's size.
+QSize close_level(BoxLevel& l) {
+  auto* f = qobject_cast<QFrame*>(l.frame);
+  int border = f ? f->frameWidth() : 3;
+  int top = border;
+  if (!f) top += QFontMetrics(l.frame->font()).height();  // a group box's title
+  int x = border, h = 0;
+  for (QWidget* c : l.cells) {
+    c->move(x, top);
+    x += c->width() + (l.style == BoxStyle::STATUS ? 2 : 0);
+    h = std::max(h, c->height());
+  }
+  QSize sz(x + border, top + h + border);
+  l.frame->setFixedSize(sz);
+  return sz;
+}
+
 void build_widgets(OpenWindow* w) {
   Window::Description& d = w->d;
-  QWidget* owner = owner_for_new_window();
-  auto* top = new TopWidget(w, owner, flags_of(d.styles));
+  QWidget* in_frame = d.frame ? frame_widget(d.frame) : nullptr;
+  QWidget* owner = in_frame ? in_frame : owner_for_new_window();
+  auto* top = new TopWidget(w, owner, in_frame ? Qt::Widget : flags_of(d.styles));
   top->setAttribute(Qt::WA_DeleteOnClose, false);
   top->setWindowTitle(latin1(d.caption));
+  if (!d.icon_picture.empty()) top->setWindowIcon(QIcon(picture(d.icon_picture, 32)));
   if (d.background >= 0) set_background(top, QPalette::Window, d.background);
   w->top = top;
 
   auto* vbox = new QVBoxLayout(top);
   vbox->setContentsMargins(0, 0, 0, 0);
   vbox->setSpacing(0);
-  auto* content = new QWidget(top);
+  auto* content = new ContentWidget(top);
   vbox->addWidget(content);
+  w->content = content;
 
-  Layout lay(make_font(d.base_font));
-  int buttons = 0, fields = 0;
+  QFont base = make_font(d.base_font);
+  std::vector<BoxLevel> levels;
+  {
+    BoxLevel l;
+    l.cell = content;
+    l.lay = std::make_unique<Layout>(base);
+    levels.push_back(std::move(l));
+  }
+  std::vector<QWidget*> status_boxes;
+  auto close_box = [&]() {
+    BoxLevel& l = levels.back();
+    end_cell(l, base);
+    QSize sz = close_level(l);
+    QWidget* f = l.frame;
+    BoxStyle style = l.style;
+    levels.pop_back();
+    if (style == BoxStyle::STATUS)
+      status_boxes.push_back(f);
+    else
+      levels.back().lay->place(f, sz);
+  };
   for (Item& it : d.items) {
+    Layout& lay = *levels.back().lay;
     switch (it.kind) {
       case ItemKind::NEW_LINE: lay.new_line(); continue;
       case ItemKind::FORM_FEED: lay.form_feed(); continue;
@@ -727,22 +1068,62 @@ void build_widgets(OpenWindow* w) {
       case ItemKind::RIGHT_JUSTIFY: lay.align(2); continue;
       case ItemKind::TAB: lay.tab(); continue;
       case ItemKind::AT: lay.at(it.col, it.row); continue;
+      case ItemKind::BOX_OPEN:
+        open_level(levels, it.box == BoxStyle::STATUS ? top : levels.back().cell, it, base);
+        continue;
+      case ItemKind::NEXT_CELL:
+        if (levels.size() > 1) {
+          BoxLevel& l = levels.back();
+          end_cell(l, base);
+          l.cell = new_cell_frame(l.frame, l.style);
+        }
+        continue;
+      case ItemKind::BOX_CLOSE:
+        if (levels.size() > 1) close_box();
+        continue;
       default: break;
     }
     auto c = std::make_unique<Control>();
     c->win = w;
     c->item = &it;
-    c->widget = make_control(w, c.get(), content, lay, buttons, fields);
+    if (is_placed(it.kind)) c->widget = make_control(w, c.get(), levels.back().cell, lay);
     w->controls.push_back(std::move(c));
   }
-  QFontMetrics fm(make_font(d.base_font));
-  int min_width = std::max(120, fm.horizontalAdvance(latin1(d.caption)) + 80);
-  QSize size = lay.finish(min_width);
-  content->setFixedSize(size);
-  if (d.styles & RESIZABLE)
-    content->setMinimumSize(size), content->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  else
+  while (levels.size() > 1) close_box();
+
+  // Numbers for the test support and for show()'s result, in building order.
+  int buttons = 0, fields = 0, lists = 0, sliders = 0;
+  for (auto& c : w->controls) {
+    ItemKind k = c->item->kind;
+    if (k == ItemKind::BUTTON) c->number = ++buttons;
+    else if (c->is_field()) c->number = ++fields;
+    else if (k == ItemKind::LIST_BOX || k == ItemKind::DROP_DOWN || k == ItemKind::LIST_VIEW) c->number = ++lists;
+    else if (k == ItemKind::DOUBLE_SLIDER || k == ItemKind::FLOAT_SLIDER) c->number = ++sliders;
+  }
+
+  QFontMetrics fm(base);
+  int min_width = in_frame ? 0 : std::max(120, fm.horizontalAdvance(latin1(d.caption)) + 80);
+  QSize size = levels.front().lay->finish(min_width);
+  for (QWidget* f : status_boxes) {
+    f->setMinimumWidth(std::max(size.width(), f->width()));
+    f->setMaximumWidth(QWIDGETSIZE_MAX);
+    vbox->addWidget(f);
+  }
+  build_window_parts(w, vbox);
+  content->set_base(size);
+  for (auto& c : w->controls)
+    if (c->item->grows && c->widget) content->grow(c->widget->parentWidget() == content ? c->widget.data() : c->widget->parentWidget());
+  if (d.styles & RESIZABLE) {
+    content->setMinimumSize(size);
+    content->resize(size);
+  } else {
+    content->setFixedSize(size);
     top->setFixedSize(top->sizeHint());
+  }
+  if (in_frame) {
+    top->resize(top->sizeHint());
+    top->move(0, 0);
+  }
 
   // Enter presses the default button wherever the focus is.
   Control* def = nullptr;
@@ -755,7 +1136,7 @@ void build_widgets(OpenWindow* w) {
       QObject::connect(sc, &QShortcut::activated, top, [def]() { press_button(def); });
     }
   }
-  if (d.has_position) top->move(d.x, d.y);
+  if (d.has_position && !in_frame) top->move(d.x, d.y);
 }
 
 const PendingAnswer* take_answer(const std::string& caption, PendingAnswer& out) {
@@ -781,7 +1162,7 @@ int Window::show() {
   auto w = std::make_shared<OpenWindow>();
   w->d = std::move(*d_);
   d_ = std::make_unique<Description>();
-  w->modal = w->d.control == nullptr;
+  w->modal = w->d.control == nullptr && w->d.frame == 0;
   Registry& reg = registry();
   bool others_open = !reg.open.empty();
   build_widgets(w.get());
