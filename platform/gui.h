@@ -51,6 +51,10 @@
 //   a Text<N> survives a round trip through a field. In button and menu texts
 //   "&" marks the access key.
 //
+// Tests
+//   platform/gui_test.h answers windows and works their controls on the
+//   offscreen platform.
+//
 // Sizes
 //   Widths of fields and buttons are in characters of the window's font;
 //   positions given to at() are (column, row) in character cells of the
@@ -129,6 +133,8 @@ class Window {
 
   // --- Window-wide settings --------------------------------------------------
   Window& caption(std::string_view text);
+  // A caption that shows a variable: window_update(var) shows its new value.
+  Window& bound_caption(TextRef var);
   Window& background(int rgb);
   Window& background_btnface();   // the face colour of dialog buttons
   Window& style(int styles);      // WindowStyle flags
@@ -190,6 +196,8 @@ class Window {
   Window& font(std::string_view family);
   Window& text_size(double size);  // 1.0 = normal size
   Window& bold(bool on = true);
+  // Whether the fields that follow have a frame (they have one unless turned off).
+  Window& data_border(bool on);
 
   // --- Layout ----------------------------------------------------------------
   Window& new_line();       // the next control starts a new line

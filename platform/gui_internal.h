@@ -62,7 +62,7 @@ enum class ItemKind {
   // layout
   NEW_LINE, FORM_FEED, CENTRE, RIGHT_JUSTIFY, TAB, AT, BOX_OPEN, NEXT_CELL, BOX_CLOSE,
   // parts of the window outside its layout
-  MENU_ITEM, MENU_SEPARATOR, MENU_INSERT, TOOL_BUTTON, TOOL_GAP, ACCELERATOR, TIMER, HOOK,
+  MENU_ITEM, MENU_SEPARATOR, MENU_INSERT, TOOL_BUTTON, TOOL_GAP, ACCELERATOR, TIMER, HOOK, CAPTION,
 };
 
 struct Item {
@@ -97,6 +97,7 @@ struct Item {
   int rows = 0;                // of a list view
   int* handle_out = nullptr;   // field handle
   bool grows = false;
+  bool data_border = true;
   BoxStyle box = BoxStyle::NO_BORDER;
   double seconds = 0.0;        // of a timer
 };
@@ -116,6 +117,7 @@ struct gui::Window::Description {
   int* control = nullptr;
   Callback startup, close;
   FontSpec font;        // the font in force while building
+  bool data_border = true;
   FontSpec base_font;   // the font of the first control: the unit of widths and cells
   bool base_font_set = false;
   std::string icon_picture;

@@ -269,6 +269,7 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
         c->object = t;
         break;
       }
+      case ItemKind::CAPTION: bind_variable(c, it.var); break;
       case ItemKind::HOOK: {
         if (it.handle != 522) break;  // only the mouse wheel is delivered
         auto* hook = new WheelHook(w, c);
@@ -321,6 +322,11 @@ void fire_timer(Control* c) {
 
 void refresh_part(Control* c) {
   Item& it = *c->item;
+  if (it.kind == ItemKind::CAPTION) {
+    c->win->d.caption = std::string(TextRef(static_cast<char*>(it.var), it.text_len).trimmed());
+    if (c->win->top) c->win->top->setWindowTitle(latin1(c->win->d.caption));
+    return;
+  }
   QObject* o = c->object.data();
   if (!o) return;
   if (auto* a = qobject_cast<QAction*>(o)) {

@@ -163,6 +163,8 @@ Image Window::grab() const {
   return img;
 }
 
+Qt::MouseButtons& held_buttons();
+
 void reset() {
   gui::ensure_application();
   gui::Registry& r = gui::registry();
@@ -172,6 +174,7 @@ void reset() {
   r.problems.clear();
   r.captions.clear();
   r.opened_documents.clear();
+  held_buttons() = Qt::NoButton;
 }
 
 void answer(std::string_view caption, std::function<void(Window&)> fn) {
@@ -191,8 +194,12 @@ std::vector<std::string> problems() { return gui::registry().problems; }
 
 std::vector<Window> open_windows(std::string_view caption) {
   std::vector<Window> r;
+  auto trimmed = [](std::string_view t) {
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  };
   for (auto& w : gui::registry().open)
-    if (w->open && w->d.caption == caption) r.emplace_back(w);
+    if (w->open && trimmed(w->d.caption) == trimmed(caption)) r.emplace_back(w);
   return r;
 }
 
@@ -222,8 +229,14 @@ Image region_image(int handle) {
   return r ? image_of(r->image) : Image{};
 }
 
-void mouse(int handle, Mouse what, int x, int y, bool shift, bool ctrl) {
+// The buttons held, as the presses and releases sent so far leave them.
+Qt::MouseButtons& held_buttons() {
   static Qt::MouseButtons held;
+  return held;
+}
+
+void mouse(int handle, Mouse what, int x, int y, bool shift, bool ctrl) {
+  Qt::MouseButtons& held = held_buttons();
   gui::Region* r = gui::find_region(handle);
   if (!r || !r->widget) {
     gui::note_problem("no graphics region " + std::to_string(handle));

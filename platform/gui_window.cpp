@@ -529,6 +529,7 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
       auto* le = new QLineEdit(parent);
       le->setFont(font);
       le->setReadOnly(it.read_only);
+      le->setFrame(it.data_border);
       if (it.kind == ItemKind::TEXT_FIELD) le->setMaxLength(static_cast<int>(it.text_len));
       if (it.kind != ItemKind::TEXT_FIELD) le->setAlignment(Qt::AlignLeft);
       if (it.background >= 0) set_background(le, QPalette::Base, it.background);
@@ -634,6 +635,7 @@ Item& add(Window::Description& d, ItemKind kind) {
   Item it;
   it.kind = kind;
   it.font = d.font;
+  it.data_border = d.data_border;
   if (is_placed(kind) && !d.base_font_set) {
     d.base_font = d.font;
     d.base_font_set = true;
@@ -644,6 +646,13 @@ Item& add(Window::Description& d, ItemKind kind) {
 }  // namespace
 
 Window& Window::caption(std::string_view text) { d_->caption = std::string(text); return *this; }
+Window& Window::bound_caption(TextRef var) {
+  Item& it = add(*d_, ItemKind::CAPTION);
+  it.var = var.data();
+  it.text_len = var.len();
+  return *this;
+}
+Window& Window::data_border(bool on) { d_->data_border = on; return *this; }
 Window& Window::background(int rgb) { d_->background = rgb; return *this; }
 Window& Window::background_btnface() { d_->background = -1; return *this; }
 Window& Window::style(int styles) { d_->styles |= styles; return *this; }
@@ -1162,6 +1171,9 @@ int Window::show() {
   auto w = std::make_shared<OpenWindow>();
   w->d = std::move(*d_);
   d_ = std::make_unique<Description>();
+  for (const Item& it : w->d.items)
+    if (it.kind == ItemKind::CAPTION)
+      w->d.caption = std::string(TextRef(static_cast<char*>(it.var), it.text_len).trimmed());
   w->modal = w->d.control == nullptr && w->d.frame == 0;
   Registry& reg = registry();
   bool others_open = !reg.open.empty();

@@ -226,3 +226,18 @@ TEST_F(GuiMainWindow, DocumentsGoToTheSystemViewer) {
   EXPECT_EQ(gui::open_document("/lib/velmor_manual.pdf"), 1);
   EXPECT_EQ(gui_test::opened_documents(), (std::vector<std::string>{"/lib/velmor_manual.pdf"}));
 }
+
+TEST_F(GuiMainWindow, TheCaptionFollowsItsVariable) {
+  static Text<50> banner;
+  static int open = 0;
+  banner = "Velmor V2.01  [Unnamed]";
+  gui::Window().bound_caption(banner).text("drawing").leave_open(open).show();
+  ASSERT_EQ(gui_test::open_windows("Velmor V2.01  [Unnamed]").size(), 1u);
+  banner = "Velmor V2.01 [PLANT.VLM]";
+  gui::window_update(banner);
+  EXPECT_TRUE(gui_test::open_windows("Velmor V2.01  [Unnamed]").empty());
+  ASSERT_EQ(gui_test::open_windows("Velmor V2.01 [PLANT.VLM]").size(), 1u);
+  EXPECT_EQ(gui_test::open_windows("Velmor V2.01 [PLANT.VLM]")[0].caption(), "Velmor V2.01 [PLANT.VLM]");
+  open = 0;
+  gui::window_update(open);
+}
