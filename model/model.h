@@ -71,3 +71,6 @@ void SLIDE_NODE(char CH, float RX, float RY);
 // ---- Warnings ----
 // A capacity refusal: "Attempt to exceed maximum" / "number of " WHAT.
 void CAPACITY_WARNING(const char* WHAT);
+
+#include "model/line_parser.h"
+#include "model/record_buffer.h"
