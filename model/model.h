@@ -74,3 +74,5 @@ void CAPACITY_WARNING(const char* WHAT);
 
 #include "model/line_parser.h"
 #include "model/record_buffer.h"
+#include "model/settings.h"
+#include "model/network_file.h"

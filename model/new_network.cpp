@@ -19,6 +19,9 @@ static void empty_pump_curves() {
   P.HEAD.fill(0.0f);
   P.HEADNPSH.fill(0.0f);
   P.FLOWPOWR.fill(0.0f);
+  // The efficiency column too: a curve read with fewer points, or a new
+  // pump, must not show the last network's efficiencies.
+  P.FLOWEFFY.fill(0.0f);
   P.COEFF.fill(0.0f);
   P.DUTY_FLOW_STORE.fill(0.0f);
   P.PUMP_SPEED_STORE.fill(0.0f);

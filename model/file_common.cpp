@@ -1,0 +1,49 @@
+// The caption, status line and messages of the network files.
+#include "model/file_common.h"
+
+#include <cctype>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "platform/gui.h"
+
+static Text<256> OPEN_FILE;
+
+void NOTE_OPEN_FILE() { OPEN_FILE = FILE_TO_OPEN.STORE_FILE; }
+
+void FORGET_OPEN_FILE() { OPEN_FILE = ""; }
+
+void RESTORE_OPEN_FILE_NAME() { FILE_TO_OPEN.STORE_FILE = OPEN_FILE; }
+
+bool SCRATCH_NAME() { return FILE_TO_OPEN.STORE_FILE.contains("$$$"); }
+
+std::string SHORT_FILE_NAME(std::string_view path) {
+  std::size_t n = path.size();
+  while (n > 0 && path[n - 1] == ' ') --n;
+  std::size_t start = 0;
+  for (std::size_t i = n; i > 0; --i)
+    if (path[i - 1] == '\\' || path[i - 1] == ':' || path[i - 1] == '/') {
+      start = i;
+      break;
+    }
+  return std::string(path.substr(start, n - start));
+}
+
+void SET_BANNER_FROM_FILE() {
+  std::string s = SHORT_FILE_NAME(FILE_TO_OPEN.STORE_FILE.view());
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  FILE_OPENED.STORE_FILE_SHORT = s;
+  std::string_view shown = FILE_OPENED.STORE_FILE_SHORT.trimmed();
+  std::string banner = "Velmor V2.01 [";
+  banner += shown.empty() ? std::string_view(" ") : shown;
+  banner += "]";
+  FILE_OPENED.BANNER = banner;
+  SHOW_CAPTION();
+}
+
+// The main window shows BANNER as its caption and MODE_TEXT in its status line.
+void SHOW_CAPTION() { gui::window_update(FILE_OPENED.BANNER); }
+
+void SHOW_STATUS() { gui::window_update(OP_MODE.MODE_TEXT); }
+
+void FILE_MESSAGE(std::string_view caption, std::string_view text) { gui::message_box(caption, text); }

@@ -1,0 +1,22 @@
+// What the binary and the text network files share: the scratch-copy rule,
+// the caption, the status line and the messages of a failed file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A name holding "$$$" is a scratch copy: no caption, recent list, backups.
+bool SCRATCH_NAME();
+// STORE_FILE_SHORT and BANNER from STORE_FILE, and the caption shown.
+void SET_BANNER_FROM_FILE();
+void SHOW_CAPTION();
+void SHOW_STATUS();
+// A modal message with an OK button.
+void FILE_MESSAGE(std::string_view caption, std::string_view text);
+
+// The file the network in the tables came from or went to last (blank for a
+// new network). A failed read or save puts STORE_FILE back to it, since the
+// file dialogs write the name they chose into STORE_FILE beforehand.
+void NOTE_OPEN_FILE();
+void FORGET_OPEN_FILE();
+void RESTORE_OPEN_FILE_NAME();

@@ -1,0 +1,799 @@
+// The binary network file: the whole document, the display and unit switches,
+// the saved views, the pump curves and any valid results, as a stream of
+// 4-byte words in records of 128 (the record buffer). Written as version 2005;
+// read from version 1000 on, each word only from the version that brought it.
+//
+// A file is written to a scratch name beside it and moved into place only
+// when every word and the close went well, so the old file and its backups
+// survive a failed save. A file is read over the open network only after the
+// tables were copied aside; a file that breaks a capacity, ends early or is
+// not a network file puts the copy back and changes nothing.
+#include <string>
+
+#include "editor/editor.h"
+#include "model/file_common.h"
+#include "model/model.h"
+#include "model/snapshot.h"
+#include "platform/files.h"
+#include "platform/gui.h"
+#include "solver/solver.h"
+
+NODRAW_BLOCK NODRAW;
+
+namespace {
+
+int ICONTROL_SAVE = 0;  // the save notice's control variable
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+void put_matrix(int& ip, const float* m) {
+  for (int i = 0; i < 16; ++i) PUTVAL(ip, m[i]);
+}
+
+void put_header(int& ip) {
+  IPUTVAL(ip, NETWORK_FILE_VERSION);
+  IPUTVAL(ip, JUNCTIONS.JUNC_REF);
+  IPUTVAL(ip, BRANCHES.JBRANCH_REF);
+  PUTVAL(ip, JUNCTIONS.SNAP_SIZE(1));
+  PUTVAL(ip, JUNCTIONS.SNAP_SIZE(2));
+  IPUTVAL(ip, JUNCTIONS.NJUNCTION);
+  IPUTVAL(ip, BRANCHES.NBRANCH);
+  IPUTVAL(ip, PUMP_DATA.NPUMP);
+  IPUTVAL(ip, BRANCHES.ID_CURRENT);
+  IPUTVAL(ip, ELEMENTS.ID_ELEM);
+  IPUTVAL(ip, PUMP_DATA.IPUMP_POS);
+}
+
+void put_links_and_controllers(int& ip) {
+  IPUTVAL(ip, LINKS.NLINK_DEF);
+  IPUTVAL(ip, LINK_DATA.NLINK_COUNT);
+  for (int i = 1; i <= LINKS.NLINK_DEF; ++i) {
+    IPUTVAL(ip, LINKS.LINK_REF(i));
+    IPUTVAL(ip, LINKS.LINK_TYPE(i));
+    IPUTVAL(ip, LINKS.LINK_INVERT(i));
+    PUTVAL(ip, LINKS.XY_LINK(1, i));
+    PUTVAL(ip, LINKS.XY_LINK(2, i));
+    PUTVAL(ip, LINKS.HEAT_AREA(i));
+    PUTVAL(ip, LINKS.HEAT_COEFF(i));
+  }
+  const CONTROLLERS_BLOCK& C = CONTROLLERS;
+  IPUTVAL(ip, C.NCONT_DEF);
+  for (int i = 1; i <= C.NCONT_DEF; ++i) {
+    IPUTVAL(ip, C.ICONT_REF(i));
+    IPUTVAL(ip, C.ICONT_TYPE(i));
+    IPUTVAL(ip, C.ICONT_INVERT(i));
+    PUTVAL(ip, C.XY_CONT(1, i));
+    PUTVAL(ip, C.XY_CONT(2, i));
+    PUTVAL(ip, C.RANGE_MEASURE(1, i));
+    PUTVAL(ip, C.RANGE_MEASURE(2, i));
+    PUTVAL(ip, C.RANGE_OUTPUT(1, i));
+    PUTVAL(ip, C.RANGE_OUTPUT(2, i));
+    IPUTVAL(ip, C.ICONT_DISABLE(i));
+    PUTVAL(ip, C.CONT_WEIGHT(i));
+    IPUTVAL(ip, C.ICONT_MONITOR(i));
+    PUTVAL(ip, C.CONT_HYSTERESIS(i));
+  }
+}
+
+void put_settings(int& ip) {
+  const DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
+  IPUTVAL(ip, PFDAT.NREFPR);
+  IPUTVAL(ip, T.IBEND_TYPE);
+  IPUTVAL(ip, T.ISNAP_MODE);
+  IPUTVAL(ip, T.IDRAW_MODE);
+  put_matrix(ip, VIEWS.ARRAY.plane(1));
+  put_matrix(ip, VIEWS.ARRAY.plane(2));
+  put_matrix(ip, VIEWS.ARRAY_3D.data());
+  put_matrix(ip, VIEWS.REVERSE_3D.data());
+  IPUTVAL(ip, VIEWS.ISETUP_3D);
+  for (int v : {T.IJUNC_NUM, T.IJUNC_DISPL, T.IJUNC_PRES, T.IJUNC_PRES_ABS, T.IREFPR_NUM, T.IBRANCH_NUM,
+                T.IBRANCH_NAM, T.IBRANCH_DIAM, T.IDRAW_DIRECT, T.IBRANCH_HEAD, T.IBRANCH_FLOW, T.IBRANCH_VELS,
+                T.ITEMP_PLOT})
+    IPUTVAL(ip, v);
+  PUTTEXT(ip, Text<12>(DATES.ETAD).view());
+  PUTTEXT(ip, Text<12>(DATES.EMIT).view());
+  IPUTVAL(ip, T.ITHERM_REQ);
+  LPUTVAL(ip, THERMAL.THERMAL_REQUIRED);
+  for (int v : {T.IPASCAL, T.IM3_PER_SEC, T.IM3_PER_HR, T.ILITRE_PER_MIN, T.IKG_PER_SEC}) IPUTVAL(ip, v);
+  PUTVAL(ip, PERMISSABLE_ERROR.TOLE);
+  PUTVAL(ip, PERMISSABLE_ERROR.TEMP_ERR_MAX);
+  PUTTEXT(ip, DESCRIPT.TITLE.view());
+  for (int i = 1; i <= 10; ++i) PUTTEXT(ip, DESCRIPT.TEXT_DESCR(i).view());
+}
+
+void put_junctions_and_branches(int& ip) {
+  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) {
+    const VERTEX& v = JUNCTIONS.JUNC(i);
+    IPUTVAL(ip, v.id);
+    PUTVAL(ip, v.x);
+    PUTVAL(ip, v.y);
+    for (int c = 1; c <= 3; ++c) PUTVAL(ip, v.xyz(c));
+  }
+  const BRANCHES_BLOCK& B = BRANCHES;
+  for (int b = 1; b <= B.NBRANCH; ++b) {
+    IPUTVAL(ip, B.ISTART(b));
+    IPUTVAL(ip, B.IEND(b));
+    PUTVAL(ip, B.BRANCH_DIA(b));
+    PUTVAL(ip, B.BRANCH_ROUGH(b));
+    PUTVAL(ip, B.BRANCH_VISC(b));
+    PUTVAL(ip, B.BRANCH_DENS(b));
+    PUTVAL(ip, B.BRANCH_TEMP(b));
+    PUTVAL(ip, B.BRANCH_CP(b));
+    PUTVAL(ip, B.BRANCH_VAP(b));
+    IPUTVAL(ip, B.IFLUID_TYPE(b));
+    IPUTVAL(ip, B.IENLARGE(b));
+    IPUTVAL(ip, B.ITEE_START(b));
+    IPUTVAL(ip, B.ITEE_END(b));
+    IPUTVAL(ip, B.NELEM(b));
+    IPUTVAL(ip, B.IDEACTIVATE(b));
+    PUTTEXT(ip, BRANCHES_TEXT.BRANCH_NAMES(b).view());
+  }
+}
+
+void put_element(int& ip, int j) {
+  const ELEMENTS_BLOCK& E = ELEMENTS;
+  IPUTVAL(ip, E.ITYPE_EL(j));
+  for (int k = 1; k <= 11; ++k) PUTVAL(ip, E.EL_DATA(k, j));
+  for (int k = 1; k <= 7; ++k) IPUTVAL(ip, E.IEL_DATA(k, j));
+  PUTVAL(ip, E.EL_PROPORTION(j));
+  for (int k = 1; k <= 3; ++k) PUTVAL(ip, E.XYZ_ELEM(k, j));
+  PUTTEXT(ip, ELEMENTS_TEXT.ELEMENT_NAME(j).view());
+}
+
+// The slot after the last element of a full list has no table entry: it is
+// written as an empty record, so the layout stays that of every other file.
+void put_empty_element(int& ip) {
+  IPUTVAL(ip, 0);
+  for (int k = 1; k <= 11; ++k) PUTVAL(ip, 0.0f);
+  for (int k = 1; k <= 7; ++k) IPUTVAL(ip, 0);
+  PUTVAL(ip, 0.0f);
+  for (int k = 1; k <= 3; ++k) PUTVAL(ip, 0.0f);
+  PUTTEXT(ip, Text<16>().view());
+}
+
+void put_elements(int& ip) {
+  int count = BRANCHES.NBRANCH == 0 ? 0 : BRANCHES.IELEM_POS(BRANCHES.NBRANCH) + BRANCHES.NELEM(BRANCHES.NBRANCH);
+  if (count > MAX_ELEMENTS + 1) count = MAX_ELEMENTS + 1;
+  IPUTVAL(ip, count);
+  for (int j = 1; j <= count; ++j) {
+    if (j <= MAX_ELEMENTS)
+      put_element(ip, j);
+    else
+      put_empty_element(ip);
+  }
+}
+
+void put_pumps(int& ip) {
+  PUMP_DATA_BLOCK& P = PUMP_DATA;
+  for (int p = 1; p <= P.NPUMP; ++p) {
+    P.NHEAD_VALS(p) = MAX_PUMP_POINTS;
+    IPUTVAL(ip, P.NHEAD_VALS(p));
+    for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
+      PUTVAL(ip, P.FLOW(j, p));
+      PUTVAL(ip, P.HEAD(j, p));
+      PUTVAL(ip, P.HEADNPSH(j, p));
+      PUTVAL(ip, P.FLOWPOWR(j, p));
+      PUTVAL(ip, P.FLOWEFFY(j, p));
+    }
+    PUTVAL(ip, P.PUMP_SPEED_STORE(p));
+    PUTVAL(ip, P.PUMP_DISPLAY_STORE(p));
+    PUTVAL(ip, P.DUTY_FLOW_STORE(p));
+    PUTVAL(ip, P.NPSH_MARGIN1_STORE(p));
+    PUTVAL(ip, P.NPSH_MARGIN2_STORE(p));
+    PUTVAL(ip, P.NPSH_MARGIN2_FLOW_STORE(p));
+    IPUTVAL(ip, P.ISMOOTH_MARGIN_STORE(p));
+    PUTTEXT(ip, PUMPDATA_TEXT.PUMPID(p).view());
+  }
+}
+
+void put_references_and_texts(int& ip) {
+  for (int i = 1; i <= PFDAT.NREFPR; ++i) {
+    IPUTVAL(ip, PFDA3.IDRNOL(i));
+    PUTVAL(ip, PFDA3.RNOINP(i));
+    PUTVAL(ip, PFDA3.RSPINP(i));
+  }
+  const TEXT_DATA1_BLOCK& T = TEXT_DATA1;
+  IPUTVAL(ip, T.NTEXT);
+  for (int i = 1; i <= T.NTEXT; ++i) {
+    PUTTEXT(ip, TEXT_DATA2.TEXT_STRINGS(i).view());
+    PUTVAL(ip, T.XYTEXT(1, i));
+    PUTVAL(ip, T.XYTEXT(2, i));
+    PUTVAL(ip, T.XYLEADER(1, i));
+    PUTVAL(ip, T.XYLEADER(2, i));
+    PUTVAL(ip, T.TEXT_ANGLE(i));
+    PUTVAL(ip, T.TEXT_SIZE(i));
+    IPUTVAL(ip, T.ITEXT_TYPE(i));
+    IPUTVAL(ip, 0);
+  }
+}
+
+// Results that do not fit the network (a stale table) are not stored.
+bool results_fit_network() {
+  if (PFDAT.NNODE < 0 || PFDAT.NNODE > MAX_NODES) return false;
+  int n = PFDA4.NBRANCH_REQUIRED;
+  if (n < 0 || n > MAX_REQUIRED) return false;
+  for (int ii = 1; ii <= n; ++ii) {
+    int b = PFDA4.IREQUIRED_BRANCH(ii);
+    if (b < 1 || b > BRANCHES.NBRANCH) return false;
+  }
+  return true;
+}
+
+void put_results(int& ip) {
+  bool valid = PFDAT.ICAL == 1 && results_fit_network();
+  IPUTVAL(ip, valid ? 1 : 0);
+  if (!valid) return;
+  IPUTVAL(ip, PFDAT.NNODE);
+  for (int k = 1; k <= PFDAT.NNODE; ++k) {
+    IPUTVAL(ip, PFDA4.NODMAP(k));
+    PUTVAL(ip, PFDA7.PNODE(k));
+  }
+  IPUTVAL(ip, PFDA4.NBRANCH_REQUIRED);
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    int b = PFDA4.IREQUIRED_BRANCH(ii);
+    IPUTVAL(ip, b);
+    PUTVAL(ip, PFDA7.Q0(ii));
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+      int j = IGET_JPOS(b, k);
+      PUTVAL(ip, ELEMENTS.SPARE_DATA(1, j));
+      PUTVAL(ip, ELEMENTS.ELEM_VISC(j));
+      PUTVAL(ip, ELEMENTS.ELEM_DENS(j));
+      PUTVAL(ip, ELEMENTS.ELEM_CP(j));
+      PUTVAL(ip, ELEMENTS.ELEM_VAP(j));
+    }
+  }
+  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) PUTVAL(ip, PFDA7.TNODE(s, 1));
+}
+
+// The whole stream into the open channel; the end mark completes the last record.
+void put_network() {
+  START_RECORDS();
+  int ip = 1;
+  put_header(ip);
+  put_links_and_controllers(ip);
+  put_settings(ip);
+  put_junctions_and_branches(ip);
+  put_elements(ip);
+  put_pumps(ip);
+  put_references_and_texts(ip);
+  put_results(ip);
+  ip = RECORD_WORDS;
+  IPUTVAL(ip, 9999);
+}
+
+bool blank_or_wild(const Text<256>& name) { return name.blank() || name.contains("*"); }
+
+std::string trimmed_name() { return FILE_TO_OPEN.STORE_FILE.trim(); }
+
+}  // namespace
+
+void SAVING(int& ICONTROL, TextRef FILE) {
+  gui::Window()
+      .background_btnface()
+      .caption("Save File")
+      .style(gui::NO_MAXMINBOX | gui::NO_SYSMENU)
+      .centre()
+      .text("Saving File")
+      .new_line()
+      .centre()
+      .text(FILE.trimmed())
+      .leave_open(ICONTROL)
+      .show();
+}
+
+static void close_saving() {
+  ICONTROL_SAVE = 0;
+  gui::window_update(ICONTROL_SAVE);
+}
+
+void BACKUP_FILES(TextRef FILE) {
+  Text<256> w1(FILE.view()), w2(FILE.view());
+  for (int g = 9; g >= 2; --g) {
+    std::string older = "VM" + std::to_string(g - 1);
+    std::string newer = "VM" + std::to_string(g);
+    w1 = FILE.view();
+    w2 = FILE.view();
+    DEFAULT_EXTENSION(w1, older, 0);
+    DEFAULT_EXTENSION(w2, newer, 0);
+    if (g == 9) FILE_DELETE(w2.trim());
+    FILE_RENAME(w1.trim(), w2.trim());
+  }
+  FILE_RENAME(std::string(FILE.trimmed()), w1.trim());
+}
+
+int SAVE_NETWORK() {
+  if (blank_or_wild(FILE_TO_OPEN.STORE_FILE))
+    gui::save_file_dialog("Save file", FILE_TO_OPEN.STORE_FILE, {{"All files", "*.*"}});
+  if (blank_or_wild(FILE_TO_OPEN.STORE_FILE)) {
+    FILE_MESSAGE("File save error", "File name error, file not saved");
+    return 1;
+  }
+  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm", 0);
+  bool scratch = SCRATCH_NAME();
+  if (!scratch) CLEAR_MODES();
+  // Graphics call point: save the current view into VIEWS (TRSAVE, and
+  // TRSAVE_3D in the 3-D view) once the kernel is on main.
+
+  std::string target = trimmed_name();
+  std::string temporary = target + ".tmp";
+  Text<40> short_name = SHORT_FILE_NAME(target);
+  SAVING(ICONTROL_SAVE, short_name);
+  int rc = FILE_OPEN_RECORDS(NETWORK_UNIT, temporary, FileStatus::REPLACE, FileAccess::WRITE);
+  if (rc == 0) {
+    put_network();
+    rc = PUTGET.IO_STATUS;
+    int close_rc = FILE_CLOSE(NETWORK_UNIT);
+    if (rc == 0) rc = close_rc;
+  }
+  close_saving();
+  if (rc == 0) {
+    if (!scratch) BACKUP_FILES(FILE_TO_OPEN.STORE_FILE);
+    rc = FILE_RENAME(temporary, target);
+    if (rc != 0 && !scratch) {
+      // Put the previous file back where it was.
+      Text<256> newest = FILE_TO_OPEN.STORE_FILE;
+      DEFAULT_EXTENSION(newest, "VM1", 0);
+      FILE_RENAME(newest.trim(), target);
+    }
+  }
+  if (rc != 0) {
+    FILE_DELETE(temporary);
+    if (!scratch) RESTORE_OPEN_FILE_NAME();
+    FILE_MESSAGE("File save error", "The file " + target + " could not be written.\nThe network was not saved.");
+    return rc;
+  }
+  if (!scratch) {
+    NOTE_OPEN_FILE();
+    SET_BANNER_FROM_FILE();
+    OP_MODE.MODE_TEXT = "File saved:" + target;
+    ADD_HISTORY(FILE_TO_OPEN.STORE_FILE);
+  }
+  SHOW_STATUS();
+  return 0;
+}
+
+int SAVE_FILE() {
+  SAVE_NETWORK();
+  return 2;
+}
+
+// ---------------------------------------------------------------------------
+// Reading.
+
+namespace {
+
+// The reader's state: the file's version, and the first fault found.
+struct Reader {
+  int ip = 1;
+  int version = 0;
+  std::string fault;
+
+  bool from(int v) const { return version >= v; }
+  bool ok() const { return fault.empty(); }
+  void refuse(const std::string& why) {
+    if (fault.empty()) fault = why;
+  }
+  int i() {
+    int v = 0;
+    IGETVAL(ip, v);
+    return v;
+  }
+  float r() {
+    float v = 0.0f;
+    GETVAL(ip, v);
+    return v;
+  }
+  bool l() {
+    bool v = false;
+    LGETVAL(ip, v);
+    return v;
+  }
+  // A count that must lie in 0..most.
+  int count(const char* what, int most) {
+    int n = i();
+    if (n < 0 || n > most) {
+      refuse(std::string("the number of ") + what + " (" + std::to_string(n) + ") is outside 0.." +
+             std::to_string(most));
+      return 0;
+    }
+    return n;
+  }
+  void matrix(float* m) {
+    for (int k = 0; k < 16; ++k) m[k] = r();
+  }
+};
+
+void get_header(Reader& rd) {
+  rd.version = rd.i();
+  if (rd.version < OLDEST_NETWORK_FILE_VERSION || rd.version > NETWORK_FILE_VERSION) {
+    rd.refuse("it is not a network file of a known version");
+    return;
+  }
+  JUNCTIONS.JUNC_REF = rd.i();
+  BRANCHES.JBRANCH_REF = rd.i();
+  JUNCTIONS.SNAP_SIZE(1) = rd.r();
+  if (JUNCTIONS.SNAP_SIZE(1) < 1.0e-6f) JUNCTIONS.SNAP_SIZE(1) = 1.0f;
+  JUNCTIONS.SNAP_SIZE(2) = rd.from(1009) ? rd.r() : 0.0f;
+  if (JUNCTIONS.SNAP_SIZE(2) < 1.0e-6f) JUNCTIONS.SNAP_SIZE(2) = 0.01f;
+  JUNCTIONS.NJUNCTION = rd.count("junctions", MAX_JUNCTIONS);
+  BRANCHES.NBRANCH = rd.count("branches", MAX_BRANCHES);
+  PUMP_DATA.NPUMP = rd.count("pump curves", MAX_PUMPS);
+  BRANCHES.ID_CURRENT = rd.i();
+  ELEMENTS.ID_ELEM = rd.i();
+  PUMP_DATA.IPUMP_POS = rd.i();
+}
+
+void get_links_and_controllers(Reader& rd) {
+  if (rd.from(1016)) {
+    LINKS.NLINK_DEF = rd.count("links", MAX_LINKS);
+    LINK_DATA.NLINK_COUNT = rd.i();
+    for (int i = 1; i <= LINKS.NLINK_DEF; ++i) {
+      LINKS.LINK_REF(i) = rd.i();
+      LINKS.LINK_TYPE(i) = rd.i();
+      LINKS.LINK_INVERT(i) = rd.i();
+      LINKS.XY_LINK(1, i) = rd.r();
+      LINKS.XY_LINK(2, i) = rd.r();
+      LINKS.HEAT_AREA(i) = rd.from(1024) ? rd.r() : 1.0f;
+      LINKS.HEAT_COEFF(i) = rd.from(1024) ? rd.r() : 1.0f;
+    }
+  }
+  if (rd.from(1017)) {
+    CONTROLLERS_BLOCK& C = CONTROLLERS;
+    C.NCONT_DEF = rd.count("controllers", MAX_CONTROLLERS);
+    for (int i = 1; i <= C.NCONT_DEF; ++i) {
+      C.ICONT_REF(i) = rd.i();
+      C.ICONT_TYPE(i) = rd.i();
+      C.ICONT_INVERT(i) = rd.i();
+      C.XY_CONT(1, i) = rd.r();
+      C.XY_CONT(2, i) = rd.r();
+      C.RANGE_MEASURE(1, i) = rd.r();
+      C.RANGE_MEASURE(2, i) = rd.r();
+      C.RANGE_OUTPUT(1, i) = rd.r();
+      C.RANGE_OUTPUT(2, i) = rd.r();
+      C.ICONT_DISABLE(i) = rd.from(1018) ? rd.i() : 0;
+      C.CONT_WEIGHT(i) = rd.from(1018) ? rd.r() : 0.1f;
+      C.ICONT_MONITOR(i) = rd.from(1019) ? rd.i() : 1;
+      C.CONT_HYSTERESIS(i) = rd.from(1020) ? rd.r() : 1.0f;
+    }
+  }
+}
+
+void get_settings(Reader& rd) {
+  DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
+  PFDAT.NREFPR = rd.from(1001) ? rd.count("reference pressures", MAX_REFPR) : 0;
+  if (rd.from(1006)) {
+    T.IBEND_TYPE = rd.i();
+    T.ISNAP_MODE = rd.i();
+  }
+  if (rd.from(1008)) T.IDRAW_MODE = rd.i();
+  if (rd.from(1002)) rd.matrix(VIEWS.ARRAY.plane(1));
+  if (rd.from(1008)) {
+    rd.matrix(VIEWS.ARRAY.plane(2));
+    rd.matrix(VIEWS.ARRAY_3D.data());
+    rd.matrix(VIEWS.REVERSE_3D.data());
+    VIEWS.ISETUP_3D = rd.i();
+  }
+  if (rd.from(1003)) {
+    T.IJUNC_NUM = rd.i();
+    if (rd.from(1028)) T.IJUNC_DISPL = rd.i();
+    T.IJUNC_PRES = rd.i();
+    if (rd.from(2005)) T.IJUNC_PRES_ABS = rd.i();
+    if (rd.from(1013)) T.IREFPR_NUM = rd.i();
+    T.IBRANCH_NUM = rd.i();
+    T.IBRANCH_NAM = rd.i();
+    T.IBRANCH_DIAM = rd.i();
+    if (rd.from(2000)) T.IDRAW_DIRECT = rd.i();
+    T.IBRANCH_HEAD = rd.i();
+    T.IBRANCH_FLOW = rd.i();
+    T.IBRANCH_VELS = rd.i();
+    if (rd.from(1017)) T.ITEMP_PLOT = rd.i();
+    if (rd.from(1021)) {
+      Text<12> stamp;
+      GETTEXT(rd.ip, stamp);
+      DATES.ETAD = stamp.view();
+      GETTEXT(rd.ip, stamp);
+      DATES.EMIT = stamp.view();
+      T.ITHERM_REQ = rd.i();
+      THERMAL.THERMAL_REQUIRED = rd.l();
+    }
+  }
+  if (rd.from(1011)) {
+    T.IPASCAL = rd.i();
+    T.IBAR = 1 - T.IPASCAL;
+    T.IM3_PER_SEC = rd.i();
+    T.IM3_PER_HR = rd.i();
+    T.ILITRE_PER_MIN = rd.i();
+    if (rd.from(1025)) T.IKG_PER_SEC = rd.i();
+  }
+  if (rd.from(1025)) {
+    PERMISSABLE_ERROR.TOLE = rd.r();
+    PERMISSABLE_ERROR.TEMP_ERR_MAX = rd.r();
+  }
+  if (rd.from(1010)) {
+    GETTEXT(rd.ip, DESCRIPT.TITLE);
+    for (int i = 1; i <= 10; ++i) GETTEXT(rd.ip, DESCRIPT.TEXT_DESCR(i));
+  }
+}
+
+void get_junctions_and_branches(Reader& rd) {
+  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) {
+    VERTEX& v = JUNCTIONS.JUNC(s);
+    v.id = rd.i();
+    v.x = rd.r();
+    v.y = rd.r();
+    if (rd.from(1008))
+      for (int c = 1; c <= 3; ++c) v.xyz(c) = rd.r();
+  }
+  BRANCHES_BLOCK& B = BRANCHES;
+  long total = 0;
+  for (int b = 1; b <= B.NBRANCH && rd.ok(); ++b) {
+    B.ISTART(b) = rd.i();
+    B.IEND(b) = rd.i();
+    B.BRANCH_DIA(b) = rd.r();
+    B.BRANCH_ROUGH(b) = rd.r();
+    if (rd.from(1005)) B.BRANCH_VISC(b) = rd.r();
+    if (rd.from(1009)) {
+      B.BRANCH_DENS(b) = rd.r();
+      B.BRANCH_TEMP(b) = rd.r();
+    }
+    if (rd.from(1016)) {
+      B.BRANCH_CP(b) = rd.r();
+      B.BRANCH_VAP(b) = rd.r();
+      B.IFLUID_TYPE(b) = rd.i();
+    } else if (rd.from(1005)) {
+      // Water's values, with the typed properties used as they stand.
+      B.BRANCH_CP(b) = 4.183f;
+      B.BRANCH_VAP(b) = 0.0234f;
+      B.IFLUID_TYPE(b) = 1;
+    }
+    if (rd.from(1007)) B.IENLARGE(b) = rd.i();
+    if (rd.from(1026)) {
+      B.ITEE_START(b) = rd.i();
+      B.ITEE_END(b) = rd.i();
+    }
+    B.NELEM(b) = rd.i();
+    if (B.NELEM(b) < 0) rd.refuse("a branch has a negative number of elements");
+    total += B.NELEM(b);
+    if (total > MAX_ELEMENTS) rd.refuse("its branches hold more than " + std::to_string(MAX_ELEMENTS) + " elements");
+    if (rd.from(1011)) B.IDEACTIVATE(b) = rd.i();
+    GETTEXT(rd.ip, BRANCHES_TEXT.BRANCH_NAMES(b));
+  }
+}
+
+// Old option words and loss data brought to the present meaning.
+void convert_element(const Reader& rd, int j) {
+  ELEMENTS_BLOCK& E = ELEMENTS;
+  int kind = E.ITYPE_EL(j);
+  int built, kv, kq, guide, plug, tilt, dual, swing, flow_control, check, hex;
+  if (!rd.from(1014) && kind >= 5 && kind <= 13 && kind != KIND_CONTROL_VALVE) {
+    DECODE_VALVE(E.IEL_DATA(1, j), built, kv, kq, guide, plug, tilt, dual, swing, flow_control, check, hex);
+    if (kind == KIND_CHECK_VALVE && E.EL_DATA(6, j) < 1.0e-6f) {
+      built = 1;
+      ENCODE_VALVE(E.IEL_DATA(1, j), built, kv, kq, guide, plug, tilt, dual, swing, flow_control, check, hex);
+    }
+    if (built == 1) {
+      E.EL_DATA(9, j) = E.EL_DATA(6, j);
+      E.EL_DATA(6, j) = 0.0f;
+    } else {
+      E.EL_DATA(9, j) = kind == 13 ? 0.0f : 1.0f;
+    }
+  }
+  if (!rd.from(1004) && kind == 12) {
+    DECODE_VALVE(E.IEL_DATA(1, j), built, kv, kq, guide, plug, tilt, dual, swing, flow_control, check, hex);
+    if (kq == 1) E.EL_DATA(6, j) /= 12960000.0f;  // (m3/h)^2 to (m3/s)^2: 3600 squared
+  }
+}
+
+void get_element(Reader& rd, int j) {
+  ELEMENTS_BLOCK& E = ELEMENTS;
+  E.ITYPE_EL(j) = rd.i();
+  for (int k = 1; k <= 8; ++k) E.EL_DATA(k, j) = rd.r();
+  for (int k = 9; k <= 10; ++k) E.EL_DATA(k, j) = rd.from(1014) ? rd.r() : 0.0f;
+  E.EL_DATA(11, j) = rd.from(2001) ? rd.r() : 0.0f;
+  for (int k = 1; k <= 3; ++k) E.IEL_DATA(k, j) = rd.i();
+  for (int k = 4; k <= 5; ++k) E.IEL_DATA(k, j) = rd.from(1015) ? rd.i() : 0;
+  for (int k = 6; k <= 7; ++k) E.IEL_DATA(k, j) = rd.from(1027) ? rd.i() : 0;
+  convert_element(rd, j);
+  E.EL_PROPORTION(j) = rd.r();
+  if (rd.from(1008))
+    for (int k = 1; k <= 3; ++k) E.XYZ_ELEM(k, j) = rd.r();
+  GETTEXT(rd.ip, ELEMENTS_TEXT.ELEMENT_NAME(j));
+}
+
+// The record after a full list: read over and dropped.
+void skip_element(Reader& rd) {
+  int words = 1 + 8 + (rd.from(1014) ? 2 : 0) + (rd.from(2001) ? 1 : 0) + 3 + (rd.from(1015) ? 2 : 0) +
+              (rd.from(1027) ? 2 : 0) + 1 + (rd.from(1008) ? 3 : 0) + 4;
+  for (int k = 0; k < words; ++k) rd.i();
+}
+
+void get_elements(Reader& rd) {
+  int count = rd.count("element records", MAX_ELEMENTS + 1);
+  int in_use = 0;
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) in_use += BRANCHES.NELEM(b);
+  if (count < in_use) rd.refuse("it holds fewer element records than its branches have elements");
+  for (int j = 1; j <= count && rd.ok(); ++j) {
+    if (j <= MAX_ELEMENTS)
+      get_element(rd, j);
+    else
+      skip_element(rd);
+  }
+}
+
+void get_pumps(Reader& rd) {
+  PUMP_DATA_BLOCK& P = PUMP_DATA;
+  for (int p = 1; p <= P.NPUMP && rd.ok(); ++p) {
+    P.NHEAD_VALS(p) = rd.from(1012) ? rd.count("pump curve points", MAX_PUMP_POINTS) : 3;
+    for (int j = 1; j <= P.NHEAD_VALS(p); ++j) {
+      P.FLOW(j, p) = rd.r();
+      P.HEAD(j, p) = rd.r();
+      P.HEADNPSH(j, p) = rd.from(2001) ? rd.r() : 0.0f;
+      P.FLOWPOWR(j, p) = rd.from(2001) ? rd.r() : 0.0f;
+      P.FLOWEFFY(j, p) = rd.from(2002) ? rd.r() : 0.0f;
+    }
+    if (rd.from(2001)) {
+      P.PUMP_SPEED_STORE(p) = rd.r();
+      P.PUMP_DISPLAY_STORE(p) = rd.r();
+      P.DUTY_FLOW_STORE(p) = rd.r();
+    }
+    P.NPSH_MARGIN1_STORE(p) = rd.from(2004) ? rd.r() : 0.0f;
+    P.NPSH_MARGIN2_STORE(p) = rd.from(2004) ? rd.r() : 0.0f;
+    P.NPSH_MARGIN2_FLOW_STORE(p) = rd.from(2004) ? rd.r() : 0.0f;
+    P.ISMOOTH_MARGIN_STORE(p) = rd.from(2004) ? rd.i() : 0;
+    if (rd.from(2001)) {
+      GETTEXT(rd.ip, PUMPDATA_TEXT.PUMPID(p));
+    } else {
+      Text<24> old_name;
+      GETTEXT(rd.ip, old_name);
+      PUMPDATA_TEXT.PUMPID(p) = old_name;
+    }
+    if (rd.version > 2002) P.NHEAD_VALS(p) = MAX_PUMP_POINTS;
+  }
+}
+
+void get_references_and_texts(Reader& rd) {
+  if (rd.from(1001))
+    for (int i = 1; i <= PFDAT.NREFPR; ++i) {
+      PFDA3.IDRNOL(i) = rd.i();
+      PFDA3.RNOINP(i) = rd.r();
+      if (rd.from(2003)) PFDA3.RSPINP(i) = rd.r();
+    }
+  if (!rd.from(1022)) return;
+  TEXT_DATA1_BLOCK& T = TEXT_DATA1;
+  T.NTEXT = rd.count("texts", MAX_TEXTS);
+  for (int i = 1; i <= T.NTEXT; ++i) {
+    GETTEXT(rd.ip, TEXT_DATA2.TEXT_STRINGS(i));
+    T.XYTEXT(1, i) = rd.r();
+    T.XYTEXT(2, i) = rd.r();
+    T.XYLEADER(1, i) = rd.r();
+    T.XYLEADER(2, i) = rd.r();
+    T.TEXT_ANGLE(i) = rd.r();
+    T.TEXT_SIZE(i) = rd.r();
+    T.ITEXT_TYPE(i) = rd.i();
+    rd.i();  // reserved
+  }
+}
+
+void get_results(Reader& rd) {
+  if (!rd.from(1021)) return;
+  PFDAT.ICAL = rd.i() == 1 ? 1 : 0;
+  if (PFDAT.ICAL != 1) return;
+  PFDAT.NNODE = rd.count("result nodes", MAX_NODES);
+  for (int k = 1; k <= PFDAT.NNODE; ++k) {
+    PFDA4.NODMAP(k) = rd.i();
+    PFDA7.PNODE(k) = rd.r();
+  }
+  PFDA4.NBRANCH_REQUIRED = rd.count("analysed branches", BRANCHES.NBRANCH);
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED && rd.ok(); ++ii) {
+    int b = rd.i();
+    if (b < 1 || b > BRANCHES.NBRANCH) {
+      rd.refuse("its results name branch " + std::to_string(b) + ", which it does not hold");
+      return;
+    }
+    PFDA4.IREQUIRED_BRANCH(ii) = b;
+    PFDA7.Q0(ii) = rd.r();
+    if (!rd.from(1023)) continue;
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+      int j = IGET_JPOS(b, k);
+      ELEMENTS.SPARE_DATA(1, j) = rd.r();
+      ELEMENTS.ELEM_VISC(j) = rd.r();
+      ELEMENTS.ELEM_DENS(j) = rd.r();
+      ELEMENTS.ELEM_CP(j) = rd.r();
+      ELEMENTS.ELEM_VAP(j) = rd.r();
+    }
+  }
+  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) PFDA7.TNODE(s, 1) = rd.r();
+}
+
+// The current branch and element, the pump shown: editor state, repaired
+// rather than refused when they point outside the network read.
+void repair_current_items() {
+  if (BRANCHES.ID_CURRENT < 0 || BRANCHES.ID_CURRENT > BRANCHES.NBRANCH) BRANCHES.ID_CURRENT = 0;
+  int most = BRANCHES.ID_CURRENT > 0 ? BRANCHES.NELEM(BRANCHES.ID_CURRENT) : MAX_ELEMENTS;
+  if (ELEMENTS.ID_ELEM < 0 || ELEMENTS.ID_ELEM > most) ELEMENTS.ID_ELEM = 0;
+  if (PUMP_DATA.IPUMP_POS < 0 || PUMP_DATA.IPUMP_POS > PUMP_DATA.NPUMP)
+    PUMP_DATA.IPUMP_POS = PUMP_DATA.NPUMP > 0 ? 1 : 0;
+}
+
+void get_network(Reader& rd) {
+  START_RECORDS();
+  rd.ip = 1;
+  get_header(rd);
+  if (rd.ok()) get_links_and_controllers(rd);
+  if (rd.ok()) get_settings(rd);
+  if (rd.ok()) get_junctions_and_branches(rd);
+  if (rd.ok()) get_elements(rd);
+  if (rd.ok()) get_pumps(rd);
+  if (rd.ok()) get_references_and_texts(rd);
+  if (!rd.ok()) return;
+  UPDATE_IELEM_POS();
+  get_results(rd);
+  if (rd.ok()) repair_current_items();
+}
+
+}  // namespace
+
+int READ_NETWORK() {
+  bool scratch = SCRATCH_NAME();
+  SAVE_MODEL_STATE();
+  int entry_changes = DRAWING_TOOLS.NSAVES;
+  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm", 0);
+  std::string name = trimmed_name();
+  Reader rd;
+  if (FILE_OPEN_RECORDS(NETWORK_UNIT, name, FileStatus::OLD, FileAccess::READ) != 0) {
+    rd.refuse("it cannot be opened");
+  } else {
+    if (!scratch) NEW_SYSTEM1();
+    get_network(rd);
+    FILE_CLOSE(NETWORK_UNIT);
+    if (rd.ok() && PUTGET.IO_STATUS != 0)
+      rd.refuse(PUTGET.IO_STATUS < 0 ? "it ends early" : "its records are damaged");
+  }
+  if (!rd.ok()) {
+    RESTORE_MODEL_STATE();
+    if (!scratch) RESTORE_OPEN_FILE_NAME();
+    SHOW_CAPTION();
+    SHOW_STATUS();
+    FILE_MESSAGE("File read error", "The file " + name + " was not read: " + rd.fault +
+                                        ".\nThe network was not changed.");
+    return 1;
+  }
+  if (!scratch) {
+    NOTE_OPEN_FILE();
+    SET_BANNER_FROM_FILE();
+    CLEAR_MODES();
+    ADD_HISTORY(FILE_TO_OPEN.STORE_FILE);
+    OP_MODE.MODE_TEXT = "File read:" + name;
+  } else {
+    OP_MODE.MODE_TEXT = "Modifications cancelled";
+  }
+  SHOW_STATUS();
+  // Graphics call point: restore the view read (TRREST of ARRAY(:,:,1) in
+  // the plan view, else of ARRAY(:,:,2) and TRREST_3D of ARRAY_3D) once the
+  // kernel is on main.
+  if (NODRAW.I_NO_DRAW != 1) DRAW();
+  if (scratch)
+    DRAWING_TOOLS.NSAVES = entry_changes;  // the index rebuild is no edit
+  else
+    NO_CHANGES();
+  return 0;
+}
+
+int READ_FILE() {
+  READ_NETWORK();
+  return 2;
+}
+
+int IREAD_INITIAL() {
+  // Settings call point: SAVEFILES(1).
+  NODRAW.I_NO_DRAW = 1;
+  std::string line = COMMAND_LINE();
+  for (std::size_t i = 0; i < line.size() && i < 250; ++i)
+    if (line[i] == '"') line[i] = '\0';
+  FILE_TO_OPEN.STORE_FILE = line;
+  NONULL1(FILE_TO_OPEN.STORE_FILE);
+  if (!FILE_TO_OPEN.STORE_FILE.blank()) READ_FILE();
+  NODRAW.I_NO_DRAW = 0;
+  return 2;
+}

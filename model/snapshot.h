@@ -1,0 +1,7 @@
+// A copy of every table a network file read can change, so that a file that
+// turns out damaged can be refused with the open network left as it was.
+// One static copy: nothing is allocated at run time.
+#pragma once
+
+void SAVE_MODEL_STATE();
+void RESTORE_MODEL_STATE();
