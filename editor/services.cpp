@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/editor.h"
+#include "graphics/graphics.h"
 #include "model/model.h"
 
 int DRAW() {
@@ -15,7 +16,7 @@ int DRAW() {
 void CLEAR_MODES() {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
   GHOST_FIND.IFIND_GHOSTLY = 0;
-  // Graphics call point: SYMBOL_SCALE(0.75) once the kernel is on main.
+  SYMBOL_SCALE(0.75f);
   MOVE_JUNCTION.IWHICH = 0;
   MOVE_JUNCTION.NASSOC = 0;
   LINK_DATA.ISELECTED_LINK1 = 0;
@@ -43,11 +44,14 @@ int IBLUE() { return 255 * 65536; }
 int IWHITE() { return 255 + 255 * 256 + 255 * 65536; }
 int IBLACK() { return 0; }
 
-// The visible width of the drawing in drawing units.
+// The visible width of the drawing in drawing units; before the kernel has
+// a device, the whole drawing (100 units wide).
 static float visible_width() {
-  // Graphics call point: right - left of SCREEN_EXTENT once the kernel is on
-  // main; until then the whole drawing, 100 units wide.
-  return 100.0f;
+  if (GSLDAT.IQMAXX <= GSLDAT.IQMINX) return 100.0f;
+  float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+  SCREEN_EXTENT(x1, y1, x2, y2);
+  float w = x2 - x1;
+  return std::isfinite(w) && w > 0.0f ? w : 100.0f;
 }
 
 int IFIND_BRANCH(float X, float Y, float& TNEAR) {

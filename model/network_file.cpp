@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "graphics/graphics.h"
 #include "model/file_common.h"
 #include "model/model.h"
 #include "model/snapshot.h"
@@ -312,8 +313,13 @@ int SAVE_NETWORK() {
   DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm", 0);
   bool scratch = SCRATCH_NAME();
   if (!scratch) CLEAR_MODES();
-  // Graphics call point: save the current view into VIEWS (TRSAVE, and
-  // TRSAVE_3D in the 3-D view) once the kernel is on main.
+  // The view shown travels with the file.
+  if (DRAWING_TOOLS.IDRAW_MODE == 0) {
+    TRSAVE(VIEWS.ARRAY.plane(1));
+  } else {
+    TRSAVE(VIEWS.ARRAY.plane(2));
+    TRSAVE_3D(VIEWS.ARRAY_3D);
+  }
 
   std::string target = trimmed_name();
   std::string temporary = target + ".tmp";
@@ -769,9 +775,14 @@ int READ_NETWORK() {
     OP_MODE.MODE_TEXT = "Modifications cancelled";
   }
   SHOW_STATUS();
-  // Graphics call point: restore the view read (TRREST of ARRAY(:,:,1) in
-  // the plan view, else of ARRAY(:,:,2) and TRREST_3D of ARRAY_3D) once the
-  // kernel is on main.
+  // The view the file was saved in; applied only now, so a refused file
+  // leaves the view alone.
+  if (rd.from(1008) && DRAWING_TOOLS.IDRAW_MODE != 0) {
+    TRREST(VIEWS.ARRAY.plane(2));
+    TRREST_3D(VIEWS.ARRAY_3D);
+  } else if (rd.from(1002)) {
+    TRREST(VIEWS.ARRAY.plane(1));
+  }
   if (NODRAW.I_NO_DRAW != 1) DRAW();
   if (scratch)
     DRAWING_TOOLS.NSAVES = entry_changes;  // the index rebuild is no edit

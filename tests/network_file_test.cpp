@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "graphics/graphics.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "network_file_words.h"
@@ -121,6 +122,7 @@ void sample_network() {
     VIEWS.REVERSE_3D.data()[k] = 60.0f + k;
   }
   VIEWS.ISETUP_3D = 1;
+  TRREST(VIEWS.ARRAY.plane(1));  // the plan view shown, which the writer saves
   DATES.ETAD = "14-Jan-2008";
   DATES.EMIT = "14:03:59";
   THERMAL.THERMAL_REQUIRED = true;
@@ -429,6 +431,41 @@ TEST_F(NetworkFile, RoundTripRestoresEveryTable) {
   EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), ("File read:" + path("plant.vlm")).substr(0, 80));
   EXPECT_EQ(FILE_OPENED.STORE_FILE_SHORT.trimmed(), "PLANT.VLM");
   EXPECT_EQ(HISTORY.HISTORY_FILES(1).trimmed(), path("plant.vlm"));
+}
+
+TEST_F(NetworkFile, TheViewTravelsWithTheFile) {
+  // Saved in the 3-D view: the kernel's 2-D transformation goes to
+  // ARRAY(:,:,2) and its 3-D matrix to ARRAY_3D, and reading restores both.
+  sample_network();
+  DRAWING_TOOLS.IDRAW_MODE = 2;
+  MAT4 iso2d{"iso2d"}, iso3d{"iso3d"};
+  for (int k = 0; k < 16; ++k) {
+    iso2d.data()[k] = 0.5f * k;
+    iso3d.data()[k] = -1.0f * k;
+  }
+  TRREST(iso2d);
+  TRREST_3D(iso3d);
+  save_as("iso.vlm");
+  MAT4 zero{"zero"};
+  TRREST(zero);
+  TRREST_3D(zero);
+  ASSERT_EQ(read("iso.vlm"), 0);
+  EXPECT_EQ(DRAWING_TOOLS.IDRAW_MODE, 2);
+  MAT4 now2d{"now2d"}, now3d{"now3d"};
+  TRSAVE(now2d);
+  TRSAVE_3D(now3d);
+  for (int k = 0; k < 16; ++k) {
+    EXPECT_EQ(now2d.data()[k], iso2d.data()[k]);
+    EXPECT_EQ(now3d.data()[k], iso3d.data()[k]);
+    EXPECT_EQ(VIEWS.ARRAY.plane(1)[k], 1.0f + k);  // the plan view as it was stored
+  }
+  // A refused file leaves the kernel's view alone.
+  write_whole_file(path("bad.vlm"), "not a network");
+  expect_message("File read error");
+  TRREST(zero);
+  EXPECT_NE(read("bad.vlm"), 0);
+  TRSAVE(now2d);
+  EXPECT_EQ(now2d.data()[5], 0.0f);
 }
 
 TEST_F(NetworkFile, LayoutOfAnEmptyAndASmallNetwork) {
