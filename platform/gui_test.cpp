@@ -53,6 +53,19 @@ gui::OpenWindow* as_open(const std::shared_ptr<WindowState>& s) {
   return static_cast<gui::OpenWindow*>(s.get());
 }
 
+Image image_of(const QImage& src) {
+  QImage q = src.convertToFormat(QImage::Format_RGB32);
+  Image img;
+  img.width = q.width();
+  img.height = q.height();
+  img.pixels.resize(static_cast<std::size_t>(img.width) * img.height);
+  for (int y = 0; y < img.height; ++y) {
+    auto* line = reinterpret_cast<const QRgb*>(q.constScanLine(y));
+    for (int x = 0; x < img.width; ++x) img.pixels[static_cast<std::size_t>(y) * img.width + x] = line[x] & 0xFFFFFF;
+  }
+  return img;
+}
+
 void missing(const WindowState* s, const std::string& what) {
   gui::note_problem("window \"" + s->d.caption + "\": no " + what);
 }
@@ -150,17 +163,8 @@ void Window::close() {
 }
 
 Image Window::grab() const {
-  Image img;
-  if (!s_->top) return img;
-  QImage q = s_->top->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  img.width = q.width();
-  img.height = q.height();
-  img.pixels.resize(static_cast<std::size_t>(img.width) * img.height);
-  for (int y = 0; y < img.height; ++y) {
-    auto* line = reinterpret_cast<const QRgb*>(q.constScanLine(y));
-    for (int x = 0; x < img.width; ++x) img.pixels[static_cast<std::size_t>(y) * img.width + x] = line[x] & 0xFFFFFF;
-  }
-  return img;
+  if (!s_->top) return {};
+  return image_of(s_->top->grab().toImage());
 }
 
 Qt::MouseButtons& held_buttons();
@@ -209,20 +213,6 @@ std::vector<std::string> opened_captions() { return gui::registry().captions; }
 
 namespace gui_test {
 
-namespace {
-Image image_of(const QImage& src) {
-  QImage q = src.convertToFormat(QImage::Format_RGB32);
-  Image img;
-  img.width = q.width();
-  img.height = q.height();
-  img.pixels.resize(static_cast<std::size_t>(img.width) * img.height);
-  for (int y = 0; y < img.height; ++y) {
-    auto* line = reinterpret_cast<const QRgb*>(q.constScanLine(y));
-    for (int x = 0; x < img.width; ++x) img.pixels[static_cast<std::size_t>(y) * img.width + x] = line[x] & 0xFFFFFF;
-  }
-  return img;
-}
-}  // namespace
 
 Image region_image(int handle) {
   gui::Region* r = gui::find_region(handle);
