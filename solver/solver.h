@@ -3,6 +3,7 @@
 
 #include "platform/arrays.h"
 #include "platform/text.h"
+#include "model/tables.h"
 #include "solver/solver_tables.h"
 
 // ---------------------------------------------------------------------------
@@ -90,6 +91,36 @@ void ENCODE_VALVE(int& IENCODED, int IBUILT, int IKV, int IKQ, int IGUIDE, int I
                   int ISWING, int IFLOW_CONTROL, int ICHECK, int IHEX_TYPE);
 // ICHECK = bit 9 of the word (check function of a globe or angle valve).
 void CHECK_VALVE(int IENCODED, int& ICHECK);
+
+// ---------------------------------------------------------------------------
+// Branch selection: repairs in the model (property defaults, a branch from a
+// junction to itself), removals (shut valves, de-activated branches, knockout
+// links, free ends) with their log lines; fills NBRANCH_REQUIRED,
+// IREQUIRED_BRANCH, IBR_CONN and the end neighbours of the analysed branches.
+void BUILD_REQUIRED_BRANCH_LIST();
+// 1 when branch IBRANCH holds a shut element that nothing may open.
+int ISHUT_VALVE(int IBRANCH);
+// IPOS := the first link with LINK_REF = IREF (0 = none), ITYPE := its type
+// (unchanged when none).
+void FIND_LINK_POS(int IREF, int& IPOS, int& ITYPE);
+
+// ---------------------------------------------------------------------------
+// Topology of the analysed list: systems, compact nodes, tree and meshes.
+// IERROR = 1 when fewer than two branches are analysed; marks the chords
+// (NUM_BRANCH(ii) = -ii) and sets ICAL = 0 when there is a mesh.
+void MESH_DEFINE_BRANCH(int& IERROR);
+// LICON, NODMAP, NNODE, LNKSYS, NMESH, MESH, ICON; clears RINP; fits the pump
+// head coefficients. IERROR = the number of topology errors (0 = ready).
+void SETUP_EQUATIONS(int& IERROR);
+// System labels of the list positions (IERR = 1 when they differ from LNKSYS).
+void LNKCHK(Array<int, MAX_REQUIRED>& LNKC, int& ISYLNK, int& IERR);
+// The same over every branch by branch number, hidden ones included.
+void LNKCHK_FULL(Array<int, MAX_BRANCHES>& LNKC, int& ISYLNK, int& IERR);
+// The connected system of junction NODE (sign ignored) from the labels
+// SYSTEM_LINKS.LNKC, rebuilt first when IBUILD_LIST = 1 (then NSYSTEM := the
+// number of systems); IBUILD_LIST is always left 0; ISYSTEM = 0 when no
+// branch touches the junction.
+void FIND_SYSTEM_NUMBER(int NODE, int& ISYSTEM, int& IBUILD_LIST, int& NSYSTEM);
 
 // ---- Loss library: friction factor and pipes (solver/friction.cpp) ----
 // Flow coefficients in metres: head loss h = F x Q x |Q|, Q in m3/s; SI inputs.
