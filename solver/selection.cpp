@@ -10,8 +10,6 @@
 #include "model/model.h"
 #include "solver/solver.h"
 
-float RESERVE_FRICT1(float P, float D, float DH, float DEPTH, int IENCODED, float& STATIC, int& IDUMMY_REQ, int IENT_LOSS);  // TMP
-
 namespace {
 
 constexpr float CLOSED_OPENING = 1.0e-6f;

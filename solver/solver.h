@@ -122,6 +122,58 @@ void LNKCHK_FULL(Array<int, MAX_BRANCHES>& LNKC, int& ISYLNK, int& IERR);
 // branch touches the junction.
 void FIND_SYSTEM_NUMBER(int NODE, int& ISYSTEM, int& IBUILD_LIST, int& NSYSTEM);
 
+// ---------------------------------------------------------------------------
+// Controllers and linked valves in the solution.
+// Steps every enabled controller on the valves of the analysed branches that
+// name its junction: INITIAL brings each opening inside its output range;
+// otherwise IMODE 1 steps the temperature and 2 the pressure controllers.
+// Linked partners follow in every case. NOUT_TOL := pressure integrators
+// outside their band. Refreshes the monitor rows.
+void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL);
+// Copies the opening of isolating valve JPOS to its valve-linked partner
+// (1 - opening when inverted); counts a change.
+void UPDATE_LINK_SINGLE(int JPOS);
+
+// ---------------------------------------------------------------------------
+// Thermal calculation (deg C, kW, kg/s, kJ/(kg K)).
+struct OK_TEMPS_BLOCK {
+  int NOK = 0;  // junctions fixed by a reference exchanger
+};
+extern OK_TEMPS_BLOCK OK_TEMPS;
+
+// Decides THERMAL_REQUIRED and refreshes the branch properties of library
+// fluids; IERROR := systems with a duty but no reference temperature (each
+// logged).
+void FIND_ACTIVE_HEX(int& IERROR);
+// Start temperatures of the junctions and the junctions fixed by reference
+// exchangers (only when THERMAL_REQUIRED).
+void SET_START_TEMPERATURES();
+// One thermal pass of the flow iteration; TEMP_ERR := the largest change of a
+// node temperature (deg C).
+void THERMAL_CALC(float& TEMP_ERR);
+// The steps of the pass, in their order.
+void CALCULATE_FITTING_DT();
+void UPDATE_ELEMENT_PROPERTIES();
+void UPDATE_THERMAL_DUTIES();
+void CALCHEAT();
+void TEMPERATURE_ERROR(float& TEMP_ERR);
+void COPY_TEMPERATURES();
+// Slot (1..NJUNCTION) of the first junction with id ID, 0 when none.
+int IFIND_JUNCTION_STORAGE(int ID);
+// N := analysed branches that start or end at junction ID.
+void COUNT_NODE_USE(int ID, int& N);
+// IN_OUT := 1 when the flow of list position ID_BRANCH enters junction
+// ID_NODE, -1 when it leaves, 0 for no flow or no contact.
+void BRANCH_INTO_NODE(int ID_NODE, int ID_BRANCH, int& IN_OUT);
+// The first analysed branch from list position IBR_START on that touches
+// junction ID: list position, branch number and the slot of its element there.
+void FIND_BRANCH_ATTACHED(int ID, int IBR_START, int& IFOUND, int& IFOUND2, int& JEND_POS);
+// Temperature of branch IBRANCH's start junction, and that plus the changes
+// across its elements 1..IELEM; both within -273.14..2000.
+void GET_HEX_TEMPERATURES(int IBRANCH, int IELEM, float& TEMP_IN, float& TEMP_OUT);
+// List position of branch I, 0 when it is not analysed.
+int LOOKUP_BRANCH(int I);
+
 // ---- Loss library: friction factor and pipes (solver/friction.cpp) ----
 // Flow coefficients in metres: head loss h = F x Q x |Q|, Q in m3/s; SI inputs.
 

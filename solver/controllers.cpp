@@ -1,0 +1,164 @@
+// Controllers and linked valves inside the solution. A controller measures
+// its signal junction (temperature in deg C or gauge pressure in bar) and
+// steps the opening (0..1) of every analysed valve that names the junction;
+// a valve link makes the partner valve follow, directly or inverted.
+#include <algorithm>
+#include <cmath>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "platform/format.h"
+#include "platform/gui.h"
+#include "solver/solver.h"
+
+namespace {
+
+enum class Rule { NONE, INITIAL, INTEGRATOR, PROPORTIONAL };
+
+// The last measurement of each controller: a failed lookup keeps it.
+Array<float, MAX_CONTROLLERS> LAST_MEASURED{"LAST_MEASURED"};
+
+Rule rule_of(int c, bool initial, int imode) {
+  if (initial) return Rule::INITIAL;
+  const int type = CONTROLLERS.ICONT_TYPE(c);
+  if ((type == 0 && imode == 1) || (type == 2 && imode == 2)) return Rule::INTEGRATOR;
+  if ((type == 1 && imode == 1) || (type == 3 && imode == 2)) return Rule::PROPORTIONAL;
+  return Rule::NONE;
+}
+
+float measure(int c) {
+  const int id = CONTROLLERS.ICONT_REF(c);
+  if (CONTROLLERS.ICONT_TYPE(c) >= 2) {
+    float p = LAST_MEASURED(c);
+    int istat = 1;
+    FIND_PRESSURE(id, p, istat);
+    if (istat == 0) LAST_MEASURED(c) = p;
+  } else {
+    const int s = IFIND_JUNCTION_STORAGE(id);
+    if (s > 0) LAST_MEASURED(c) = PFDA7.TNODE(s, 1);
+  }
+  return LAST_MEASURED(c);
+}
+
+// The proportional controller's target opening at measurement v.
+float proportional_target(int c, float v) {
+  const float lo = CONTROLLERS.RANGE_MEASURE(1, c);
+  const float hi = CONTROLLERS.RANGE_MEASURE(2, c);
+  const float olo = CONTROLLERS.RANGE_OUTPUT(1, c);
+  const float ohi = CONTROLLERS.RANGE_OUTPUT(2, c);
+  const float x = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+  const float dx = std::max(hi - lo, 0.001f);
+  const float dy = ohi - olo;
+  const float e = 0.05f * (hi - lo);
+  const float x1 = lo + e;
+  const float x2 = hi - e;
+  auto clamp_out = [&](float t) { return std::max(olo, std::min(t, ohi)); };
+  float t;
+  if (v <= lo) {
+    t = olo;
+  } else if (v >= hi) {
+    t = ohi;
+  } else if (x >= x1 && x <= x2) {
+    // 2.5 % of the output range at x1 rising to 97.5 % at x2.
+    t = clamp_out(olo + dy / 40.0f + (x - lo - e) * (dy / dx) * 19.0f / 18.0f);
+  } else if (x > x2) {
+    t = clamp_out(olo + 0.975f * dy + (x - x2) * dy / dx);
+  } else {
+    t = clamp_out(olo + 0.025f * dy - (x1 - x) * dy / dx);
+  }
+  if (CONTROLLERS.ICONT_INVERT(c) == 1) t = 1.0f - t;
+  return t;
+}
+
+void refresh_monitor(int c, float v, float o) {
+  const float lo = CONTROLLERS.RANGE_MEASURE(1, c);
+  const float hi = CONTROLLERS.RANGE_MEASURE(2, c);
+  for (int m = 1; m <= std::min(MONITOR_DATA.IDONE, MAX_MONITOR_ROWS); ++m) {
+    if (MONITOR_DATA.ID_MON(m) != c) continue;
+    MONITOR_DATA.VALUE_IN(m) = v;
+    MONITOR_DATA.VALUE_OUT(m) = o;
+    if (v > hi) {
+      MONITOR_DATA.MONITOR_COLOUR(m) = gui::RGB(255, 0, 0);
+    } else if (v < lo) {
+      MONITOR_DATA.MONITOR_COLOUR(m) = gui::RGB(0, 0, 255);
+    } else {
+      MONITOR_DATA.MONITOR_COLOUR(m) = gui::RGB(0, 255, 0);
+    }
+    MONITOR_TEXT.VALUE_IN_TEXT(m) = FORMAT("(F8.2)", {static_cast<double>(v)});
+    MONITOR_TEXT.VALUE_OUT_TEXT(m) = FORMAT("(F8.4)", {static_cast<double>(o)});
+    gui::window_update(MONITOR_TEXT.VALUE_IN_TEXT(m));
+    gui::window_update(MONITOR_TEXT.VALUE_OUT_TEXT(m));
+    gui::window_update(MONITOR_DATA.MONITOR_COLOUR(m));
+  }
+}
+
+}  // namespace
+
+void UPDATE_LINK_SINGLE(int JPOS) {
+  if (IVALVE_TEST(ELEMENTS.ITYPE_EL(JPOS)) != 1) return;
+  int partner = 0, pbranch = 0, pelem = 0, psystem = 0;
+  FIND_MATCHING_LINK(JPOS, partner, pbranch, pelem, psystem);
+  if (partner == 0) return;
+  for (int l = 1; l <= LINKS.NLINK_DEF; ++l) {
+    if (LINKS.LINK_REF(l) != ELEMENTS.IEL_DATA(4, JPOS)) continue;
+    const float o = ELEMENTS.EL_DATA(9, JPOS);
+    ELEMENTS.EL_DATA(9, partner) = LINKS.LINK_INVERT(l) == 0 ? o : 1.0f - o;
+    CHANGED();
+    return;
+  }
+}
+
+void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
+  NOUT_TOL = 0;
+  for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
+    const bool enabled = CONTROLLERS.ICONT_DISABLE(c) == 0;
+    const Rule rule = enabled ? rule_of(c, INITIAL, IMODE) : Rule::NONE;
+    const float lo = CONTROLLERS.RANGE_MEASURE(1, c);
+    const float hi = CONTROLLERS.RANGE_MEASURE(2, c);
+    const float olo = CONTROLLERS.RANGE_OUTPUT(1, c);
+    const float ohi = CONTROLLERS.RANGE_OUTPUT(2, c);
+    float v = 0.0f;
+    bool moves = true;
+    float target = 0.0f;
+    if (rule == Rule::INTEGRATOR || rule == Rule::PROPORTIONAL) v = measure(c);
+    if (rule == Rule::PROPORTIONAL) {
+      // The dead zone is judged once per step for the controller, so every
+      // valve it drives moves alike.
+      moves = std::fabs(CONTROLLERS.CONT_LAST_TEMP(c) - v) >= CONTROLLERS.CONT_HYSTERESIS(c) / 2.0f;
+      if (moves) target = proportional_target(c, v);
+    }
+    bool acted = false;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+      const int b = PFDA4.IREQUIRED_BRANCH(ii);
+      for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+        const int j = IGET_JPOS(b, k);
+        if (ELEMENTS.IEL_DATA(5, j) != CONTROLLERS.ICONT_REF(c)) continue;
+        float& o = ELEMENTS.EL_DATA(9, j);
+        if (rule == Rule::INITIAL) {
+          const float span = ohi - olo;
+          o = std::min(o, ohi - 0.05f * span);
+          o = std::max(o, olo + 0.05f * span);
+          CONTROLLERS.CONT_LAST_TEMP(c) = -100.0f;
+        } else if (rule == Rule::INTEGRATOR) {
+          float d = v < lo ? -1.0f : (v > hi ? 1.0f : 0.0f);
+          if (CONTROLLERS.ICONT_INVERT(c) == 1) d = -d;
+          const float w = std::clamp(CONTROLLERS.CONT_WEIGHT(c), 5.0e-5f, 1.0f);
+          o = std::max(olo, std::min(o + w * d, ohi));
+          if (CONTROLLERS.ICONT_TYPE(c) == 2 && (v < lo || v > hi)) NOUT_TOL += 1;
+          acted = true;
+        } else if (rule == Rule::PROPORTIONAL) {
+          if (moves) {
+            const float w = std::clamp(CONTROLLERS.CONT_WEIGHT(c), 0.005f, 1.0f);
+            o = std::max(olo, std::min(w * target + (1.0f - w) * o, ohi));
+          }
+          acted = true;
+        }
+        if (acted) refresh_monitor(c, v, o);
+        UPDATE_LINK_SINGLE(j);
+      }
+    }
+    if (rule == Rule::PROPORTIONAL && moves && acted) {
+      CONTROLLERS.CONT_LAST_TEMP(c) = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+    }
+  }
+}
