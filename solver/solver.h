@@ -123,6 +123,12 @@ void LNKCHK_FULL(Array<int, MAX_BRANCHES>& LNKC, int& ISYLNK, int& IERR);
 void FIND_SYSTEM_NUMBER(int NODE, int& ISYSTEM, int& IBUILD_LIST, int& NSYSTEM);
 
 // ---------------------------------------------------------------------------
+// Element inlet pressures ELEM_P1 of the analysed, visible branches from the
+// junction pressures (results must count as valid), also written to
+// "startp.lis" in the current folder.
+void START_PRESSURE();
+
+// ---------------------------------------------------------------------------
 // Controllers and linked valves in the solution.
 // Steps every enabled controller on the valves of the analysed branches that
 // name its junction: INITIAL brings each opening inside its output range;

@@ -251,7 +251,7 @@ void CALCHEAT() {
   for (int n = 1; n <= nnode; ++n) first[n + 1] += first[n];
   {
     static int fill_at[MAX_NODES + 2];
-    std::copy(first, first + nnode + 2, fill_at);
+    for (int n = 0; n < nnode + 2; ++n) fill_at[n] = first[n];
     for (int ii = 1; ii <= nbr; ++ii) {
       incident[fill_at[PFDA4.LICON(ii, 1)]++] = ii;
       incident[fill_at[PFDA4.LICON(ii, 2)]++] = ii;

@@ -50,7 +50,7 @@ int label_systems(int nedges, const int* end1, const int* end2, int* label) {
   for (int k = 0; k < nkeys; ++k) first[k + 1] += first[k];
   {
     static int fill_at[MAX_KEYS];
-    std::copy(first, first + nkeys, fill_at);
+    for (int k = 0; k < nkeys; ++k) fill_at[k] = first[k];
     for (int e = 0; e < nedges; ++e) {
       if (label[e] == -1) continue;
       incident[fill_at[node1[e]]++] = e;
