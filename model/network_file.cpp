@@ -547,6 +547,8 @@ void get_junctions_and_branches(Reader& rd) {
       B.BRANCH_CP(b) = rd.r();
       B.BRANCH_VAP(b) = rd.r();
       B.IFLUID_TYPE(b) = rd.i();
+      if (B.IFLUID_TYPE(b) < 0 || B.IFLUID_TYPE(b) > MAX_FLUID_TYPES)
+        rd.refuse("a branch names fluid " + std::to_string(B.IFLUID_TYPE(b)) + ", which is not in the fluid list");
     } else if (rd.from(1005)) {
       // Water's values, with the typed properties used as they stand.
       B.BRANCH_CP(b) = 4.183f;
@@ -594,6 +596,8 @@ void convert_element(const Reader& rd, int j) {
 void get_element(Reader& rd, int j) {
   ELEMENTS_BLOCK& E = ELEMENTS;
   E.ITYPE_EL(j) = rd.i();
+  if (E.ITYPE_EL(j) < 0 || E.ITYPE_EL(j) > KIND_GENERAL)
+    rd.refuse("an element is of kind " + std::to_string(E.ITYPE_EL(j)) + ", which does not exist");
   for (int k = 1; k <= 8; ++k) E.EL_DATA(k, j) = rd.r();
   for (int k = 9; k <= 10; ++k) E.EL_DATA(k, j) = rd.from(1014) ? rd.r() : 0.0f;
   E.EL_DATA(11, j) = rd.from(2001) ? rd.r() : 0.0f;

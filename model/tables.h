@@ -21,6 +21,7 @@ constexpr int MAX_GROUPS = 32;
 constexpr int MAX_PUMPS = 50;
 constexpr int MAX_PUMP_POINTS = 10;
 constexpr int MAX_REFPR = 1000;
+constexpr int MAX_FLUID_TYPES = 101;  // "Fixed" and up to 100 library fluids
 
 // A 3-D position whose first coordinate is this is not placed yet.
 constexpr float UNPLACED_3D = -99999.0f;

@@ -774,7 +774,10 @@ TEST_F(NetworkFile, InconsistentCountsAreRefused) {
   std::size_t ical = count + 1 + 5 * 27 + 2 * 68 + 2 * 3 + 1 + 2 * 28;
   ASSERT_EQ(good[ical], 1);
   write_patched("results.vlm", ical + 1 + 1 + 6 + 1, 9);
-  for (const char* n : {"many.vlm", "few.vlm", "results.vlm"}) {
+  // An element kind and a fluid that index nothing.
+  write_patched("kind.vlm", count + 1, 19);
+  write_patched("fluid.vlm", branches + 9, 102);
+  for (const char* n : {"many.vlm", "few.vlm", "results.vlm", "kind.vlm", "fluid.vlm"}) {
     SCOPED_TRACE(n);
     expect_message("File read error");
     EXPECT_NE(read(n), 0);

@@ -1,0 +1,295 @@
+// The text network file: writing, reading back, the free layout the reader
+// accepts, and refusals of files that would overflow the tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/files.h"
+#include "platform/gui_test.h"
+#include "solver/solver.h"
+#include "test_support.h"
+
+namespace {
+
+class TextNetworkFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui_test::reset();
+    dir = test_folder();
+    NEW_SYSTEM1();
+  }
+  void TearDown() override { EXPECT_TRUE(gui_test::problems().empty()); }
+  std::string dir;
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  int read(const std::string& name) {
+    FILE_TO_OPEN.STORE_FILE = path(name);
+    return READ_FILE_ASCII();
+  }
+  void write(const std::string& name) {
+    FILE_TO_OPEN.STORE_FILE = path(name);
+    EXPECT_EQ(SAVE_FILE_ASCII(), 2);
+  }
+  static void expect_message() {
+    gui_test::answer("File read error", [](gui_test::Window& w) { w.press("OK"); });
+  }
+};
+
+// Three branches of two elements each, every field the file carries set.
+void three_branches() {
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 40.5f, 0.0f);
+  add_junction(3, 40.5f, 30.25f);
+  add_junction(4, 0.0f, 30.25f);
+  JUNCTIONS.JUNC(3).xyz(1) = 1.5f;
+  JUNCTIONS.JUNC(3).xyz(2) = -2.0f;
+  JUNCTIONS.JUNC(3).xyz(3) = 3.125f;
+  add_branch(1, 2, {3, 8});
+  add_branch(2, 3, {5, 3});
+  add_branch(-3, 4, {1, 18});  // hidden: the start keeps its sign
+  for (int b = 1; b <= 3; ++b) {
+    BRANCHES.BRANCH_DIA(b) = 52.5f * b;
+    BRANCHES.BRANCH_ROUGH(b) = -0.00123f;
+    BRANCHES.BRANCH_VISC(b) = 1.0034f;
+    BRANCHES.BRANCH_DENS(b) = 998.21f;
+    BRANCHES.BRANCH_TEMP(b) = 18.5f;
+    BRANCHES.BRANCH_CP(b) = 4.1813f;
+    BRANCHES.BRANCH_VAP(b) = 0.0234f;
+    BRANCHES.IFLUID_TYPE(b) = b;
+    BRANCHES.IENLARGE(b) = 45045;
+    BRANCHES.ITEE_START(b) = 1;
+    BRANCHES.ITEE_END(b) = 0;
+    BRANCHES.IDEACTIVATE(b) = b == 2;
+    BRANCHES_TEXT.BRANCH_NAMES(b) = "Line " + std::to_string(b) + " north";
+  }
+  for (int j = 1; j <= 6; ++j) {
+    for (int k = 1; k <= 11; ++k) ELEMENTS.EL_DATA(k, j) = (k == 3 ? -1.0f : 1.0f) * (0.123456789f * j + k * 1000.0f);
+    for (int k = 1; k <= 7; ++k) ELEMENTS.IEL_DATA(k, j) = 100 * j + k;
+    ELEMENTS.EL_PROPORTION(j) = j % 2 ? 0.5f : 1.0f;
+    for (int k = 1; k <= 3; ++k) ELEMENTS.XYZ_ELEM(k, j) = 1.0e-9f * j + k;
+    ELEMENTS_TEXT.ELEMENT_NAME(j) = "V-" + std::to_string(j);
+  }
+  DESCRIPT.TITLE = "Ring main";
+  for (int i = 1; i <= 10; ++i) DESCRIPT.TEXT_DESCR(i) = "comment " + std::to_string(i);
+  DRAWING_TOOLS.IPASCAL = 1;
+  DRAWING_TOOLS.IBAR = 0;
+  DRAWING_TOOLS.IM3_PER_HR = 0;
+  DRAWING_TOOLS.IKG_PER_SEC = 1;
+  PERMISSABLE_ERROR.TOLE = 3.0e-6f;
+  PERMISSABLE_ERROR.TEMP_ERR_MAX = 0.02f;
+}
+
+}  // namespace
+
+TEST_F(TextNetworkFile, RoundTrip) {
+  three_branches();
+  write("ring.dat");
+  ASSERT_TRUE(FILE_EXISTS(path("ring.vmt")));
+  EXPECT_EQ(FILE_OPENED.BANNER.trimmed(), "Velmor V2.01 [RING.VMT]");
+  // Saved values to compare with; then a network to read over.
+  auto junctions = std::make_unique<JUNCTIONS_BLOCK>(JUNCTIONS);
+  auto branches = std::make_unique<BRANCHES_BLOCK>(BRANCHES);
+  auto names = std::make_unique<BRANCHES_TEXT_BLOCK>(BRANCHES_TEXT);
+  auto elements = std::make_unique<ELEMENTS_BLOCK>(ELEMENTS);
+  auto element_names = std::make_unique<ELEMENTS_TEXT_BLOCK>(ELEMENTS_TEXT);
+  DESCRIPT_BLOCK descript = DESCRIPT;
+  NEW_SYSTEM1();
+  add_junction(9, 1.0f, 1.0f);
+  add_branch(9, 9, {3, 3, 3, 3, 3, 3, 3});
+  PFDAT.ICAL = 1;
+  int changes = DRAWING_TOOLS.NSAVES;
+  read("ring.vmt");
+
+  EXPECT_EQ(DRAWING_TOOLS.NSAVES, changes);  // reading counts nothing
+  EXPECT_EQ(PFDAT.ICAL, 0);                  // the old results are gone
+  EXPECT_EQ(DRAWING_TOOLS.IPASCAL, 1);
+  EXPECT_EQ(DRAWING_TOOLS.IBAR, 0);
+  EXPECT_EQ(DRAWING_TOOLS.IM3_PER_HR, 0);
+  EXPECT_EQ(DRAWING_TOOLS.IKG_PER_SEC, 1);
+  EXPECT_EQ(PERMISSABLE_ERROR.TOLE, 3.0e-6f);
+  EXPECT_EQ(PERMISSABLE_ERROR.TEMP_ERR_MAX, 0.02f);
+  EXPECT_EQ(DESCRIPT.TITLE, descript.TITLE);
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(DESCRIPT.TEXT_DESCR(i), descript.TEXT_DESCR(i));
+  ASSERT_EQ(JUNCTIONS.NJUNCTION, 4);
+  for (int s = 1; s <= 4; ++s) {
+    EXPECT_EQ(JUNCTIONS.JUNC(s).id, junctions->JUNC(s).id);
+    EXPECT_EQ(JUNCTIONS.JUNC(s).x, junctions->JUNC(s).x);
+    EXPECT_EQ(JUNCTIONS.JUNC(s).y, junctions->JUNC(s).y);
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(JUNCTIONS.JUNC(s).xyz(c), junctions->JUNC(s).xyz(c));
+  }
+  ASSERT_EQ(BRANCHES.NBRANCH, 3);
+  for (int b = 1; b <= 3; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(BRANCHES.ISTART(b), branches->ISTART(b));
+    EXPECT_EQ(BRANCHES.IEND(b), branches->IEND(b));
+    // G15.8: eight significant digits, within a few units of the last float digit.
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(b), branches->BRANCH_DIA(b));
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(b), branches->BRANCH_ROUGH(b));
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_VISC(b), branches->BRANCH_VISC(b));
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DENS(b), branches->BRANCH_DENS(b));
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_TEMP(b), branches->BRANCH_TEMP(b));
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_CP(b), branches->BRANCH_CP(b));
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_VAP(b), branches->BRANCH_VAP(b));
+    EXPECT_EQ(BRANCHES.IFLUID_TYPE(b), branches->IFLUID_TYPE(b));
+    EXPECT_EQ(BRANCHES.IENLARGE(b), branches->IENLARGE(b));
+    EXPECT_EQ(BRANCHES.ITEE_START(b), branches->ITEE_START(b));
+    EXPECT_EQ(BRANCHES.ITEE_END(b), branches->ITEE_END(b));
+    EXPECT_EQ(BRANCHES.IDEACTIVATE(b), branches->IDEACTIVATE(b));
+    EXPECT_EQ(BRANCHES.NELEM(b), 2);
+    EXPECT_EQ(BRANCHES_TEXT.BRANCH_NAMES(b), names->BRANCH_NAMES(b));
+  }
+  EXPECT_EQ(BRANCHES.IELEM_POS(4), 7);  // the position after the last branch
+  for (int j = 1; j <= 6; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(ELEMENTS.ITYPE_EL(j), elements->ITYPE_EL(j));
+    for (int k = 1; k <= 11; ++k) EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(k, j), elements->EL_DATA(k, j));
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(ELEMENTS.IEL_DATA(k, j), elements->IEL_DATA(k, j));
+    EXPECT_FLOAT_EQ(ELEMENTS.EL_PROPORTION(j), elements->EL_PROPORTION(j));
+    for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(ELEMENTS.XYZ_ELEM(k, j), elements->XYZ_ELEM(k, j));
+    EXPECT_EQ(ELEMENTS_TEXT.ELEMENT_NAME(j), element_names->ELEMENT_NAME(j));
+  }
+  EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), ("File read:" + path("ring.vmt")).substr(0, 80));
+}
+
+TEST_F(TextNetworkFile, BranchLineKeepsItsFieldsApart) {
+  // Seven reals that fill G15.8 completely still read back one by one.
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 1.0f, 0.0f);
+  add_branch(-99999, 2, {3});
+  BRANCHES.BRANCH_DIA(1) = -1.2345678e-20f;
+  BRANCHES.BRANCH_ROUGH(1) = -9.8765432e+30f;
+  write("wide.vmt");
+  std::string text = read_whole_file(path("wide.vmt"));
+  // "(1X,I6,1X,I6,...)": a blank, the start id in 6, a blank, the end id in 6.
+  EXPECT_NE(text.find("\n -99999      2 "), std::string::npos);
+  NEW_SYSTEM1();
+  read("wide.vmt");
+  EXPECT_EQ(BRANCHES.ISTART(1), -99999);
+  EXPECT_EQ(BRANCHES.IEND(1), 2);
+  EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(1), -1.2345678e-20f);
+  EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(1), -9.8765432e+30f);
+}
+
+TEST_F(TextNetworkFile, FreeLayoutAndItsEdgeCases) {
+  write_whole_file(path("free.vmt"),
+                   "Hand made\n"
+                   "stray line before any keyword\n"
+                   "VERSION\n1028\n"
+                   "UNITS\n1,0,0,1\n"  // the fifth switch missing: 0
+                   "TOLERANCE\n2.5E-5\n"
+                   "DESCRIPTION\n&first\n&\nnot a comment\n&3\n&4\n&5\n&6\n&7\n&8\n&9\n&10\n&eleventh\n"
+                   "JUNCTIONS\n\n"
+                   "7\t1.5,2.5 0 0 0\n"
+                   "8 3 4\n"
+                   "BRANCHES\n"
+                   "     7     8   80.0, -0.001\n"
+                   "&1 2\n"
+                   "&2    Leading blanks go\n"
+                   "&3 5\n"
+                   "&4 1 2 3 4 5 6\n"
+                   "&5 7 8 9 10 11 0.5\n"
+                   "&6 1 0 0 12 0 0\n"
+                   "&7 2\n"
+                   "&8 1 2 3\n"
+                   "&9 XV-101\n"
+                   "&42 passed over\n"
+                   "junctions\n");  // lower case: a branch line of zeros
+  DRAWING_TOOLS.IBAR = 1;
+  read("free.vmt");
+  EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Hand made");
+  EXPECT_EQ(DRAWING_TOOLS.IPASCAL, 1);
+  EXPECT_EQ(DRAWING_TOOLS.IBAR, 0);
+  EXPECT_EQ(DRAWING_TOOLS.ILITRE_PER_MIN, 1);
+  EXPECT_EQ(DRAWING_TOOLS.IKG_PER_SEC, 0);
+  EXPECT_FLOAT_EQ(PERMISSABLE_ERROR.TOLE, 2.5e-5f);
+  EXPECT_EQ(PERMISSABLE_ERROR.TEMP_ERR_MAX, 0.0f);
+  EXPECT_EQ(DESCRIPT.TEXT_DESCR(1).trimmed(), "first");
+  EXPECT_TRUE(DESCRIPT.TEXT_DESCR(2).blank());
+  EXPECT_EQ(DESCRIPT.TEXT_DESCR(3).trimmed(), "3");
+  EXPECT_EQ(DESCRIPT.TEXT_DESCR(10).trimmed(), "eleventh");  // the eleventh replaces the tenth
+  ASSERT_EQ(JUNCTIONS.NJUNCTION, 2);
+  EXPECT_EQ(JUNCTIONS.JUNC(1).id, 7);
+  EXPECT_EQ(JUNCTIONS.JUNC(1).y, 2.5f);
+  EXPECT_EQ(JUNCTIONS.JUNC(2).xyz(1), 0.0f);
+  ASSERT_EQ(BRANCHES.NBRANCH, 2);
+  EXPECT_EQ(BRANCHES.ISTART(1), 7);
+  EXPECT_EQ(BRANCHES.BRANCH_DIA(1), 80.0f);
+  EXPECT_EQ(BRANCHES.BRANCH_ROUGH(1), -0.001f);
+  EXPECT_EQ(BRANCHES.BRANCH_VISC(1), 0.0f);
+  EXPECT_EQ(BRANCHES.IFLUID_TYPE(1), 2);
+  EXPECT_EQ(BRANCHES_TEXT.BRANCH_NAMES(1).trimmed(), "Leading blanks go");
+  EXPECT_EQ(ELEMENTS.ITYPE_EL(1), 5);
+  EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 6.0f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(11, 1), 11.0f);
+  EXPECT_EQ(ELEMENTS.EL_PROPORTION(1), 0.5f);
+  EXPECT_EQ(ELEMENTS.IEL_DATA(4, 1), 12);
+  EXPECT_EQ(ELEMENTS.IEL_DATA(7, 1), 2);
+  EXPECT_EQ(ELEMENTS.XYZ_ELEM(3, 1), 3.0f);
+  EXPECT_EQ(ELEMENTS_TEXT.ELEMENT_NAME(1).trimmed(), "XV-101");
+  EXPECT_EQ(BRANCHES.ISTART(2), 0);
+  EXPECT_EQ(BRANCHES.NELEM(2), 0);
+  EXPECT_EQ(BRANCHES.IELEM_POS(3), 2);
+}
+
+TEST_F(TextNetworkFile, ScratchNameIsQuiet) {
+  three_branches();
+  FILE_OPENED.BANNER = "Velmor V2.01 [KEEP.VLM]";
+  OP_MODE.MODE_TEXT = "kept";
+  write("copy$$$.vmt");
+  read("copy$$$.vmt");
+  EXPECT_EQ(FILE_OPENED.BANNER.trimmed(), "Velmor V2.01 [KEEP.VLM]");
+  EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "kept");
+  EXPECT_EQ(BRANCHES.NBRANCH, 3);
+}
+
+TEST_F(TextNetworkFile, FilesThatDoNotFitAreRefused) {
+  three_branches();
+  int changes = DRAWING_TOOLS.NSAVES;
+  std::string many_junctions = "T\nJUNCTIONS\n";
+  for (int i = 1; i <= 1001; ++i) many_junctions += std::to_string(i) + " 0 0\n";
+  std::string many_branches = "T\nBRANCHES\n";
+  for (int i = 1; i <= 1001; ++i) many_branches += " 1 2 50\n";
+  std::string many_elements = "T\nBRANCHES\n 1 2 50\n";
+  for (int i = 1; i <= 1001; ++i) many_elements += "&3 3\n";
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"junctions.vmt", many_junctions},
+      {"branches.vmt", many_branches},
+      {"elements.vmt", many_elements},
+      {"orphan_branch_tag.vmt", "T\nBRANCHES\n&2 name\n"},
+      {"orphan_element_tag.vmt", "T\nBRANCHES\n 1 2 50\n&3 3\n 2 3 50\n&4 1 2 3 4 5 6\n"},
+      {"kind.vmt", "T\nBRANCHES\n 1 2 50\n&3 40\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_whole_file(path(c.name), c.text);
+    expect_message();
+    read(c.name);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(JUNCTIONS.NJUNCTION, 4);
+    EXPECT_EQ(BRANCHES.NBRANCH, 3);
+    EXPECT_EQ(BRANCHES.NELEM(1), 2);
+    EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Ring main");
+    EXPECT_EQ(DRAWING_TOOLS.IPASCAL, 1);
+    EXPECT_EQ(DRAWING_TOOLS.NSAVES, changes);
+  }
+  // A missing file is reported, not created.
+  expect_message();
+  read("absent.vmt");
+  EXPECT_FALSE(FILE_EXISTS(path("absent.vmt")));
+  EXPECT_EQ(BRANCHES.NBRANCH, 3);
+}
+
+TEST_F(TextNetworkFile, BlankOrWildcardNameDoesNothing) {
+  three_branches();
+  FILE_TO_OPEN.STORE_FILE = "*.vmt";
+  EXPECT_EQ(SAVE_FILE_ASCII(), 2);
+  EXPECT_EQ(READ_FILE_ASCII(), 2);
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), "*.vmt");
+  EXPECT_EQ(BRANCHES.NBRANCH, 3);
+}
