@@ -52,7 +52,7 @@ void UPDATE_ELEMENT() {
                CONTROL_VALVE.IFLOW_CONTROL, F.ICHECK, F.IHEX_TYPE);
   ELEMENTS.IEL_DATA(2, j) = ELEMENT_GASH_INFO.ID_CENT_PUMP;
   ELEMENTS.IEL_DATA(3, j) = ELEMENT_GASH_INFO.IFLOW_DIR;
-  // Solver call point: UPDATE_LINK_SINGLE(j) once the linked valves are on main.
+  UPDATE_LINK_SINGLE(j);
   CHANGED();
 }
 

@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/model.h"
+#include "platform/gui.h"
 
 int DRAW() {
   // The redraw comes with the editor's views.
@@ -29,9 +30,12 @@ void CLEAR_MODES() {
                   &T.IJUNC_CRE, &T.IJUNC_DEL,  &T.IJUNC_MOV, &T.IREF_MODE,  &T.IBRAN_CRE,  &T.IBRAN_DEL,
                   &T.IBRAN_MOV, &T.IBRAN_DET,  &T.IBRAN_DIA, &T.IBRAN_FLU,  &T.IBRAN_SPL,  &T.IBRAN_MER,
                   &T.IBRAN_CHA, &T.IBRAN_REV,  &T.IBRAN_HID, &T.IBRAN_DEA,  &T.ILINK_VLV,  &T.ILINK_HEX,
-                  &T.ILINK_KNO, &T.ILINK_MOV,  &T.IELEM_DET, &T.IPOSN_JOINT, &T.INQ_MODE,  &T.ISO_BRANCH};
-  for (int* m : modes) *m = 0;
-  // GUI call point: refresh the controls bound to these switches.
+                  &T.ILINK_KNO, &T.ILINK_MOV,  &T.IELEM_DET, &T.IPOSN_JOINT, &T.INQ_MODE};
+  for (int* m : modes) {
+    *m = 0;
+    gui::window_update(*m);
+  }
+  T.ISO_BRANCH = 0;
 }
 
 void SET_ZOOM_FACTOR(float ZF) { ZOOM_FACTOR_DATA.ZF_SET = ZF; }

@@ -9,6 +9,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
+#include "solver/solver.h"
 
 int IGET_JPOS(int IBRANCH, int IELEM) { return BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1; }
 
@@ -273,9 +274,8 @@ void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& IS
     if (j == JPOS || ELEMENTS.IEL_DATA(4, j) != link) continue;
     JMATCH = j;
     FIND_BRANCH_POSITION(j, IBRANCH, IELEM);
-    // Topology call point: ISYSTM := FIND_SYSTEM_NUMBER of ISTART(IBRANCH)
-    // with the labels rebuilt, once it is on main.
-    (void)ISYSTM;
+    int rebuild = 1, nsystem = 0;
+    FIND_SYSTEM_NUMBER(BRANCHES.ISTART(IBRANCH), ISYSTM, rebuild, nsystem);
     return;
   }
 }

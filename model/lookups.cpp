@@ -5,10 +5,11 @@
 
 #include "editor/editor.h"
 #include "model/model.h"
+#include "platform/gui.h"
 
 void CHANGED() {
   DRAWING_TOOLS.NSAVES += 1;
-  // GUI call point: refresh the controls bound to NSAVES.
+  gui::window_update(DRAWING_TOOLS.NSAVES);
 }
 
 void NO_CHANGES() { DRAWING_TOOLS.NSAVES = 0; }

@@ -801,7 +801,7 @@ int READ_FILE() {
 }
 
 int IREAD_INITIAL() {
-  // Settings call point: SAVEFILES(1).
+  SAVEFILES(1);
   NODRAW.I_NO_DRAW = 1;
   std::string line = COMMAND_LINE();
   for (std::size_t i = 0; i < line.size() && i < 250; ++i)

@@ -3,6 +3,9 @@
 // stamp, saved views, snap sizes, file name and IN_CALCULATE are kept.
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
+#include "graphics/graphics.h"
+#include "model/file_common.h"
+#include "platform/gui.h"
 #include "model/model.h"
 #include "results/results.h"
 #include "solver/solver.h"
@@ -96,7 +99,7 @@ int NEW_SYSTEM1() {
   LINKS.NLINK_DEF = 0;
   FILE_OPENED.STORE_FILE_SHORT = "";
   FILE_OPENED.BANNER = "Velmor V2.01  [Unnamed]";
-  // GUI call point: show BANNER in the main window's caption.
+  SHOW_CAPTION();
   SET_CALC_INVALID();
   T.IDRAW_MODE = 0;
   CONSTRUCT_PLANE.ID_PLANE = 1;
@@ -105,7 +108,8 @@ int NEW_SYSTEM1() {
   PIPE_ROUGH.NDEFAULT = 0;
   T.IZOOM = 0;
   T.IPAN = 0;
-  // GUI call point: refresh the zoom and pan buttons.
+  gui::window_update(T.IZOOM);
+  gui::window_update(T.IPAN);
   T.IJUNC_NUM = 1;
   T.IJUNC_DISPL = 1;
   T.IBRANCH_NUM = 1;
@@ -131,10 +135,13 @@ int NEW_SYSTEM1() {
   T.IORTHO_MODE = 0;
   T.IGRID_MODE = 0;
   T.ITHERM_REQ = 0;
-  // GUI call point: refresh the thermal, snap, ortho and grid controls.
+  gui::window_update(T.ITHERM_REQ);
+  gui::window_update(T.ISNAP_MODE);
+  gui::window_update(T.IORTHO_MODE);
+  gui::window_update(T.IGRID_MODE);
   T.IBEGIN = 0;
   T.ICONTINUE = 1;
-  // GUI call point: refresh the continuous-drawing control.
+  gui::window_update(T.ICONTINUE);
   JUNCTIONS.JUNC_REF = 1;
   BRANCHES.JBRANCH_REF = 1;
   T.INAME_BR = 0;
@@ -175,5 +182,20 @@ int NEW_SYSTEM1() {
   // IN_CALCULATE belongs to a running analysis, not to the network: a batch
   // file read inside an analysis must not let a second analysis start.
   SET_OK_CALLBACK();
+  return 1;
+}
+
+// File > New: the file name is forgotten and the drawing cleared. Unsaved
+// changes are discarded without a question.
+int NEW_SYSTEM() {
+  FILE_TO_OPEN.STORE_FILE = "";
+  FILE_OPENED.STORE_FILE_SHORT = "";
+  FORGET_OPEN_FILE();
+  NEW_SYSTEM1();
+  GRAPHICS_SURFACE().clear_screen();
+  COLOUR(IBLUE());
+  DRAW_BORDER();
+  OP_MODE.MODE_TEXT = "No mode selected";
+  SHOW_STATUS();
   return 1;
 }

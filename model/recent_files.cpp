@@ -1,7 +1,9 @@
 // The recent-file list: eight slots, newest first, and their File menu items.
 #include <cctype>
 
+#include "editor/editor.h"
 #include "model/model.h"
+#include "platform/gui.h"
 
 HISTORY_BLOCK HISTORY;
 IHISTORY_BLOCK IHISTORY;
@@ -31,7 +33,8 @@ void ADD_HISTORY(TextRef NEW_FILE) {
 }
 
 void REMOVE() {
-  // GUI call point: remove NUMBER_OF_HISTORY + IFIRST_REM items at IHANDLE_FILES.
+  int n = IHISTORY.NUMBER_OF_HISTORY + IHISTORY.IFIRST_REM;
+  for (int k = 0; k < n; ++k) gui::remove_menu_item(IHISTORY.IHANDLE_FILES);
   IHISTORY.NUMBER_OF_HISTORY = 0;
   IHISTORY.IFIRST_REM = 0;
 }
@@ -56,6 +59,31 @@ void UPDATE_FILE_LIST() {
       item += f.sub(l - 21, l);
     }
     HISTORY.HISTORY_TEXT(i) = item;
-    // GUI call point: add the menu item at IHANDLE_FILES with IDRAW_INITIAL1.
+    gui::add_menu_item(IHISTORY.IHANDLE_FILES, HISTORY.HISTORY_TEXT(i).trimmed(), ADDED_MENUS.IENABLE(i),
+                       ADDED_MENUS.ICHECK(i), IDRAW_INITIAL1);
+    gui::window_update(HISTORY.HISTORY_TEXT(i));
+    gui::window_update(ADDED_MENUS.IENABLE(i));
+    gui::window_update(ADDED_MENUS.ICHECK(i));
   }
+}
+
+// Choosing a recent file: the digit after the "&" of the item names the slot.
+// Unsaved changes are offered for saving first, as before File > Open.
+int IDRAW_INITIAL1() {
+  NODRAW.I_NO_DRAW = 0;
+  Text<36> item = gui::clearwin_string("CURRENT_MENU_ITEM");
+  char d = item(2);
+  if (d < '1' || d > '8') return 1;
+  Text<256> file = HISTORY.HISTORY_FILES(d - '0');
+  NONULL1(file);
+  if (file.blank()) {
+    DRAW();
+    return 1;
+  }
+  Text<256> u = upper(file);
+  if (!u.contains(".VLM")) return 1;
+  if (!ASK_TO_SAVE_BEFORE_REPLACING()) return 1;
+  FILE_TO_OPEN.STORE_FILE = file;
+  READ_FILE();
+  return 1;
 }

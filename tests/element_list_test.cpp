@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "network_builder.h"
+#include "platform/gui_test.h"
 
 namespace {
 
@@ -93,7 +94,14 @@ TEST_F(ElementList, InsertIntoAFullListIsRefused) {
   UPDATE_IELEM_POS();
   ASSERT_EQ(LAST_ELEMENT_SLOT(), 1000);
   NO_CHANGES();
+  gui_test::reset();
+  gui_test::answer("Warning", [](gui_test::Window& w) {
+    EXPECT_EQ(w.button_text(1), "&Ok");
+    w.press("Ok");
+  });
   EXPECT_FALSE(INSERT_ELEMENT_GAP(1, 1));
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_TRUE(gui_test::problems().empty());
   EXPECT_EQ(BRANCHES.NELEM(1), 2);
   EXPECT_EQ(index(), (I{1, 3, 6, 1001}));
   EXPECT_EQ(element_name(1, 1), "b1e1");
@@ -329,11 +337,24 @@ TEST_F(ElementList, LinkPartner) {
   EXPECT_EQ(jm, b);
   EXPECT_EQ(ib, 2);
   EXPECT_EQ(ie, 2);
+  EXPECT_EQ(sys, 1);  // the three branches form one connected system
+  // A partner in a network part of its own is in system 2.
+  add_junction(5, 80.0f, 0.0f);
+  add_junction(6, 80.0f, 30.0f);
+  int far = add_branch(5, 6, {5});
+  ELEMENTS.IEL_DATA(4, b) = 0;
+  ELEMENTS.IEL_DATA(4, IGET_JPOS(far, 1)) = 9;
+  FIND_MATCHING_LINK(a, jm, ib, ie, sys);
+  EXPECT_EQ(ib, far);
+  EXPECT_EQ(sys, 2);
+  ELEMENTS.IEL_DATA(4, IGET_JPOS(far, 1)) = 0;
+  ELEMENTS.IEL_DATA(4, b) = 9;
   FIND_MATCHING_LINK(b, jm, ib, ie, sys);
   EXPECT_EQ(jm, a);
   EXPECT_EQ(ib, 1);
   EXPECT_EQ(ie, 2);
   // Not linked, or linked without a partner: nothing found, system untouched.
+  sys = 42;
   FIND_MATCHING_LINK(IGET_JPOS(3, 1), jm, ib, ie, sys);
   EXPECT_EQ(jm, 0);
   EXPECT_EQ(ib, 0);

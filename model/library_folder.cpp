@@ -1,0 +1,63 @@
+// The library folder (pipe schedules, the contraction table, the manual):
+// "Quarnix.ini", section "Velmor", key "Librarylocation", and the
+// "Velmor Setup" dialog that asks for it.
+#include "model/model.h"
+#include "platform/files.h"
+#include "platform/gui.h"
+
+NETWORKT_BLOCK NETWORKT;
+NETWORKI_BLOCK NETWORKI;
+
+namespace {
+
+// One trailing separator goes; the length follows.
+void settle_folder() {
+  std::size_t n = NETWORKT.LIB_LOC.len_trim();
+  if (n > 0 && (NETWORKT.LIB_LOC(n) == '/' || NETWORKT.LIB_LOC(n) == '\\')) NETWORKT.LIB_LOC(n) = ' ';
+  NETWORKI.ILEN_LIB = static_cast<int>(NETWORKT.LIB_LOC.len_trim());
+}
+
+std::string ini_file() {
+  Text<256> loc;
+  bool in_system = false;
+  GET_INI_LOC("Quarnix.ini", loc, in_system);
+  return loc.trim();
+}
+
+}  // namespace
+
+void GET_PATHS() {
+  std::string ini = ini_file();
+  GET_INI(ini, "Velmor", "Librarylocation", NETWORKT.LIB_LOC);
+  std::string folder = NETWORKT.LIB_LOC.trim();
+  if (folder != "." && !(FOLDER_EXISTS(folder) || FILE_EXISTS(folder))) SETUP();
+  settle_folder();
+}
+
+int SETUP() {
+  std::string ini = ini_file();
+  GET_INI(ini, "Velmor", "Librarylocation", NETWORKT.LIB_LOC);
+  gui::Window()
+      .background_btnface()
+      .caption("Velmor Setup")
+      .text("Library location")
+      .new_line()
+      .text_field(NETWORKT.LIB_LOC, 40)
+      .control_background(gui::WHITE)
+      .new_line()
+      .new_line()
+      .right_justify()
+      .button("OK", {}, 7)
+      .default_button()
+      .show();
+  POST_INI(ini, "Velmor", "Librarylocation", NETWORKT.LIB_LOC.view());
+  settle_folder();
+  return 1;
+}
+
+std::string LIBRARY_FILE(std::string_view NAME) {
+  std::string path(NETWORKT.LIB_LOC.sub(1, NETWORKI.ILEN_LIB));
+  path += '/';
+  path += NAME;
+  return path;
+}

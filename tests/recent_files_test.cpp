@@ -1,0 +1,149 @@
+// The recent-file list: its order rules, its menu items and their callback.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/gui.h"
+#include "platform/gui_test.h"
+#include "test_support.h"
+
+namespace {
+
+void clear_history() {
+  for (int k = 1; k <= MAX_HISTORY; ++k) HISTORY.HISTORY_FILES(k) = "";
+  IHISTORY.NUMBER_OF_HISTORY = 0;
+}
+
+void add(const std::string& f) {
+  Text<256> t = f;
+  ADD_HISTORY(t);
+}
+
+std::vector<std::string> slots() {
+  std::vector<std::string> v;
+  for (int k = 1; k <= MAX_HISTORY; ++k) v.push_back(HISTORY.HISTORY_FILES(k).trim());
+  return v;
+}
+
+// A main window stand-in: a File menu with the place for the recent files.
+struct MainWindow {
+  int control = 0;
+  MainWindow() {
+    gui::Window()
+        .caption("Main")
+        .menu_item({"&File", "&Open"}, [] { return 1; })
+        .menu_insert_point({"&File"}, IHISTORY.IHANDLE_FILES)
+        .leave_open(control)
+        .show();
+  }
+  ~MainWindow() {
+    control = 0;
+    gui::window_update(control);
+    IHISTORY.IHANDLE_FILES = 0;
+  }
+  gui_test::Window window() const { return gui_test::open_windows("Main").back(); }
+};
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST(RecentFiles, OrderRules) {
+  gui_test::reset();
+  clear_history();
+  for (int k = 1; k <= 8; ++k) add("/n/file" + std::to_string(k) + ".vlm");
+  EXPECT_EQ(slots(), (V{"/n/file8.vlm", "/n/file7.vlm", "/n/file6.vlm", "/n/file5.vlm", "/n/file4.vlm",
+                        "/n/file3.vlm", "/n/file2.vlm", "/n/file1.vlm"}));
+  // Slot 4 again in other letters: it goes, the gap closes, the new spelling leads.
+  add("/N/FILE5.vlm");
+  EXPECT_EQ(slots(), (V{"/N/FILE5.vlm", "/n/file8.vlm", "/n/file7.vlm", "/n/file6.vlm", "/n/file4.vlm",
+                        "/n/file3.vlm", "/n/file2.vlm", "/n/file1.vlm"}));
+  // A ninth file drops the oldest.
+  add("/n/new.vlm");
+  EXPECT_EQ(slots().front(), "/n/new.vlm");
+  EXPECT_EQ(slots().back(), "/n/file2.vlm");
+  // Control characters become blanks in the caller's name; a blank name adds nothing.
+  Text<256> odd = "/n/odd\tname.vlm";
+  ADD_HISTORY(odd);
+  EXPECT_EQ(odd.trimmed(), "/n/odd name.vlm");
+  add("   ");
+  EXPECT_EQ(slots().front(), "/n/odd name.vlm");
+}
+
+TEST(RecentFiles, MenuTexts) {
+  gui_test::reset();
+  clear_history();
+  MainWindow main;
+  HISTORY.HISTORY_FILES(2) = std::string(33, 'a');                    // fits whole
+  HISTORY.HISTORY_FILES(6) = "/home/user/nets/2024/cooling/ring.vlm";  // 37 characters
+  UPDATE_FILE_LIST();
+  EXPECT_EQ(IHISTORY.NUMBER_OF_HISTORY, 2);
+  EXPECT_EQ(HISTORY.HISTORY_TEXT(2).trimmed(), "&2 " + std::string(33, 'a'));
+  // The first 5 characters, "...", the last 22.
+  EXPECT_EQ(HISTORY.HISTORY_TEXT(6).trimmed(), "&6 /home.../2024/cooling/ring.vlm");
+  EXPECT_EQ(main.window().menu_texts({"&File"}),
+            (V{"&Open", "&2 " + std::string(33, 'a'), "&6 /home.../2024/cooling/ring.vlm"}));
+  // Adding a file rebuilds the items: the menu shows each slot once.
+  add("/n/x.vlm");
+  EXPECT_EQ(main.window().menu_texts({"&File"}).size(), 4u);
+  EXPECT_TRUE(gui_test::problems().empty());
+}
+
+TEST(RecentFiles, ChoosingAnItemReadsItsFile) {
+  gui_test::reset();
+  std::string dir = test_folder();
+  clear_history();
+  NEW_SYSTEM1();
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 5.0f, 0.0f);
+  add_branch(1, 2, {3});
+  FILE_TO_OPEN.STORE_FILE = dir + "/chosen.vlm";
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  HISTORY.HISTORY_FILES(1) = dir + "/other.vlm";
+  HISTORY.HISTORY_FILES(2) = dir + "/chosen.vlm";
+  HISTORY.HISTORY_FILES(3) = dir + "/notes.txt";
+  NEW_SYSTEM1();
+  FILE_TO_OPEN.STORE_FILE = "";
+  MainWindow main;
+  UPDATE_FILE_LIST();
+  NODRAW.I_NO_DRAW = 1;
+  main.window().press_menu({"&File", HISTORY.HISTORY_TEXT(2).trim()});
+  EXPECT_EQ(NODRAW.I_NO_DRAW, 0);
+  EXPECT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(HISTORY.HISTORY_FILES(1).trimmed(), dir + "/chosen.vlm");
+  // A name without ".vlm" does nothing.
+  NEW_SYSTEM1();
+  main.window().press_menu({"&File", HISTORY.HISTORY_TEXT(3).trim()});
+  EXPECT_EQ(BRANCHES.NBRANCH, 0);
+  EXPECT_TRUE(gui_test::problems().empty());
+}
+
+TEST(RecentFiles, UnsavedChangesAreOfferedFirst) {
+  gui_test::reset();
+  std::string dir = test_folder();
+  clear_history();
+  NEW_SYSTEM1();
+  FILE_TO_OPEN.STORE_FILE = dir + "/target.vlm";
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  NEW_SYSTEM1();
+  FILE_TO_OPEN.STORE_FILE = "";
+  add_junction(7, 1.0f, 1.0f);
+  CHANGED();
+  MainWindow main;
+  UPDATE_FILE_LIST();
+  // Cancel: the network stays as it is.
+  gui_test::answer("Open new file", [](gui_test::Window& w) { w.press("Cancel"); });
+  main.window().press_menu({"&File", HISTORY.HISTORY_TEXT(1).trim()});
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 1);
+  EXPECT_EQ(NO_CLOSE_STAT.ISTATUS_NC, 0);  // no close request to refuse here
+  // No: the file is read.
+  gui_test::answer("Open new file", [](gui_test::Window& w) { w.press("No"); });
+  main.window().press_menu({"&File", HISTORY.HISTORY_TEXT(1).trim()});
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 0);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_TRUE(gui_test::problems().empty());
+}
