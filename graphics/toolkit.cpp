@@ -155,13 +155,8 @@ void DRWLIN(float X1, float Y1, float X2, float Y2, int ICOL) {
 // ---------------------------------------------------------------------------
 // Numbers
 
-namespace {
-
-constexpr int NUMBER_FIELD = 20;
-
-// VAL in a field of I characters (J < 0: as an integer), blanks removed.
-Text<20> number_text(float VAL, int I, int J) {
-  const int width = std::clamp(I, 1, NUMBER_FIELD);
+Text<20> NUMBER_FIELD(float VAL, int I, int J) {
+  const int width = std::clamp(I, 1, 20);  // the text holds 20 characters
   char fmt[32];
   std::string s;
   if (J < 0) {
@@ -177,10 +172,22 @@ Text<20> number_text(float VAL, int I, int J) {
   return t;
 }
 
-}  // namespace
+Text<80> AXIS_NUMBER(float VAL, int IDEC) {
+  std::string s;
+  if (IDEC <= 0) {
+    s = FORMAT("(I12)", {NINT_OF(VAL)});
+  } else {
+    char fmt[32];
+    std::snprintf(fmt, sizeof fmt, "(f12.%03d)", std::min(IDEC, 999));
+    s = FORMAT(fmt, {VAL});
+  }
+  Text<80> t = s;
+  NOSPACE(t);
+  return t;
+}
 
 void NUMBER_XY(float X, float Y, float VAL, int I, int J, float WIDE, float HIGH, bool CENT, bool RIGHT) {
-  const Text<20> t = number_text(VAL, I, J);
+  const Text<20> t = NUMBER_FIELD(VAL, I, J);
   if (CENT) {
     PLOT_TEXT_C(t, X, Y, WIDE, HIGH, 0.0f);
   } else if (RIGHT) {
@@ -193,7 +200,7 @@ void NUMBER_XY(float X, float Y, float VAL, int I, int J, float WIDE, float HIGH
 
 void NUMBER_XY_ANG(float X, float Y, float VAL, int I, int J, float WIDE, float HIGH, bool CENT, bool RIGHT,
                    float ANG) {
-  const Text<20> t = number_text(VAL, I, J);
+  const Text<20> t = NUMBER_FIELD(VAL, I, J);
   if (CENT) {
     PLOT_TEXT_C(t, X, Y, WIDE, HIGH, ANG);
   } else if (RIGHT) {

@@ -23,6 +23,13 @@ void NUMBER_XY(float X, float Y, float VAL, int I, int J, float WIDE, float HIGH
 void NUMBER_XY_ANG(float X, float Y, float VAL, int I, int J, float WIDE, float HIGH, bool CENT, bool RIGHT,
                    float ANG);
 void GET_TIC_DELTA(float RANGE, int NDIV, float& DELTAY, int& IDEC);
+// The text of a number label: VAL in a field of I characters (1..20; J < 0 as
+// the integer INT(VAL x 1.000001), else J decimals), asterisks when it does
+// not fit, all blanks removed.
+Text<20> NUMBER_FIELD(float VAL, int I, int J);
+// An axis number: NINT(VAL) in 12 characters when IDEC <= 0, else IDEC
+// decimals; blanks removed.
+Text<80> AXIS_NUMBER(float VAL, int IDEC);
 
 float SIND(float A);
 float COSD(float A);
