@@ -9,6 +9,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
+#include "platform/gui.h"
 #include "solver/solver.h"
 
 int IGET_JPOS(int IBRANCH, int IELEM) { return BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1; }
@@ -295,6 +296,43 @@ void GET_NODECOORDINATES(int& IWHICH, int NJOINT, float& XNODE, float& YNODE) {
   YNODE = ya + p * (yb - ya);
 }
 
-void SLIDE_NODE(char /*CH*/, float /*RX*/, float /*RY*/) {
-  // The "Position node" dialog comes with the GUI layer.
+void SLIDE_NODE(char CH, float RX, float RY) {
+  if (CH != ' ' || DRAWING_TOOLS.IDRAW_MODE == 0) return;
+  int iwhich = 0, njoint = 0, nnext = 0;
+  float tnear, rx1, ry1, x, y, z, xn, yn, zn;
+  FIND_FITTING_JOINT_ISO(RX, RY, iwhich, njoint, nnext, tnear, rx1, ry1, x, y, z, xn, yn, zn);
+  if (iwhich == 0 || njoint < 2 || njoint > BRANCHES.NELEM(iwhich)) return;
+  // The joint at the end of element k moves between its neighbours, kept
+  // a fifteenth of the span away from each.
+  int k = njoint - 1;
+  int j = IGET_JPOS(iwhich, k);
+  float pmin = k == 1 ? 0.0f : ELEMENTS.EL_PROPORTION(j - 1);
+  float pmax = ELEMENTS.EL_PROPORTION(j + 1);
+  float margin = (pmax - pmin) / 15.0f;
+  float lo = pmin + margin, hi = pmax - margin;
+  float value = std::clamp(ELEMENTS.EL_PROPORTION(j), lo, hi);
+  int pressed = gui::Window()
+                    .caption("Position node")
+                    .slider(value, lo, hi, 25)
+                    .new_line()
+                    .new_line()
+                    .real_field(value, 10)
+                    .text(" ")
+                    .real_field(lo, 10)
+                    .read_only()
+                    .text(" ")
+                    .real_field(hi, 10)
+                    .read_only()
+                    .new_line()
+                    .new_line()
+                    .centre()
+                    .button("&Ok", {}, 7)
+                    .default_button()
+                    .text("  ")
+                    .button("&Cancel")
+                    .show();
+  if (pressed != 1) return;
+  ELEMENTS.EL_PROPORTION(j) = std::clamp(value, lo, hi);
+  CHANGED();
+  DRAW();
 }

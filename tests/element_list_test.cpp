@@ -364,3 +364,32 @@ TEST_F(ElementList, LinkPartner) {
   EXPECT_EQ(jm, 0);
   EXPECT_EQ(sys, 42);
 }
+
+TEST_F(ElementList, SlideAJointBetweenItsNeighbours) {
+  // Branch 2, (40,0) -> (40,30), joints at 0, 10, 20, 30 once spaced; the
+  // joint at y = 10 (end of element 1) moves between 0 and 2/3, a fifteenth
+  // of that span (2/45) away from each.
+  gui_test::reset();
+  DRAWING_TOOLS.IDRAW_MODE = 2;
+  gui_test::answer("Position node", [](gui_test::Window& w) {
+    EXPECT_NEAR(std::stof(w.field(2)), 2.0 / 45.0, 1e-6);
+    EXPECT_NEAR(std::stof(w.field(3)), 2.0 / 3.0 - 2.0 / 45.0, 1e-6);
+    w.set_field(1, "0.5");
+    w.press("Ok");
+  });
+  SLIDE_NODE(' ', 40.5f, 10.5f);
+  EXPECT_FLOAT_EQ(ELEMENTS.EL_PROPORTION(IGET_JPOS(2, 1)), 0.5f);
+  EXPECT_EQ(DRAWING_TOOLS.NSAVES, 1);
+  // Cancel keeps it; the end junction and the plan view move nothing.
+  gui_test::answer("Position node", [](gui_test::Window& w) {
+    w.set_field(1, "0.3");
+    w.press("Cancel");
+  });
+  SLIDE_NODE(' ', 40.5f, 15.5f);
+  EXPECT_FLOAT_EQ(ELEMENTS.EL_PROPORTION(IGET_JPOS(2, 1)), 0.5f);
+  SLIDE_NODE(' ', 40.5f, 29.5f);
+  DRAWING_TOOLS.IDRAW_MODE = 0;
+  SLIDE_NODE(' ', 40.5f, 15.5f);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_TRUE(gui_test::problems().empty());
+}

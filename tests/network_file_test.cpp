@@ -2,6 +2,7 @@
 // damaged files, safe saving and the rotating backups.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -1012,7 +1013,10 @@ TEST_F(NetworkFile, CommandLineNamesTheFileAtStartUp) {
   char prog[] = "velmor";
   char* argv[] = {prog, a0.data()};
   SET_COMMAND_LINE(2, argv);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);  // the settings it loads first
   EXPECT_EQ(IREAD_INITIAL(), 2);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_TRUE(FILE_EXISTS(path("Quarnix/velmor.ini")));
   EXPECT_EQ(BRANCHES.NBRANCH, 3);
   EXPECT_EQ(NODRAW.I_NO_DRAW, 0);
   char* none[] = {prog};
