@@ -8,6 +8,7 @@
 // survive a failed save. A file is read over the open network only after the
 // tables were copied aside; a file that breaks a capacity, ends early or is
 // not a network file puts the copy back and changes nothing.
+#include <cstdint>
 #include <string>
 
 #include "editor/editor.h"
@@ -506,7 +507,7 @@ void get_settings(Reader& rd) {
   }
   if (rd.from(1011)) {
     T.IPASCAL = rd.i();
-    T.IBAR = 1 - T.IPASCAL;
+    T.IBAR = T.IPASCAL == 1 ? 0 : 1;  // a switch is on only when it is 1
     T.IM3_PER_SEC = rd.i();
     T.IM3_PER_HR = rd.i();
     T.ILITRE_PER_MIN = rd.i();
@@ -526,6 +527,7 @@ void get_junctions_and_branches(Reader& rd) {
   for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) {
     VERTEX& v = JUNCTIONS.JUNC(s);
     v.id = rd.i();
+    if (v.id == INT32_MIN) rd.refuse("a junction number is out of range");
     v.x = rd.r();
     v.y = rd.r();
     if (rd.from(1008))
@@ -536,6 +538,8 @@ void get_junctions_and_branches(Reader& rd) {
   for (int b = 1; b <= B.NBRANCH && rd.ok(); ++b) {
     B.ISTART(b) = rd.i();
     B.IEND(b) = rd.i();
+    // Lookups take the ends' magnitudes; the most negative integer has none.
+    if (B.ISTART(b) == INT32_MIN || B.IEND(b) == INT32_MIN) rd.refuse("a branch end is out of range");
     B.BRANCH_DIA(b) = rd.r();
     B.BRANCH_ROUGH(b) = rd.r();
     if (rd.from(1005)) B.BRANCH_VISC(b) = rd.r();

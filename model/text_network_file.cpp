@@ -241,7 +241,7 @@ void data_line(TextReader& rd) {
       int v[5];
       GETINT(v, 5, got, st);
       T.IPASCAL = v[0];
-      T.IBAR = 1 - T.IPASCAL;
+      T.IBAR = T.IPASCAL == 1 ? 0 : 1;  // a switch is on only when it is 1
       T.IM3_PER_SEC = v[1];
       T.IM3_PER_HR = v[2];
       T.ILITRE_PER_MIN = v[3];

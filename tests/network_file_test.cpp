@@ -727,6 +727,7 @@ TEST_F(NetworkFile, DamagedFilesAreRefused) {
       {"v999.vlm", 0, 999},        {"v2006.vlm", 0, 2006},     {"junctions.vlm", 5, 1001},
       {"branches.vlm", 6, -1},     {"pumps.vlm", 7, 51},       {"links.vlm", 11, 101},
       {"controllers.vlm", 13, 101}, {"refs.vlm", 14, 1001},
+      {"junction_id.vlm", 331, INT32_MIN},  // an id without a magnitude
   };
   for (const Patch& p : patches) {
     Words w = minimal_2005();
@@ -778,7 +779,8 @@ TEST_F(NetworkFile, InconsistentCountsAreRefused) {
   // An element kind and a fluid that index nothing.
   write_patched("kind.vlm", count + 1, 19);
   write_patched("fluid.vlm", branches + 9, 102);
-  for (const char* n : {"many.vlm", "few.vlm", "results.vlm", "kind.vlm", "fluid.vlm"}) {
+  write_patched("end.vlm", branches, INT32_MIN);
+  for (const char* n : {"many.vlm", "few.vlm", "results.vlm", "kind.vlm", "fluid.vlm", "end.vlm"}) {
     SCOPED_TRACE(n);
     expect_message("File read error");
     EXPECT_NE(read(n), 0);
@@ -958,6 +960,25 @@ TEST_F(NetworkFile, VersionGatesOfBranchesAndPumps) {
   EXPECT_EQ(BRANCHES.IDEACTIVATE(1), 1);
   EXPECT_EQ(PUMP_DATA.NHEAD_VALS(1), 3);
   EXPECT_EQ(PUMP_DATA.FLOW(3, 1), 30.0f);
+}
+
+TEST_F(NetworkFile, UnitSwitchOutOfRangeReadsAsOff) {
+  // Found by fuzzing: the pressure unit word at its most negative made the
+  // bar switch overflow.
+  sample_network();
+  save_as("units.vlm");
+  std::vector<int32_t> w = file_words(path("units.vlm"));
+  // IPASCAL after the header, links, controllers and 4 + 64 + 1 + 13 + 8 settings words.
+  std::size_t ipascal = 11 + 9 + 14 + 4 + 64 + 1 + 13 + 8;
+  ASSERT_EQ(w[ipascal], 1);
+  Words f;
+  f.w = w;
+  f.w.resize(w.size() - 1);
+  f.w[ipascal] = INT32_MIN;
+  f.write(path("units2.vlm"));
+  ASSERT_EQ(read("units2.vlm"), 0);
+  EXPECT_EQ(DRAWING_TOOLS.IPASCAL, INT32_MIN);
+  EXPECT_EQ(DRAWING_TOOLS.IBAR, 1);
 }
 
 TEST_F(NetworkFile, PumpsOfVersion2001HaveNoEfficiencies) {

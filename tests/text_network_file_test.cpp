@@ -234,6 +234,13 @@ TEST_F(TextNetworkFile, FreeLayoutAndItsEdgeCases) {
   EXPECT_EQ(BRANCHES.IELEM_POS(3), 2);
 }
 
+TEST_F(TextNetworkFile, UnitSwitchOutOfRangeReadsAsOff) {
+  write_whole_file(path("units.vmt"), "T\nUNITS\n-2147483647 0 1 0 0\n");
+  read("units.vmt");
+  EXPECT_EQ(DRAWING_TOOLS.IPASCAL, -2147483647);
+  EXPECT_EQ(DRAWING_TOOLS.IBAR, 1);
+}
+
 TEST_F(TextNetworkFile, ScratchNameIsQuiet) {
   three_branches();
   FILE_OPENED.BANNER = "Velmor V2.01 [KEEP.VLM]";
