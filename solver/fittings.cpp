@@ -105,6 +105,23 @@ float reservoir(float P, float D, float DH, float DEPTH, int IENCODED, float& ST
   return loss / (fourth(R) * GRAVITY * TWO_PI_SQUARED);
 }
 
+// The list position of branch J, 0 when it is not analysed. Branch numbers
+// stand once in the list, so the position found last time is checked first
+// and the list searched only when it no longer holds J.
+int list_position(int j) {
+  static int last_position[MAX_BRANCHES + 1];
+  if (j < 1 || j > MAX_BRANCHES) return 0;
+  int ii = last_position[j];
+  if (ii >= 1 && ii <= PFDA4.NBRANCH_REQUIRED && PFDA4.IREQUIRED_BRANCH(ii) == j) return ii;
+  for (int k = 1; k <= PFDA4.NBRANCH_REQUIRED; ++k) {
+    if (PFDA4.IREQUIRED_BRANCH(k) == j) {
+      last_position[j] = k;
+      return k;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 float ENLARG_FRICT(float THETA, float DIN, float DOUT) {
@@ -140,9 +157,7 @@ void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY
   VELOCITY = 0.0f;
   DIAMETER = 0.0f;
   int j = std::abs(JBRANCH);
-  int ii = 0;
-  for (int k = 1; k <= PFDA4.NBRANCH_REQUIRED && ii == 0; ++k)
-    if (PFDA4.IREQUIRED_BRANCH(k) == j) ii = k;
+  int ii = list_position(j);
   if (ii == 0) return;
   MASSFLOW = PFDA7.Q0(ii);
   if (JBRANCH < 0) MASSFLOW = -MASSFLOW;

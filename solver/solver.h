@@ -306,6 +306,8 @@ void STRTFL(int& ISTAT);
 void CALCFL(int& ISTAT);
 // The Halt button: IHALT = 1; returns 2.
 int HALT();
+// Iterations of the last run of CALCFL (for the benchmark's report).
+int LAST_FLOW_ITERATIONS();
 // Junction pressures PNODE from the branch laws at the flows Q0 and one
 // reference per system; IEXTRA = 1 when a system had none (its first node at
 // 0 bar). ISTAT = 0.

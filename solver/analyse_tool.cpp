@@ -1,0 +1,46 @@
+// velmor-analyse IN.vlm OUT.vlm: reads a network file, runs the whole
+// analysis without a user (offscreen windows; every box closes as soon as it
+// opens, so the flow iteration accepts its flows at the iteration limit),
+// writes the analysis log beside IN and saves the network with its results
+// to OUT. Prints the caption of every window the analysis opened, one a line.
+// Exit status: 0 results valid, 1 not valid, 2 a file could not be read or
+// written.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "model/model.h"
+#include "platform/files.h"
+#include "platform/gui_test.h"
+#include "solver/solver.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: velmor-analyse IN.vlm OUT.vlm\n");
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const std::string in = argv[1], out = argv[2];
+  if (!FILE_EXISTS(in)) {
+    std::fprintf(stderr, "velmor-analyse: cannot read %s\n", in.c_str());
+    return 2;
+  }
+  gui_test::reset();
+  NEW_SYSTEM1();
+  NODRAW.I_NO_DRAW = 1;
+  FILE_TO_OPEN.STORE_FILE = in;
+  if (READ_NETWORK() != 0) {
+    std::fprintf(stderr, "velmor-analyse: cannot read %s\n", in.c_str());
+    return 2;
+  }
+  ICALCULATE();
+  for (const std::string& caption : gui_test::opened_captions()) std::printf("window: %s\n", caption.c_str());
+  const bool valid = PFDAT.ICAL == 1;
+  FILE_TO_OPEN.STORE_FILE = out;
+  if (SAVE_NETWORK() != 0) {
+    std::fprintf(stderr, "velmor-analyse: cannot write %s\n", out.c_str());
+    return 2;
+  }
+  std::fflush(stdout);
+  return valid ? 0 : 1;
+}

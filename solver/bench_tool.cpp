@@ -1,0 +1,152 @@
+// velmor-bench: the whole analysis of a network at the program's capacities,
+// 1000 branches (pipes with bends, some valves, one centrifugal pump) with
+// 851 junctions and so 150 loops, on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "model/model.h"
+#include "platform/gui_test.h"
+#include "solver/solver.h"
+
+namespace {
+
+int add_junction(int id, float x, float y) {
+  int s = ++JUNCTIONS.NJUNCTION;
+  JUNCTIONS.JUNC(s).id = id;
+  JUNCTIONS.JUNC(s).x = x;
+  JUNCTIONS.JUNC(s).y = y;
+  JUNCTIONS.JUNC(s).xyz(1) = UNPLACED_3D;
+  return s;
+}
+
+void add_branch(int start, int end, int kind, float dia_mm, int serial) {
+  int b = ++BRANCHES.NBRANCH;
+  BRANCHES.ISTART(b) = start;
+  BRANCHES.IEND(b) = end;
+  BRANCHES.BRANCH_DIA(b) = dia_mm;
+  BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+  BRANCHES.IFLUID_TYPE(b) = 1;
+  BRANCHES.BRANCH_DENS(b) = 998.2f;
+  BRANCHES.BRANCH_VISC(b) = 1.004f;
+  BRANCHES.BRANCH_CP(b) = 4.18f;
+  BRANCHES.BRANCH_VAP(b) = 0.0234f;
+  BRANCHES.BRANCH_TEMP(b) = 20.0f;
+  BRANCHES.NELEM(b) = 1;
+  BRANCHES.IELEM_POS(b) = b;
+  BRANCHES.IELEM_POS(b + 1) = b + 1;
+  int j = b;
+  ELEMENTS.ITYPE_EL(j) = kind;
+  for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = 0.0f;
+  for (int i = 1; i <= 7; ++i) ELEMENTS.IEL_DATA(i, j) = 0;
+  ELEMENTS.EL_DATA(9, j) = 1.0f;
+  ELEMENTS.IEL_DATA(1, j) = 1;
+  if (kind == KIND_PIPE) {
+    ELEMENTS.EL_DATA(2, j) = 5.0f + static_cast<float>(serial % 10) * 5.0f;
+    ELEMENTS.EL_DATA(5, j) = 1.5f;
+    ELEMENTS.IEL_DATA(6, j) = 1 + serial % 2;
+    ELEMENTS.IEL_DATA(7, j) = serial % 3 == 0 ? 1 : 0;
+  } else if (kind == KIND_CENTRIFUGAL_PUMP) {
+    ELEMENTS.IEL_DATA(2, j) = 1;
+  } else {
+    ELEMENTS.EL_DATA(9, j) = serial % 2 == 0 ? 1.0f : 0.6f;
+  }
+}
+
+// An 11 x 16 grid of junctions whose 325 edges are chains of three or four
+// branches: 1000 branches, 851 junctions, 150 loops.
+void build_capacity_network() {
+  NEW_SYSTEM1();
+  const int rows = 11, cols = 16;
+  auto grid_id = [cols](int r, int c) { return r * cols + c + 1; };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) add_junction(grid_id(r, c), 6.0f * c, 6.0f * r);
+  int next_id = rows * cols + 1;
+  int edge = 0, serial = 0;
+  auto chain = [&](int a, int b, float xa, float ya, float xb, float yb) {
+    int pieces = edge < 25 ? 4 : 3;
+    ++edge;
+    int from = a;
+    for (int k = 1; k <= pieces; ++k) {
+      int to = b;
+      if (k < pieces) {
+        to = next_id++;
+        float t = static_cast<float>(k) / static_cast<float>(pieces);
+        add_junction(to, xa + t * (xb - xa), ya + t * (yb - ya));
+      }
+      ++serial;
+      int kind = serial == 1 ? KIND_CENTRIFUGAL_PUMP : serial % 7 == 0 ? KIND_BALL_VALVE : KIND_PIPE;
+      add_branch(from, to, kind, serial % 5 == 0 ? 100.0f : 150.0f, serial);
+      from = to;
+    }
+  };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c)
+      chain(grid_id(r, c), grid_id(r, c + 1), 6.0f * c, 6.0f * r, 6.0f * (c + 1), 6.0f * r);
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      chain(grid_id(r, c), grid_id(r + 1, c), 6.0f * c, 6.0f * r, 6.0f * c, 6.0f * (r + 1));
+  JUNCTIONS.JUNC_REF = next_id;
+
+  PUMP_DATA.NPUMP = 1;
+  const float flow[] = {0.0f, 100.0f, 200.0f, 300.0f, 400.0f}, head[] = {60.0f, 58.0f, 54.0f, 47.0f, 38.0f};
+  for (int i = 1; i <= 5; ++i) {
+    PUMP_DATA.FLOW(i, 1) = flow[i - 1];
+    PUMP_DATA.HEAD(i, 1) = head[i - 1];
+  }
+  PUMP_DATA.PUMP_SPEED_STORE(1) = 1450.0f;
+  PFDAT.NREFPR = 1;
+  PFDA3.IDRNOL(1) = 1;
+  PFDA3.RNOINP(1) = 2.0f;
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "velmor-bench";
+  std::filesystem::create_directories(folder);
+  FILE_TO_OPEN.STORE_FILE = (folder / "capacity.vlm").string();
+}
+
+void BM_AnalyseCapacityNetwork(benchmark::State& state) {
+  build_capacity_network();
+  ICALCULATE();  // the first analysis starts from no flows; the rest from the last
+  long iterations = 0;
+  for (auto _ : state) {
+    ICALCULATE();
+    iterations += LAST_FLOW_ITERATIONS();
+  }
+  if (PFDAT.ICAL != 1 || PFDAT.NMESH != 150) state.SkipWithError("the capacity network did not solve");
+  double per_run = static_cast<double>(iterations) / static_cast<double>(state.iterations());
+  state.counters["flow_iterations"] = per_run;
+  state.counters["time_per_flow_iteration"] =
+      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnalyseCapacityNetwork)->Unit(benchmark::kMillisecond);
+
+// One linearisation of every branch of the same network, at flows that
+// differ from one round to the next (as in the first iterations of a run).
+void BM_BranchLawsCapacityNetwork(benchmark::State& state) {
+  build_capacity_network();
+  ICALCULATE();
+  long round = 0;
+  for (auto _ : state) {
+    float scale = 1.0f + 1e-3f * static_cast<float>(round++ % 2);
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+      float deriv[2];
+      int istat = 0;
+      BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, scale * PFDA7.Q0(ii), false,
+                          istat);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BranchLawsCapacityNetwork)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  gui_test::reset();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

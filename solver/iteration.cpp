@@ -1,0 +1,465 @@
+// The flow iteration and the junction pressures. FLOWS checks the diameters,
+// sets start flows and runs the damped Newton iteration on the mesh mass
+// flows (kg/s) in the calculation window; CALCPR turns the branch flows into
+// junction pressures (bar gauge) from one reference pressure per system.
+#include <cmath>
+#include <string>
+
+#include "dialogs/dialogs.h"
+#include "editor/editor.h"
+#include "model/model.h"
+#include "platform/format.h"
+#include "platform/gui.h"
+#include "solver/solver.h"
+
+HALT_ITERATION_BLOCK HALT_ITERATION;
+TEMP_ERROR_BLOCK TEMP_ERROR;
+
+namespace {
+
+const float PI_FLOW = 3.1415927f;
+const int MAX_ITERATIONS = 10000000;
+const int MAX_START_PASSES = 100000;
+const char* const DEGREES_C = "\xBA" "C";  // the degree sign of the window font
+
+// Work arrays: the Jacobian NMESH x NMESH by columns, the residual (then the
+// correction) and the mesh flows of the previous iteration.
+double D[MAX_MESHES * MAX_MESHES];
+double F[MAX_MESHES];
+double QM_OLD[MAX_MESHES];
+
+// The meshes each list position lies in, with its direction in each: the
+// Jacobian is assembled branch by branch from these, which gives the sums of
+// the mesh-by-mesh loops at a fraction of their cost.
+int MEMBER_START[MAX_REQUIRED + 1];
+int MEMBER_MESH[MAX_MESHES * MAX_REQUIRED];
+int MEMBER_SIGN[MAX_MESHES * MAX_REQUIRED];
+
+void build_membership() {
+  int n = 0;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    MEMBER_START[ii - 1] = n;
+    for (int m = 1; m <= PFDAT.NMESH; ++m) {
+      int s = PFDA6.ICON(m, ii);
+      if (s == 0) continue;
+      MEMBER_MESH[n] = m;
+      MEMBER_SIGN[n] = s;
+      ++n;
+    }
+  }
+  MEMBER_START[PFDA4.NBRANCH_REQUIRED] = n;
+}
+
+// What the calculation window shows; bound to its fields, so kept here.
+int LAST_ITERATIONS = 0;
+
+struct CalcWindow {
+  int control = 0;
+  int iteration = 0;
+  float tolerance = 100.0f;   // the displayed flow tolerance, per cent
+  double temperature = 1.0;   // TEMP_ERR to 3 decimal places
+  float progress = 0.0f;      // converged fraction of the meshes
+};
+CalcWindow CALC_WINDOW;
+
+void refresh_window() {
+  if (CALC_WINDOW.control >= 0) return;  // not open
+  gui::window_update(CALC_WINDOW.iteration);
+  gui::window_update(CALC_WINDOW.tolerance);
+  gui::window_update(CALC_WINDOW.temperature);
+  gui::window_update(CALC_WINDOW.progress);
+}
+
+void set_up_monitor() {
+  MONITOR_DATA.IDONE = 0;
+  for (int c = 1; c <= CONTROLLERS.NCONT_DEF && MONITOR_DATA.IDONE < MAX_MONITOR_ROWS; ++c) {
+    if (CONTROLLERS.ICONT_DISABLE(c) == 1 || CONTROLLERS.ICONT_MONITOR(c) != 1) continue;
+    int row = ++MONITOR_DATA.IDONE;
+    MONITOR_DATA.ID_MON(row) = c;
+    MONITOR_DATA.VALUE_IN(row) = 0.0;
+    MONITOR_DATA.VALUE_OUT(row) = 0.5;
+    MONITOR_DATA.MONITOR_COLOUR(row) = gui::RGB(0, 255, 0);
+    MONITOR_TEXT.LO_TEXT(row) = FORMAT("(F8.2)", {CONTROLLERS.RANGE_MEASURE(1, c)});
+    MONITOR_TEXT.HI_TEXT(row) = FORMAT("(F8.2)", {CONTROLLERS.RANGE_MEASURE(2, c)});
+    MONITOR_TEXT.VALUE_IN_TEXT(row) = FORMAT("(F8.2)", {MONITOR_DATA.VALUE_IN(row)});
+    MONITOR_TEXT.VALUE_OUT_TEXT(row) = FORMAT("(F8.4)", {MONITOR_DATA.VALUE_OUT(row)});
+  }
+}
+
+// Controller row numbers, which the window shows but nothing else keeps.
+int MONITOR_ID[MAX_MONITOR_ROWS];
+
+void open_window() {
+  gui::Window w;
+  w.caption("Calculation of flow rates").background_btnface().style(gui::NO_MAXMINBOX | gui::NO_SYSMENU);
+  w.at(0, 0).text("Processing, iteration").int_field(CALC_WINDOW.iteration, 5).read_only();
+  w.at(25, 0).progress_bar(CALC_WINDOW.progress, 20, gui::RGB(0, 0, 255)).control_background(gui::WHITE);
+  w.at(39, 1.2).button("&Halt", HALT);
+  w.at(0, 2).text("Flow tolerance %");
+  w.at(25, 2).text(": ").real_field(CALC_WINDOW.tolerance, 8).read_only();
+  if (THERMAL.THERMAL_REQUIRED) {
+    w.at(0, 3.2).text(std::string("Temperature tolerance ") + DEGREES_C);
+    w.at(25, 3.2).text(": ").real_field(CALC_WINDOW.temperature, 8).read_only();
+    set_up_monitor();
+    if (MONITOR_DATA.IDONE > 0) {
+      w.at(1, 4.5).text("Id ");
+      w.at(5, 4.5).text("Low");
+      w.at(14, 4.5).text("High");
+      w.at(23, 4.5).text("Measured");
+      w.at(32, 4.5).text("Control");
+      w.at(39, 4.5).text("State");
+    }
+    for (int row = 1; row <= MONITOR_DATA.IDONE; ++row) {
+      double y = 5.75 + 1.25 * (row - 1);
+      MONITOR_ID[row - 1] = MONITOR_DATA.ID_MON(row);
+      w.at(1, y).int_field(MONITOR_ID[row - 1], 3).read_only();
+      w.at(5, y).text_field(MONITOR_TEXT.LO_TEXT(row), 8).read_only();
+      w.at(14, y).text_field(MONITOR_TEXT.HI_TEXT(row), 8).read_only();
+      w.at(23, y).text_field(MONITOR_TEXT.VALUE_IN_TEXT(row), 8).read_only();
+      w.at(32, y).text_field(MONITOR_TEXT.VALUE_OUT_TEXT(row), 8).read_only();
+      w.at(41, y).colour_box(MONITOR_DATA.MONITOR_COLOUR(row));
+    }
+  }
+  w.leave_open(CALC_WINDOW.control);
+  w.show();
+}
+
+void close_window() {
+  if (CALC_WINDOW.control >= 0) return;
+  CALC_WINDOW.control = 0;
+  gui::window_update(CALC_WINDOW.control);
+}
+
+// The box every NABORT solves or after Halt: true when the user goes on.
+bool continue_box(bool halted, int solves) {
+  int shown_solves = solves;
+  float tolerance = CALC_WINDOW.tolerance;
+  float temperature = TEMP_ERROR.TEMP_ERR;
+  gui::Window w;
+  w.caption("Warning").background_btnface().style(gui::NO_MAXMINBOX | gui::NO_SYSMENU | gui::ALWAYS_ON_TOP);
+  w.text(halted ? "User interrupt after " : "No solution after ").int_field(shown_solves, 6).read_only();
+  w.text(" iterations");
+  w.new_line().text("Flow tolerance %").text(": ").real_field(tolerance, 8).read_only();
+  if (THERMAL.THERMAL_REQUIRED)
+    w.new_line().text(std::string("Temperature tolerance ") + DEGREES_C).text(": ").real_field(temperature, 8).read_only();
+  w.new_line().new_line().centre();
+  w.button("Continue", {}, 7).default_button();
+  w.text("   ");
+  w.button(halted ? "Abort" : "Accept", {}, 7);
+  // The box has no close box; a window closed any other way ends the run
+  // rather than iterate on unattended.
+  return w.show() == 1;
+}
+
+void solution_error_box() {
+  gui::Window w;
+  w.caption("Analysis aborted").background_btnface().style(gui::NO_MAXMINBOX | gui::NO_SYSMENU | gui::ALWAYS_ON_TOP);
+  w.icon(gui::Icon::EXCLAMATION).text("Error in flow solution");
+  w.new_line().text("Check that the elements defined are capable");
+  w.new_line().text("of creating a flow or head loss in the system.");
+  w.new_line().new_line().centre().button("OK", {}, 7).default_button();
+  w.show();
+}
+
+void missing_diameter_box(int branch) {
+  gui::Window w;
+  w.caption("Analysis Aborted").background_btnface().style(gui::NO_MAXMINBOX | gui::NO_SYSMENU | gui::ALWAYS_ON_TOP);
+  w.icon(gui::Icon::EXCLAMATION).text(FORMAT("('Branch',I5,' has no diameter')", {branch}));
+  w.new_line().text("Enter a diameter of at least 1 mm and calculate again.");
+  w.new_line().new_line().centre().button("OK", {}, 7).default_button();
+  w.show();
+}
+
+void linearise_all(bool initial) {
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    float deriv[2];
+    int istat = 0;
+    BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), initial, istat);
+  }
+}
+
+void assemble(int nmesh) {
+  for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) D[l] = 0.0;
+  for (int j = 0; j < nmesh; ++j) F[j] = 0.0;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    float q = PFDA7.Q0(ii);
+    float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
+    float slope = r2 + 2.0f * r3 * std::fabs(q);
+    float drop = r1 + r2 * q + r3 * std::fabs(q) * q;
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+      int j = MEMBER_MESH[a];
+      F[j - 1] += MEMBER_SIGN[a] * drop;
+      for (int b = MEMBER_START[ii - 1]; b < MEMBER_START[ii]; ++b) {
+        int k = MEMBER_MESH[b];
+        D[(j - 1) + static_cast<long>(k - 1) * nmesh] += MEMBER_SIGN[b] * MEMBER_SIGN[a] * slope;
+      }
+    }
+  }
+}
+
+void branch_flows_from_meshes() {
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    float q = 0.0f;
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+      q += static_cast<float>(MEMBER_SIGN[a]) * PFDA7.QM(MEMBER_MESH[a]);
+    PFDA7.Q0(ii) = q;
+  }
+}
+
+int abort_interval() {
+  // A batch command may ask for 0; at least one solve between boxes.
+  if (DRAWING_TOOLS.IBATCH_MODE != 0) return std::max(1, DRAWING_TOOLS.NBATCH_ABORT);
+  if (THERMAL.THERMAL_REQUIRED || DRAWING_TOOLS.INTERACTIVE_MODE == 1) return 1000;
+  return 500;
+}
+
+// Controllers, pressures and inlet pressures on the nearly converged flows;
+// the results count as valid meanwhile so that the junction pressures answer.
+void pressure_pass(int& nout_tol) {
+  int ical = PFDAT.ICAL;
+  PFDAT.ICAL = 1;
+  int iextra = 0, istat = 0;
+  CALCPR(iextra, istat);
+  UPDATE_LINK_ALL(false, 2, nout_tol);
+  CALCPR(iextra, istat);
+  START_PRESSURE();
+  PFDAT.ICAL = ical;
+}
+
+}  // namespace
+
+int LAST_FLOW_ITERATIONS() { return LAST_ITERATIONS; }
+
+int HALT() {
+  HALT_ITERATION.IHALT = 1;
+  return 2;
+}
+
+void STRTFL(int& ISTAT) {
+  ISTAT = 0;
+  // 1. Every analysed branch needs a diameter. The branch dialog is offered
+  // once per branch; a branch still without one then stops the analysis.
+  static bool asked[MAX_BRANCHES + 1];
+  for (bool& a : asked) a = false;
+  while (true) {
+    int missing = 0;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED && missing == 0; ++ii) {
+      int b = PFDA4.IREQUIRED_BRANCH(ii);
+      if (BRANCHES.BRANCH_DIA(b) / 1000.0f < 0.001f) missing = b;
+    }
+    if (missing == 0) {
+      if (ISTAT == 1) return;  // diameters entered: the user calculates again
+      break;
+    }
+    ISTAT = 1;
+    if (asked[missing]) {
+      missing_diameter_box(missing);
+      return;
+    }
+    asked[missing] = true;
+    BRANCHES.ID_CURRENT = missing;
+    BRANCH_DATA1(' ', 0.0f, 0.0f, 1);
+  }
+
+  // 2. Start flows: one volume flow round every mesh, scaled down until no
+  // branch runs faster than 2 m/s.
+  float qq0 = 1.0f;
+  for (int pass = 1; pass <= MAX_START_PASSES; ++pass) {
+    float vmax = 1e-4f;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+      int b = PFDA4.IREQUIRED_BRANCH(ii);
+      float q = 0.0f;
+      for (int m = 1; m <= PFDAT.NMESH; ++m)
+        q += static_cast<float>(PFDA6.ICON(m, ii)) * BRANCHES.BRANCH_DENS(b) * qq0;
+      PFDA7.Q0(ii) = q;
+      float d = BRANCHES.BRANCH_DIA(b) / 1000.0f;
+      float v = 4.0f * q / (BRANCHES.BRANCH_DENS(b) * PI_FLOW * d * d);
+      vmax = std::fmax(vmax, v);
+    }
+    if (vmax < 2.0f) break;
+    qq0 = 2.0f * qq0 / vmax / 1.1f;
+  }
+}
+
+void CALCFL(int& ISTAT) {
+  const int nmesh = PFDAT.NMESH;
+  HALT_ITERATION.IHALT = 0;
+  FLOW_TOLERANCE.ITOL_SWITCH = 0;
+  FLOW_TOLERANCE.ITOL_SWITCH2 = 0;
+  FLOW_TOLERANCE.REV_RATIO = 1e-5f;
+  ISTAT = 0;
+  LAST_ITERATIONS = 0;
+  int solves = 0;
+  TEMP_ERROR.TEMP_ERR = 1.0f;
+  ERROR_LOG.FIRST_PASS = true;
+  bool initial = true;
+  CALC_WINDOW.iteration = 0;
+  CALC_WINDOW.tolerance = 100.0f;
+  CALC_WINDOW.temperature = 1.0;
+  CALC_WINDOW.progress = 0.0f;
+  build_membership();
+  open_window();
+  int nabort = abort_interval();
+  for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
+  int nout_tol = 0;
+  const float tole = PERMISSABLE_ERROR.TOLE;
+
+  for (int iter = 1; iter <= MAX_ITERATIONS; ++iter) {
+    gui::yield_program_control();
+    float damping = std::fmax(1e-4f, std::fmin(1.0f, 25.0f / static_cast<float>(iter)));
+    CALC_WINDOW.iteration = iter;
+    LAST_ITERATIONS = iter;
+
+    linearise_all(initial);
+    initial = false;
+    ERROR_LOG.FIRST_PASS = false;
+
+    assemble(nmesh);
+    int ier = 0;
+    GAUSS_ELIMINATION8(F, D, nmesh, 1, 0.0, ier);
+    ++solves;
+    if (ier != 0) {
+      LOG_LINE(LIST_LINE({"Check that the elements are capable of creating"}));
+      LOG_LINE(LIST_LINE({"a flow or a head loss in the system"}));
+      close_window();
+      solution_error_box();
+      ISTAT = 1;
+      return;
+    }
+    if (solves % nabort == 0 || HALT_ITERATION.IHALT == 1) {
+      bool halted = HALT_ITERATION.IHALT == 1;
+      bool go_on = continue_box(halted, solves);
+      HALT_ITERATION.IHALT = 0;
+      if (!go_on) {
+        close_window();
+        ISTAT = 1;
+        return;
+      }
+      nabort = abort_interval();
+    }
+
+    for (int m = 1; m <= nmesh; ++m) {
+      F[m - 1] = damping * F[m - 1];
+      PFDA7.QM(m) = static_cast<float>(PFDA7.QM(m) - F[m - 1]);
+    }
+    branch_flows_from_meshes();
+    linearise_all(false);
+
+    // Convergence: every mesh flow changed by less than TOLE, or negligible
+    // beside the largest; flows at or below 1e-6 kg/s never count.
+    float flow_max = 0.0f;
+    for (int m = 1; m <= nmesh; ++m) flow_max = std::fmax(flow_max, std::fabs(PFDA7.QM(m)));
+    FLOW_TOLERANCE.TOLMAX = -1e30f;
+    int count = 0;
+    for (int m = 1; m <= nmesh; ++m) {
+      float qm = std::fabs(PFDA7.QM(m));
+      if (qm <= 1e-6f) {
+        // not counted
+      } else if (qm <= 1e-5f * flow_max) {
+        ++count;
+      } else {
+        float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
+        FLOW_TOLERANCE.TOLMAX = std::fmax(FLOW_TOLERANCE.TOLMAX, r);
+        if (r < tole) ++count;
+      }
+      QM_OLD[m - 1] = PFDA7.QM(m);
+    }
+    if (FLOW_TOLERANCE.TOLMAX < 50.0f * tole) {
+      FLOW_TOLERANCE.ITOL_SWITCH = 1;
+      FLOW_TOLERANCE.ITOL_SWITCH2 = 1;
+    }
+    if (FLOW_TOLERANCE.ITOL_SWITCH == 1 && iter % 10 == 0)
+      FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
+    if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
+
+    THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
+    CALC_WINDOW.temperature = TEMP_ERROR.TEMP_ERR;
+    SET_ACCURACY(CALC_WINDOW.temperature, 3);
+    if (THERMAL.THERMAL_REQUIRED) {
+      if (TEMP_ERROR.TEMP_ERR > PERMISSABLE_ERROR.TEMP_ERR_MAX) --count;
+      FLOW_TOLERANCE.TOLMAX = 2.0f * tole;
+    }
+    if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
+    count -= nout_tol;
+
+    CALC_WINDOW.tolerance = FLOW_TOLERANCE.TOLMAX * 100.0f;
+    CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
+    refresh_window();
+    if (count == nmesh) {
+      close_window();
+      return;
+    }
+  }
+  close_window();
+}
+
+void FLOWS() {
+  PFDAT.ICAL = 0;
+  int istat = 0;
+  STRTFL(istat);
+  if (istat > 0) return;
+  CALCFL(istat);
+  PFDAT.ICAL = 1;
+}
+
+void CALCPR(int& IEXTRA, int& ISTAT) {
+  ISTAT = 0;
+  IEXTRA = 0;
+  const int n = PFDA4.NBRANCH_REQUIRED;
+  int nsystem = 0;
+  for (int ii = 1; ii <= n; ++ii) {
+    float q = PFDA7.Q0(ii);
+    PDIF.DP(ii) = PFDA4.RINP(1, ii) + PFDA4.RINP(2, ii) * q + PFDA4.RINP(3, ii) * std::fabs(q) * q;
+    nsystem = std::max(nsystem, PFDA1.LNKSYS(ii));
+  }
+  const int nnode = std::min(PFDAT.NNODE, MAX_NODES);
+  for (int k = 1; k <= nnode; ++k) {
+    PFDA7.PNODE(k) = 0.0f;
+    PDIF.ISA10(k) = 0;
+  }
+  int known = 0;
+  auto fix = [&known](int k, float p) {
+    PFDA7.PNODE(k) = p;
+    if (PDIF.ISA10(k) == 0) ++known;
+    PDIF.ISA10(k) = 1;
+  };
+
+  // 1. One reference per system: the first reference junction met there.
+  for (int s = 1; s <= nsystem; ++s) {
+    int first = 0;
+    bool done = false;
+    for (int ii = 1; ii <= n && !done; ++ii) {
+      if (PFDA1.LNKSYS(ii) != s) continue;
+      if (first == 0) first = ii;
+      int start = PFDA4.LICON(ii, 1), end = PFDA4.LICON(ii, 2);
+      for (int j = 1; j <= PFDAT.NREFPR && !done; ++j) {
+        if (PFDA3.IDRNOL(j) == PFDA4.NODMAP(start)) {
+          fix(start, PFDA3.RNOINP(j));
+          done = true;
+        } else if (PFDA3.IDRNOL(j) == PFDA4.NODMAP(end)) {
+          fix(end, PFDA3.RNOINP(j));
+          done = true;
+        }
+      }
+    }
+    if (!done && first != 0) {
+      IEXTRA = 1;
+      fix(PFDA4.LICON(first, 1), 0.0f);
+    }
+  }
+
+  // 2. Sweep out from the known nodes along the branches. A sweep that fixes
+  // nothing new ends it, leaving unreachable nodes at 0.0.
+  while (known < nnode) {
+    int before = known;
+    for (int ii = 1; ii <= n; ++ii) {
+      int start = PFDA4.LICON(ii, 1), end = PFDA4.LICON(ii, 2);
+      bool ks = PDIF.ISA10(start) == 1, ke = PDIF.ISA10(end) == 1;
+      if (ks && !ke)
+        fix(end, PFDA7.PNODE(start) - PDIF.DP(ii));
+      else if (ke && !ks)
+        fix(start, PFDA7.PNODE(end) + PDIF.DP(ii));
+    }
+    if (known == before) break;
+  }
+}

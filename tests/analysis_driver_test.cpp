@@ -1,0 +1,179 @@
+// The analysis driver in this process: its guard, the changes it makes to the
+// network, its log, interactive and batch runs, and the boxes of the flow
+// iteration answered as a user would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/files.h"
+#include "platform/gui_test.h"
+#include "solver/solver.h"
+#include "test_support.h"
+
+namespace {
+
+// A pump loop of water: branch 1 a pump from junction 1 to 2, branch 2 back
+// through 200 m of 100 mm pipe; reference 1.5 bar at junction 1.
+class Driver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui_test::reset();
+    folder_ = test_folder();
+    NEW_SYSTEM1();
+    // A new network keeps these: they belong to the run, not the network.
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    DRAWING_TOOLS.NBATCH_ABORT = 0;
+    add_junction(1, 0.0f, 0.0f);
+    add_junction(2, 10.0f, 0.0f);
+    JUNCTIONS.JUNC_REF = 3;
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+    add_branch(2, 1, {KIND_PIPE});
+    for (int b = 1; b <= 2; ++b) {
+      BRANCHES.IFLUID_TYPE(b) = 1;
+      BRANCHES.BRANCH_DENS(b) = 998.2f;
+      BRANCHES.BRANCH_VISC(b) = 1.004f;
+      BRANCHES.BRANCH_CP(b) = 4.18f;
+      BRANCHES.BRANCH_VAP(b) = 0.0234f;
+      BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+    }
+    ELEMENTS.IEL_DATA(2, 1) = 1;
+    ELEMENTS.EL_DATA(2, 2) = 200.0f;
+    PUMP_DATA.NPUMP = 1;
+    const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
+    for (int j = 1; j <= 4; ++j) {
+      PUMP_DATA.FLOW(j, 1) = flow[j - 1];
+      PUMP_DATA.HEAD(j, 1) = head[j - 1];
+    }
+    PFDAT.NREFPR = 1;
+    PFDA3.IDRNOL(1) = 1;
+    PFDA3.RNOINP(1) = 1.5f;
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
+    NO_CHANGES();
+  }
+  void TearDown() override {
+    SET_CLOCK_FOR_TESTS("", "");
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+  }
+  static int count(const std::string& caption) {
+    auto c = gui_test::opened_captions();
+    return static_cast<int>(std::count(c.begin(), c.end(), caption));
+  }
+  std::string folder_;
+};
+
+TEST_F(Driver, CompletedAnalysisStampsAndCountsAChange) {
+  SET_CLOCK_FOR_TESTS("05/01/08", "14:03:59");
+  EXPECT_EQ(ICALCULATE(), 2);
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_EQ(DRAWING_TOOLS.IN_CALCULATE, 0);
+  EXPECT_EQ(NOUPDATE.INONE, 1);  // the busy gate is open again
+  EXPECT_GE(DRAWING_TOOLS.NSAVES, 1);
+  EXPECT_EQ(DATES.ETAD.view(), " 5-Jan-2008");
+  EXPECT_EQ(DATES.EMIT.view(), "14:03:59");
+  // The fluid went into the elements.
+  EXPECT_EQ(ELEMENTS.ELEM_DENS(2), 998.2f);
+  EXPECT_EQ(count("Set up Analysis"), 1);
+  EXPECT_EQ(count("Calculation of flow rates"), 1);
+  EXPECT_EQ(count("Analysis warnings"), 0);
+  EXPECT_FALSE(FILE_IS_OPEN(LOG_UNIT));
+}
+
+TEST_F(Driver, SecondCalculateWhileOneRunsDoesNothingMore) {
+  PFDAT.ICAL = 1;
+  DRAWING_TOOLS.IN_CALCULATE = 1;
+  EXPECT_EQ(ICALCULATE(), 2);
+  EXPECT_EQ(PFDAT.ICAL, 0);
+  EXPECT_EQ(DRAWING_TOOLS.IN_CALCULATE, 1);
+  EXPECT_TRUE(gui_test::opened_captions().empty());
+  EXPECT_FALSE(FILE_EXISTS(folder_ + "/loop.log"));
+}
+
+TEST_F(Driver, EmptyBranchGetsAPipeAndAWarning) {
+  add_junction(3, 20.0f, 0.0f);
+  JUNCTIONS.JUNC_REF = 4;
+  add_branch(2, 3, {});
+  std::string shown;
+  gui_test::answer("Analysis warnings", [&shown](gui_test::Window& w) {
+    shown = w.field(1);
+    w.press("OK");
+  });
+  ICALCULATE();
+  EXPECT_EQ(BRANCHES.NELEM(3), 1);
+  int j = IGET_JPOS(3, 1);
+  EXPECT_EQ(ELEMENTS.ITYPE_EL(j), KIND_PIPE);
+  EXPECT_EQ(ELEMENTS.EL_DATA(2, j), 0.0f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, j), 1.0f);
+  EXPECT_NE(shown.find('1'), std::string::npos) << shown;
+  std::string log = read_whole_file(folder_ + "/loop.log");
+  EXPECT_NE(log.find("Warning - branch    3 contained no elements\n          Zero length pipe inserted\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST_F(Driver, LogThatCannotBeOpenedDoesNotStopTheAnalysis) {
+  FILE_TO_OPEN.STORE_FILE = folder_ + "/no such folder/loop.vlm";
+  ICALCULATE();
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_EQ(count("Analysis warnings"), 1);  // says the log is missing
+}
+
+TEST_F(Driver, InteractiveModeWithoutBatchFileStillCalculates) {
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  ICALCULATE();
+  EXPECT_EQ(PFDAT.ICAL, 1);
+}
+
+TEST_F(Driver, InteractiveTimerCalculatesEveryPeriod) {
+  DRAWING_TOOLS.PERIOD_INTERACTIVE = 3;
+  DRAWING_TOOLS.INT_COUNTDOWN = 0;
+  CALC_INTERACTIVE();
+  CALC_INTERACTIVE();
+  EXPECT_EQ(count("Set up Analysis"), 0);
+  CALC_INTERACTIVE();
+  EXPECT_EQ(count("Set up Analysis"), 1);
+  EXPECT_EQ(DRAWING_TOOLS.INT_COUNTDOWN, 0);
+}
+
+TEST_F(Driver, BatchAbortIntervalOfZeroAsksAfterEverySolve) {
+  DRAWING_TOOLS.IBATCH_MODE = 1;
+  DRAWING_TOOLS.NBATCH_ABORT = 0;
+  gui_test::answer("Warning", [](gui_test::Window& w) { w.press("Continue"); });
+  gui_test::answer("Warning", [](gui_test::Window& w) { w.press("Accept"); });
+  ICALCULATE();
+  EXPECT_EQ(LAST_FLOW_ITERATIONS(), 2);
+  EXPECT_EQ(count("Warning"), 2);
+  EXPECT_EQ(PFDAT.ICAL, 1);  // accepted flows are results
+}
+
+TEST_F(Driver, HaltThenAbortKeepsTheFlowsAsResults) {
+  gui_test::answer("Calculation of flow rates", [](gui_test::Window& w) { w.press("Halt"); });
+  std::string first_line;
+  gui_test::answer("Warning", [&first_line](gui_test::Window& w) {
+    first_line = w.button_text(2);
+    w.press(2);
+  });
+  ICALCULATE();
+  EXPECT_EQ(first_line, "Abort");
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_LT(LAST_FLOW_ITERATIONS(), 50);
+}
+
+TEST_F(Driver, NoLoopGivesTheInsufficientBranchesBox) {
+  BRANCHES.IDEACTIVATE(2) = 1;  // the pump branch is left with free ends
+  ICALCULATE();
+  EXPECT_EQ(PFDAT.ICAL, 0);
+  EXPECT_EQ(count("Analysis Aborted"), 1);
+  EXPECT_EQ(DRAWING_TOOLS.IN_CALCULATE, 0);
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  gui_test::reset();
+  ICALCULATE();
+  EXPECT_EQ(count("Analysis Aborted"), 0);  // silent in interactive mode
+}
+
+}  // namespace

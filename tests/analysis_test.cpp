@@ -1,0 +1,325 @@
+// Whole analyses of small networks through the headless driver
+// build/velmor-analyse: flows and junction pressures against reference
+// solutions, and the ways an analysis stops.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "model/model.h"
+#include "network_builder.h"
+#include "solver/solver.h"
+#include "test_support.h"
+
+namespace {
+
+// Reference solutions: the element laws written out in double precision
+// (python3: friction by the Fanning-form Colebrook equation, tables by
+// four-point Lagrange interpolation, the pump curve as the loss library reads
+// it) and the loop equations solved by Newton's method; junction pressures
+// summed from the reference junction along the branches.
+const float RHO = 998.2f;
+const float NU_CST = 1.004f;
+
+struct ToolRun {
+  int status = -1;
+  std::string output;
+};
+
+class Analysis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = test_folder();
+    NEW_SYSTEM1();
+  }
+
+  // Water in every branch, 0.046 mm roughness.
+  static void water_everywhere() {
+    for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
+      BRANCHES.IFLUID_TYPE(b) = 1;
+      BRANCHES.BRANCH_DENS(b) = RHO;
+      BRANCHES.BRANCH_VISC(b) = NU_CST;
+      BRANCHES.BRANCH_CP(b) = 4.18f;
+      BRANCHES.BRANCH_VAP(b) = 0.0234f;
+      BRANCHES.BRANCH_TEMP(b) = 20.0f;
+      BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+      for (int k = 1; k <= BRANCHES.NELEM(b); ++k) ELEMENTS.IEL_DATA(1, IGET_JPOS(b, k)) = 1;
+    }
+  }
+  // Pump curve 1: 0, 50, 100, 150 m3/h at 40, 38, 33, 25 m.
+  static void pump_curve() {
+    PUMP_DATA.NPUMP = 1;
+    const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
+    for (int j = 1; j <= 4; ++j) {
+      PUMP_DATA.FLOW(j, 1) = flow[j - 1];
+      PUMP_DATA.HEAD(j, 1) = head[j - 1];
+    }
+  }
+  static void reference(int junction, float bar) {
+    int n = ++PFDAT.NREFPR;
+    PFDA3.IDRNOL(n) = junction;
+    PFDA3.RNOINP(n) = bar;
+  }
+  static float& el(int b, int k, int i) { return ELEMENTS.EL_DATA(i, IGET_JPOS(b, k)); }
+  static int& iel(int b, int k, int i) { return ELEMENTS.IEL_DATA(i, IGET_JPOS(b, k)); }
+  void junctions(int n) {
+    for (int id = 1; id <= n; ++id) add_junction(id, 10.0f * id, 5.0f * (id % 2));
+    JUNCTIONS.JUNC_REF = n + 1;
+  }
+
+  // Saves the network, analyses it, and reads the result file back.
+  ToolRun analyse() {
+    std::string in = folder_ + "/net.vlm", out = folder_ + "/out.vlm";
+    FILE_TO_OPEN.STORE_FILE = in;
+    EXPECT_EQ(SAVE_NETWORK(), 0);
+    ToolRun r = run_tool(in, out);
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = out;
+    if (r.status != 2) {
+      EXPECT_EQ(READ_NETWORK(), 0);
+    }
+    return r;
+  }
+  static ToolRun run_tool(const std::string& in, const std::string& out) {
+    ToolRun r;
+    std::string command = std::string(VELMOR_ANALYSE) + " '" + in + "' '" + out + "' 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    char buffer[512];
+    while (p && std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
+    int status = p ? pclose(p) : -1;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  static float flow(int branch) {
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+      if (PFDA4.IREQUIRED_BRANCH(ii) == branch) return PFDA7.Q0(ii);
+    ADD_FAILURE() << "branch " << branch << " not analysed";
+    return 0.0f;
+  }
+  static float pressure(int junction) {
+    float p = -999.0f;
+    int istat = 1;
+    FIND_PRESSURE(junction, p, istat);
+    EXPECT_EQ(istat, 0) << "junction " << junction;
+    return p;
+  }
+  static void expect_rel(double got, double want, const std::string& what) {
+    EXPECT_NEAR(got, want, 1e-4 * std::fabs(want)) << what;
+  }
+  std::string log_text() const { return read_whole_file(folder_ + "/net.log"); }
+
+  // A pump loop: branch 1 a pump from junction 1 to 2, branch 2 back
+  // through 200 m of pipe and an open ball valve, all 100 mm.
+  void pump_loop() {
+    junctions(2);
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+    add_branch(2, 1, {KIND_PIPE, KIND_BALL_VALVE});
+    water_everywhere();
+    pump_curve();
+    iel(1, 1, 2) = 1;
+    el(2, 1, 2) = 200.0f;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(Analysis, PumpLoopWithTwoReferencesInOneSystem) {
+  pump_loop();
+  reference(1, 1.5f);
+  reference(2, 9.9f);  // a second reference in the same system is ignored
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  // Pump head 30.7343 m at 32.2238 kg/s.
+  expect_rel(flow(1), 32.22375679762438, "pump branch");
+  expect_rel(flow(2), 32.22375679762438, "return branch");
+  expect_rel(pressure(1), 1.5, "reference junction");
+  expect_rel(pressure(2), 4.508583689042254, "after the pump");
+  // The log lies beside the network and starts with its path.
+  EXPECT_EQ(log_text().rfind(" " + folder_ + "/net.vlm\n", 0), 0u) << log_text();
+  EXPECT_NE(r.output.find("window: Calculation of flow rates"), std::string::npos) << r.output;
+}
+
+TEST_F(Analysis, SystemWithoutReferenceStartsAtZero) {
+  pump_loop();
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  expect_rel(flow(1), 32.22375679762438, "pump branch");
+  EXPECT_EQ(pressure(1), 0.0f);  // the start of the first analysed branch
+  expect_rel(pressure(2), 3.0085836890422537, "after the pump");
+}
+
+TEST_F(Analysis, TwoLoopLadderWithATee) {
+  // 1: pump 1 -> 2; 2: 60 m 2 -> 3; 3: 40 m 3 -> 1 (100 mm); 4: 50 m 2 -> 4;
+  // 5: 30 m 4 -> 3 (80 mm). Branch 4 is the side leg of the tee at junction 2:
+  // branch 2 takes a type 1 tee loss, branch 4 a type 2.
+  junctions(4);
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(2, 3, {KIND_PIPE});
+  add_branch(3, 1, {KIND_PIPE});
+  add_branch(2, 4, {KIND_PIPE}, 80.0f);
+  add_branch(4, 3, {KIND_PIPE}, 80.0f);
+  water_everywhere();
+  pump_curve();
+  iel(1, 1, 2) = 1;
+  el(2, 1, 2) = 60.0f;
+  el(3, 1, 2) = 40.0f;
+  el(4, 1, 2) = 50.0f;
+  el(5, 1, 2) = 30.0f;
+  BRANCHES.ITEE_START(4) = 1;
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const double q[] = {46.671153881025376, 32.34221460817037, 46.671153881025376, 14.328939272855003,
+                      14.328939272855003};
+  for (int b = 1; b <= 5; ++b) expect_rel(flow(b), q[b - 1], "branch " + std::to_string(b));
+  const double p[] = {1.0, 3.114599941024767, 2.221091325550942, 2.5109647212550534};
+  for (int j = 1; j <= 4; ++j) expect_rel(pressure(j), p[j - 1], "junction " + std::to_string(j));
+}
+
+TEST_F(Analysis, PositiveDisplacementPumpDeliversItsFlow) {
+  junctions(2);
+  add_branch(1, 2, {KIND_PD_PUMP});
+  add_branch(2, 1, {KIND_PIPE});
+  water_everywhere();
+  el(1, 1, 3) = 36.0f;  // m3/h
+  el(2, 1, 2) = 150.0f;
+  reference(1, 2.0f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  expect_rel(flow(1), 9.982, "0.01 m3/s of water");
+  expect_rel(pressure(2), 2.2374025724189566, "after the pump: the pipe's loss");
+}
+
+TEST_F(Analysis, FlowControlValveHoldsItsFlow) {
+  // The return is 100 m of 50 mm pipe and the valve; at 30 m3/h the valve
+  // takes the last 1.25 m of the pump's head (its adapted head settles at
+  // 1.25 - 25 m, since the law's slope term gives 25 m at the set flow).
+  pump_loop();
+  BRANCHES.BRANCH_DIA(2) = 50.0f;
+  el(2, 1, 2) = 100.0f;
+  ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_CONTROL_VALVE;
+  el(2, 2, 3) = 30.0f;  // m3/h, flow control (option word 1)
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+  expect_rel(flow(2), 8.318333333333333, "30 m3/h");
+  expect_rel(pressure(2), 4.833371628548001, "the pump's head at 30 m3/h");
+  expect_rel(ELEMENTS.SPARE_DATA(1, IGET_JPOS(2, 2)), 1.2473252087376991 - 25.0, "the valve's adapted head");
+}
+
+TEST_F(Analysis, CheckValveClosesAgainstReverseFlow) {
+  // A third branch from junction 1 to 2 with a swing check valve facing the
+  // pump's way; the pump's pressure would drive it backwards. The pump branch
+  // carries 10 m of pipe too: with the pump alone, the pump branch and the
+  // valve branch, both without slope at their start flows, would leave the
+  // first Jacobian singular.
+  pump_loop();
+  ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_PIPE;  // no valve in the return
+  el(2, 2, 2) = 0.0f;
+  add_branch(1, 2, {KIND_PIPE, KIND_CHECK_VALVE});
+  ASSERT_TRUE(INSERT_ELEMENT_GAP(1, 2));
+  SET_DEFAULT_ELEMENT(1, 2);
+  water_everywhere();
+  el(1, 2, 2) = 10.0f;
+  el(3, 1, 2) = 10.0f;
+  iel(3, 2, 1) = 1 + 128;
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  expect_rel(flow(1), 31.771170980525728, "pump");
+  expect_rel(flow(2), 31.76928514224535, "return");
+  // The closed valve's leak, K = 1e10, against a total of 32 kg/s.
+  EXPECT_NEAR(flow(3), -0.0018858382803754296, 1e-4 * 31.8);
+  expect_rel(pressure(2), 3.8878962182616488, "after the pump");
+}
+
+TEST_F(Analysis, AbruptReducersAtBothEnds) {
+  // 1: pump 1 -> 2 (100 mm); 2: 20 m of 50 mm, abrupt at both ends; 3: 100 m back.
+  junctions(3);
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(2, 3, {KIND_PIPE}, 50.0f);
+  add_branch(3, 1, {KIND_PIPE});
+  water_everywhere();
+  pump_curve();
+  iel(1, 1, 2) = 1;
+  el(2, 1, 2) = 20.0f;
+  el(3, 1, 2) = 100.0f;
+  BRANCHES.IENLARGE(2) = 900 * 1000 + 900;
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  expect_rel(flow(2), 16.716293248158824, "loop flow");
+  expect_rel(pressure(2), 4.643112894405892, "before the reducer");
+  expect_rel(pressure(3), 1.4199627221511255, "after the enlargement");
+}
+
+TEST_F(Analysis, TwoSeparateSystems) {
+  pump_loop();
+  add_junction(3, 0.0f, 40.0f);
+  add_junction(4, 10.0f, 40.0f);
+  JUNCTIONS.JUNC_REF = 5;
+  add_branch(3, 4, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(4, 3, {KIND_PIPE});
+  water_everywhere();
+  iel(3, 1, 2) = 1;
+  el(4, 1, 2) = 100.0f;
+  reference(1, 1.5f);
+  reference(3, 0.5f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  expect_rel(flow(1), 32.22375679762438, "first system");
+  expect_rel(flow(3), 41.643578765146415, "second system");
+  expect_rel(pressure(2), 4.508583689042254, "first system");
+  expect_rel(pressure(3), 0.5, "second reference");
+  expect_rel(pressure(4), 2.943849846013445, "second system");
+}
+
+TEST_F(Analysis, PumpWithoutCurveStopsBeforeTheIteration) {
+  pump_loop();
+  iel(1, 1, 2) = 0;
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(PFDAT.ICAL, 0);
+  EXPECT_NE(r.output.find("window: Analysis Aborted"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("window: Calculation of flow rates"), std::string::npos) << r.output;
+  EXPECT_NE(log_text().find(" Pump curve not allocated to pump in branch 1  element 1"), std::string::npos)
+      << log_text();
+}
+
+TEST_F(Analysis, LoopWithoutHeadReachesTheIterationLimit) {
+  // Nothing drives the loop: its flow dies away and never counts as
+  // converged; the box at 500 solves is answered Accept.
+  junctions(2);
+  add_branch(1, 2, {KIND_PIPE});
+  add_branch(2, 1, {KIND_PIPE});
+  water_everywhere();
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_NE(r.output.find("window: Warning"), std::string::npos) << r.output;
+  EXPECT_LT(std::fabs(flow(1)), 1e-6f);
+  expect_rel(pressure(2), 1.0, "no flow, no drop");
+}
+
+TEST_F(Analysis, BranchWithoutDiameterAskedOnceThenStops) {
+  pump_loop();
+  BRANCHES.BRANCH_DIA(2) = 0.0f;
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("window: Analysis Aborted"), std::string::npos) << r.output;
+}
+
+TEST_F(Analysis, MissingInputFile) {
+  ToolRun r = run_tool(folder_ + "/none.vlm", folder_ + "/out.vlm");
+  EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The column listings of the last analysis ("PRN" and "CSV" files).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/files.h"
+#include "platform/gui_test.h"
+#include "solver/solver.h"
+#include "test_support.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+std::vector<double> numbers_after(const std::string& line, std::size_t from) {
+  std::vector<double> v;
+  std::istringstream in(line.substr(from));
+  for (double x; in >> x;) v.push_back(x);
+  return v;
+}
+
+// The pump loop of the driver tests, analysed: 32.396 kg/s, 116.837 m3/h,
+// junction 2 at 4.4995 bar, pipe drop 2.99945 bar with K 35.1946 (python3:
+// the loss laws and the loop equation in double precision).
+class ColumnListing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui_test::reset();
+    folder_ = test_folder();
+    NEW_SYSTEM1();
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    add_junction(1, 0.0f, 0.0f);
+    add_junction(2, 10.0f, 0.0f);
+    JUNCTIONS.JUNC_REF = 3;
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+    add_branch(2, 1, {KIND_PIPE});
+    for (int b = 1; b <= 2; ++b) {
+      BRANCHES.IFLUID_TYPE(b) = 1;
+      BRANCHES.BRANCH_DENS(b) = 998.2f;
+      BRANCHES.BRANCH_VISC(b) = 1.004f;
+      BRANCHES.BRANCH_CP(b) = 4.18f;
+      BRANCHES.BRANCH_VAP(b) = 0.0234f;
+      BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+    }
+    BRANCHES_TEXT.BRANCH_NAMES(2) = "Return";
+    ELEMENTS_TEXT.ELEMENT_NAME(2) = "P-2";
+    ELEMENTS.IEL_DATA(1, 2) = 1;
+    ELEMENTS.IEL_DATA(2, 1) = 1;
+    ELEMENTS.EL_DATA(2, 2) = 200.0f;
+    PUMP_DATA.NPUMP = 1;
+    const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
+    for (int j = 1; j <= 4; ++j) {
+      PUMP_DATA.FLOW(j, 1) = flow[j - 1];
+      PUMP_DATA.HEAD(j, 1) = head[j - 1];
+    }
+    PFDAT.NREFPR = 1;
+    PFDA3.IDRNOL(1) = 1;
+    PFDA3.RNOINP(1) = 1.5f;
+    DESCRIPT.TITLE = "Loop";
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
+    FILE_OPENED.STORE_FILE_SHORT = "LOOP.VLM";
+    ICALCULATE();
+    ASSERT_EQ(PFDAT.ICAL, 1);
+  }
+  std::string folder_;
+};
+
+TEST_F(ColumnListing, PrintedListingInBarAndCubicMetresPerHour) {
+  DATES.ETAD = " 5-Jan-2008";
+  DATES.EMIT = "14:03:59";
+  PRINT_DATA();
+  std::vector<std::string> prn = lines_of(read_whole_file(folder_ + "/loop.PRN"));
+  ASSERT_GE(prn.size(), 22u);
+  EXPECT_EQ(prn[0], "    Velmor Version 1.1 - Pipe Flow Analysis");
+  EXPECT_EQ(prn[1], "    Date:  5-Jan-2008 Time: 14:03:59 File Name:LOOP.VLM" + std::string(32, ' '));
+  EXPECT_EQ(prn[2], "  Loop" + std::string(76, ' '));
+  EXPECT_EQ(prn[3], "");
+  // Ten description lines, a blank line, the heading.
+  EXPECT_EQ(prn[14], "");
+  EXPECT_EQ(prn[15],
+            " ------------------- Branch ------------------ Diameter  Rough   Dens   k.Visc "
+            "     Flow   Node Pressure Node Pressure Pr change");
+  EXPECT_EQ(prn[16],
+            "  No.                 Name                        mm      [-]   kg/m^3    cSt  "
+            "     m^3/h   Strt   bar    end    bar      bar");
+  // Branch 1, the pump and its element row, then branch 2 and its pipe.
+  EXPECT_EQ(prn[17].substr(0, 6), "    1 ");
+  std::vector<double> b1 = numbers_after(prn[17], 47);
+  ASSERT_EQ(b1.size(), 10u) << prn[17];
+  EXPECT_NEAR(b1[0], 100.0, 1e-9);
+  EXPECT_NEAR(b1[4], 116.84, 0.011);
+  EXPECT_NEAR(b1[6], 1.5, 1e-9);
+  EXPECT_NEAR(b1[8], 4.499, 0.0011);
+  EXPECT_NEAR(b1[9], -2.999, 0.0011);
+  EXPECT_EQ(prn[18].substr(0, 22), "  Centrifugal pump    ");
+  EXPECT_EQ(prn[19].substr(0, 47), "    2 Return" + std::string(35, ' '));
+  EXPECT_EQ(prn[20].substr(0, 39), "  Pipe                 P-2             ");
+  std::vector<double> pipe = numbers_after(prn[20], 39);
+  ASSERT_EQ(pipe.size(), 4u) << prn[20];
+  EXPECT_NEAR(pipe[0], 2.99945, 0.0002);
+  EXPECT_NEAR(pipe[1], 35.1946, 0.002);
+  EXPECT_NEAR(pipe[2], 0.0, 1e-9);    // EL_DATA(1)
+  EXPECT_NEAR(pipe[3], 200.0, 1e-9);  // EL_DATA(2)
+  // pi / 4 x 0.1^2 x 200 m of pipe.
+  ASSERT_NE(prn[21].find("Pipe volume = "), std::string::npos) << prn[21];
+  EXPECT_NEAR(std::atof(prn[21].substr(prn[21].find('=') + 1).c_str()), 1.5707963, 1e-5);
+}
+
+TEST_F(ColumnListing, SpreadsheetListing) {
+  PRINT_DATA();
+  std::vector<std::string> csv = lines_of(read_whole_file(folder_ + "/loop.CSV"));
+  ASSERT_EQ(csv.size(), 1u + 4u + 1u + 4u) << read_whole_file(folder_ + "/loop.CSV");
+  EXPECT_EQ(csv[0], "\"Branch no    1 " + std::string(40, ' ') + "\"");
+  EXPECT_EQ(csv[1].substr(0, 14), "\"CPUMP\", 0, 0,");
+  EXPECT_EQ(csv[5], "\"Branch no    2 Return" + std::string(34, ' ') + "\"");
+  // Kind, two integer fields, then density, viscosity, |flow| m3/h,
+  // diameter, 0, roughness and pipe length, two to a line after the first.
+  EXPECT_EQ(csv[6], "\"PIPE\", 0, 0, 998.2000,   1.0040");
+  EXPECT_EQ(csv[7].substr(0, 1), ",");
+  EXPECT_EQ(csv[7].substr(10), ", 100.0000");
+  EXPECT_NEAR(std::atof(csv[7].substr(1, 9).c_str()), 116.8373, 0.012);
+  EXPECT_EQ(csv[8], ",   0.0000,   0.0460");
+  // The literal before the next field still comes out after the last value.
+  EXPECT_EQ(csv[9], ", 200.0000,");
+}
+
+TEST_F(ColumnListing, KilopascalsAndLitresPerMinute) {
+  DRAWING_TOOLS.IPASCAL = 1;
+  DRAWING_TOOLS.IBAR = 0;
+  DRAWING_TOOLS.IM3_PER_HR = 0;
+  DRAWING_TOOLS.ILITRE_PER_MIN = 1;
+  PRINT_DATA();
+  std::vector<std::string> prn = lines_of(read_whole_file(folder_ + "/loop.PRN"));
+  ASSERT_GE(prn.size(), 17u);
+  // No blank line before this heading; four blanks before "Flow".
+  EXPECT_EQ(prn[14],
+            " ------------------- Branch ------------------ Diameter  Rough   Dens   k.Visc "
+            "    Flow   Node Pressure Node Pressure Pr change");
+  EXPECT_EQ(prn[15],
+            "  No.                 Name                        mm      [-]   kg/m^3    cSt  "
+            "  lit/min   Strt   kPa    end    kPa      kPa");
+  std::vector<double> b1 = numbers_after(prn[16], 47);
+  ASSERT_EQ(b1.size(), 10u) << prn[16];
+  EXPECT_NEAR(b1[4], 116.8373 * 1000.0 / 60.0, 0.2);  // lit/min
+  EXPECT_NEAR(b1[6], 150.0, 1e-9);                    // kPa
+  EXPECT_NEAR(b1[8], 449.95, 0.011);
+}
+
+}  // namespace
