@@ -538,7 +538,7 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
         c->dirty = true;
       });
       QObject::connect(le, &QLineEdit::editingFinished, le, [w, c]() {
-        if (!c->dirty || !find_open(w)) return;
+        if (!find_open(w) || !c->dirty) return;  // c is gone once its window closed
         c->dirty = false;
         if (c->item->cb) run_callback(w, c->item->cb, "EDIT", 0);
         c->refresh(true);
