@@ -121,6 +121,22 @@ void BM_AnalyseCapacityNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseCapacityNetwork)->Unit(benchmark::kMillisecond);
 
+// The flow iteration alone (start flows and CALCFL) on the topology the
+// analysis left: the cost of one iteration without the set-up.
+void BM_FlowIterationCapacityNetwork(benchmark::State& state) {
+  build_capacity_network();
+  ICALCULATE();
+  long iterations = 0;
+  for (auto _ : state) {
+    FLOWS();
+    iterations += LAST_FLOW_ITERATIONS();
+  }
+  state.counters["flow_iterations"] = static_cast<double>(iterations) / static_cast<double>(state.iterations());
+  state.counters["time_per_flow_iteration"] =
+      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FlowIterationCapacityNetwork)->Unit(benchmark::kMillisecond);
+
 // One linearisation of every branch of the same network, at flows that
 // differ from one round to the next (as in the first iterations of a run).
 void BM_BranchLawsCapacityNetwork(benchmark::State& state) {
