@@ -28,30 +28,7 @@ class Driver : public ::testing::Test {
     DRAWING_TOOLS.IN_CALCULATE = 0;
     DRAWING_TOOLS.IBATCH_MODE = 0;
     DRAWING_TOOLS.NBATCH_ABORT = 0;
-    add_junction(1, 0.0f, 0.0f);
-    add_junction(2, 10.0f, 0.0f);
-    JUNCTIONS.JUNC_REF = 3;
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
-    add_branch(2, 1, {KIND_PIPE});
-    for (int b = 1; b <= 2; ++b) {
-      BRANCHES.IFLUID_TYPE(b) = 1;
-      BRANCHES.BRANCH_DENS(b) = 998.2f;
-      BRANCHES.BRANCH_VISC(b) = 1.004f;
-      BRANCHES.BRANCH_CP(b) = 4.18f;
-      BRANCHES.BRANCH_VAP(b) = 0.0234f;
-      BRANCHES.BRANCH_ROUGH(b) = 0.046f;
-    }
-    ELEMENTS.IEL_DATA(2, 1) = 1;
-    ELEMENTS.EL_DATA(2, 2) = 200.0f;
-    PUMP_DATA.NPUMP = 1;
-    const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
-    for (int j = 1; j <= 4; ++j) {
-      PUMP_DATA.FLOW(j, 1) = flow[j - 1];
-      PUMP_DATA.HEAD(j, 1) = head[j - 1];
-    }
-    PFDAT.NREFPR = 1;
-    PFDA3.IDRNOL(1) = 1;
-    PFDA3.RNOINP(1) = 1.5f;
+    build_pump_loop();
     FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
     NO_CHANGES();
   }
