@@ -55,37 +55,44 @@ double value_of(const Item& it) {
                                                                                  : *static_cast<double*>(it.var);
 }
 
+// The progress bar and the colour square draw from their item, which lives
+// with the window's record; once that went (its widgets may still be drawn
+// before they go) only the frame is drawn.
 class ProgressBar : public QWidget {
  public:
-  ProgressBar(Item* it, QWidget* parent) : QWidget(parent), it_(it) {}
+  ProgressBar(OpenWindow* w, Item* it, QWidget* parent) : QWidget(parent), w_(ref_of(w)), it_(it) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    double f = std::clamp(value_of(*it_), 0.0, 1.0);
-    p.fillRect(QRect(1, 1, static_cast<int>((width() - 2) * f + 0.5), height() - 2), colour_of(it_->background));
+    if (auto keep = w_.lock()) {
+      double f = std::clamp(value_of(*it_), 0.0, 1.0);
+      p.fillRect(QRect(1, 1, static_cast<int>((width() - 2) * f + 0.5), height() - 2), colour_of(it_->background));
+    }
     p.setPen(Qt::gray);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 
  private:
+  WindowRef w_;
   Item* it_;
 };
 
 class ColourBox : public QWidget {
  public:
-  ColourBox(Item* it, QWidget* parent) : QWidget(parent), it_(it) {}
+  ColourBox(OpenWindow* w, Item* it, QWidget* parent) : QWidget(parent), w_(ref_of(w)), it_(it) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), colour_of(*static_cast<int*>(it_->var)));
+    if (auto keep = w_.lock()) p.fillRect(rect(), colour_of(*static_cast<int*>(it_->var)));
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 
  private:
+  WindowRef w_;
   Item* it_;
 };
 
@@ -98,8 +105,12 @@ QIcon picture_icon(const Item& it) {
   return icon;
 }
 
-void picture_pressed(OpenWindow* w, Control* c) {
-  if (!find_open(w)) return;
+// Signals of the controls reach their window through a WindowRef: they may
+// come after it closed (the variables they write may be gone by then).
+void picture_pressed(const WindowRef& ref, Control* c) {
+  auto keep = while_open(ref);
+  if (!keep) return;
+  OpenWindow* w = keep.get();
   Item& it = *c->item;
   if (it.kind == ItemKind::PICTURE_RADIO) {
     for (auto& other : w->controls) {
@@ -115,8 +126,10 @@ void picture_pressed(OpenWindow* w, Control* c) {
   run_callback(w, it.cb, "SET", 0);
 }
 
-void list_chosen(OpenWindow* w, Control* c, int row) {
-  if (!find_open(w)) return;
+void list_chosen(const WindowRef& ref, Control* c, int row) {
+  auto keep = while_open(ref);
+  if (!keep) return;
+  OpenWindow* w = keep.get();
   Item& it = *c->item;
   if (it.kind == ItemKind::LIST_VIEW) {
     for (int i = 0; i < it.rows; ++i) it.selected[i] = i == row - 1 ? 1 : 0;
@@ -126,10 +139,15 @@ void list_chosen(OpenWindow* w, Control* c, int row) {
   run_callback(w, it.cb, "SET", 0);
 }
 
+void list_double_clicked(const WindowRef& ref, Control* c) {
+  if (auto w = while_open(ref)) run_callback(w.get(), c->item->cb, "DOUBLE_CLICK", 0);
+}
+
 }  // namespace
 
 QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& size, int cw, int lh) {
   Item& it = *c->item;
+  const WindowRef ref = ref_of(w);
   QFont font = make_font(it.font);
   switch (it.kind) {
     case ItemKind::PICTURE_TOGGLE:
@@ -140,7 +158,7 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
       QPixmap pm = picture(it.pictures[0], 32);
       b->setIcon(picture_icon(it));
       b->setIconSize(pm.size());
-      QObject::connect(b, &QToolButton::clicked, b, [w, c]() { picture_pressed(w, c); });
+      QObject::connect(b, &QToolButton::clicked, b, [ref, c]() { picture_pressed(ref, c); });
       size = pm.size() + QSize(6, 6);
       return b;
     }
@@ -148,13 +166,14 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
     case ItemKind::FLOAT_SLIDER: {
       auto* s = new QSlider(Qt::Horizontal, parent);
       s->setRange(0, SLIDER_STEPS);
-      QObject::connect(s, &QSlider::valueChanged, s, [w, c](int pos) {
-        if (!find_open(w)) return;
+      QObject::connect(s, &QSlider::valueChanged, s, [ref, c](int pos) {
+        auto w = while_open(ref);
+        if (!w) return;
         Item& i = *c->item;
         double v = i.hi > i.lo ? i.lo + (i.hi - i.lo) * pos / SLIDER_STEPS : i.lo;
         if (i.kind == ItemKind::FLOAT_SLIDER) *static_cast<float*>(i.var) = static_cast<float>(v);
         else *static_cast<double*>(i.var) = v;
-        run_callback(w, i.cb, "SET", 0);
+        run_callback(w.get(), i.cb, "SET", 0);
       });
       size = QSize(std::max(4, it.width) * cw, lh + 6);
       return s;
@@ -163,10 +182,8 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
       auto* l = new QListWidget(parent);
       l->setFont(font);
       l->setSelectionMode(QAbstractItemView::SingleSelection);
-      QObject::connect(l, &QListWidget::currentRowChanged, l, [w, c](int row) { list_chosen(w, c, row + 1); });
-      QObject::connect(l, &QListWidget::itemDoubleClicked, l, [w, c](QListWidgetItem*) {
-        run_callback(w, c->item->cb, "DOUBLE_CLICK", 0);
-      });
+      QObject::connect(l, &QListWidget::currentRowChanged, l, [ref, c](int row) { list_chosen(ref, c, row + 1); });
+      QObject::connect(l, &QListWidget::itemDoubleClicked, l, [ref, c](QListWidgetItem*) { list_double_clicked(ref, c); });
       QFontMetrics fm(font);
       size = QSize(std::max(1, it.width) * fm.averageCharWidth() + l->verticalScrollBar()->sizeHint().width() + 8,
                    std::max(1, it.height) * fm.height() + 8);
@@ -176,7 +193,7 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
       auto* b = new QComboBox(parent);
       b->setFont(font);
       b->setMaxVisibleItems(std::max(1, it.height));
-      QObject::connect(b, &QComboBox::activated, b, [w, c](int index) { list_chosen(w, c, index + 1); });
+      QObject::connect(b, &QComboBox::activated, b, [ref, c](int index) { list_chosen(ref, c, index + 1); });
       QFontMetrics fm(font);
       size = QSize(std::max(1, it.width) * fm.averageCharWidth() + 30, fm.height() + 8);
       return b;
@@ -188,12 +205,10 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
       t->setSelectionMode(QAbstractItemView::SingleSelection);
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->setUniformRowHeights(true);
-      QObject::connect(t, &QTreeWidget::currentItemChanged, t, [w, c, t](QTreeWidgetItem* item, QTreeWidgetItem*) {
-        if (item) list_chosen(w, c, t->indexOfTopLevelItem(item) + 1);
+      QObject::connect(t, &QTreeWidget::currentItemChanged, t, [ref, c, t](QTreeWidgetItem* item, QTreeWidgetItem*) {
+        if (item) list_chosen(ref, c, t->indexOfTopLevelItem(item) + 1);
       });
-      QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [w, c](QTreeWidgetItem*, int) {
-        run_callback(w, c->item->cb, "DOUBLE_CLICK", 0);
-      });
+      QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [ref, c](QTreeWidgetItem*, int) { list_double_clicked(ref, c); });
       size = QSize(std::max(50, it.width), std::max(30, it.height));
       return t;
     }
@@ -202,7 +217,8 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
       e->setFont(font);
       e->setReadOnly(it.read_only);
       e->setLineWrapMode(QPlainTextEdit::NoWrap);
-      QObject::connect(e, &QPlainTextEdit::textChanged, e, [c]() {
+      QObject::connect(e, &QPlainTextEdit::textChanged, e, [ref, c]() {
+        if (!while_open(ref)) return;
         if (c->widget && !static_cast<QPlainTextEdit*>(c->widget.data())->isReadOnly()) {
           c->store_from_widget();
           c->dirty = true;
@@ -216,11 +232,11 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
     case ItemKind::DOUBLE_PROGRESS:
     case ItemKind::FLOAT_PROGRESS: {
       size = QSize(std::max(1, it.width) * cw, lh);
-      return new ProgressBar(&it, parent);
+      return new ProgressBar(w, &it, parent);
     }
     case ItemKind::COLOUR_BOX: {
       size = QSize(lh, lh);
-      return new ColourBox(&it, parent);
+      return new ColourBox(w, &it, parent);
     }
     case ItemKind::FRAME: {
       auto* f = new QFrame(parent);

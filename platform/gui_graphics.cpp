@@ -24,10 +24,12 @@ bool xor_mode() { return registry().pen.mode == XOR_MODE; }
 
 QRgb opaque(int colour) { return 0xFF000000u | static_cast<QRgb>(colour_of(colour).rgb() & 0xFFFFFF); }
 
-// The widget that shows a region and reports its mouse events.
+// The widget that shows a region and reports its mouse events. It holds the
+// region: it may be drawn or get an event after the region went with its
+// window and before the widget itself goes.
 class RegionWidget : public QWidget {
  public:
-  RegionWidget(Region* r, QWidget* parent) : QWidget(parent), r_(r) {
+  RegionWidget(std::shared_ptr<Region> r, QWidget* parent) : QWidget(parent), r_(std::move(r)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
@@ -44,9 +46,12 @@ class RegionWidget : public QWidget {
 
  private:
   void deliver(QMouseEvent* e, const char* what) {
+    std::shared_ptr<Region> r = r_;  // the callback may take the widget with its window
+    auto w = while_open(r->owner);
+    if (!w) return;
     QPoint p = e->position().toPoint();
-    r_->mouse_x = std::clamp(p.x(), 0, r_->image.width() - 1);
-    r_->mouse_y = std::clamp(p.y(), 0, r_->image.height() - 1);
+    r->mouse_x = std::clamp(p.x(), 0, r->image.width() - 1);
+    r->mouse_y = std::clamp(p.y(), 0, r->image.height() - 1);
     int flags = 0;
     Qt::MouseButtons held = e->buttons();
     if (held & Qt::LeftButton) flags |= MOUSE_LEFT;
@@ -54,7 +59,7 @@ class RegionWidget : public QWidget {
     if (held & Qt::MiddleButton) flags |= MOUSE_MIDDLE;
     if (e->modifiers() & Qt::ShiftModifier) flags |= MOUSE_SHIFT;
     if (e->modifiers() & Qt::ControlModifier) flags |= MOUSE_CONTROL;
-    r_->mouse_flags = flags;
+    r->mouse_flags = flags;
     std::string reason = "MOUSE_MOVE";
     if (what) {
       const char* button = nullptr;
@@ -67,14 +72,14 @@ class RegionWidget : public QWidget {
       reason = std::string("MOUSE_") + button + "_" + what;
     }
     e->accept();
-    if (!r_->item->cb) return;
+    if (!r->item->cb) return;
     Registry& reg = registry();
-    Region* saved = reg.event_region;
-    reg.event_region = r_;
-    run_callback(r_->win, r_->item->cb, reason.c_str(), 0);
-    reg.event_region = saved;
+    std::shared_ptr<Region> saved = reg.event_region;
+    reg.event_region = r;
+    run_callback(w.get(), r->item->cb, reason.c_str(), 0);
+    reg.event_region = std::move(saved);
   }
-  Region* r_;
+  std::shared_ptr<Region> r_;
 };
 
 // The region the drawing goes to, when the current object is a region.
@@ -126,10 +131,11 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent) {
   Item& it = *c->item;
   r->handle = it.handle;
   r->win = w;
+  r->owner = ref_of(w);
   r->item = &it;
   r->image = QImage(std::max(1, it.width), std::max(1, it.height), QImage::Format_RGB32);
   r->image.fill(0xFFFFFFFFu);
-  auto* widget = new RegionWidget(r.get(), parent);
+  auto* widget = new RegionWidget(r, parent);
   widget->setFixedSize(r->image.size());
   r->widget = widget;
   registry().regions.push_back(r);
@@ -149,7 +155,7 @@ void regions_closing(OpenWindow* w) {
   for (auto it = rs.begin(); it != rs.end();) {
     if ((*it)->win == w) {
       if ((*it)->item->region_control) *(*it)->item->region_control = 1;
-      if (reg.event_region == it->get()) reg.event_region = nullptr;
+      if (reg.event_region == *it) reg.event_region = nullptr;
       it = rs.erase(it);
     } else {
       ++it;
@@ -157,13 +163,13 @@ void regions_closing(OpenWindow* w) {
   }
 }
 
-std::vector<OpenWindow*> windows_closed_by_region_control(const void* var) {
-  std::vector<OpenWindow*> r;
+std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const void* var) {
+  std::vector<std::shared_ptr<OpenWindow>> r;
   for (auto& region : registry().regions) {
     int* cv = region->item->region_control;
-    if (cv == var && *cv >= 0 && region->win->open &&
-        std::find(r.begin(), r.end(), region->win) == r.end())
-      r.push_back(region->win);
+    if (cv != var || *cv < 0 || !region->win->open) continue;
+    auto w = region->win->shared_from_this();
+    if (std::find(r.begin(), r.end(), w) == r.end()) r.push_back(std::move(w));
   }
   return r;
 }
@@ -331,7 +337,7 @@ int export_jpeg(std::string_view path, double quality) {
 int clearwin_info(std::string_view name) {
   QString n = latin1(name).trimmed().toUpper();
   Registry& reg = registry();
-  Region* r = reg.event_region ? reg.event_region : current_region();
+  Region* r = reg.event_region ? reg.event_region.get() : current_region();
   if (n == "GRAPHICS_MOUSE_X") return r ? r->mouse_x : 0;
   if (n == "GRAPHICS_MOUSE_Y") return r ? r->mouse_y : 0;
   if (n == "GRAPHICS_MOUSE_FLAGS") return r ? r->mouse_flags : 0;

@@ -164,7 +164,23 @@ struct gui_test::WindowState {
 
 namespace gui {
 
-struct OpenWindow : gui_test::WindowState {};
+struct InsertPoint;
+
+// The record of a window, shared by the registry while the window is open and
+// by whoever works it for as long as they run (a callback, a test handle).
+struct OpenWindow : gui_test::WindowState, std::enable_shared_from_this<OpenWindow> {
+  // The menu's insertion points, with the items added there: they live as
+  // long as the record, since an item's callback may close the window.
+  std::vector<std::shared_ptr<InsertPoint>> insert_points;
+};
+
+// A window as its signals, timers, event filters and widgets know it: they
+// may run after it closed and its record went, so they hold it only weakly.
+using WindowRef = std::weak_ptr<OpenWindow>;
+inline WindowRef ref_of(OpenWindow* w) { return w->weak_from_this(); }
+// The record while the window is still open (held by the caller as long as
+// it keeps the result), null once it closed.
+std::shared_ptr<OpenWindow> while_open(const WindowRef& w);
 
 // --- Registry -------------------------------------------------------------------
 
@@ -173,12 +189,14 @@ struct PendingAnswer {
   std::function<void(gui_test::Window&)> fn;
 };
 
-// A graphics region of an open window.
+// A graphics region of an open window. Its widget holds it too: the widget
+// may be drawn after the region went with its window.
 struct Region {
   int handle = 0;
   QImage image;
   QPointer<QWidget> widget;
-  OpenWindow* win = nullptr;
+  OpenWindow* win = nullptr;  // while the region is registered
+  WindowRef owner;
   Item* item = nullptr;
   int mouse_x = 0, mouse_y = 0, mouse_flags = 0;
 };
@@ -211,7 +229,9 @@ struct Registry {
   int message_wparam = 0;
   std::vector<std::shared_ptr<Region>> regions;
   int current_object = 0;           // handle selected for drawing
-  Region* event_region = nullptr;   // whose mouse callback runs
+  // Whose mouse callback runs; held, since that callback may close the
+  // region's window while an outer region's callback waits for it.
+  std::shared_ptr<Region> event_region;
   Pen pen;
 };
 Registry& registry();
@@ -237,7 +257,9 @@ void finish_editing(OpenWindow* w);
 // controls; frames for windows inside others.
 QPixmap picture(const std::string& name, int size_hint = 24);
 void build_window_parts(OpenWindow* w, QVBoxLayout* vbox);
-void menu_points_closing(OpenWindow* w);
+// Stops what could still run for a closing window before its widgets go:
+// its timers and its wheel hook.
+void parts_closing(OpenWindow* w);
 void run_menu_action(Control* c);
 void run_tool_button(Control* c);
 void fire_timer(Control* c);
@@ -259,7 +281,7 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent);
 Region* find_region(int handle);
 void regions_closing(OpenWindow* w);
 // Windows holding a region whose control variable is var and >= 0.
-std::vector<OpenWindow*> windows_closed_by_region_control(const void* var);
+std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const void* var);
 // The printer's painter when the printer of this handle is open, else null.
 QPainter* printer_painter(int handle);
 

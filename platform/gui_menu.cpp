@@ -68,9 +68,8 @@ int next_handle() {
 
 // --- Menus -------------------------------------------------------------------------------
 
-namespace {
-
-// A place in a menu where items come and go while the program runs.
+// A place in a menu where items come and go while the program runs; it
+// belongs to its window's record.
 struct InsertPoint {
   int handle = 0;
   OpenWindow* win = nullptr;
@@ -78,17 +77,16 @@ struct InsertPoint {
   QPointer<QAction> marker;  // the added items go before it
   std::deque<Item> items;    // stable addresses for their controls
   std::vector<std::unique_ptr<Control>> controls;
+  // Removed items stay with the point: the callback of one may be running.
   std::vector<std::unique_ptr<Control>> removed;
 };
 
-std::vector<std::unique_ptr<InsertPoint>>& insert_points() {
-  static auto* v = new std::vector<std::unique_ptr<InsertPoint>>;
-  return *v;
-}
+namespace {
 
 InsertPoint* find_point(int handle) {
-  for (auto& p : insert_points())
-    if (p->handle == handle && p->win && p->win->open && p->menu) return p.get();
+  for (auto& w : registry().open)
+    for (auto& p : w->insert_points)
+      if (p->handle == handle && w->open && p->menu) return p.get();
   return nullptr;
 }
 
@@ -108,12 +106,14 @@ void unbind_control(Control* c) {
   }
 }
 
+// The signals, timers and hooks of the parts hold their window through a
+// WindowRef: they may come after it closed.
 QAction* make_action(OpenWindow* w, Control* c, QObject* parent) {
   Item& it = *c->item;
   auto* a = new QAction(latin1(it.text), parent);
   if (it.check) a->setCheckable(true);
-  QObject::connect(a, &QAction::triggered, a, [w, c]() {
-    if (find_open(w)) run_menu_action(c);
+  QObject::connect(a, &QAction::triggered, a, [ref = ref_of(w), c]() {
+    if (auto w = while_open(ref)) run_menu_action(c);
   });
   c->object = a;
   bind_variable(c, it.check);
@@ -121,16 +121,19 @@ QAction* make_action(OpenWindow* w, Control* c, QObject* parent) {
   return a;
 }
 
-// Wheel turns over the window go to its hook.
+// Wheel turns over the window go to its hook. It filters the events of the
+// whole application, so it sees them even after its window closed.
 class WheelHook : public QObject {
  public:
-  WheelHook(OpenWindow* w, Control* c) : QObject(w->top.data()), w_(w), c_(c) {}
+  WheelHook(OpenWindow* w, Control* c) : QObject(w->top.data()), w_(ref_of(w)), c_(c) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::Wheel) return false;
+    auto w = while_open(w_);
+    if (!w) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget* top = w_->top.data();
+    QWidget* top = w->top.data();
     if (!widget || !top || (widget != top && !top->isAncestorOf(widget))) return false;
     auto* we = static_cast<QWheelEvent*>(e);
     int delta = we->angleDelta().y();
@@ -143,13 +146,13 @@ class WheelHook : public QObject {
     Registry& reg = registry();
     int saved = reg.message_wparam;
     reg.message_wparam = static_cast<int>((static_cast<unsigned>(delta & 0xFFFF) << 16) | (flags & 0xFFFF));
-    run_callback(w_, c_->item->cb, "MESSAGE", 0);
+    run_callback(w.get(), c_->item->cb, "MESSAGE", 0);
     reg.message_wparam = saved;
     return true;
   }
 
  private:
-  OpenWindow* w_;
+  WindowRef w_;
   Control* c_;
 };
 
@@ -204,13 +207,13 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
           if (it.kind == ItemKind::MENU_SEPARATOR) {
             m->addSeparator();
           } else {
-            auto p = std::make_unique<InsertPoint>();
+            auto p = std::make_shared<InsertPoint>();
             p->handle = it.handle;
             p->win = w;
             p->menu = m;
             p->marker = m->addAction(QString());
             p->marker->setVisible(false);
-            insert_points().push_back(std::move(p));
+            w->insert_points.push_back(std::move(p));
           }
         }
         break;
@@ -242,8 +245,8 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
         b->setIcon(icon);
         b->setToolTip(latin1(it.tooltip));
         b->setCheckable(it.var != nullptr);
-        QObject::connect(b, &QToolButton::clicked, b, [w, c]() {
-          if (find_open(w)) run_tool_button(c);
+        QObject::connect(b, &QToolButton::clicked, b, [ref = ref_of(w), c]() {
+          if (auto w = while_open(ref)) run_tool_button(c);
         });
         tools->addWidget(b);
         c->object = b;
@@ -257,14 +260,18 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
         keys.push_back(seq);
         auto* sc = new QShortcut(seq, top);
         sc->setContext(Qt::WindowShortcut);
-        QObject::connect(sc, &QShortcut::activated, sc, [w, c]() { run_callback(w, c->item->cb, "PUSH", 0); });
+        QObject::connect(sc, &QShortcut::activated, sc, [ref = ref_of(w), c]() {
+          if (auto w = while_open(ref)) run_callback(w.get(), c->item->cb, "PUSH", 0);
+        });
         c->object = sc;
         break;
       }
       case ItemKind::TIMER: {
         auto* t = new QTimer(top);
         t->setInterval(std::max(1, static_cast<int>(it.seconds * 1000 + 0.5)));
-        QObject::connect(t, &QTimer::timeout, t, [c]() { fire_timer(c); });
+        QObject::connect(t, &QTimer::timeout, t, [ref = ref_of(w), c]() {
+          if (auto w = while_open(ref)) fire_timer(c);
+        });
         t->start();
         c->object = t;
         break;
@@ -282,7 +289,10 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
   }
 }
 
+// The callback of a part may close its window: the record is held until the
+// layer is done with the part.
 void run_menu_action(Control* c) {
+  auto keep = c->win->shared_from_this();
   Item& it = *c->item;
   if (it.toggle && it.check) *it.check = *it.check ? 0 : 1;
   Registry& reg = registry();
@@ -290,10 +300,11 @@ void run_menu_action(Control* c) {
   reg.current_menu_item = it.text;
   run_callback(c->win, it.cb, "PUSH", 0);
   reg.current_menu_item = saved;
-  c->refresh(true);
+  if (keep->open) c->refresh(true);
 }
 
 void run_tool_button(Control* c) {
+  auto keep = c->win->shared_from_this();
   Item& it = *c->item;
   OpenWindow* w = c->win;
   if (it.var) {
@@ -309,11 +320,12 @@ void run_tool_button(Control* c) {
     }
     window_update_address(it.var);  // menu marks bound to the same switch follow
   }
-  if (find_open(w) && w->open) run_callback(w, it.cb, "PUSH", 0);
-  c->refresh(true);
+  if (w->open) run_callback(w, it.cb, "PUSH", 0);
+  if (w->open) c->refresh(true);
 }
 
 void fire_timer(Control* c) {
+  auto keep = c->win->shared_from_this();
   if (c->running || !c->win->open) return;
   c->running = true;
   run_callback(c->win, c->item->cb, "TIMER", 0);
@@ -338,15 +350,12 @@ void refresh_part(Control* c) {
   }
 }
 
-void menu_points_closing(OpenWindow* w) {
-  auto& v = insert_points();
-  for (auto it = v.begin(); it != v.end();) {
-    if ((*it)->win == w) {
-      for (auto& c : (*it)->controls) unbind_control(c.get());
-      it = v.erase(it);
-    } else {
-      ++it;
-    }
+void parts_closing(OpenWindow* w) {
+  for (auto& c : w->controls) {
+    QObject* o = c->object.data();
+    if (!o) continue;
+    if (c->item->kind == ItemKind::TIMER) static_cast<QTimer*>(o)->stop();
+    if (c->item->kind == ItemKind::HOOK) qApp->removeEventFilter(o);
   }
 }
 

@@ -160,6 +160,11 @@ std::shared_ptr<OpenWindow> find_open(const OpenWindow* w) {
   return nullptr;
 }
 
+std::shared_ptr<OpenWindow> while_open(const WindowRef& w) {
+  auto p = w.lock();
+  return p && p->open ? p : nullptr;
+}
+
 void refresh_window(OpenWindow* w, bool force) {
   for (auto& c : w->controls) c->refresh(force);
 }
@@ -182,12 +187,14 @@ int run_callback(OpenWindow* w, const Callback& cb, const char* reason, int clos
 }
 
 void finish_editing(OpenWindow* w) {
+  auto keep = find_open(w);  // a callback may close the window
+  if (!keep) return;
   for (auto& c : w->controls) {
     if (!w->open) return;
     if (c->is_field() && c->dirty) {
       c->dirty = false;
       if (c->item->cb) run_callback(w, c->item->cb, "EDIT", 0);
-      c->refresh(true);
+      if (w->open) c->refresh(true);
     }
   }
 }
@@ -229,6 +236,8 @@ void hand_on_children(OpenWindow* w) {
   }
 }
 
+// Stops the window's timers and hook, and lets its widgets go at the next
+// message loop: a signal of theirs may be on the stack.
 void close_window(OpenWindow* w, int result, bool by_control) {
   auto keep = find_open(w);
   if (!keep || !w->open) return;
@@ -244,7 +253,7 @@ void close_window(OpenWindow* w, int result, bool by_control) {
   if (w->d.control && !by_control) *w->d.control = 0;
   unbind(w);
   regions_closing(w);
-  menu_points_closing(w);
+  parts_closing(w);
   auto& open = registry().open;
   open.erase(std::remove(open.begin(), open.end(), keep), open.end());
   hand_on_children(w);
@@ -283,14 +292,17 @@ void request_close(OpenWindow* w, int result) {
 void window_update_address(const void* var) {
   Registry& reg = registry();
   if (reg.open.empty()) return;
-  std::vector<Control*> hits;
+  // A refresh can move the focus and so end a field's editing, whose
+  // callback may close windows: each control's window is held meanwhile.
+  std::vector<std::pair<std::shared_ptr<OpenWindow>, Control*>> hits;
   auto range = reg.bound.equal_range(var);
-  for (auto it = range.first; it != range.second; ++it) hits.push_back(it->second);
-  for (Control* c : hits) c->refresh(true);
+  for (auto it = range.first; it != range.second; ++it) hits.emplace_back(find_open(it->second->win), it->second);
+  for (auto& [w, c] : hits)
+    if (w && w->open) c->refresh(true);
   auto windows = reg.open;
   for (auto& w : windows)
     if (w->open && w->d.control == var && *w->d.control >= 0) close_window(w.get(), 0, true);
-  for (OpenWindow* w : windows_closed_by_region_control(var)) close_window(w, 0, false);
+  for (auto& w : windows_closed_by_region_control(var)) close_window(w.get(), 0, false);
 }
 
 // --- Layout in character cells ----------------------------------------------------
@@ -416,16 +428,16 @@ class Layout {
 // The window itself: its close box asks the close sequence.
 class TopWidget : public QWidget {
  public:
-  TopWidget(OpenWindow* w, QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f), w_(w) {}
+  TopWidget(OpenWindow* w, QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f), w_(ref_of(w)) {}
 
  protected:
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    request_close(w_, 0);
+    if (auto w = while_open(w_)) request_close(w.get(), 0);
   }
 
  private:
-  OpenWindow* w_;
+  WindowRef w_;
 };
 
 Qt::WindowFlags flags_of(int styles) {
@@ -471,8 +483,9 @@ QWidget* spin_box(OpenWindow* w, Control* c, QLineEdit* le, QWidget* parent, QSi
   le->setParent(box);
   int bw = size.height() / 2 + 4;
   le->setGeometry(0, 0, size.width(), size.height());
-  auto step = [w, c](int dir) {
-    if (!find_open(w) || !c->widget || !c->widget->isEnabled()) return;
+  auto step = [ref = ref_of(w), c](int dir) {
+    auto w = while_open(ref);
+    if (!w || !c->widget || !c->widget->isEnabled()) return;
     Item& it = *c->item;
     double v = it.kind == ItemKind::FLOAT_FIELD ? *static_cast<float*>(it.var)
                : it.kind == ItemKind::DOUBLE_FIELD ? *static_cast<double*>(it.var)
@@ -483,7 +496,7 @@ QWidget* spin_box(OpenWindow* w, Control* c, QLineEdit* le, QWidget* parent, QSi
     else *static_cast<int*>(it.var) = static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
     c->refresh(true);
     c->dirty = true;
-    finish_editing(w);
+    finish_editing(w.get());
   };
   for (int dir : {1, -1}) {
     auto* b = new QPushButton(dir > 0 ? "+" : "-", box);
@@ -533,15 +546,19 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
       if (it.kind == ItemKind::TEXT_FIELD) le->setMaxLength(static_cast<int>(it.text_len));
       if (it.kind != ItemKind::TEXT_FIELD) le->setAlignment(Qt::AlignLeft);
       if (it.background >= 0) set_background(le, QPalette::Base, it.background);
-      QObject::connect(le, &QLineEdit::textEdited, le, [c](const QString&) {
+      // Both also come once the window closed (its focus leaving), when
+      // the control and its variable may be gone.
+      QObject::connect(le, &QLineEdit::textEdited, le, [ref = ref_of(w), c](const QString&) {
+        if (!while_open(ref)) return;
         c->store_from_widget();
         c->dirty = true;
       });
-      QObject::connect(le, &QLineEdit::editingFinished, le, [w, c]() {
-        if (!find_open(w) || !c->dirty) return;  // c is gone once its window closed
+      QObject::connect(le, &QLineEdit::editingFinished, le, [ref = ref_of(w), c]() {
+        auto w = while_open(ref);
+        if (!w || !c->dirty) return;
         c->dirty = false;
-        if (c->item->cb) run_callback(w, c->item->cb, "EDIT", 0);
-        c->refresh(true);
+        if (c->item->cb) run_callback(w.get(), c->item->cb, "EDIT", 0);
+        if (w->open) c->refresh(true);
       });
       widget = le;
       size = QSize(std::max(1, it.width) * cw + 8, fm.height() + 6);
@@ -555,7 +572,9 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
       b->setFont(font);
       b->setAutoDefault(false);
       if (it.is_default) b->setDefault(true);
-      QObject::connect(b, &QPushButton::clicked, b, [c]() { press_button(c); });
+      QObject::connect(b, &QPushButton::clicked, b, [ref = ref_of(w), c]() {
+        if (auto w = while_open(ref)) press_button(c);
+      });
       widget = b;
       int tw = fm.horizontalAdvance(latin1(without_ampersands(it.text))) + 16;
       size = QSize(std::max(tw, it.width * cw + 12), fm.height() + 8);
@@ -572,8 +591,10 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
         b = rb;
       }
       b->setFont(font);
-      QObject::connect(b, &QAbstractButton::clicked, b, [w, c](bool checked) {
-        if (!find_open(w)) return;
+      QObject::connect(b, &QAbstractButton::clicked, b, [ref = ref_of(w), c](bool checked) {
+        auto keep = while_open(ref);
+        if (!keep) return;
+        OpenWindow* w = keep.get();
         if (c->item->kind == ItemKind::RADIO) {
           // The chosen one is set and the rest of its group cleared.
           for (auto& other : w->controls) {
@@ -1142,7 +1163,9 @@ void build_widgets(OpenWindow* w) {
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
       auto* sc = new QShortcut(QKeySequence(key), top);
       sc->setContext(Qt::WindowShortcut);
-      QObject::connect(sc, &QShortcut::activated, top, [def]() { press_button(def); });
+      QObject::connect(sc, &QShortcut::activated, top, [ref = ref_of(w), def]() {
+        if (auto w = while_open(ref)) press_button(def);
+      });
     }
   }
   if (d.has_position && !in_frame) top->move(d.x, d.y);
