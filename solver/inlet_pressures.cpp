@@ -2,6 +2,12 @@
 // its start junction over its end fittings and elements in the order of the
 // branch law, so the pressure drops of a branch's items add up to the
 // difference of its junction pressures. Also listed in "startp.lis".
+//
+// The flow iteration walks the branches at every pressure pass but holds the
+// listing back until someone can look at it (a box that waits for the user,
+// or the end of the run): "startp.lis" is a scratch file that only ever shows
+// the last pass, and writing a thousand lines at every pass cost more than
+// the rest of an iteration.
 #include <cmath>
 #include <cstdlib>
 
@@ -10,21 +16,99 @@
 #include "solver/solver.h"
 
 namespace {
+
 constexpr int STARTP_UNIT = 33;
+
+// The lines of the last walk not yet written to the file.
+struct ListingLine {
+  int branch, ielem, jpos;
+  float pressure;
+};
+ListingLine HELD_LINES[MAX_ELEMENTS];
+int NHELD = 0;
+bool LISTING_HELD = false;
+// A walk with more lines than element slots (only a damaged element list)
+// writes its listing as it goes, or lists nothing when the file cannot be
+// written.
+enum class Listing { HOLDING, STREAMING, LOST };
+Listing LISTING_MODE = Listing::HOLDING;
+
+bool open_listing() {
+  // A file that cannot be written is skipped; the pressures are still kept.
+  if (FILE_OPEN_TEXT(STARTP_UNIT, "startp.lis", FileStatus::UNKNOWN, FileAccess::WRITE) != 0) return false;
+  WRITE_LINE(STARTP_UNIT, "Branch    ielem   jpos  pressure");
+  return true;
+}
+
+void write_held_lines() {
+  for (int l = 0; l < NHELD; ++l) {
+    const ListingLine& line = HELD_LINES[l];
+    WRITE_LIST(STARTP_UNIT, {line.branch, line.ielem, line.jpos, line.pressure});
+  }
+}
+
+void list_line(int b, int i, int j, float p) {
+  if (LISTING_MODE == Listing::HOLDING && NHELD < MAX_ELEMENTS) {
+    HELD_LINES[NHELD++] = {b, i, j, p};
+    return;
+  }
+  if (LISTING_MODE == Listing::HOLDING) {
+    LISTING_MODE = open_listing() ? Listing::STREAMING : Listing::LOST;
+    if (LISTING_MODE == Listing::STREAMING) write_held_lines();
+  }
+  if (LISTING_MODE == Listing::STREAMING) WRITE_LIST(STARTP_UNIT, {b, i, j, p});
+}
+
+// Junction id -> the first compact node with that id (FIND_PRESSURE's
+// answer), hashed once per walk instead of searched once per branch.
+constexpr int HASH_SIZE = 4096;  // a power of two above twice MAX_NODES
+int HASH_ID[HASH_SIZE];
+int HASH_NODE[HASH_SIZE];  // 0 = empty slot
+
+unsigned hash_slot(int id) { return (static_cast<unsigned>(id) * 2654435761u) & (HASH_SIZE - 1); }
+
+void index_nodes() {
+  for (int& k : HASH_NODE) k = 0;
+  const int n = PFDAT.NNODE < MAX_NODES ? PFDAT.NNODE : MAX_NODES;
+  const int* nodmap = PFDA4.NODMAP.data();
+  for (int k = 1; k <= n; ++k) {
+    const int id = nodmap[k - 1];
+    unsigned s = hash_slot(id);
+    while (HASH_NODE[s] != 0 && HASH_ID[s] != id) s = (s + 1) & (HASH_SIZE - 1);
+    if (HASH_NODE[s] == 0) {
+      HASH_ID[s] = id;
+      HASH_NODE[s] = k;
+    }
+  }
+}
+
+// The pressure FIND_PRESSURE gives for junction ID, or P unchanged when none.
+void junction_pressure(int id, float& p) {
+  if (PFDAT.ICAL == 0) return;
+  unsigned s = hash_slot(id);
+  while (HASH_NODE[s] != 0) {
+    if (HASH_ID[s] == id) {
+      p = PFDA7.PNODE(HASH_NODE[s]);
+      return;
+    }
+    s = (s + 1) & (HASH_SIZE - 1);
+  }
+}
+
 }  // namespace
 
-void START_PRESSURE() {
-  // A file that cannot be written is skipped; the pressures are still kept.
-  const bool listing = FILE_OPEN_TEXT(STARTP_UNIT, "startp.lis", FileStatus::UNKNOWN, FileAccess::WRITE) == 0;
-  if (listing) WRITE_LINE(STARTP_UNIT, "Branch    ielem   jpos  pressure");
+void INLET_PRESSURES() {
+  NHELD = 0;
+  LISTING_MODE = Listing::HOLDING;
+  LISTING_HELD = false;
+  if (PFDAT.ICAL != 0) index_nodes();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     if (BRANCHES.ISTART(b) < 0) continue;  // hidden branches keep their old values
     const int n = BRANCHES.NELEM(b);
     if (n < 1) continue;
     float p = 0.0f;
-    int istat = 1;
-    FIND_PRESSURE(BRANCHES.ISTART(b), p, istat);
+    junction_pressure(BRANCHES.ISTART(b), p);
     const float m = PFDA7.Q0(ii);
     for (int i = -1; i <= n + 2; ++i) {
       int code;
@@ -53,10 +137,24 @@ void START_PRESSURE() {
       if (i >= 1 && i <= n) {
         const int j = IGET_JPOS(b, i);
         ELEMENTS.ELEM_P1(j) = p;
-        if (listing) WRITE_LIST(STARTP_UNIT, {b, i, j, p});
+        list_line(b, i, j, p);
       }
       p = p - ds - dp;
     }
   }
-  if (listing) FILE_CLOSE(STARTP_UNIT);
+  if (LISTING_MODE == Listing::STREAMING) FILE_CLOSE(STARTP_UNIT);
+  LISTING_HELD = LISTING_MODE == Listing::HOLDING;
+}
+
+void WRITE_INLET_PRESSURE_LISTING() {
+  if (!LISTING_HELD) return;
+  LISTING_HELD = false;
+  if (!open_listing()) return;
+  write_held_lines();
+  FILE_CLOSE(STARTP_UNIT);
+}
+
+void START_PRESSURE() {
+  INLET_PRESSURES();
+  WRITE_INLET_PRESSURE_LISTING();
 }

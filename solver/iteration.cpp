@@ -124,7 +124,10 @@ void open_window() {
   w.show();
 }
 
+// Every way out of the run passes here: the inlet pressure listing of the
+// last pressure pass goes to its file.
 void close_window() {
+  WRITE_INLET_PRESSURE_LISTING();
   if (CALC_WINDOW.control >= 0) return;
   CALC_WINDOW.control = 0;
   gui::window_update(CALC_WINDOW.control);
@@ -222,7 +225,7 @@ void pressure_pass(int& nout_tol) {
   CALCPR(iextra, istat);
   UPDATE_LINK_ALL(false, 2, nout_tol);
   CALCPR(iextra, istat);
-  START_PRESSURE();
+  INLET_PRESSURES();  // listed when the run stops or a box waits
   PFDAT.ICAL = ical;
 }
 
@@ -328,6 +331,7 @@ void CALCFL(int& ISTAT) {
     }
     if (solves % nabort == 0 || HALT_ITERATION.IHALT == 1) {
       bool halted = HALT_ITERATION.IHALT == 1;
+      WRITE_INLET_PRESSURE_LISTING();  // the user may look while the box waits
       bool go_on = continue_box(halted, solves);
       HALT_ITERATION.IHALT = 0;
       if (!go_on) {

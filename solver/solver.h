@@ -127,6 +127,10 @@ void FIND_SYSTEM_NUMBER(int NODE, int& ISYSTEM, int& IBUILD_LIST, int& NSYSTEM);
 // junction pressures (results must count as valid), also written to
 // "startp.lis" in the current folder.
 void START_PRESSURE();
+// The same in two steps, for the flow iteration: the walk, whose listing is
+// held back, and the writing of a listing still held (none: no effect).
+void INLET_PRESSURES();
+void WRITE_INLET_PRESSURE_LISTING();
 
 // ---------------------------------------------------------------------------
 // Controllers and linked valves in the solution.

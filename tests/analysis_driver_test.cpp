@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "editor/editor.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/gui_test.h"
 #include "solver/solver.h"
 #include "test_support.h"
@@ -126,6 +129,39 @@ TEST_F(Driver, BatchAbortIntervalOfZeroAsksAfterEverySolve) {
   EXPECT_EQ(LAST_FLOW_ITERATIONS(), 2);
   EXPECT_EQ(count("Warning"), 2);
   EXPECT_EQ(PFDAT.ICAL, 1);  // accepted flows are results
+}
+
+TEST_F(Driver, InletPressureListingShowsTheLastPressurePassWhenABoxWaits) {
+  // The listing goes to the current folder.
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  const std::string listing = folder_ + "/startp.lis";
+  // A box after every solve: each time the file holds the inlet pressures
+  // the elements carry, those of the last pressure pass.
+  DRAWING_TOOLS.IBATCH_MODE = 1;
+  DRAWING_TOOLS.NBATCH_ABORT = 1;
+  int boxes = 0, listed = 0, mismatched = 0;
+  std::function<void(gui_test::Window&)> look = [&](gui_test::Window& w) {
+    ++boxes;
+    if (FILE_EXISTS(listing)) {
+      ++listed;
+      std::string expected = "Branch    ielem   jpos  pressure\n";
+      for (int b = 1; b <= 2; ++b) expected += LIST_LINE({b, 1, b, ELEMENTS.ELEM_P1(b)}) + "\n";
+      if (read_whole_file(listing) != expected) ++mismatched;
+    }
+    w.press(boxes < 400 ? "Continue" : "Accept");
+  };
+  for (int n = 0; n < 400; ++n) gui_test::answer("Warning", look);
+  ICALCULATE();
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_GT(listed, 0);
+  EXPECT_LT(listed, boxes);  // no pressure pass in the first iterations
+  EXPECT_EQ(mismatched, 0);
+  // At the end it holds the last pass of the run.
+  std::string expected = "Branch    ielem   jpos  pressure\n";
+  for (int b = 1; b <= 2; ++b) expected += LIST_LINE({b, 1, b, ELEMENTS.ELEM_P1(b)}) + "\n";
+  EXPECT_EQ(read_whole_file(listing), expected);
 }
 
 TEST_F(Driver, HaltThenAbortKeepsTheFlowsAsResults) {

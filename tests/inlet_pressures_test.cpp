@@ -122,3 +122,40 @@ TEST_F(InletPressures, HiddenBranchesAndAnUnwritableListing) {
   EXPECT_NEAR(ELEMENTS.ELEM_P1(pipe), 2.0 - FITTING_DP - NOZZLE_DP, 2e-5);
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/startp.lis"));
 }
+
+TEST_F(InletPressures, HeldListingIsWrittenOnceWhenAsked) {
+  START_PRESSURE();
+  const std::string before = read_whole_file(dir + "/startp.lis");
+  PFDA7.PNODE(1) = 3.0f;
+  INLET_PRESSURES();
+  // The pressures change at once, the file only when the listing is asked for.
+  EXPECT_NEAR(ELEMENTS.ELEM_P1(nozzle), 3.0 - FITTING_DP, 2e-5);
+  EXPECT_EQ(read_whole_file(dir + "/startp.lis"), before);
+  WRITE_INLET_PRESSURE_LISTING();
+  std::istringstream in(read_whole_file(dir + "/startp.lis"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "Branch    ielem   jpos  pressure");
+  EXPECT_EQ(lines[1], LIST_LINE({1, 1, nozzle, ELEMENTS.ELEM_P1(nozzle)}));
+  EXPECT_EQ(lines[4], LIST_LINE({3, 1, IGET_JPOS(3, 1), 3.0f}));
+  // Written once: a second call does not bring back a file removed meanwhile.
+  std::filesystem::remove(dir + "/startp.lis");
+  WRITE_INLET_PRESSURE_LISTING();
+  EXPECT_FALSE(std::filesystem::exists(dir + "/startp.lis"));
+}
+
+TEST_F(InletPressures, StartPressureIsTheFirstNodeOfTheJunctionOrNone) {
+  // As FIND_PRESSURE answers: the first compact node with the junction's id;
+  // a junction without a node, or results not valid, leave 0.0.
+  PFDAT.NNODE = 3;
+  PFDA4.NODMAP(3) = 1;  // a later node with the same id is not looked at
+  PFDA7.PNODE(3) = 9.0f;
+  PFDA4.NODMAP(2) = 7;  // junction 2 has no node now
+  START_PRESSURE();
+  EXPECT_EQ(ELEMENTS.ELEM_P1(IGET_JPOS(3, 1)), 2.0f);
+  EXPECT_EQ(ELEMENTS.ELEM_P1(IGET_JPOS(2, 1)), 0.0f);
+  PFDAT.ICAL = 0;
+  START_PRESSURE();
+  EXPECT_EQ(ELEMENTS.ELEM_P1(IGET_JPOS(3, 1)), 0.0f);
+}
