@@ -2,106 +2,247 @@
 // sides at once, in place: A (M x M) and R (M x N) are stored by columns. The
 // first element of each eliminated column keeps that step's column
 // interchange, so the back substitution can put the unknowns back in order.
-// No storage beyond a few scalars.
+//
+// The elimination runs column by column: a step leaves alone the columns
+// whose pivot-row element is zero and the rows whose multiplier is zero
+// (adding 0 x a finite number changes nothing), works on two rows at a time
+// where the processor can, and keeps the largest element of each column it
+// did not touch from the step before. Every element still gets the same
+// arithmetic in the same order, and the pivot is the one a full row-by-row
+// search picks: the largest magnitude, the first row and then the first
+// column on a tie.
 #include "solver/solver.h"
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// Positions are 1-based as in the stored tables: a(l) is A[l - 1].
+// Column maxima are kept for systems up to this size; larger ones search
+// every column at every step.
+constexpr int KEPT_COLUMNS = MAX_MESHES;
+constexpr int NO_ROW = -1;       // no element of the column is above 0
+constexpr int ROW_UNKNOWN = -2;  // the largest value is known, its row not yet
+
+template <typename Real>
+struct ColumnMaxima {
+  bool valid[KEPT_COLUMNS];
+  Real value[KEPT_COLUMNS];
+  int row[KEPT_COLUMNS];
+};
+
+template <typename Real>
+ColumnMaxima<Real>& column_maxima() {
+  static ColumnMaxima<Real> kept;
+  return kept;
+}
+
+// The largest |c[r]| for r from R0 to R1 - 1 and above V, else V.
+template <typename Real>
+Real largest(const Real* c, int r0, int r1, Real v) {
+  for (int r = r0; r < r1; ++r) {
+    Real tb = std::fabs(c[r]);
+    v = tb > v ? tb : v;
+  }
+  return v;
+}
+
+// c[r] = c[r] + (-m[r]) P for r from R0 to R1 - 1; returns the largest
+// |c[r]| of the new values and V.
+template <typename Real>
+Real update(Real* c, const Real* m, Real p, int r0, int r1, Real v) {
+  for (int r = r0; r < r1; ++r) {
+    Real x = c[r] + (-m[r]) * p;
+    c[r] = x;
+    Real tb = std::fabs(x);
+    v = tb > v ? tb : v;
+  }
+  return v;
+}
+
+#if defined(__SSE2__)
+// The same two rows at a time, with two running maxima so that one need not
+// wait for the other; max(a, b) is a > b ? a : b, as above, and the largest
+// of the partial maxima is the largest of all.
+inline double larger(double a, double b) { return a > b ? a : b; }
+
+inline double largest_lane(__m128d v0, __m128d v1, double v) {
+  double lanes[4];
+  _mm_storeu_pd(lanes, v0);
+  _mm_storeu_pd(lanes + 2, v1);
+  return larger(larger(larger(lanes[0], lanes[1]), larger(lanes[2], lanes[3])), v);
+}
+
+template <>
+double largest<double>(const double* c, int r0, int r1, double v) {
+  const __m128d sign = _mm_set1_pd(-0.0);
+  __m128d v0 = _mm_setzero_pd(), v1 = _mm_setzero_pd();
+  int r = r0;
+  for (; r + 4 <= r1; r += 4) {
+    v0 = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(c + r)), v0);
+    v1 = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(c + r + 2)), v1);
+  }
+  v = largest_lane(v0, v1, v);
+  for (; r < r1; ++r) v = larger(std::fabs(c[r]), v);
+  return v;
+}
+
+template <>
+double update<double>(double* c, const double* m, double p, int r0, int r1, double v) {
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d vp = _mm_set1_pd(p);
+  __m128d v0 = _mm_setzero_pd(), v1 = _mm_setzero_pd();
+  int r = r0;
+  for (; r + 4 <= r1; r += 4) {
+    __m128d x0 = _mm_add_pd(_mm_loadu_pd(c + r), _mm_mul_pd(_mm_xor_pd(_mm_loadu_pd(m + r), sign), vp));
+    __m128d x1 = _mm_add_pd(_mm_loadu_pd(c + r + 2), _mm_mul_pd(_mm_xor_pd(_mm_loadu_pd(m + r + 2), sign), vp));
+    _mm_storeu_pd(c + r, x0);
+    _mm_storeu_pd(c + r + 2, x1);
+    v0 = _mm_max_pd(_mm_andnot_pd(sign, x0), v0);
+    v1 = _mm_max_pd(_mm_andnot_pd(sign, x1), v1);
+  }
+  v = largest_lane(v0, v1, v);
+  for (; r < r1; ++r) {
+    double x = c[r] + (-m[r]) * p;
+    c[r] = x;
+    v = larger(std::fabs(x), v);
+  }
+  return v;
+}
+#endif
+
+// The first row from R0 on whose |c[r]| is V (V above 0 and present).
+template <typename Real>
+int first_row(const Real* c, int r0, Real v) {
+  int r = r0;
+  while (std::fabs(c[r]) != v) ++r;
+  return r;
+}
+
+// Rows and columns count from 0 here: element (r, c) is A[r + c M].
 template <typename Real>
 void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
   if (M < 1) {
     IER = -1;
     return;
   }
-  auto a = [A](long l) -> Real& { return A[l - 1]; };
-  auto r = [R](long l) -> Real& { return R[l - 1]; };
   IER = 0;
   const long mm = static_cast<long>(M) * M;
   const long nm = static_cast<long>(N) * M;
+  const bool keep = M <= KEPT_COLUMNS;
+  ColumnMaxima<Real>& kept = column_maxima<Real>();
 
-  // The largest element on entry: the first pivot and the scale of EPS.
+  // The largest element on entry, first in storage order: the first pivot
+  // and the scale of EPS.
   Real piv = 0;
-  long ipiv = 1;
-  for (long l = 1; l <= mm; ++l) {
-    Real tb = std::fabs(a(l));
+  long ipiv = 0;
+  for (long l = 0; l < mm; ++l) {
+    Real tb = std::fabs(A[l]);
     if (tb > piv) {
       piv = tb;
       ipiv = l;
     }
   }
   const Real tol = EPS * piv;
+  int prow = static_cast<int>(ipiv % M);
+  int pcol = static_cast<int>(ipiv / M);
+  if (keep)
+    for (int c = 0; c < M; ++c) kept.valid[c] = false;
 
-  long lst = 1;
-  for (int k = 1; k <= M; ++k) {
+  for (int k = 0; k < M; ++k) {
     if (!(piv > 0)) {
       IER = -1;
       return;
     }
-    if (IER == 0 && piv <= tol) IER = k - 1;
-    Real pivi = Real(1) / a(ipiv);
-    long j = (ipiv - 1) / M;
-    long i = ipiv - j * M - k;  // row offset of the pivot below row k
-    j = j + 1 - k;              // column offset of the pivot from column k
+    if (IER == 0 && piv <= tol) IER = k;
+    Real pivi = Real(1) / A[prow + static_cast<long>(pcol) * M];
+    const long i = prow - k;  // row offset of the pivot below row k
+    const long j = pcol - k;  // column offset of the pivot from column k
 
     // Pivot row reduction and row interchange in R.
-    for (long l = k; l <= nm; l += M) {
-      long ll = l + i;
-      Real tb = pivi * r(ll);
-      r(ll) = r(l);
-      r(l) = tb;
+    for (long l = k; l < nm; l += M) {
+      Real tb = pivi * R[l + i];
+      R[l + i] = R[l];
+      R[l] = tb;
     }
-    if (k == M) break;
+    if (k == M - 1) break;
 
-    // Column interchange in A (rows k..M).
-    long lend = lst + M - k;
+    // Column interchange in A (rows k..M-1).
+    Real* ck = A + static_cast<long>(k) * M;
     if (j > 0) {
-      long ii = j * M;
-      for (long l = lst; l <= lend; ++l) {
-        Real tb = a(l);
-        long ll = l + ii;
-        a(l) = a(ll);
-        a(ll) = tb;
+      Real* cp = A + static_cast<long>(pcol) * M;
+      for (int r = k; r < M; ++r) {
+        Real tb = ck[r];
+        ck[r] = cp[r];
+        cp[r] = tb;
       }
+      if (keep) kept.valid[pcol] = false;
     }
-    // Row interchange and pivot row reduction in A (columns k..M).
-    for (long l = lst; l <= mm; l += M) {
-      long ll = l + i;
-      Real tb = pivi * a(ll);
-      a(ll) = a(l);
-      a(l) = tb;
+    // Row interchange and pivot row reduction in A (columns k..M-1). A kept
+    // column maximum that sat in row k or in the pivot row no longer holds.
+    for (int c = k; c < M; ++c) {
+      Real* col = A + static_cast<long>(c) * M;
+      if (keep && kept.valid[c] && kept.value[c] > 0 &&
+          (std::fabs(col[prow]) == kept.value[c] || std::fabs(col[k]) == kept.value[c]))
+        kept.valid[c] = false;
+      Real tb = pivi * col[prow];
+      col[prow] = col[k];
+      col[k] = tb;
     }
-    a(lst) = static_cast<Real>(j);
+    ck[k] = static_cast<Real>(j);
 
-    // Elimination below row k and the search for the next pivot.
+    // The rows with a multiplier -A(r, k): r from r0 to r1 - 1.
+    int r0 = k + 1, r1 = M;
+    while (r0 < r1 && ck[r0] == 0) ++r0;
+    while (r1 > r0 && ck[r1 - 1] == 0) --r1;
+
+    // Elimination below row k, column by column, and the search for the
+    // next pivot.
     piv = 0;
-    lst = lst + 1;
-    long jj = 0;
-    for (long ii = lst; ii <= lend; ++ii) {
-      pivi = -a(ii);
-      long ist = ii + M;
-      ++jj;
-      for (long l = ist; l <= mm; l += M) {
-        long ll = l - jj;
-        a(l) = a(l) + pivi * a(ll);
-        Real tb = std::fabs(a(l));
-        if (tb > piv) {
-          piv = tb;
-          ipiv = l;
+    int best_row = NO_ROW;
+    for (int c = k + 1; c < M; ++c) {
+      Real* col = A + static_cast<long>(c) * M;
+      const Real p = col[k];
+      Real value;
+      int row = ROW_UNKNOWN;
+      if (p != 0 && r0 < r1) {
+        value = largest(col, k + 1, r0, Real(0));
+        value = update(col, ck, p, r0, r1, value);
+        value = largest(col, r1, M, value);
+      } else if (keep && kept.valid[c]) {
+        value = kept.value[c];
+        row = kept.row[c];
+      } else {
+        value = largest(col, k + 1, M, Real(0));
+      }
+      if (value > 0 && value >= piv) {
+        if (row == ROW_UNKNOWN) row = first_row(col, k + 1, value);
+        if (value > piv || row < best_row) {
+          piv = value;
+          best_row = row;
+          pcol = c;
         }
       }
-      for (long l = k; l <= nm; l += M) {
-        long ll = l + jj;
-        r(ll) = r(ll) + pivi * r(l);
+      if (keep) {
+        kept.valid[c] = true;
+        kept.value[c] = value;
+        kept.row[c] = value > 0 ? row : NO_ROW;
       }
     }
-    lst = lst + M;
+    prow = best_row;
+    for (int r = r0; r < r1; ++r) {
+      const Real pivr = -ck[r];
+      for (long l = k; l < nm; l += M) R[l + r - k] = R[l + r - k] + pivr * R[l];
+    }
   }
 
-  // Back substitution and back interchange.
+  // Back substitution and back interchange (positions from 1 as stored).
   if (M == 1) return;
+  auto a = [A](long l) -> Real& { return A[l - 1]; };
+  auto r = [R](long l) -> Real& { return R[l - 1]; };
   long ist = mm + M;
   long lst2 = M + 1;
   for (int i = 2; i <= M; ++i) {

@@ -92,3 +92,97 @@ TEST(GaussElimination, SinglePrecisionTwin) {
   EXPECT_NEAR(r[1], -2.0f, 1e-5);
   EXPECT_NEAR(r[2], 3.0f, 1e-5);
 }
+
+TEST(GaussElimination8, TiesGoToTheFirstRowThenTheFirstColumn) {
+  // Rows (4 0 0 0; 0 0 1 1; 0 1 0 0; 0 0 0 1): after the first step every
+  // remaining 1 ties; the search row by row takes row 2, column 3, so the
+  // second step swaps columns 2 and 3 and keeps the offset 1 in A(2,2).
+  // By hand: x4 = 4, x2 = 3, x3 = 2 - x4 = -2, x1 = 1.
+  std::vector<double> a = {4, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1};
+  std::vector<double> r = {4, 2, 3, 4};
+  int ier = -99;
+  GAUSS_ELIMINATION8(r.data(), a.data(), 4, 1, 0.0, ier);
+  ASSERT_EQ(ier, 0);
+  EXPECT_EQ(a[1 + 1 * 4], 1.0);
+  EXPECT_EQ(r, (std::vector<double>{1, 3, -2, 4}));
+}
+
+namespace {
+
+// The plain elimination: every element of the remaining rows and columns
+// updated and searched at every step, row by row; the fast one must give
+// exactly the same numbers.
+void plain_elimination(double* R, double* A, int M, int N, int& IER) {
+  auto a = [&](int i, int j) -> double& { return A[(i - 1) + (j - 1) * M]; };
+  auto r = [&](int i, int j) -> double& { return R[(i - 1) + (j - 1) * M]; };
+  IER = 0;
+  double piv = 0;
+  int pi = 1, pj = 1;
+  for (int j = 1; j <= M; ++j)
+    for (int i = 1; i <= M; ++i)
+      if (std::fabs(a(i, j)) > piv) piv = std::fabs(a(i, j)), pi = i, pj = j;
+  for (int k = 1; k <= M; ++k) {
+    if (!(piv > 0)) {
+      IER = -1;
+      return;
+    }
+    double pivi = 1.0 / a(pi, pj);
+    for (int n = 1; n <= N; ++n) {
+      double t = pivi * r(pi, n);
+      r(pi, n) = r(k, n);
+      r(k, n) = t;
+    }
+    if (k == M) break;
+    for (int i = k; i <= M; ++i) std::swap(a(i, k), a(i, pj));
+    for (int j = k; j <= M; ++j) {
+      double t = pivi * a(pi, j);
+      a(pi, j) = a(k, j);
+      a(k, j) = t;
+    }
+    a(k, k) = pj - k;
+    piv = 0;
+    for (int i = k + 1; i <= M; ++i) {
+      double m = -a(i, k);
+      for (int j = k + 1; j <= M; ++j) {
+        a(i, j) = a(i, j) + m * a(k, j);
+        if (std::fabs(a(i, j)) > piv) piv = std::fabs(a(i, j)), pi = i, pj = j;
+      }
+      for (int n = 1; n <= N; ++n) r(i, n) = r(i, n) + m * r(k, n);
+    }
+  }
+  for (int i = M - 1; i >= 1; --i) {
+    int shift = static_cast<int>(a(i, i) + 0.5);
+    for (int n = 1; n <= N; ++n) {
+      double t = r(i, n);
+      for (int j = i + 1; j <= M; ++j) t = t - a(i, j) * r(j, n);
+      r(i, n) = r(i + shift, n);
+      r(i + shift, n) = t;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
+  // Sparse systems of small integers (many zeros, many ties), up to the mesh
+  // limit and beyond it, some singular: solution, status and the matrix left
+  // behind agree bit for bit.
+  unsigned seed = 12345;
+  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int t = 0; t < 60; ++t) {
+    const int m = t < 50 ? 1 + static_cast<int>(next() % 150) : 151 + static_cast<int>(next() % 20);
+    const int density = 1 + t % 6;  // in 20
+    std::vector<double> a(m * m), r(2 * m);
+    for (double& v : a) v = next() % 20 < static_cast<unsigned>(density) ? static_cast<double>(next() % 7) - 3.0 : 0.0;
+    if (t % 3 != 0)
+      for (int i = 0; i < m; ++i) a[i + i * m] += 8.0 + static_cast<double>(next() % 5) / 8.0;
+    for (double& v : r) v = static_cast<double>(next() % 21) - 10.0;
+    std::vector<double> a2 = a, r2 = r;
+    int ier = -99, ier2 = -99;
+    GAUSS_ELIMINATION8(r.data(), a.data(), m, 2, 0.0, ier);
+    plain_elimination(r2.data(), a2.data(), m, 2, ier2);
+    ASSERT_EQ(ier, ier2) << "case " << t;
+    EXPECT_EQ(r, r2) << "case " << t;
+    EXPECT_EQ(a, a2) << "case " << t;
+  }
+}
