@@ -188,6 +188,69 @@ void CONVRT() {
   }
 }
 
+// Chords, the plain way: in list order, a branch whose junctions both hold
+// another branch end is taken out and the systems labelled again; when that
+// splits a system it goes back as a tree branch, else it stays out as a
+// chord and its junctions lose one branch end each. Used when a branch runs
+// from a junction to itself, where taking it out can empty a system.
+// Returns false when there is no loop (nothing marked).
+bool mark_chords_by_relabelling() {
+  const int n = PFDA4.NBRANCH_REQUIRED;
+  const int systems = SYSCNT(IBR_FLAGS);
+  const int nodes = NODCNT(NODUSE);
+  if (systems + n - nodes == 0) return false;
+  for (int ii = 1; ii <= n; ++ii) {
+    const int k1 = PFDA4.LICON(ii, 1);
+    const int k2 = PFDA4.LICON(ii, 2);
+    if (NODUSE(k1) < 2 || NODUSE(k2) < 2) continue;
+    IBR_FLAGS(ii) = -1;
+    if (SYSCNT(IBR_FLAGS) > systems) {
+      IBR_FLAGS(ii) = 0;
+    } else {
+      NODUSE(k1) -= 1;
+      NODUSE(k2) -= 1;
+      BRANCHES.NUM_BRANCH(ii) = -ii;
+    }
+  }
+  return true;
+}
+
+// The same chords without relabelling. Without a branch from a junction to
+// itself, the plain way takes out, in list order, every branch that does not
+// split its system (a branch with a junction of one branch end always
+// splits it), which leaves the spanning tree that joins the branches from
+// the last list position down, each one joining two parts not yet joined.
+// Returns false when there is no loop (nothing marked).
+bool mark_chords_by_joining() {
+  const int n = PFDA4.NBRANCH_REQUIRED;
+  static int part[MAX_NODES + 1];
+  for (int k = 1; k <= PFDAT.NNODE; ++k) part[k] = k;
+  auto root = [](int k) {
+    while (part[k] != k) k = part[k] = part[part[k]];
+    return k;
+  };
+  static bool chord[MAX_REQUIRED + 1];
+  int chords = 0;
+  for (int ii = n; ii >= 1; --ii) {
+    const int a = root(PFDA4.LICON(ii, 1));
+    const int b = root(PFDA4.LICON(ii, 2));
+    chord[ii] = a == b;
+    if (chord[ii])
+      ++chords;
+    else
+      part[a] = b;
+  }
+  if (chords == 0) return false;
+  for (int ii = 1; ii <= n; ++ii) {
+    if (!chord[ii]) continue;
+    IBR_FLAGS(ii) = -1;
+    NODUSE(PFDA4.LICON(ii, 1)) -= 1;
+    NODUSE(PFDA4.LICON(ii, 2)) -= 1;
+    BRANCHES.NUM_BRANCH(ii) = -ii;
+  }
+  return true;
+}
+
 void log_too_many(const char* what) { LOG_LINE(what); }
 
 }  // namespace
@@ -261,25 +324,10 @@ void MESH_DEFINE_BRANCH(int& IERROR) {
   // Too many junctions is reported by the equation set-up.
   if (!CREMAP()) return;
   USENOD(NODUSE);
-  const int systems = SYSCNT(IBR_FLAGS);
-  const int nodes = NODCNT(NODUSE);
-  if (systems + n - nodes == 0) return;
-  // A branch whose removal does not split its system closes a mesh: it
-  // becomes a chord and its junctions lose one branch end each.
-  for (int ii = 1; ii <= n; ++ii) {
-    const int k1 = PFDA4.LICON(ii, 1);
-    const int k2 = PFDA4.LICON(ii, 2);
-    if (NODUSE(k1) < 2 || NODUSE(k2) < 2) continue;
-    IBR_FLAGS(ii) = -1;
-    if (SYSCNT(IBR_FLAGS) > systems) {
-      IBR_FLAGS(ii) = 0;
-    } else {
-      NODUSE(k1) -= 1;
-      NODUSE(k2) -= 1;
-      BRANCHES.NUM_BRANCH(ii) = -ii;
-    }
-  }
-  PFDAT.ICAL = 0;
+  bool self_loop = false;
+  for (int ii = 1; ii <= n && !self_loop; ++ii) self_loop = PFDA4.LICON(ii, 1) == PFDA4.LICON(ii, 2);
+  const bool loops = self_loop ? mark_chords_by_relabelling() : mark_chords_by_joining();
+  if (loops) PFDAT.ICAL = 0;
 }
 
 // ---- Meshes -------------------------------------------------------------------
@@ -308,8 +356,9 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
     }
     in_tree[ii] = true;
   }
-  for (int m = 1; m <= nmesh; ++m) {
-    for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) ICON(m, ii) = 0;
+  for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) {
+    int* icon = ICON.column(ii);
+    for (int m = 0; m < nmesh; ++m) icon[m] = 0;
   }
   int nchord = 0;
   for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) {
@@ -322,11 +371,49 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
     return;
   }
 
+  // The tree branches at each node, in list order, so that a walk finds the
+  // lowest one not yet taken without looking at every branch. A tree with
+  // an end beyond the node numbers is searched branch by branch instead.
+  static int first[MAX_NODES + 2];
+  static int at_node[2 * MAX_REQUIRED];
+  bool by_node = true;
+  for (int ii = 1; ii <= NBRANCH_REQUIRED && by_node; ++ii) {
+    if (!in_tree[ii]) continue;
+    for (int e = 1; e <= 2; ++e) by_node = by_node && LICON(ii, e) >= 1 && LICON(ii, e) <= MAX_NODES;
+  }
+  if (by_node) {
+    std::fill(first, first + MAX_NODES + 2, 0);
+    for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) {
+      if (!in_tree[ii]) continue;
+      ++first[LICON(ii, 1) + 1];
+      ++first[LICON(ii, 2) + 1];
+    }
+    for (int k = 1; k <= MAX_NODES; ++k) first[k + 1] += first[k];
+    static int fill_at[MAX_NODES + 1];
+    std::copy(first, first + MAX_NODES + 1, fill_at);
+    for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) {
+      if (!in_tree[ii]) continue;
+      at_node[fill_at[LICON(ii, 1)]++] = ii;
+      at_node[fill_at[LICON(ii, 2)]++] = ii;
+    }
+  }
+
   // Each mesh runs along its chord from start to end and back to the start
   // through the tree: a depth-first walk that backs out of dead ends.
   static bool used[MAX_REQUIRED + 1];
   static int node_stack[MAX_NODES + 1];
   static int via[MAX_NODES + 1];  // the tree branch that reached each level
+  auto next_tree_branch = [&](int node) {
+    if (by_node) {
+      if (node < 1 || node > MAX_NODES) return 0;
+      for (int p = first[node]; p < first[node + 1]; ++p)
+        if (!used[at_node[p]]) return at_node[p];
+      return 0;
+    }
+    for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii)
+      if (in_tree[ii] && !used[ii] && (LICON(ii, 1) == node || LICON(ii, 2) == node)) return ii;
+    return 0;
+  };
   for (int m = 1; m <= nmesh; ++m) {
     const int c = MESH(m);
     ICON(m, c) = 1;
@@ -337,13 +424,7 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
     via[1] = 0;
     while (node_stack[depth] != target) {
       const int node = node_stack[depth];
-      int next = 0;
-      for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) {
-        if (in_tree[ii] && !used[ii] && (LICON(ii, 1) == node || LICON(ii, 2) == node)) {
-          next = ii;
-          break;
-        }
-      }
+      const int next = next_tree_branch(node);
       if (next != 0 && depth < NNODE) {
         used[next] = true;
         const bool at_start = LICON(next, 1) == node;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "log_capture.h"
@@ -278,6 +279,122 @@ TEST_F(Topology, BranchLawsClearedAndPumpHeadsFitted) {
   EXPECT_NEAR(PUMP_DATA.COEFF(2, 3), 0.0f, 2.0);
   EXPECT_NEAR(PUMP_DATA.COEFF(3, 3), -20000.0f, 100.0);
   EXPECT_EQ(PUMP_DATA.COEFF(1, 4), -7.0f);
+}
+
+namespace {
+
+// The chord rule as the marking states it, by plain graph walks: in list
+// order, a branch whose two junctions both hold at least two branch ends is
+// taken out; when the systems (groups of branches joined at junctions) then
+// outnumber those of the whole list it goes back, else it stays out.
+std::vector<int> chords_by_the_rule(const std::vector<std::pair<int, int>>& ends) {
+  const int n = static_cast<int>(ends.size());
+  std::vector<bool> out(n, false);
+  auto systems = [&]() {
+    std::vector<int> label(n, 0);
+    int count = 0;
+    for (int e = 0; e < n; ++e) {
+      if (out[e] || label[e] != 0) continue;
+      label[e] = ++count;
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (int f = 0; f < n; ++f) {
+          if (out[f] || label[f] != 0) continue;
+          for (int g = 0; g < n; ++g) {
+            if (label[g] != count) continue;
+            auto [a, b] = ends[g];
+            auto [c, d] = ends[f];
+            if (a == c || a == d || b == c || b == d) {
+              label[f] = count;
+              grew = true;
+              break;
+            }
+          }
+        }
+      }
+    }
+    return count;
+  };
+  auto ends_at = [&](int k) {
+    int count = 0;
+    for (int e = 0; e < n; ++e)
+      if (!out[e]) count += (ends[e].first == k) + (ends[e].second == k);
+    return count;
+  };
+  const int whole = systems();
+  std::vector<int> chords;
+  for (int e = 0; e < n; ++e) {
+    if (ends_at(ends[e].first) < 2 || ends_at(ends[e].second) < 2) continue;
+    out[e] = true;
+    if (systems() > whole)
+      out[e] = false;
+    else
+      chords.push_back(e + 1);
+  }
+  return chords;
+}
+
+}  // namespace
+
+TEST_F(Topology, ChordsFollowTheRuleOnRandomNetworks) {
+  // Several systems, parallel branches, branches from a junction to itself
+  // (only when handed to the marking directly) and junction ids spread out.
+  unsigned seed = 7;
+  auto next = [&seed](int n) { return seed = seed * 1103515245u + 12345u, static_cast<int>((seed >> 16) % n); };
+  for (int t = 0; t < 150; ++t) {
+    SetUp();
+    const int junctions = 2 + next(12);
+    const int n = 2 + next(25);
+    std::vector<std::pair<int, int>> ends;
+    for (int ii = 1; ii <= n; ++ii) {
+      int a = 1 + next(junctions), b = 1 + next(junctions);
+      if (a == b && t % 4 != 0) b = a % junctions + 1;
+      ends.push_back({a, b});
+      PFDA4.IREQUIRED_BRANCH(ii) = ii;
+      PFDA4.IBR_CONN(ii, 1) = 100 * a;
+      PFDA4.IBR_CONN(ii, 2) = 100 * b;
+    }
+    PFDA4.NBRANCH_REQUIRED = n;
+    int ierr = -1;
+    MESH_DEFINE_BRANCH(ierr);
+    ASSERT_EQ(ierr, 0);
+    std::vector<int> got;
+    for (int ii = 1; ii <= n; ++ii) {
+      if (BRANCHES.NUM_BRANCH(ii) < 0) got.push_back(ii);
+      EXPECT_EQ(std::abs(BRANCHES.NUM_BRANCH(ii)), ii);
+    }
+    EXPECT_EQ(got, chords_by_the_rule(ends)) << "case " << t;
+  }
+}
+
+TEST_F(Topology, MeshesOfRandomNetworksAreClosedAndRunWithTheirChords) {
+  // Each mesh is closed and holds its own chord (+1) and no other: so its
+  // tree branches are the one path of the tree between the chord's ends.
+  unsigned seed = 11;
+  auto next = [&seed](int n) { return seed = seed * 1103515245u + 12345u, static_cast<int>((seed >> 16) % n); };
+  for (int t = 0; t < 60; ++t) {
+    SetUp();
+    const int junctions = 3 + next(40);
+    for (int j = 2; j <= junctions; ++j) add_branch(1 + next(j - 1), j, {PIPE});  // joined up
+    const int extra = 1 + next(30);
+    for (int e = 0; e < extra; ++e) {
+      int a = 1 + next(junctions), b = 1 + next(junctions);
+      if (a != b) add_branch(a, b, {PIPE});
+    }
+    // Free ends are removed by the selection; what is left must still hold a loop.
+    if (analyse() != 0) continue;
+    ASSERT_GT(PFDAT.NMESH, 0);
+    expect_closed_meshes();
+    for (int m = 1; m <= PFDAT.NMESH; ++m) {
+      const int c = PFDA6.MESH(m);
+      EXPECT_EQ(PFDA6.ICON(m, c), 1);
+      for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+        if (ii != c && BRANCHES.NUM_BRANCH(ii) < 0) {
+          EXPECT_EQ(PFDA6.ICON(m, ii), 0) << "another chord";
+        }
+      }
+    }
+  }
 }
 
 TEST(SystemNumbers, FindSystemNumberOverAllBranches) {
