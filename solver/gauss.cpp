@@ -4,10 +4,10 @@
 // interchange, so the back substitution can put the unknowns back in order.
 //
 // The elimination runs column by column: a step leaves alone the columns
-// whose pivot-row element is zero and the rows whose multiplier is zero
-// (adding 0 x a finite number changes nothing), works on two rows at a time
-// where the processor can, and keeps the largest element of each column it
-// did not touch from the step before. Every element still gets the same
+// whose pivot-row element is zero, and every column when no multiplier is
+// left (adding 0 x a finite number changes nothing), works on four or two
+// rows at a time where the processor can, and keeps the largest element of
+// each column it did not touch from the step before. Every element still gets the same
 // arithmetic in the same order, and the pivot is the one a full row-by-row
 // search picks: the largest magnitude, the first row and then the first
 // column on a tie.
@@ -15,8 +15,9 @@
 
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GAUSS_X86_KERNELS 1
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -51,11 +52,11 @@ Real largest(const Real* c, int r0, int r1, Real v) {
 }
 
 // c[r] = c[r] + (-m[r]) P for r from R0 to R1 - 1; returns the largest
-// |c[r]| of the new values and V.
+// |c[r]| of the new values and V. c - m P is the same number as c + (-m) P.
 template <typename Real>
 Real update(Real* c, const Real* m, Real p, int r0, int r1, Real v) {
   for (int r = r0; r < r1; ++r) {
-    Real x = c[r] + (-m[r]) * p;
+    Real x = c[r] - m[r] * p;
     c[r] = x;
     Real tb = std::fabs(x);
     v = tb > v ? tb : v;
@@ -63,21 +64,56 @@ Real update(Real* c, const Real* m, Real p, int r0, int r1, Real v) {
   return v;
 }
 
-#if defined(__SSE2__)
-// The same two rows at a time, with two running maxima so that one need not
-// wait for the other; max(a, b) is a > b ? a : b, as above, and the largest
-// of the partial maxima is the largest of all.
+#if defined(GAUSS_X86_KERNELS)
+// The same four or two rows at a time, with two running maxima so that one
+// need not wait for the other; max(a, b) is a > b ? a : b, as above, and the
+// largest of the partial maxima is the largest of all. The four-wide kernels
+// use AVX only (no fused multiply-add, which would round differently).
 inline double larger(double a, double b) { return a > b ? a : b; }
 
-inline double largest_lane(__m128d v0, __m128d v1, double v) {
-  double lanes[4];
-  _mm_storeu_pd(lanes, v0);
-  _mm_storeu_pd(lanes + 2, v1);
-  return larger(larger(larger(lanes[0], lanes[1]), larger(lanes[2], lanes[3])), v);
+__attribute__((target("avx2"))) double largest_avx(const double* c, int r0, int r1, double v) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  __m256d v0 = _mm256_setzero_pd(), v1 = _mm256_setzero_pd();
+  int r = r0;
+  for (; r + 8 <= r1; r += 8) {
+    v0 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(c + r)), v0);
+    v1 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(c + r + 4)), v1);
+  }
+  double lanes[8];
+  _mm256_storeu_pd(lanes, v0);
+  _mm256_storeu_pd(lanes + 4, v1);
+  for (double x : lanes) v = larger(x, v);
+  for (; r < r1; ++r) v = larger(std::fabs(c[r]), v);
+  return v;
 }
 
-template <>
-double largest<double>(const double* c, int r0, int r1, double v) {
+__attribute__((target("avx2"))) double update_avx(double* c, const double* m, double p, int r0, int r1,
+                                                   double v) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d vp = _mm256_set1_pd(p);
+  __m256d v0 = _mm256_setzero_pd(), v1 = _mm256_setzero_pd();
+  int r = r0;
+  for (; r + 8 <= r1; r += 8) {
+    __m256d x0 = _mm256_sub_pd(_mm256_loadu_pd(c + r), _mm256_mul_pd(_mm256_loadu_pd(m + r), vp));
+    __m256d x1 = _mm256_sub_pd(_mm256_loadu_pd(c + r + 4), _mm256_mul_pd(_mm256_loadu_pd(m + r + 4), vp));
+    _mm256_storeu_pd(c + r, x0);
+    _mm256_storeu_pd(c + r + 4, x1);
+    v0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), v0);
+    v1 = _mm256_max_pd(_mm256_andnot_pd(sign, x1), v1);
+  }
+  double lanes[8];
+  _mm256_storeu_pd(lanes, v0);
+  _mm256_storeu_pd(lanes + 4, v1);
+  for (double x : lanes) v = larger(x, v);
+  for (; r < r1; ++r) {
+    double x = c[r] - m[r] * p;
+    c[r] = x;
+    v = larger(std::fabs(x), v);
+  }
+  return v;
+}
+
+double largest_sse(const double* c, int r0, int r1, double v) {
   const __m128d sign = _mm_set1_pd(-0.0);
   __m128d v0 = _mm_setzero_pd(), v1 = _mm_setzero_pd();
   int r = r0;
@@ -85,32 +121,49 @@ double largest<double>(const double* c, int r0, int r1, double v) {
     v0 = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(c + r)), v0);
     v1 = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(c + r + 2)), v1);
   }
-  v = largest_lane(v0, v1, v);
+  double lanes[4];
+  _mm_storeu_pd(lanes, v0);
+  _mm_storeu_pd(lanes + 2, v1);
+  for (double x : lanes) v = larger(x, v);
   for (; r < r1; ++r) v = larger(std::fabs(c[r]), v);
   return v;
 }
 
-template <>
-double update<double>(double* c, const double* m, double p, int r0, int r1, double v) {
+double update_sse(double* c, const double* m, double p, int r0, int r1, double v) {
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d vp = _mm_set1_pd(p);
   __m128d v0 = _mm_setzero_pd(), v1 = _mm_setzero_pd();
   int r = r0;
   for (; r + 4 <= r1; r += 4) {
-    __m128d x0 = _mm_add_pd(_mm_loadu_pd(c + r), _mm_mul_pd(_mm_xor_pd(_mm_loadu_pd(m + r), sign), vp));
-    __m128d x1 = _mm_add_pd(_mm_loadu_pd(c + r + 2), _mm_mul_pd(_mm_xor_pd(_mm_loadu_pd(m + r + 2), sign), vp));
+    __m128d x0 = _mm_sub_pd(_mm_loadu_pd(c + r), _mm_mul_pd(_mm_loadu_pd(m + r), vp));
+    __m128d x1 = _mm_sub_pd(_mm_loadu_pd(c + r + 2), _mm_mul_pd(_mm_loadu_pd(m + r + 2), vp));
     _mm_storeu_pd(c + r, x0);
     _mm_storeu_pd(c + r + 2, x1);
     v0 = _mm_max_pd(_mm_andnot_pd(sign, x0), v0);
     v1 = _mm_max_pd(_mm_andnot_pd(sign, x1), v1);
   }
-  v = largest_lane(v0, v1, v);
+  double lanes[4];
+  _mm_storeu_pd(lanes, v0);
+  _mm_storeu_pd(lanes + 2, v1);
+  for (double x : lanes) v = larger(x, v);
   for (; r < r1; ++r) {
-    double x = c[r] + (-m[r]) * p;
+    double x = c[r] - m[r] * p;
     c[r] = x;
     v = larger(std::fabs(x), v);
   }
   return v;
+}
+
+const bool FOUR_WIDE = __builtin_cpu_supports("avx2");
+
+template <>
+double largest<double>(const double* c, int r0, int r1, double v) {
+  return FOUR_WIDE ? largest_avx(c, r0, r1, v) : largest_sse(c, r0, r1, v);
+}
+
+template <>
+double update<double>(double* c, const double* m, double p, int r0, int r1, double v) {
+  return FOUR_WIDE ? update_avx(c, m, p, r0, r1, v) : update_sse(c, m, p, r0, r1, v);
 }
 #endif
 
@@ -181,37 +234,34 @@ void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
       }
       if (keep) kept.valid[pcol] = false;
     }
-    // Row interchange and pivot row reduction in A (columns k..M-1). A kept
-    // column maximum that sat in row k or in the pivot row no longer holds.
-    for (int c = k; c < M; ++c) {
-      Real* col = A + static_cast<long>(c) * M;
-      if (keep && kept.valid[c] && kept.value[c] > 0 &&
-          (std::fabs(col[prow]) == kept.value[c] || std::fabs(col[k]) == kept.value[c]))
-        kept.valid[c] = false;
-      Real tb = pivi * col[prow];
-      col[prow] = col[k];
-      col[k] = tb;
+    // Row interchange and pivot row reduction in A, column k first: it
+    // holds the multipliers -A(r, k) of the rows below.
+    {
+      Real tb = pivi * ck[prow];
+      ck[prow] = ck[k];
+      ck[k] = tb;
     }
     ck[k] = static_cast<Real>(j);
+    bool multipliers = false;
+    for (int r = k + 1; r < M && !multipliers; ++r) multipliers = ck[r] != 0;
 
-    // The rows with a multiplier -A(r, k): r from r0 to r1 - 1.
-    int r0 = k + 1, r1 = M;
-    while (r0 < r1 && ck[r0] == 0) ++r0;
-    while (r1 > r0 && ck[r1 - 1] == 0) --r1;
-
-    // Elimination below row k, column by column, and the search for the
-    // next pivot.
+    // Column by column: the row interchange and pivot row reduction, the
+    // elimination below row k, and the search for the next pivot. A kept
+    // column maximum that sat in row k or in the pivot row no longer holds.
     piv = 0;
     int best_row = NO_ROW;
     for (int c = k + 1; c < M; ++c) {
       Real* col = A + static_cast<long>(c) * M;
-      const Real p = col[k];
+      if (keep && kept.valid[c] && kept.value[c] > 0 &&
+          (std::fabs(col[prow]) == kept.value[c] || std::fabs(col[k]) == kept.value[c]))
+        kept.valid[c] = false;
+      const Real p = pivi * col[prow];
+      col[prow] = col[k];
+      col[k] = p;
       Real value;
       int row = ROW_UNKNOWN;
-      if (p != 0 && r0 < r1) {
-        value = largest(col, k + 1, r0, Real(0));
-        value = update(col, ck, p, r0, r1, value);
-        value = largest(col, r1, M, value);
+      if (p != 0 && multipliers) {
+        value = update(col, ck, p, k + 1, M, Real(0));
       } else if (keep && kept.valid[c]) {
         value = kept.value[c];
         row = kept.row[c];
@@ -233,7 +283,7 @@ void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
       }
     }
     prow = best_row;
-    for (int r = r0; r < r1; ++r) {
+    for (int r = k + 1; r < M; ++r) {
       const Real pivr = -ck[r];
       for (long l = k; l < nm; l += M) R[l + r - k] = R[l + r - k] + pivr * R[l];
     }
