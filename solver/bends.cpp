@@ -2,6 +2,7 @@
 // roughness, the angle factor, and a pipe carrying a number of 90- and
 // 45-degree bends. SI inputs; results are flow coefficients in metres,
 // head loss h = F x Q x |Q| with Q in m3/s.
+#include <bit>
 #include <cmath>
 
 #include "solver/solver.h"
@@ -34,7 +35,40 @@ const float ANGLE_FACTOR[NANGLE] = {0.0f, 0.81f, 1.0f, 1.22f, 1.57f};
 
 }  // namespace
 
+namespace {
+
+// The coefficients of the last few bends looked up, by exact inputs: a
+// network has few radius ratios, roughnesses and bores, and the tables give
+// the same answer every time.
+struct Looked {
+  bool used = false;
+  unsigned a = 0, b = 0;
+  float value = 0.0f;
+};
+constexpr int LOOKED_SLOTS = 8;
+
+unsigned bits_of(float x) { return std::bit_cast<unsigned>(x); }
+
+Looked* looked_up(Looked* slots, float a, float b) {
+  for (int i = 0; i < LOOKED_SLOTS; ++i)
+    if (slots[i].used && slots[i].a == bits_of(a) && slots[i].b == bits_of(b)) return &slots[i];
+  return nullptr;
+}
+
+void remember(Looked* slots, int& oldest, float a, float b, float value) {
+  slots[oldest] = {true, bits_of(a), bits_of(b), value};
+  oldest = (oldest + 1) % LOOKED_SLOTS;
+}
+
+}  // namespace
+
 void BENLOS(float RDIN, float EDIN, float& BLOSS) {
+  static Looked looked[LOOKED_SLOTS];
+  static int oldest = 0;
+  if (const Looked* l = looked_up(looked, RDIN, EDIN)) {
+    BLOSS = l->value;
+    return;
+  }
   // The tables are not extrapolated: radius ratios beyond them take the end row.
   float rd = std::fmin(std::fmax(RDIN, RD[0]), RD[NRD - 1]);
   float k[NED];
@@ -45,6 +79,7 @@ void BENLOS(float RDIN, float EDIN, float& BLOSS) {
   float e = std::fmax(std::fmin(EDIN, ED[NED - 1]), ED[0]);
   BLOSS = k[0];
   INTERP(ED, k, NED, e, BLOSS);
+  remember(looked, oldest, RDIN, EDIN, BLOSS);
 }
 
 void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, float& FBEN, float& FKON, float& REXP,
@@ -64,8 +99,15 @@ void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, fl
     n = static_cast<int>(angl / 90.0f);
     a = angl - 90.0f * static_cast<float>(n);
   }
+  static Looked looked[LOOKED_SLOTS];
+  static int oldest = 0;
   float factor = 0.0f;
-  INTERP(ANGLE, ANGLE_FACTOR, NANGLE, a, factor);
+  if (const Looked* l = looked_up(looked, a, 0.0f)) {
+    factor = l->value;
+  } else {
+    INTERP(ANGLE, ANGLE_FACTOR, NANGLE, a, factor);
+    remember(looked, oldest, a, 0.0f, factor);
+  }
   float k = (static_cast<float>(n) + factor) * bloss;
   float area = D * D * PI_BEND / 4.0f;
   FBEN = k / (area * area * TWO_G);

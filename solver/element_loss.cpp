@@ -59,7 +59,8 @@ struct FrictionMemo {
 };
 FrictionMemo FRICTION_MEMO[MAX_ELEMENTS + 1];
 
-void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& rexp) {
+// What the friction of a pipe (kind 3) or bend (kind 4) is worked out from.
+FrictionMemo friction_inputs(int kind, const Conditions& c) {
   int jpos = c.jpos;
   FrictionMemo now;
   now.valid = true;
@@ -74,10 +75,19 @@ void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& r
   now.q = c.qflow;
   now.e = c.roughness;
   now.nu = c.viscosity;
-  FrictionMemo& m = FRICTION_MEMO[jpos];
-  if (m.valid && m.kind == now.kind && m.bend_type == now.bend_type && m.length == now.length &&
-      m.angle == now.angle && m.ratio == now.ratio && m.n90 == now.n90 && m.n45 == now.n45 && m.d == now.d &&
-      m.q == now.q && m.e == now.e && m.nu == now.nu) {
+  return now;
+}
+
+bool same_friction_inputs(const FrictionMemo& m, const FrictionMemo& now) {
+  return m.valid && m.kind == now.kind && m.bend_type == now.bend_type && m.length == now.length &&
+         m.angle == now.angle && m.ratio == now.ratio && m.n90 == now.n90 && m.n45 == now.n45 && m.d == now.d &&
+         m.q == now.q && m.e == now.e && m.nu == now.nu;
+}
+
+void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& rexp) {
+  FrictionMemo now = friction_inputs(kind, c);
+  FrictionMemo& m = FRICTION_MEMO[c.jpos];
+  if (same_friction_inputs(m, now)) {
     f = m.f;
     fkon = m.fkon;
     rexp = m.rexp;
@@ -313,6 +323,26 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
     TEE_LOSS(ITEE_TYPE, c.diameter, vtotal, c.velocity, f);
     QUAD_INDIVIDUAL[2] = f / (c.density * c.density);
   }
+}
+
+void PREPARE_BRANCH_LOSSES() {
+  static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS];
+  int n = 0;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    for (int i = 1; i <= BRANCHES.NELEM(b) && n < MAX_ELEMENTS; ++i) {
+      Conditions c = conditions_of(b, i, PFDA7.Q0(ii));
+      c.jpos = BRANCHES.IELEM_POS(b) + i - 1;
+      const int kind = ELEMENTS.ITYPE_EL(c.jpos);
+      if (kind != 3 && kind != 4) continue;
+      if (same_friction_inputs(FRICTION_MEMO[c.jpos], friction_inputs(kind, c))) continue;
+      re[n] = PIPE_REYNOLDS(c.diameter, c.qflow, c.viscosity);
+      d[n] = c.diameter;
+      e[n] = c.roughness;
+      ++n;
+    }
+  }
+  PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);
 }
 
 void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {

@@ -2,8 +2,10 @@
 // and lengths in m, kinematic viscosity in m2/s, flow in m3/s); a loss comes
 // back as the flow coefficient F in metres, head loss h = F x Q x |Q|.
 // Arithmetic stays in single precision, as the loss library always was.
+#include <bit>
 #include <cmath>
 
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
@@ -33,7 +35,106 @@ float colebrook_fanning(float RE, float D, float K, float ACCY) {
   return f;
 }
 
+// Turbulent factors worked out ahead for a whole linearisation, by exact
+// inputs: the Newton iterations of many pipes interleaved, so that the
+// processor runs one pipe's steps while another's wait for their results.
+// Each pipe's steps are the very ones colebrook_fanning takes.
+constexpr int HELD_SLOTS = 4096;  // a power of two, above twice MAX_ELEMENTS
+struct HeldFactor {
+  unsigned round = 0;  // valid when equal to HELD_ROUND
+  float re, d, k, accy, f;
+};
+HeldFactor HELD[HELD_SLOTS];
+unsigned HELD_ROUND = 0;
+
+unsigned bits_of(float x) { return std::bit_cast<unsigned>(x); }
+
+bool same(const HeldFactor& h, float RE, float D, float K, float ACCY) {
+  return bits_of(h.re) == bits_of(RE) && bits_of(h.d) == bits_of(D) && bits_of(h.k) == bits_of(K) &&
+         bits_of(h.accy) == bits_of(ACCY);
+}
+
+unsigned held_slot(float RE, float D, float K) {
+  unsigned h = bits_of(RE) * 2654435761u ^ bits_of(D) * 2246822519u ^ bits_of(K) * 3266489917u;
+  return (h ^ (h >> 15)) & (HELD_SLOTS - 1);
+}
+
+const HeldFactor* held_factor(float RE, float D, float K, float ACCY) {
+  for (unsigned s = held_slot(RE, D, K), n = 0; n < HELD_SLOTS; s = (s + 1) & (HELD_SLOTS - 1), ++n) {
+    const HeldFactor& h = HELD[s];
+    if (h.round != HELD_ROUND) return nullptr;
+    if (same(h, RE, D, K, ACCY)) return &h;
+  }
+  return nullptr;
+}
+
+void hold_factor(float RE, float D, float K, float ACCY, float f) {
+  for (unsigned s = held_slot(RE, D, K), n = 0; n < HELD_SLOTS; s = (s + 1) & (HELD_SLOTS - 1), ++n) {
+    HeldFactor& h = HELD[s];
+    if (h.round == HELD_ROUND && !same(h, RE, D, K, ACCY)) continue;
+    h = {HELD_ROUND, RE, D, K, ACCY, f};
+    return;
+  }
+}
+
 }  // namespace
+
+float PIPE_REYNOLDS(float D, float Q, float VIS) {
+  float r = std::fmax(D / 2.0f, 0.0001f);
+  float v = std::fabs(Q / (r * r * PI_FRICTION));
+  return std::fmax(D * v / VIS, 0.1f);
+}
+
+void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY) {
+  if (++HELD_ROUND == 0) {  // after 2^32 rounds every slot must be seen as old
+    for (HeldFactor& h : HELD) h.round = 0;
+    HELD_ROUND = 1;
+  }
+  constexpr int LANES = 8;
+  int next = 0;
+  int pipe[LANES];
+  float f[LANES];
+  int steps[LANES];
+  int busy = 0;
+  // A lane that is free takes the next turbulent pipe not yet held.
+  auto fill = [&](int lane) {
+    while (next < N) {
+      int i = next++;
+      if (RE[i] <= 2000.0f || held_factor(RE[i], D[i], K[i], ACCY) != nullptr) continue;
+      hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
+      pipe[lane] = i;
+      f[lane] = 1e-6f;
+      steps[lane] = 0;
+      ++busy;
+      return;
+    }
+    pipe[lane] = -1;
+  };
+  for (int lane = 0; lane < LANES; ++lane) fill(lane);
+  while (busy > 0) {
+    for (int lane = 0; lane < LANES; ++lane) {
+      const int i = pipe[lane];
+      if (i < 0) continue;
+      const float re = RE[i], d = D[i], k = K[i];
+      float fl = f[lane];
+      float r = std::sqrt(fl);
+      float a = 1.26f / (re * r) + k / (3.71f * d);
+      float y = 4.0f * std::log10(a) + 1.0f / r;
+      float dy = (COLEBROOK_SLOPE / (re * a) + 1.0f) * (-0.5f / (r * fl));
+      float f_new = fl - y / dy;
+      if (!(std::fabs(1.0f - fl / f_new) > ACCY)) {
+        hold_factor(re, d, k, ACCY, fl);  // the value before the last correction
+      } else if (++steps[lane] >= MOODY_MAX_ITERATIONS) {
+        hold_factor(re, d, k, ACCY, f_new);
+      } else {
+        f[lane] = f_new;
+        continue;
+      }
+      --busy;
+      fill(lane);
+    }
+  }
+}
 
 void MOODY(float RE, float D, float K, float ACCY, float& F) {
   // A pipe with bends asks three times running for the same factor (its own
@@ -47,7 +148,8 @@ void MOODY(float RE, float D, float K, float ACCY, float& F) {
   if (RE <= 2000.0f) {
     F = flam;
   } else {
-    float fturb = colebrook_fanning(RE, D, K, ACCY);
+    const HeldFactor* held = held_factor(RE, D, K, ACCY);
+    float fturb = held != nullptr ? held->f : colebrook_fanning(RE, D, K, ACCY);
     if (RE >= 4000.0f) {
       F = fturb;
     } else {
@@ -65,12 +167,22 @@ void MOODY(float RE, float D, float K, float ACCY, float& F) {
 }
 
 void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, float& FKON, float& REXP) {
-  float r = std::fmax(D / 2.0f, 0.0001f);
-  float v = std::fabs(Q / (r * r * PI_FRICTION));
-  float re = std::fmax(D * v / VIS, 0.1f);
+  float re = PIPE_REYNOLDS(D, Q, VIS);
   float f = 0.0f;
-  MOODY(re, D, E, 1e-6f, f);
-  float a = RL * FANNING_LENGTH_TERM / (std::pow(std::fmax(D, 0.0002f), 5.0f) * GRAVITY);
+  MOODY(re, D, E, PIPE_ACCURACY, f);
+  // D^5 of the last few bores: a network has few of them.
+  static float bore[4] = {-1.0f, -1.0f, -1.0f, -1.0f}, fifth[4];
+  static int oldest = 0;
+  const float dd = std::fmax(D, 0.0002f);
+  int b = 0;
+  while (b < 4 && bits_of(bore[b]) != bits_of(dd)) ++b;
+  if (b == 4) {
+    b = oldest;
+    oldest = (oldest + 1) % 4;
+    bore[b] = dd;
+    fifth[b] = std::pow(dd, 5.0f);
+  }
+  float a = RL * FANNING_LENGTH_TERM / (fifth[b] * GRAVITY);
   FPIP = a * f;
   REXP = 1.0f;
   FKON = 2.0f * FPIP;

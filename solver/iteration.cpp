@@ -174,6 +174,7 @@ void missing_diameter_box(int branch) {
 }
 
 void linearise_all(bool initial) {
+  PREPARE_BRANCH_LOSSES();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float deriv[2];
     int istat = 0;

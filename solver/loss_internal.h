@@ -13,3 +13,14 @@ void log_zero_factor(std::string_view message);
 // loss is not this branch's, with VTOTAL the velocity (m/s) of the branch that
 // carries the largest flow. Reads the flows Q0 the iteration left.
 int classify_tee(int IBRANCH, int ICODE, float& VTOTAL);
+
+// The Reynolds number PIPE_FRICT works with for a bore D (m), flow Q (m3/s)
+// and kinematic viscosity VIS (m2/s).
+float PIPE_REYNOLDS(float D, float Q, float VIS);
+// The relative accuracy PIPE_FRICT asks of the friction factor.
+constexpr float PIPE_ACCURACY = 1e-6f;
+// Works out ahead, all at once, the turbulent friction factors MOODY will be
+// asked for at these N Reynolds numbers, bores and roughnesses and accuracy
+// ACCY; MOODY takes them as they are until the next call. Only a matter of
+// speed: a factor not prepared is worked out when asked for.
+void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY);

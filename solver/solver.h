@@ -290,6 +290,10 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
 // The branch law in bar, dp = QUAD[0] + QUAD[1] M + QUAD[2] M|M|, at mass flow
 // QFLOW kg/s: start tee, start fitting, elements, end fitting, end tee.
 void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT);
+// Readies the friction of the analysed branches' pipes and bends at the flows
+// Q0 before they are all linearised (BUILD_BRANCH_LOSSES); a matter of speed
+// only, the branch laws are the same without it.
+void PREPARE_BRANCH_LOSSES();
 
 // ---- Flow iteration and junction pressures (solver/iteration.cpp) ----
 struct HALT_ITERATION_BLOCK {

@@ -35,6 +35,22 @@ TEST(Benlos, NinetyDegreeCoefficient) {
   }
 }
 
+TEST(Benlos, LookedUpAgainInAnyOrder) {
+  // Coefficients already looked up are kept for the next bends: asked again
+  // in the other order, after more cases than are kept, each case still gets
+  // its own value.
+  const int n = sizeof BENLOS_CASES / sizeof BENLOS_CASES[0];
+  float first[n];
+  for (int i = 0; i < n; ++i) BENLOS(BENLOS_CASES[i].rd, BENLOS_CASES[i].ed, first[i]);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = n - 1; i >= 0; --i) {
+      float k = -1.0f;
+      BENLOS(BENLOS_CASES[i].rd, BENLOS_CASES[i].ed, k);
+      EXPECT_EQ(k, first[i]) << "R/D " << BENLOS_CASES[i].rd << " e/D " << BENLOS_CASES[i].ed;
+    }
+  }
+}
+
 struct BendCase {
   float e, rd, angle;
   int bend_type;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
@@ -69,6 +71,35 @@ TEST(Moody, IterationStopsWhenAccuracyCannotBeMet) {
   float f = 0.0f;
   MOODY(1e5f, 0.1f, 0.0f, 0.0f, f);
   EXPECT_NEAR(f, 0.004501177384436688, 2e-5 * 0.0045);
+}
+
+TEST(Moody, PreparedFactorsAreTheOnesWorkedOutWhenAsked) {
+  // Factors worked out ahead for many pipes at once must be exactly those
+  // MOODY works out alone: turbulent and transitional flows, rough and
+  // smooth, a repeated pipe, a laminar one (nothing to prepare) and an
+  // accuracy that is never met (the capped iteration).
+  struct Case {
+    float re, d, k;
+  };
+  const Case cases[] = {{1e5f, 0.1f, 0.0f},      {127324.0f, 0.1f, 4.6e-5f}, {2500.0f, 0.05f, 0.0f},
+                        {3999.0f, 0.15f, 1e-3f}, {1e5f, 0.1f, 0.0f},         {6.3e6f, 0.2f, 2e-4f},
+                        {1500.0f, 0.1f, 0.0f},   {4.2e4f, 0.02f, 4.6e-5f}};
+  const int n = sizeof cases / sizeof cases[0];
+  for (float accy : {1e-6f, 0.0f}) {
+    std::vector<float> alone(n), re(n), d(n), k(n);
+    for (int i = 0; i < n; ++i) {
+      MOODY(cases[i].re, cases[i].d, cases[i].k, accy, alone[i]);
+      re[i] = cases[i].re;
+      d[i] = cases[i].d;
+      k[i] = cases[i].k;
+    }
+    PREPARE_FRICTION_FACTORS(n, re.data(), d.data(), k.data(), accy);
+    for (int i = n - 1; i >= 0; --i) {
+      float f = -1.0f;
+      MOODY(cases[i].re, cases[i].d, cases[i].k, accy, f);
+      EXPECT_EQ(f, alone[i]) << "Re " << cases[i].re << " accuracy " << accy;
+    }
+  }
 }
 
 // Expected FPIP = 32 f L / (pi^2 g D^5) with f from the reference above at
