@@ -18,7 +18,8 @@ const float PI_BRANCH = 3.1415927f;
 const float GRAVITY = 9.80665f;
 const float BAR_PER_PASCAL = 1.0f / 100000.0f;
 
-// What one evaluation works with, in SI.
+// What one evaluation works with, in SI. The fluid's viscosity, the
+// roughness and the Reynolds number only elements need (fluid_of).
 struct Conditions {
   int jpos;
   float density, viscosity, qflow, diameter, roughness, velocity, re;
@@ -27,23 +28,24 @@ struct Conditions {
 Conditions conditions_of(int IBRANCH, int IELEM, float MASSFLOW) {
   Conditions c{};
   int n = BRANCHES.NELEM(IBRANCH);
-  c.jpos = IGET_JPOS(IBRANCH, std::max(1, std::min(IELEM, n)));
+  c.jpos = BRANCHES.IELEM_POS(IBRANCH) + std::max(1, std::min(IELEM, n)) - 1;  // IGET_JPOS
   c.diameter = BRANCHES.BRANCH_DIA(IBRANCH) / 1000.0f;
-  c.roughness = BRANCHES.BRANCH_ROUGH(IBRANCH) / 1000.0f;
-  // A negative roughness is e/D.
-  if (c.roughness < 0.0f) c.roughness = std::fabs(BRANCHES.BRANCH_ROUGH(IBRANCH) * c.diameter);
-  if (n > 0) {
-    c.density = ELEMENTS.ELEM_DENS(c.jpos);
-    c.viscosity = ELEMENTS.ELEM_VISC(c.jpos) / 1e6f;
-  } else {
-    c.density = BRANCHES.BRANCH_DENS(IBRANCH);
-    c.viscosity = BRANCHES.BRANCH_VISC(IBRANCH) / 1e6f;
-  }
+  c.density = n > 0 ? ELEMENTS.ELEM_DENS(c.jpos) : BRANCHES.BRANCH_DENS(IBRANCH);
   c.qflow = MASSFLOW / c.density;
   float r = c.diameter / 2.0f;
   c.velocity = std::fabs(c.qflow / (r * r * PI_BRANCH));
-  c.re = std::fmax(c.velocity * c.diameter / c.viscosity, 0.1f);
   return c;
+}
+
+void fluid_of(int IBRANCH, Conditions& c) {
+  c.roughness = BRANCHES.BRANCH_ROUGH(IBRANCH) / 1000.0f;
+  // A negative roughness is e/D.
+  if (c.roughness < 0.0f) c.roughness = std::fabs(BRANCHES.BRANCH_ROUGH(IBRANCH) * c.diameter);
+  if (BRANCHES.NELEM(IBRANCH) > 0)
+    c.viscosity = ELEMENTS.ELEM_VISC(c.jpos) / 1e6f;
+  else
+    c.viscosity = BRANCHES.BRANCH_VISC(IBRANCH) / 1e6f;
+  c.re = at_least(c.velocity * c.diameter / c.viscosity, 0.1f);
 }
 
 // The friction of a pipe or bend worked out at the last evaluation of each
@@ -292,6 +294,7 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
     // Position 0 or beyond the branch is no element of it.
     if (IELEM < 1 || IELEM > BRANCHES.NELEM(IBRANCH)) return;
     c.jpos = BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1;
+    fluid_of(IBRANCH, c);
     element(c, INITIAL, QUAD_INDIVIDUAL, DERIV_INDIVIDUAL, STATIC_HEAD);
     return;
   }
@@ -333,6 +336,7 @@ void PREPARE_BRANCH_LOSSES() {
     for (int i = 1; i <= BRANCHES.NELEM(b) && n < MAX_ELEMENTS; ++i) {
       Conditions c = conditions_of(b, i, PFDA7.Q0(ii));
       c.jpos = BRANCHES.IELEM_POS(b) + i - 1;
+      fluid_of(b, c);
       const int kind = ELEMENTS.ITYPE_EL(c.jpos);
       if (kind != 3 && kind != 4) continue;
       if (same_friction_inputs(FRICTION_MEMO[c.jpos], friction_inputs(kind, c))) continue;

@@ -80,9 +80,9 @@ void hold_factor(float RE, float D, float K, float ACCY, float f) {
 }  // namespace
 
 float PIPE_REYNOLDS(float D, float Q, float VIS) {
-  float r = std::fmax(D / 2.0f, 0.0001f);
+  float r = at_least(D / 2.0f, 0.0001f);
   float v = std::fabs(Q / (r * r * PI_FRICTION));
-  return std::fmax(D * v / VIS, 0.1f);
+  return at_least(D * v / VIS, 0.1f);
 }
 
 void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY) {
@@ -173,7 +173,7 @@ void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, flo
   // D^5 of the last few bores: a network has few of them.
   static float bore[4] = {-1.0f, -1.0f, -1.0f, -1.0f}, fifth[4];
   static int oldest = 0;
-  const float dd = std::fmax(D, 0.0002f);
+  const float dd = at_least(D, 0.0002f);
   int b = 0;
   while (b < 4 && bits_of(bore[b]) != bits_of(dd)) ++b;
   if (b == 4) {

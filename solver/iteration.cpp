@@ -190,12 +190,16 @@ void assemble(int nmesh) {
     float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
     float slope = r2 + 2.0f * r3 * std::fabs(q);
     float drop = r1 + r2 * q + r3 * std::fabs(q) * q;
+    // D(j, k) and D(k, j) get the same term: each pair once.
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
-      int j = MEMBER_MESH[a];
-      F[j - 1] += MEMBER_SIGN[a] * drop;
-      for (int b = MEMBER_START[ii - 1]; b < MEMBER_START[ii]; ++b) {
-        int k = MEMBER_MESH[b];
-        D[(j - 1) + static_cast<long>(k - 1) * nmesh] += MEMBER_SIGN[b] * MEMBER_SIGN[a] * slope;
+      const long j = MEMBER_MESH[a] - 1;
+      F[j] += MEMBER_SIGN[a] * drop;
+      D[j + j * nmesh] += MEMBER_SIGN[a] * MEMBER_SIGN[a] * slope;
+      for (int b = a + 1; b < MEMBER_START[ii]; ++b) {
+        const long k = MEMBER_MESH[b] - 1;
+        const float term = MEMBER_SIGN[b] * MEMBER_SIGN[a] * slope;
+        D[j + k * nmesh] += term;
+        D[k + j * nmesh] += term;
       }
     }
   }

@@ -14,6 +14,9 @@ void log_zero_factor(std::string_view message);
 // carries the largest flow. Reads the flows Q0 the iteration left.
 int classify_tee(int IBRANCH, int ICODE, float& VTOTAL);
 
+// std::fmax(x, LO) for a number LO (x NaN gives LO), without the library call.
+inline float at_least(float x, float lo) { return x > lo ? x : lo; }
+
 // The Reynolds number PIPE_FRICT works with for a bore D (m), flow Q (m3/s)
 // and kinematic viscosity VIS (m2/s).
 float PIPE_REYNOLDS(float D, float Q, float VIS);

@@ -94,16 +94,27 @@ int label_systems(int nedges, const int* end1, const int* end2, int* label) {
 // ends, each junction numbered where it first appears. False when more
 // junctions are used than there are compact nodes.
 bool CREMAP() {
+  // The nodes numbered so far, hashed by junction id.
+  constexpr int SLOTS = 4096;  // a power of two above twice MAX_NODES
+  static int slot_id[SLOTS], slot_node[SLOTS];
+  for (int& k : slot_node) k = 0;
+  auto slot_of = [](int id) {
+    unsigned s = (static_cast<unsigned>(id) * 2654435761u) & (SLOTS - 1);
+    while (slot_node[s] != 0 && slot_id[s] != id) s = (s + 1) & (SLOTS - 1);
+    return s;
+  };
   PFDAT.NNODE = 0;
   for (int end = 1; end <= 2; ++end) {
     for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
       int id = std::abs(PFDA4.IBR_CONN(ii, end));
-      int k = 1;
-      while (k <= PFDAT.NNODE && PFDA4.NODMAP(k) != id) ++k;
+      const unsigned s = slot_of(id);
+      int k = slot_node[s] != 0 ? slot_node[s] : PFDAT.NNODE + 1;
       if (k > PFDAT.NNODE) {
         if (PFDAT.NNODE >= MAX_NODES) return false;
         PFDAT.NNODE = k;
         PFDA4.NODMAP(k) = id;
+        slot_id[s] = id;
+        slot_node[s] = k;
       }
       PFDA4.LICON(ii, end) = k;
     }
