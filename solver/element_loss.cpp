@@ -18,23 +18,28 @@ const float PI_BRANCH = 3.1415927f;
 const float GRAVITY = 9.80665f;
 const float BAR_PER_PASCAL = 1.0f / 100000.0f;
 
-// What one evaluation works with, in SI. The fluid's viscosity, the
-// roughness and the Reynolds number only elements need (fluid_of).
+// What one evaluation works with, in SI, worked out as far as an item needs
+// it: the density always, the bore and flow (flow_of) for an item with a
+// loss, the fluid's viscosity, the roughness and the Reynolds number
+// (fluid_of) for elements.
 struct Conditions {
   int jpos;
   float density, viscosity, qflow, diameter, roughness, velocity, re;
 };
 
-Conditions conditions_of(int IBRANCH, int IELEM, float MASSFLOW) {
+Conditions conditions_of(int IBRANCH, int IELEM) {
   Conditions c{};
   int n = BRANCHES.NELEM(IBRANCH);
   c.jpos = BRANCHES.IELEM_POS(IBRANCH) + std::max(1, std::min(IELEM, n)) - 1;  // IGET_JPOS
-  c.diameter = BRANCHES.BRANCH_DIA(IBRANCH) / 1000.0f;
   c.density = n > 0 ? ELEMENTS.ELEM_DENS(c.jpos) : BRANCHES.BRANCH_DENS(IBRANCH);
+  return c;
+}
+
+void flow_of(int IBRANCH, float MASSFLOW, Conditions& c) {
+  c.diameter = BRANCHES.BRANCH_DIA(IBRANCH) / 1000.0f;
   c.qflow = MASSFLOW / c.density;
   float r = c.diameter / 2.0f;
   c.velocity = std::fabs(c.qflow / (r * r * PI_BRANCH));
-  return c;
 }
 
 void fluid_of(int IBRANCH, Conditions& c) {
@@ -282,7 +287,7 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
 
 void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL, float MASSFLOW,
                   float& STATIC_HEAD, bool INITIAL, float& FACTOR, int& ISTAT, int& ITEE_TYPE) {
-  Conditions c = conditions_of(IBRANCH, IELEM, MASSFLOW);
+  Conditions c = conditions_of(IBRANCH, IELEM);
   FACTOR = c.density * GRAVITY * BAR_PER_PASCAL;
   QUAD_INDIVIDUAL[0] = QUAD_INDIVIDUAL[1] = QUAD_INDIVIDUAL[2] = 0.0f;
   DERIV_INDIVIDUAL[0] = DERIV_INDIVIDUAL[1] = 0.0f;
@@ -294,6 +299,7 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
     // Position 0 or beyond the branch is no element of it.
     if (IELEM < 1 || IELEM > BRANCHES.NELEM(IBRANCH)) return;
     c.jpos = BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1;
+    flow_of(IBRANCH, MASSFLOW, c);
     fluid_of(IBRANCH, c);
     element(c, INITIAL, QUAD_INDIVIDUAL, DERIV_INDIVIDUAL, STATIC_HEAD);
     return;
@@ -308,6 +314,7 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
   } else if (IELEM == -1 || IELEM == -2) {
     int code = IELEM == -1 ? BRANCHES.IENLARGE(IBRANCH) % 1000 : (BRANCHES.IENLARGE(IBRANCH) / 1000) % 1000;
     if (code <= 0) return;
+    flow_of(IBRANCH, MASSFLOW, c);
     float neighbour = BRANCHES.START_END_DIA(IELEM == -1 ? 1 : 2, IBRANCH) / 1000.0f;
     // A neighbour without a diameter gives no fitting rather than an
     // infinite factor.
@@ -322,6 +329,7 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
     return;
   }
   if (ITEE_TYPE != 0) {
+    flow_of(IBRANCH, MASSFLOW, c);
     float f = 0.0f;
     TEE_LOSS(ITEE_TYPE, c.diameter, vtotal, c.velocity, f);
     QUAD_INDIVIDUAL[2] = f / (c.density * c.density);
@@ -334,8 +342,9 @@ void PREPARE_BRANCH_LOSSES() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     for (int i = 1; i <= BRANCHES.NELEM(b) && n < MAX_ELEMENTS; ++i) {
-      Conditions c = conditions_of(b, i, PFDA7.Q0(ii));
+      Conditions c = conditions_of(b, i);
       c.jpos = BRANCHES.IELEM_POS(b) + i - 1;
+      flow_of(b, PFDA7.Q0(ii), c);
       fluid_of(b, c);
       const int kind = ELEMENTS.ITYPE_EL(c.jpos);
       if (kind != 3 && kind != 4) continue;
