@@ -7,10 +7,10 @@
 // whose pivot-row element is zero, and every column when no multiplier is
 // left (adding 0 x a finite number changes nothing), works on four or two
 // rows at a time where the processor can, and keeps the largest element of
-// each column it did not touch from the step before. Every element still gets the same
-// arithmetic in the same order, and the pivot is the one a full row-by-row
-// search picks: the largest magnitude, the first row and then the first
-// column on a tie.
+// each column it did not touch from the step before. Every element still
+// gets the same arithmetic in the same order, and the pivot is the one a
+// full row-by-row search picks: the largest magnitude, the first row and
+// then the first column on a tie.
 #include "solver/solver.h"
 
 #include <cmath>
@@ -41,130 +41,131 @@ ColumnMaxima<Real>& column_maxima() {
   return kept;
 }
 
-// The largest |c[r]| for r from R0 to R1 - 1 and above V, else V.
-template <typename Real>
-Real largest(const Real* c, int r0, int r1, Real v) {
-  for (int r = r0; r < r1; ++r) {
-    Real tb = std::fabs(c[r]);
-    v = tb > v ? tb : v;
+// The two column kernels, row by row:
+//   largest(c, r0, r1, v): the largest |c[r]| for r from r0 to r1 - 1 and
+//     above v, else v;
+//   update(c, m, p, r0, r1): c[r] = c[r] + (-m[r]) p for those rows (c - m p
+//     is the same number), returning the largest new |c[r]| above 0.
+struct RowByRow {
+  template <typename Real>
+  static Real largest(const Real* c, int r0, int r1, Real v) {
+    for (int r = r0; r < r1; ++r) {
+      Real tb = std::fabs(c[r]);
+      v = tb > v ? tb : v;
+    }
+    return v;
   }
-  return v;
-}
-
-// c[r] = c[r] + (-m[r]) P for r from R0 to R1 - 1; returns the largest
-// |c[r]| of the new values and V. c - m P is the same number as c + (-m) P.
-template <typename Real>
-Real update(Real* c, const Real* m, Real p, int r0, int r1, Real v) {
-  for (int r = r0; r < r1; ++r) {
-    Real x = c[r] - m[r] * p;
-    c[r] = x;
-    Real tb = std::fabs(x);
-    v = tb > v ? tb : v;
+  template <typename Real>
+  static Real update(Real* c, const Real* m, Real p, int r0, int r1) {
+    Real v = 0;
+    for (int r = r0; r < r1; ++r) {
+      Real x = c[r] - m[r] * p;
+      c[r] = x;
+      Real tb = std::fabs(x);
+      v = tb > v ? tb : v;
+    }
+    return v;
   }
-  return v;
-}
+};
 
 #if defined(GAUSS_X86_KERNELS)
-// The same four or two rows at a time, with two running maxima so that one
-// need not wait for the other; max(a, b) is a > b ? a : b, as above, and the
-// largest of the partial maxima is the largest of all. The four-wide kernels
-// use AVX only (no fused multiply-add, which would round differently).
+// The same several rows at a time, with two running maxima so that one need
+// not wait for the other; max(a, b) is a > b ? a : b, as above, and the
+// largest of the partial maxima (never a NaN, never below +0) is the largest
+// of all. The four-wide kernels use AVX only: no fused multiply-add, which
+// would round differently.
 inline double larger(double a, double b) { return a > b ? a : b; }
 
-__attribute__((target("avx2"))) double largest_avx(const double* c, int r0, int r1, double v) {
-  const __m256d sign = _mm256_set1_pd(-0.0);
-  __m256d v0 = _mm256_setzero_pd(), v1 = _mm256_setzero_pd();
-  int r = r0;
-  for (; r + 8 <= r1; r += 8) {
-    v0 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(c + r)), v0);
-    v1 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(c + r + 4)), v1);
+struct TwoRows {
+  static double top(__m128d v0, __m128d v1) {
+    __m128d v = _mm_max_pd(v0, v1);
+    return _mm_cvtsd_f64(_mm_max_pd(v, _mm_unpackhi_pd(v, v)));
   }
-  double lanes[8];
-  _mm256_storeu_pd(lanes, v0);
-  _mm256_storeu_pd(lanes + 4, v1);
-  for (double x : lanes) v = larger(x, v);
-  for (; r < r1; ++r) v = larger(std::fabs(c[r]), v);
-  return v;
-}
-
-__attribute__((target("avx2"))) double update_avx(double* c, const double* m, double p, int r0, int r1,
-                                                   double v) {
-  const __m256d sign = _mm256_set1_pd(-0.0);
-  const __m256d vp = _mm256_set1_pd(p);
-  __m256d v0 = _mm256_setzero_pd(), v1 = _mm256_setzero_pd();
-  int r = r0;
-  for (; r + 8 <= r1; r += 8) {
-    __m256d x0 = _mm256_sub_pd(_mm256_loadu_pd(c + r), _mm256_mul_pd(_mm256_loadu_pd(m + r), vp));
-    __m256d x1 = _mm256_sub_pd(_mm256_loadu_pd(c + r + 4), _mm256_mul_pd(_mm256_loadu_pd(m + r + 4), vp));
-    _mm256_storeu_pd(c + r, x0);
-    _mm256_storeu_pd(c + r + 4, x1);
-    v0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), v0);
-    v1 = _mm256_max_pd(_mm256_andnot_pd(sign, x1), v1);
+  static double largest(const double* c, int r0, int r1, double v) {
+    const __m128d sign = _mm_set1_pd(-0.0);
+    __m128d v0 = _mm_setzero_pd(), v1 = _mm_setzero_pd();
+    int r = r0;
+    for (; r + 4 <= r1; r += 4) {
+      v0 = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(c + r)), v0);
+      v1 = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(c + r + 2)), v1);
+    }
+    v = larger(top(v0, v1), v);
+    for (; r < r1; ++r) v = larger(std::fabs(c[r]), v);
+    return v;
   }
-  double lanes[8];
-  _mm256_storeu_pd(lanes, v0);
-  _mm256_storeu_pd(lanes + 4, v1);
-  for (double x : lanes) v = larger(x, v);
-  for (; r < r1; ++r) {
-    double x = c[r] - m[r] * p;
-    c[r] = x;
-    v = larger(std::fabs(x), v);
+  static double update(double* c, const double* m, double p, int r0, int r1) {
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d vp = _mm_set1_pd(p);
+    __m128d v0 = _mm_setzero_pd(), v1 = _mm_setzero_pd();
+    int r = r0;
+    for (; r + 4 <= r1; r += 4) {
+      __m128d x0 = _mm_sub_pd(_mm_loadu_pd(c + r), _mm_mul_pd(_mm_loadu_pd(m + r), vp));
+      __m128d x1 = _mm_sub_pd(_mm_loadu_pd(c + r + 2), _mm_mul_pd(_mm_loadu_pd(m + r + 2), vp));
+      _mm_storeu_pd(c + r, x0);
+      _mm_storeu_pd(c + r + 2, x1);
+      v0 = _mm_max_pd(_mm_andnot_pd(sign, x0), v0);
+      v1 = _mm_max_pd(_mm_andnot_pd(sign, x1), v1);
+    }
+    double v = top(v0, v1);
+    for (; r < r1; ++r) {
+      double x = c[r] - m[r] * p;
+      c[r] = x;
+      v = larger(std::fabs(x), v);
+    }
+    return v;
   }
-  return v;
-}
+};
 
-double largest_sse(const double* c, int r0, int r1, double v) {
-  const __m128d sign = _mm_set1_pd(-0.0);
-  __m128d v0 = _mm_setzero_pd(), v1 = _mm_setzero_pd();
-  int r = r0;
-  for (; r + 4 <= r1; r += 4) {
-    v0 = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(c + r)), v0);
-    v1 = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(c + r + 2)), v1);
+struct FourRows {
+  __attribute__((target("avx2"))) static double top(__m256d v0, __m256d v1) {
+    __m256d v = _mm256_max_pd(v0, v1);
+    __m128d h = _mm_max_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
+    return _mm_cvtsd_f64(_mm_max_pd(h, _mm_unpackhi_pd(h, h)));
   }
-  double lanes[4];
-  _mm_storeu_pd(lanes, v0);
-  _mm_storeu_pd(lanes + 2, v1);
-  for (double x : lanes) v = larger(x, v);
-  for (; r < r1; ++r) v = larger(std::fabs(c[r]), v);
-  return v;
-}
-
-double update_sse(double* c, const double* m, double p, int r0, int r1, double v) {
-  const __m128d sign = _mm_set1_pd(-0.0);
-  const __m128d vp = _mm_set1_pd(p);
-  __m128d v0 = _mm_setzero_pd(), v1 = _mm_setzero_pd();
-  int r = r0;
-  for (; r + 4 <= r1; r += 4) {
-    __m128d x0 = _mm_sub_pd(_mm_loadu_pd(c + r), _mm_mul_pd(_mm_loadu_pd(m + r), vp));
-    __m128d x1 = _mm_sub_pd(_mm_loadu_pd(c + r + 2), _mm_mul_pd(_mm_loadu_pd(m + r + 2), vp));
-    _mm_storeu_pd(c + r, x0);
-    _mm_storeu_pd(c + r + 2, x1);
-    v0 = _mm_max_pd(_mm_andnot_pd(sign, x0), v0);
-    v1 = _mm_max_pd(_mm_andnot_pd(sign, x1), v1);
+  __attribute__((target("avx2"))) static double largest(const double* c, int r0, int r1, double v) {
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d v0 = _mm256_setzero_pd(), v1 = _mm256_setzero_pd();
+    int r = r0;
+    for (; r + 8 <= r1; r += 8) {
+      v0 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(c + r)), v0);
+      v1 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(c + r + 4)), v1);
+    }
+    if (r + 4 <= r1) {
+      v0 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(c + r)), v0);
+      r += 4;
+    }
+    v = larger(top(v0, v1), v);
+    for (; r < r1; ++r) v = larger(std::fabs(c[r]), v);
+    return v;
   }
-  double lanes[4];
-  _mm_storeu_pd(lanes, v0);
-  _mm_storeu_pd(lanes + 2, v1);
-  for (double x : lanes) v = larger(x, v);
-  for (; r < r1; ++r) {
-    double x = c[r] - m[r] * p;
-    c[r] = x;
-    v = larger(std::fabs(x), v);
+  __attribute__((target("avx2"))) static double update(double* c, const double* m, double p, int r0, int r1) {
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d vp = _mm256_set1_pd(p);
+    __m256d v0 = _mm256_setzero_pd(), v1 = _mm256_setzero_pd();
+    int r = r0;
+    for (; r + 8 <= r1; r += 8) {
+      __m256d x0 = _mm256_sub_pd(_mm256_loadu_pd(c + r), _mm256_mul_pd(_mm256_loadu_pd(m + r), vp));
+      __m256d x1 = _mm256_sub_pd(_mm256_loadu_pd(c + r + 4), _mm256_mul_pd(_mm256_loadu_pd(m + r + 4), vp));
+      _mm256_storeu_pd(c + r, x0);
+      _mm256_storeu_pd(c + r + 4, x1);
+      v0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), v0);
+      v1 = _mm256_max_pd(_mm256_andnot_pd(sign, x1), v1);
+    }
+    if (r + 4 <= r1) {
+      __m256d x0 = _mm256_sub_pd(_mm256_loadu_pd(c + r), _mm256_mul_pd(_mm256_loadu_pd(m + r), vp));
+      _mm256_storeu_pd(c + r, x0);
+      v0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), v0);
+      r += 4;
+    }
+    double v = top(v0, v1);
+    for (; r < r1; ++r) {
+      double x = c[r] - m[r] * p;
+      c[r] = x;
+      v = larger(std::fabs(x), v);
+    }
+    return v;
   }
-  return v;
-}
-
-const bool FOUR_WIDE = __builtin_cpu_supports("avx2");
-
-template <>
-double largest<double>(const double* c, int r0, int r1, double v) {
-  return FOUR_WIDE ? largest_avx(c, r0, r1, v) : largest_sse(c, r0, r1, v);
-}
-
-template <>
-double update<double>(double* c, const double* m, double p, int r0, int r1, double v) {
-  return FOUR_WIDE ? update_avx(c, m, p, r0, r1, v) : update_sse(c, m, p, r0, r1, v);
-}
+};
 #endif
 
 // The first row from R0 on whose |c[r]| is V (V above 0 and present).
@@ -176,8 +177,8 @@ int first_row(const Real* c, int r0, Real v) {
 }
 
 // Rows and columns count from 0 here: element (r, c) is A[r + c M].
-template <typename Real>
-void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
+template <typename Kernels, typename Real>
+inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
   if (M < 1) {
     IER = -1;
     return;
@@ -261,12 +262,12 @@ void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
       Real value;
       int row = ROW_UNKNOWN;
       if (p != 0 && multipliers) {
-        value = update(col, ck, p, k + 1, M, Real(0));
+        value = Kernels::update(col, ck, p, k + 1, M);
       } else if (keep && kept.valid[c]) {
         value = kept.value[c];
         row = kept.row[c];
       } else {
-        value = largest(col, k + 1, M, Real(0));
+        value = Kernels::largest(col, k + 1, M, Real(0));
       }
       if (value > 0 && value >= piv) {
         if (row == ROW_UNKNOWN) row = first_row(col, k + 1, value);
@@ -314,12 +315,33 @@ void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
   }
 }
 
+
+#if defined(GAUSS_X86_KERNELS)
+const bool FOUR_WIDE = __builtin_cpu_supports("avx2");
+
+__attribute__((target("avx2"))) void eliminate_four_wide(double* R, double* A, int M, int N, double EPS,
+                                                          int& IER) {
+  gauss_eliminate<FourRows>(R, A, M, N, EPS, IER);
+}
+
+void eliminate_two_wide(double* R, double* A, int M, int N, double EPS, int& IER) {
+  gauss_eliminate<TwoRows>(R, A, M, N, EPS, IER);
+}
+#endif
+
 }  // namespace
 
 void GAUSS_ELIMINATION8(double* R, double* A, int M, int N, double EPS, int& IER) {
-  gauss_eliminate<double>(R, A, M, N, EPS, IER);
+#if defined(GAUSS_X86_KERNELS)
+  if (FOUR_WIDE)
+    eliminate_four_wide(R, A, M, N, EPS, IER);
+  else
+    eliminate_two_wide(R, A, M, N, EPS, IER);
+#else
+  gauss_eliminate<RowByRow>(R, A, M, N, EPS, IER);
+#endif
 }
 
 void GAUSS_ELIMINATION(float* R, float* A, int M, int N, float EPS, int& IER) {
-  gauss_eliminate<float>(R, A, M, N, EPS, IER);
+  gauss_eliminate<RowByRow>(R, A, M, N, EPS, IER);
 }
