@@ -135,22 +135,44 @@ void knockout_link(int l, int pass, bool& changed) {
   }
 }
 
-// Branches still in that have an end at the junction (a branch counts once).
-int branches_in_at(int junction) {
-  int n = 0;
-  for (int k = 1; k <= BRANCHES.NBRANCH; ++k) {
-    if (marker(k) != 0 && touches(k, junction)) ++n;
+// Branches still in that have an end at each junction (a branch counts
+// once), kept by junction id through one sweep of free_ends.
+constexpr int END_SLOTS = 4096;  // a power of two above twice MAX_BRANCHES
+int END_ID[END_SLOTS];
+int END_COUNT[END_SLOTS];
+bool END_USED[END_SLOTS];
+
+int& branches_in_at(int junction) {
+  unsigned s = (static_cast<unsigned>(junction) * 2654435761u) & (END_SLOTS - 1);
+  while (END_USED[s] && END_ID[s] != junction) s = (s + 1) & (END_SLOTS - 1);
+  if (!END_USED[s]) {
+    END_USED[s] = true;
+    END_ID[s] = junction;
+    END_COUNT[s] = 0;
   }
-  return n;
+  return END_COUNT[s];
+}
+
+// Adds D to the count of each junction of branch b.
+void count_ends(int b, int d) {
+  const int s = std::abs(BRANCHES.ISTART(b));
+  const int e = std::abs(BRANCHES.IEND(b));
+  branches_in_at(s) += d;
+  if (e != s) branches_in_at(e) += d;
 }
 
 void free_ends(bool& changed) {
+  for (bool& u : END_USED) u = false;
+  for (int k = 1; k <= BRANCHES.NBRANCH; ++k) {
+    if (marker(k) != 0) count_ends(k, 1);
+  }
   for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
     if (marker(b) == 0) continue;
     int at_start = branches_in_at(std::abs(BRANCHES.ISTART(b)));
     int at_end = branches_in_at(std::abs(BRANCHES.IEND(b)));
     if (at_start == 1 || at_end == 1) {
       marker(b) = 0;
+      count_ends(b, -1);
       changed = true;
       log_branch(b, " removed from analysis due to unconnected end");
       LOG_LINE("            or connection to already removed branch");
