@@ -68,20 +68,7 @@ void to_pixel(int ix, int iy, int& px, int& py) {
 }
 
 // The kernel's device size and clip rectangle from row 23 + w.
-void take_window_row(int w) {
-  GSLDAT_BLOCK& G = GSLDAT;
-  const int r = 23 + w;
-  G.IQMAXX = PLODEV.IQMX(r);
-  G.IQMAXY = PLODEV.IQMY(r);
-  G.RQMAXX = PLODEV.RQMX(r);
-  G.RQMAXY = PLODEV.RQMY(r);
-  G.RQX = static_cast<float>(G.IQMAXX - G.IQMINX) / G.RQMAXX;
-  G.RQY = static_cast<float>(G.IQMAXY - G.IQMINY) / G.RQMAXY;
-  G.RQLCLX = G.RQMINX;
-  G.RQLCLY = G.RQMINY;
-  G.RQMCLX = G.RQMAXX;
-  G.RQMCLY = G.RQMAXY;
-}
+void take_window_row(int w) { TAKE_DEVICE_ROW(23 + w); }
 
 // The kernel draws into a graph window (the one IWHICH_WINDOW names).
 bool window_is_current() {

@@ -116,6 +116,20 @@ int mode_of_device(int code) {
 
 }  // namespace
 
+void TAKE_DEVICE_ROW(int r) {
+  GSLDAT_BLOCK& G = GSLDAT;
+  G.IQMAXX = PLODEV.IQMX(r);
+  G.IQMAXY = PLODEV.IQMY(r);
+  G.RQMAXX = PLODEV.RQMX(r);
+  G.RQMAXY = PLODEV.RQMY(r);
+  G.RQX = static_cast<float>(G.IQMAXX - G.IQMINX) / G.RQMAXX;
+  G.RQY = static_cast<float>(G.IQMAXY - G.IQMINY) / G.RQMAXY;
+  G.RQLCLX = G.RQMINX;
+  G.RQLCLY = G.RQMINY;
+  G.RQMCLX = G.RQMAXX;
+  G.RQMCLY = G.RQMAXY;
+}
+
 void GSLINI(int ITTRY, int IOPTI) {
   GSLDAT_BLOCK& G = GSLDAT;
   // 1. Options and control codes.
@@ -181,19 +195,9 @@ void GSLINI(int ITTRY, int IOPTI) {
   }
 
   // 8. Final state from the device's row.
-  const int r = PLODEV.NDEVIC;
-  G.IQMAXX = PLODEV.IQMX(r);
-  G.IQMAXY = PLODEV.IQMY(r);
-  G.RQMAXX = PLODEV.RQMX(r);
-  G.RQMAXY = PLODEV.RQMY(r);
-  G.RQX = static_cast<float>(G.IQMAXX - G.IQMINX) / G.RQMAXX;
-  G.RQY = static_cast<float>(G.IQMAXY - G.IQMINY) / G.RQMAXY;
+  TAKE_DEVICE_ROW(PLODEV.NDEVIC);
   for (int k = 1; k <= 4; ++k) G.IQLBYT(k) = 99999;
   G.RQTRAX = G.RQTRAY = G.RQCLPX = G.RQCLPY = 0.0f;
-  G.RQLCLX = G.RQMINX;
-  G.RQLCLY = G.RQMINY;
-  G.RQMCLX = G.RQMAXX;
-  G.RQMCLY = G.RQMAXY;
   G.IQPADS = G.IQBAUD / 100;
   TMQIDN(G.RQMAT2);
   SYMBOL_SCALE(1.0f);

@@ -150,6 +150,8 @@ void TMQWRL(const MAT4& A, float XS, float YS, float& XW, float& YW);
 // Devices, coordinate systems and enquiries
 
 void GSLINI(int ITTRY, int IOPTI);
+// The device size, scales and clip rectangle from row R of the device table.
+void TAKE_DEVICE_ROW(int r);
 void GSLEND(int YESNO);
 void GETTRM(int& ITERM, int& IBAUD);
 void GETVER(int& IVERSN, int& IRELSE);

@@ -50,20 +50,9 @@ float table_value(const float* x, const float* y, int n, float xreq) {
   return v;
 }
 
-struct Options {
-  int IBUILT, IKV, IKQ, IGUIDE, IPLUG, ITILT, IDUAL, ISWING, IFLOW_CONTROL, ICHECK, IHEX_TYPE;
-};
-
-Options decode(int IENCODED) {
-  Options o{};
-  DECODE_VALVE(IENCODED, o.IBUILT, o.IKV, o.IKQ, o.IGUIDE, o.IPLUG, o.ITILT, o.IDUAL, o.ISWING, o.IFLOW_CONTROL,
-               o.ICHECK, o.IHEX_TYPE);
-  return o;
-}
-
 // The reservoir's exit factor per velocity head. The element panel sets
 // Kvel when no form is chosen, so a word without one reads it as Kvel.
-float reservoir_exit_factor(float P, float R, const Options& o) {
+float reservoir_exit_factor(float P, float R, const ValveOptions& o) {
   if (o.IKQ == 1) return P * fourth(R) * GRAVITY * TWO_PI_SQUARED * HOURS_SQUARED;
   return P;
 }
@@ -73,7 +62,7 @@ float reservoir_exit_factor(float P, float R, const Options& o) {
 float reservoir(float P, float D, float DH, float DEPTH, int IENCODED, float& STATIC, int& IDUMMY_REQ,
                 int IENT_LOSS, bool forward) {
   float R = std::fmax(D / 2.0f, 1e-6f);
-  Options o = decode(IENCODED);
+  ValveOptions o = decode_valve_options(IENCODED);
   float entry = IENT_LOSS == 1 ? 0.0f : 1.0f;
   float k = reservoir_exit_factor(P, R, o);
   float loss = 0.0f;
@@ -241,7 +230,7 @@ void ORIFICE_FRICT(float D0IN, float D1, float D2, float Q, float VIS, float& FO
 
 float ANOZZLE_FRICT(float P, float D, float QFLOW, float ROUGHNESS, float VISCOSITY, int IENCODED) {
   float R = std::fmax(D / 2.0f, 1e-6f);
-  Options o = decode(IENCODED);
+  ValveOptions o = decode_valve_options(IENCODED);
   if (P < 0.0f) {
     float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
     PIPE_FRICT(std::fabs(D * P), D, QFLOW, ROUGHNESS, VISCOSITY, f, fkon, rexp);

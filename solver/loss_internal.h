@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "solver/solver.h"
+
 // One line (2I4,1X,A) on the analysis log for a zero or negative user loss
 // factor: the branch and walk position being linearised, then MESSAGE.
 // Written only while the log is open.
@@ -27,3 +29,15 @@ constexpr float PIPE_ACCURACY = 1e-6f;
 // ACCY; MOODY takes them as they are until the next call. Only a matter of
 // speed: a factor not prepared is worked out when asked for.
 void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY);
+
+// The option word of an element, decoded once into its flags.
+struct ValveOptions {
+  int IBUILT, IKV, IKQ, IGUIDE, IPLUG, ITILT, IDUAL, ISWING, IFLOW_CONTROL, ICHECK, IHEX_TYPE;
+};
+
+inline ValveOptions decode_valve_options(int IENCODED) {
+  ValveOptions o{};
+  DECODE_VALVE(IENCODED, o.IBUILT, o.IKV, o.IKQ, o.IGUIDE, o.IPLUG, o.ITILT, o.IDUAL, o.ISWING, o.IFLOW_CONTROL,
+               o.ICHECK, o.IHEX_TYPE);
+  return o;
+}

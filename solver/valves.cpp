@@ -52,17 +52,6 @@ const float KTILT[NCHECK] = {3.15f, 1.6f, 1.06f, 0.9f, 0.813f, 0.75f, 0.69f, 0.6
 const float KDUAL[NCHECK] = {18.8f, 11.0f, 3.3f, 2.7f, 2.35f, 1.95f, 1.58f, 1.4f, 1.35f, 1.35f, 1.35f};
 const float KSCHV[NCHECK] = {4.47f, 2.0f, 1.43f, 1.275f, 1.198f, 1.16f, 1.04f, 1.04f, 1.04f, 1.04f, 1.04f};
 
-struct Options {
-  int IBUILT, IKV, IKQ, IGUIDE, IPLUG, ITILT, IDUAL, ISWING, IFLOW_CONTROL, ICHECK, IHEX_TYPE;
-};
-
-Options decode(int IENCODED) {
-  Options o{};
-  DECODE_VALVE(IENCODED, o.IBUILT, o.IKV, o.IKQ, o.IGUIDE, o.IPLUG, o.ITILT, o.IDUAL, o.ISWING, o.IFLOW_CONTROL,
-               o.ICHECK, o.IHEX_TYPE);
-  return o;
-}
-
 struct Messages {
   const char* kflow;
   const char* kvel;
@@ -82,7 +71,7 @@ float flow_coefficient(float K, float R) { return K / (R * R * R * R * GRAVITY *
 
 // The user's loss factor as a velocity-head K, when the word asks for one
 // (Kflow tested before Kvel); false when the built-in data of the kind apply.
-bool user_factor(float AKFACTOR, float R, const Options& o, const Messages& m, float cap_kvel, float& K) {
+bool user_factor(float AKFACTOR, float R, const ValveOptions& o, const Messages& m, float cap_kvel, float& K) {
   if (o.IBUILT != 0) return false;
   if (o.IKQ == 1) {
     K = AKFACTOR * HOURS_SQUARED * (R * R * R * R) * GRAVITY * TWO_PI_SQUARED;
@@ -128,7 +117,7 @@ float opened_length(float F, float STATE, float opening_factor) {
 float isolating_valve(const float* dias, const float* ktab, int n, const Messages& m, float AKFACTOR, float STATE,
                       float D, float QFLOW, float ROUGHNESS, float VISCOSITY, float RE, int IENCODED) {
   float R = radius_of(D);
-  Options o = decode(IENCODED);
+  ValveOptions o = decode_valve_options(IENCODED);
   float s = std::fmin(std::fmax(STATE, 0.0f), 1.0f);
   float ratln = 0.0f;
   INTERP(STAT, RATLN, NSTAT, s, ratln);
@@ -144,7 +133,7 @@ float globe_or_angle(const double* guided, int nguided, float guided_max, const 
                      float plug_max, const Messages& m, float AKFACTOR, float STATE, float D, float QFLOW,
                      float FLOW_DIR, float ROUGHNESS, float VISCOSITY, float RE, int IENCODED) {
   float R = radius_of(D);
-  Options o = decode(IENCODED);
+  ValveOptions o = decode_valve_options(IENCODED);
   // With the check function a valve passed backwards is closed, once the
   // iteration has settled enough to know the direction.
   if (o.ICHECK == 1 && FLOW_DIR * QFLOW < 0.0f && FLOW_TOLERANCE.ITOL_SWITCH == 1) return flow_coefficient(CLOSED, R);
@@ -224,7 +213,7 @@ float CHECK_FRICT(float AKFACTOR, float D, float QFLOW, float FLOW_DIR, float RO
   if (FLOW_DIR * QFLOW < 0.0f && FLOW_TOLERANCE.ITOL_SWITCH == 1)
     return FLOW_TOLERANCE.REV_RATIO * CLOSED / (R * R * R * R * GRAVITY * TWO_PI_SQUARED);
   if (AKFACTOR < 0.0f) return std::fmin(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), CLOSED);
-  Options o = decode(IENCODED);
+  ValveOptions o = decode_valve_options(IENCODED);
   float K = 0.0f;
   if (!user_factor(AKFACTOR, R, o, CHECK_MESSAGES, CLOSED, K)) {
     // The element panel sets swing when no disc is chosen; a word without
@@ -245,7 +234,7 @@ float FILTER_FRICT(float AKFACTOR, float STATE, float DIAM, float QFLOW, float R
   float R = radius_of(DIAM);
   float dirt = std::exp(5.0f * std::fmin(std::fmax(STATE, 0.0f), 1.0f));
   if (AKFACTOR < 0.0f) return std::fmin(equivalent_length(AKFACTOR, DIAM, QFLOW, ROUGHNESS, VISCOSITY) * dirt, CLOSED);
-  Options o = decode(IENCODED);
+  ValveOptions o = decode_valve_options(IENCODED);
   float K = 0.0f;
   if (!user_factor(AKFACTOR, R, o, FILTER_MESSAGES, INFINITY, K)) {
     float d = std::fmin(std::fmax(1000.0f * DIAM, 12.7f), 102.2f);

@@ -9,17 +9,11 @@
 #include "platform/gui.h"
 #include "platform/gui_test.h"
 #include "platform/text.h"
+#include "test_support.h"
 
 namespace {
 
-class GuiControls : public ::testing::Test {
- protected:
-  void SetUp() override { gui_test::reset(); }
-  void TearDown() override {
-    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
-    EXPECT_EQ(gui_test::pending_answers(), 0);
-  }
-};
+using GuiControls = GuiTest;
 
 Array<Text<24>, 100> g_diameters{"DEFAULT_DIA"};
 int g_ndefault = 0, g_kselected = 0;

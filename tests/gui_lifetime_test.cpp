@@ -14,17 +14,11 @@
 
 #include "platform/gui.h"
 #include "platform/gui_test.h"
+#include "test_support.h"
 
 namespace {
 
-class GuiLifetime : public ::testing::Test {
- protected:
-  void SetUp() override { gui_test::reset(); }
-  void TearDown() override {
-    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
-    EXPECT_EQ(gui_test::pending_answers(), 0);
-  }
-};
+using GuiLifetime = GuiTest;
 
 // Control variables of the modeless windows (globals, as a window left open needs).
 int g_control = 0;

@@ -8,6 +8,7 @@
 #include "platform/gui.h"
 #include "platform/gui_test.h"
 #include "platform/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -82,17 +83,13 @@ gui::Window main_window(int& ticks, int& wheel_word, int& closes_refused) {
   return w;
 }
 
-class GuiMainWindow : public ::testing::Test {
+class GuiMainWindow : public GuiTest {
  protected:
   void SetUp() override {
-    gui_test::reset();
+    GuiTest::SetUp();
     g_log.clear();
     g_interactive = g_junction = g_zoom = g_pan = 0;
     g_mode = "No mode selected";
-  }
-  void TearDown() override {
-    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
-    EXPECT_EQ(gui_test::pending_answers(), 0);
   }
 };
 

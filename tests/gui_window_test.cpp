@@ -6,17 +6,11 @@
 #include "platform/gui.h"
 #include "platform/gui_test.h"
 #include "platform/text.h"
+#include "test_support.h"
 
 namespace {
 
-class GuiWindow : public ::testing::Test {
- protected:
-  void SetUp() override { gui_test::reset(); }
-  void TearDown() override {
-    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
-    EXPECT_EQ(gui_test::pending_answers(), 0);
-  }
-};
+using GuiWindow = GuiTest;
 
 // A modeless window's control variable and the values it shows; globals, as
 // a window left open needs.

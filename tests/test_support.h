@@ -1,4 +1,5 @@
-// Shared helpers of the tests: a fresh scratch folder per test.
+// Shared helpers of the tests: a fresh scratch folder per test, and the
+// fixture of tests that drive windows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "platform/gui_test.h"
 
 // A folder of its own for one test, emptied at the start.
 inline std::string test_folder() {
@@ -28,3 +31,14 @@ inline void write_whole_file(const std::string& name, const std::string& bytes) 
   std::ofstream out(name, std::ios::binary);
   out << bytes;
 }
+
+// Starts with no answers or problems noted; ends checking that no window
+// complained and every prepared answer was used.
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gui_test::reset(); }
+  void TearDown() override {
+    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+  }
+};

@@ -1,5 +1,5 @@
-// What the fuzz targets share: the window layer without a screen, and a
-// scratch folder for the file under test.
+// What the fuzz targets share: the window layer without a screen, a scratch
+// folder for the file under test, and what is done with a network once read.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/editor.h"
+#include "model/model.h"
 #include "platform/gui_test.h"
 
 inline void fuzz_setup() {
@@ -19,7 +22,7 @@ inline std::string fuzz_file(const char* name) {
   static const std::string dir = [] {
     const char* t = std::getenv("TMPDIR");
     std::string d = std::string(t && *t ? t : "/tmp") + "/velmor-fuzz-" + std::to_string(getpid());
-    std::system(("mkdir -p '" + d + "'").c_str());
+    mkdir(d.c_str(), 0700);
     return d;
   }();
   return dir + "/" + name;
@@ -34,4 +37,21 @@ inline void write_bytes(const std::string& path, const uint8_t* data, size_t siz
 inline void fuzz_forget_problems() {
   static int runs = 0;
   if (++runs % 256 == 0) gui_test::reset();
+}
+
+// The lookups over every branch and the joint fractions, as the program runs
+// them on a network it has read.
+inline void fuzz_use_network() {
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
+    float xa = 0, ya = 0, xb = 0, yb = 0, ds = 0, de = 0;
+    int cs = 0, ce = 0;
+    FIND_BRANCH_COORDS(b, xa, ya, xb, yb);
+    CHECK_FOR_DIA_CHANGE(b, ds, cs, de, ce);
+    CHECK_PROPORTION(b);
+    CONVERT_TO_ISO(b);
+  }
+  for (int j = 1; j <= LAST_ELEMENT_SLOT(); ++j) {
+    int m = 0, ib = 0, ie = 0, sys = 0;
+    FIND_MATCHING_LINK(j, m, ib, ie, sys);
+  }
 }
