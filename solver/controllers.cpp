@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "platform/format.h"
 #include "platform/gui.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
@@ -102,6 +103,7 @@ void UPDATE_LINK_SINGLE(int JPOS) {
   for (int l = 1; l <= LINKS.NLINK_DEF; ++l) {
     if (LINKS.LINK_REF(l) != ELEMENTS.IEL_DATA(4, JPOS)) continue;
     const float o = ELEMENTS.EL_DATA(9, JPOS);
+    FORGET_BRANCH_LAWS();  // the partner's opening changes
     ELEMENTS.EL_DATA(9, partner) = LINKS.LINK_INVERT(l) == 0 ? o : 1.0f - o;
     CHANGED();
     return;
@@ -110,6 +112,7 @@ void UPDATE_LINK_SINGLE(int JPOS) {
 
 void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
   NOUT_TOL = 0;
+  if (CONTROLLERS.NCONT_DEF > 0) FORGET_BRANCH_LAWS();  // valve openings may move
   for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
     const bool enabled = CONTROLLERS.ICONT_DISABLE(c) == 0;
     const Rule rule = enabled ? rule_of(c, INITIAL, IMODE) : Rule::NONE;

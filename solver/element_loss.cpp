@@ -5,6 +5,7 @@
 // positive = a loss from the branch's start to its end; a pump gives a head
 // rise. BUILD_BRANCH_LOSSES sums the items of one branch in flow order into
 // the branch law in bar, each item times its own density x g / 1e5.
+#include <bit>
 #include <cmath>
 
 #include "editor/editor.h"
@@ -283,7 +284,76 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
   QUAD_INDIVIDUAL[2] = f / rho2;
 }
 
+// The held branch laws: each branch's items sit one after another in
+// ITEM_POOL from its FIRST_ITEM on.
+struct HeldLaw {
+  unsigned round = 0;  // held when equal to HELD_LAW_ROUND
+  unsigned qbits = 0;
+  bool initial = false, first_pass = false;
+  int nitems = 0, first_item = -1, istat = 0;
+  float quad[3], deriv[2];
+};
+constexpr int ITEM_POOL_SIZE = MAX_ELEMENTS + 4 * MAX_BRANCHES;
+HeldLaw HELD_LAWS[MAX_BRANCHES + 1];
+ItemLaw ITEM_POOL[ITEM_POOL_SIZE];
+int ITEMS_USED = 0;
+bool HOLDING = false;
+unsigned HELD_LAW_ROUND = 1;
+
+const HeldLaw* held_law(int IBRANCH, float QFLOW, bool INITIAL) {
+  if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES) return nullptr;
+  const HeldLaw& h = HELD_LAWS[IBRANCH];
+  if (h.round != HELD_LAW_ROUND || h.qbits != std::bit_cast<unsigned>(QFLOW) || h.initial != INITIAL ||
+      h.first_pass != ERROR_LOG.FIRST_PASS || h.nitems != BRANCHES.NELEM(IBRANCH) + 4)
+    return nullptr;
+  return &h;
+}
+
+// Pumps and control valves adapt working values at every evaluation (and a
+// pump leaves its coefficients behind): their branches are always worked out.
+bool keeps_no_state(int IBRANCH) {
+  for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
+    int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(IBRANCH) + k - 1);
+    if (kind == 1 || kind == 2 || kind == 11) return false;
+  }
+  return true;
+}
+
+// Where the item laws of branch IBRANCH go, or null when it is not held.
+ItemLaw* items_to_hold(int IBRANCH) {
+  if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES || !keeps_no_state(IBRANCH)) return nullptr;
+  HeldLaw& h = HELD_LAWS[IBRANCH];
+  const int nitems = BRANCHES.NELEM(IBRANCH) + 4;
+  if (h.first_item < 0 || h.nitems != nitems) {
+    if (ITEMS_USED + nitems > ITEM_POOL_SIZE) return nullptr;
+    h.first_item = ITEMS_USED;
+    ITEMS_USED += nitems;
+  }
+  h.round = 0;  // not held until complete
+  h.nitems = nitems;
+  return &ITEM_POOL[h.first_item];
+}
+
 }  // namespace
+
+void HOLD_BRANCH_LAWS(bool on) {
+  HOLDING = on;
+  ITEMS_USED = 0;
+  for (HeldLaw& h : HELD_LAWS) h = HeldLaw{};
+  FORGET_BRANCH_LAWS();
+}
+
+void FORGET_BRANCH_LAWS() {
+  if (++HELD_LAW_ROUND == 0) {  // after 2^32 rounds every law must be seen as old
+    for (HeldLaw& h : HELD_LAWS) h.round = 0;
+    HELD_LAW_ROUND = 1;
+  }
+}
+
+const ItemLaw* HELD_ITEM_LAWS(int IBRANCH, float QFLOW, bool INITIAL) {
+  const HeldLaw* h = held_law(IBRANCH, QFLOW, INITIAL);
+  return h != nullptr ? &ITEM_POOL[h->first_item] : nullptr;
+}
 
 void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL, float MASSFLOW,
                   float& STATIC_HEAD, bool INITIAL, float& FACTOR, int& ISTAT, int& ITEE_TYPE) {
@@ -341,6 +411,7 @@ void PREPARE_BRANCH_LOSSES() {
   int n = 0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    if (held_law(b, PFDA7.Q0(ii), false) != nullptr) continue;
     for (int i = 1; i <= BRANCHES.NELEM(b) && n < MAX_ELEMENTS; ++i) {
       Conditions c = conditions_of(b, i);
       c.jpos = BRANCHES.IELEM_POS(b) + i - 1;
@@ -364,6 +435,15 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   int n = BRANCHES.NELEM(IBRANCH);
   if (n == 0) return;
   ERROR_LOG.IBRN = IBRANCH;
+  if (const HeldLaw* h = held_law(IBRANCH, QFLOW, INITIAL)) {
+    ERROR_LOG.IELM = n + 2;
+    for (int k = 0; k < 3; ++k) QUAD[k] = h->quad[k];
+    DERIV[0] = h->deriv[0];
+    DERIV[1] = h->deriv[1];
+    ISTAT = h->istat;
+    return;
+  }
+  ItemLaw* items = items_to_hold(IBRANCH);
   // Start tee, start fitting, the elements, end fitting, end tee.
   for (int i = -1; i <= n + 2; ++i) {
     ERROR_LOG.IELM = i;
@@ -387,5 +467,16 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
     QUAD[2] += qi[2] * f;
     DERIV[0] += di[0] * f;
     DERIV[1] += di[1] * f;
+    if (items != nullptr) items[i + 1] = {{qi[0], qi[1], qi[2]}, {di[0], di[1]}, sh, f};
   }
+  if (items == nullptr) return;
+  HeldLaw& h = HELD_LAWS[IBRANCH];
+  h.round = HELD_LAW_ROUND;
+  h.qbits = std::bit_cast<unsigned>(QFLOW);
+  h.initial = INITIAL;
+  h.first_pass = ERROR_LOG.FIRST_PASS;
+  h.istat = ISTAT;
+  for (int k = 0; k < 3; ++k) h.quad[k] = QUAD[k];
+  h.deriv[0] = DERIV[0];
+  h.deriv[1] = DERIV[1];
 }

@@ -13,6 +13,7 @@
 
 #include "model/model.h"
 #include "platform/files.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
@@ -110,6 +111,8 @@ void INLET_PRESSURES() {
     float p = 0.0f;
     junction_pressure(BRANCHES.ISTART(b), p);
     const float m = PFDA7.Q0(ii);
+    // The linearisation at these flows may have left the items' laws.
+    const ItemLaw* held = HELD_ITEM_LAWS(b, m, false);
     for (int i = -1; i <= n + 2; ++i) {
       int code;
       if (i == -1) {
@@ -131,7 +134,14 @@ void INLET_PRESSURES() {
       float factor = 0.0f;
       int status = 0;
       int tee_type = 0;
-      ELEMENT_LOSS(b, code, quad, deriv, m, static_head, false, factor, status, tee_type);
+      if (held != nullptr) {
+        const ItemLaw& item = held[i + 1];
+        for (int k = 0; k < 3; ++k) quad[k] = item.quad[k];
+        static_head = item.static_head;
+        factor = item.factor;
+      } else {
+        ELEMENT_LOSS(b, code, quad, deriv, m, static_head, false, factor, status, tee_type);
+      }
       const float dp = (quad[2] * std::fabs(m) * m + quad[1] * m + quad[0]) * factor;
       const float ds = factor * static_head;
       if (i >= 1 && i <= n) {

@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "platform/format.h"
 #include "platform/gui.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 HALT_ITERATION_BLOCK HALT_ITERATION;
@@ -289,8 +290,15 @@ void STRTFL(int& ISTAT) {
   }
 }
 
+// Branch laws are held only while the iteration runs, whichever way it ends.
+struct HeldLawsDuringRun {
+  HeldLawsDuringRun() { HOLD_BRANCH_LAWS(true); }
+  ~HeldLawsDuringRun() { HOLD_BRANCH_LAWS(false); }
+};
+
 void CALCFL(int& ISTAT) {
   const int nmesh = PFDAT.NMESH;
+  HeldLawsDuringRun holding;
   HALT_ITERATION.IHALT = 0;
   FLOW_TOLERANCE.ITOL_SWITCH = 0;
   FLOW_TOLERANCE.ITOL_SWITCH2 = 0;
@@ -352,6 +360,7 @@ void CALCFL(int& ISTAT) {
       PFDA7.QM(m) = static_cast<float>(PFDA7.QM(m) - F[m - 1]);
     }
     branch_flows_from_meshes();
+    FORGET_BRANCH_LAWS();
     linearise_all(false);
 
     // Convergence: every mesh flow changed by less than TOLE, or negligible
@@ -373,12 +382,16 @@ void CALCFL(int& ISTAT) {
       }
       QM_OLD[m - 1] = PFDA7.QM(m);
     }
+    // Check valves read both; the laws held at the old values go.
+    const int itol_switch = FLOW_TOLERANCE.ITOL_SWITCH;
+    const float rev_ratio = FLOW_TOLERANCE.REV_RATIO;
     if (FLOW_TOLERANCE.TOLMAX < 50.0f * tole) {
       FLOW_TOLERANCE.ITOL_SWITCH = 1;
       FLOW_TOLERANCE.ITOL_SWITCH2 = 1;
     }
     if (FLOW_TOLERANCE.ITOL_SWITCH == 1 && iter % 10 == 0)
       FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
+    if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_BRANCH_LAWS();
     if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
 
     THERMAL_CALC(TEMP_ERROR.TEMP_ERR);

@@ -41,3 +41,21 @@ inline ValveOptions decode_valve_options(int IENCODED) {
                o.ICHECK, o.IHEX_TYPE);
   return o;
 }
+
+// Branch laws held through one flow iteration run. While holding,
+// BUILD_BRANCH_LOSSES keeps the law of every branch whose items keep no state
+// of their own (no pumps, no control valves) with the laws of its items, and
+// gives it back when asked again at the same flow bits with the same flags,
+// until FORGET_BRANCH_LAWS. Whoever changes what a law reads forgets them: any
+// branch flow Q0 (a tee reads its neighbours' flows), a valve opening, a fluid
+// property, ITOL_SWITCH or REV_RATIO. Not holding (the default) keeps nothing.
+void HOLD_BRANCH_LAWS(bool on);
+void FORGET_BRANCH_LAWS();
+// One item of a held branch law, as ELEMENT_LOSS gave it.
+struct ItemLaw {
+  float quad[3], deriv[2], static_head, factor;
+};
+// The item laws of branch IBRANCH in walk order (start tee, start fitting,
+// elements, end fitting, end tee) from a law held at flow QFLOW with INITIAL;
+// null when none is held.
+const ItemLaw* HELD_ITEM_LAWS(int IBRANCH, float QFLOW, bool INITIAL);

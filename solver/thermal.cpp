@@ -10,6 +10,7 @@
 
 #include "editor/editor.h"
 #include "model/model.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 OK_TEMPS_BLOCK OK_TEMPS;
@@ -494,6 +495,7 @@ void THERMAL_CALC(float& TEMP_ERR) {
   TEMP_ERR = 0.0f;
   if (!THERMAL.THERMAL_REQUIRED) return;
   if (FLOW_TOLERANCE.ITOL_SWITCH != 1 || FLOW_TOLERANCE.ITOL_SWITCH2 != 1) return;
+  FORGET_BRANCH_LAWS();  // fluid properties and openings follow the temperatures
   CALCULATE_FITTING_DT();
   UPDATE_ELEMENT_PROPERTIES();
   UPDATE_THERMAL_DUTIES();

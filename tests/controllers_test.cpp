@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "network_builder.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
@@ -280,4 +281,19 @@ TEST_F(Controllers, LinkedValvesFollowGangedOrInverted) {
   UPDATE_LINK_SINGLE(valve1);
   EXPECT_EQ(ELEMENTS.EL_DATA(9, valve2), 0.5f);
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, before);
+}
+
+TEST_F(Controllers, StepForgetsTheBranchLawsHeld) {
+  // A held law of a controlled valve would outlive the opening it was worked
+  // out at; linked partners move without a controller step of their own.
+  PFDA7.Q0(1) = 10.0f;
+  HOLD_BRANCH_LAWS(true);
+  float quad[3], deriv[2];
+  int istat = 0;
+  BUILD_BRANCH_LOSSES(1, quad, deriv, 10.0f, false, istat);
+  ASSERT_NE(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
+  set_pressure(35.0f);
+  step(2);
+  EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
+  HOLD_BRANCH_LAWS(false);
 }

@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 #include "test_support.h"
 
@@ -429,6 +430,79 @@ TEST_F(BranchItems, WalkReportsEachElementPosition) {
   ERROR_LOG.FIRST_PASS = false;
   ASSERT_EQ(FILE_CLOSE(17), 0);
   EXPECT_EQ(read_whole_file(log), "   1   1 Nozzle - Zero Kvel factor\n   1   2 Nozzle - Zero Kvel factor\n");
+}
+
+// ---- Branch laws held during a flow iteration run. ----
+
+struct BranchLaw {
+  float quad[3], deriv[2];
+  int istat;
+  bool operator==(const BranchLaw& o) const {
+    return quad[0] == o.quad[0] && quad[1] == o.quad[1] && quad[2] == o.quad[2] && deriv[0] == o.deriv[0] &&
+           deriv[1] == o.deriv[1] && istat == o.istat;
+  }
+};
+
+BranchLaw branch_law(int b, float m, bool initial = false) {
+  BranchLaw l{};
+  BUILD_BRANCH_LOSSES(b, l.quad, l.deriv, m, initial, l.istat);
+  return l;
+}
+
+TEST_F(BranchItems, HeldLawsComeBackOnlyAtTheSameFlowUntilForgotten) {
+  BRANCHES.IENLARGE(1) = 900 * 1000 + 900;
+  BRANCHES.ITEE_START(4) = 1;
+  const BranchLaw worked_out = branch_law(1, 10.0f);
+  HOLD_BRANCH_LAWS(true);
+  EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
+  EXPECT_TRUE(branch_law(1, 10.0f) == worked_out);
+  // Each held item is the item's own law, in walk order.
+  const ItemLaw* items = HELD_ITEM_LAWS(1, 10.0f, false);
+  ASSERT_NE(items, nullptr);
+  const int codes[] = {-3, -1, 1, 2, -2, -4};
+  for (int i = 0; i < 6; ++i) {
+    Law l = loss(1, codes[i], 10.0f);
+    EXPECT_EQ(items[i].quad[0], l.quad[0]) << codes[i];
+    EXPECT_EQ(items[i].quad[2], l.quad[2]) << codes[i];
+    EXPECT_EQ(items[i].deriv[0], l.deriv[0]) << codes[i];
+    EXPECT_EQ(items[i].static_head, l.static_head) << codes[i];
+    EXPECT_EQ(items[i].factor, l.factor) << codes[i];
+  }
+  EXPECT_EQ(HELD_ITEM_LAWS(1, std::nextafter(10.0f, 11.0f), false), nullptr);
+  EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, true), nullptr);
+  EXPECT_EQ(HELD_ITEM_LAWS(2, 10.0f, false), nullptr);
+
+  // The valve half shut: the held law stands until forgotten, then the new
+  // one is worked out as without holding.
+  el_ref(1, 2, 9) = 0.5f;
+  FORGET_BRANCH_LAWS();
+  EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
+  const BranchLaw half_shut = branch_law(1, 10.0f);
+  EXPECT_GT(half_shut.quad[2], worked_out.quad[2]);
+  HOLD_BRANCH_LAWS(false);
+  EXPECT_TRUE(branch_law(1, 10.0f) == half_shut);
+  EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
+}
+
+TEST_F(PumpElements, PumpsAndControlValvesAreNeverHeld) {
+  // The displacement pump and the control valve adapt their heads at every
+  // evaluation, so a second law at the same flow differs from the first.
+  for (int b : {1, 2, 3}) {
+    ELEMENTS.SPARE_DATA(1, IGET_JPOS(b, 1)) = -20.0f;
+    el_ref(b, 1, 3) = 36.0f;
+  }
+  BranchLaw plain[3][2];
+  for (int b = 1; b <= 3; ++b)
+    for (int k = 0; k < 2; ++k) plain[b - 1][k] = branch_law(b, 5.0f);
+  EXPECT_FALSE(plain[1][0] == plain[1][1]);
+  EXPECT_FALSE(plain[2][0] == plain[2][1]);
+  for (int b : {1, 2, 3}) ELEMENTS.SPARE_DATA(1, IGET_JPOS(b, 1)) = -20.0f;
+  HOLD_BRANCH_LAWS(true);
+  for (int b = 1; b <= 3; ++b) {
+    for (int k = 0; k < 2; ++k) EXPECT_TRUE(branch_law(b, 5.0f) == plain[b - 1][k]) << b << " " << k;
+    EXPECT_EQ(HELD_ITEM_LAWS(b, 5.0f, false), nullptr) << b;
+  }
+  HOLD_BRANCH_LAWS(false);
 }
 
 }  // namespace
