@@ -47,6 +47,21 @@ ColumnMaxima<Real>& column_maxima() {
 //   update(c, m, p, r0, r1): c[r] = c[r] + (-m[r]) p for those rows (c - m p
 //     is the same number), returning the largest new |c[r]| above 0.
 struct RowByRow {
+  // The largest |a[l]| for l from 0 to n - 1 above 0 (else 0) and the first
+  // l where it stands (else 0).
+  template <typename Real>
+  static Real largest_of_all(const Real* a, long n, long& at) {
+    Real v = 0;
+    at = 0;
+    for (long l = 0; l < n; ++l) {
+      Real tb = std::fabs(a[l]);
+      if (tb > v) {
+        v = tb;
+        at = l;
+      }
+    }
+    return v;
+  }
   template <typename Real>
   static Real largest(const Real* c, int r0, int r1, Real v) {
     for (int r = r0; r < r1; ++r) {
@@ -76,7 +91,7 @@ struct RowByRow {
 // would round differently.
 inline double larger(double a, double b) { return a > b ? a : b; }
 
-struct TwoRows {
+struct TwoRows : RowByRow {
   static double top(__m128d v0, __m128d v1) {
     __m128d v = _mm_max_pd(v0, v1);
     return _mm_cvtsd_f64(_mm_max_pd(v, _mm_unpackhi_pd(v, v)));
@@ -116,7 +131,7 @@ struct TwoRows {
   }
 };
 
-struct FourRows {
+struct FourRows : RowByRow {
   __attribute__((target("avx2"))) static double top(__m256d v0, __m256d v1) {
     __m256d v = _mm256_max_pd(v0, v1);
     __m128d h = _mm_max_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
@@ -134,9 +149,8 @@ struct FourRows {
       v0 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(c + r)), v0);
       r += 4;
     }
-    v = larger(top(v0, v1), v);
-    for (; r < r1; ++r) v = larger(std::fabs(c[r]), v);
-    return v;
+    if (r < r1) v1 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_maskload_pd(c + r, tail(r1 - r))), v1);
+    return larger(top(v0, v1), v);
   }
   __attribute__((target("avx2"))) static double update(double* c, const double* m, double p, int r0, int r1) {
     const __m256d sign = _mm256_set1_pd(-0.0);
@@ -157,12 +171,35 @@ struct FourRows {
       v0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), v0);
       r += 4;
     }
-    double v = top(v0, v1);
-    for (; r < r1; ++r) {
-      double x = c[r] - m[r] * p;
-      c[r] = x;
-      v = larger(std::fabs(x), v);
+    if (r < r1) {
+      // The last one to three rows; the lanes beyond them are neither read
+      // nor written, and their zeros (or NaN) never win the maximum.
+      const __m256i lanes = tail(r1 - r);
+      __m256d x1 = _mm256_sub_pd(_mm256_maskload_pd(c + r, lanes), _mm256_mul_pd(_mm256_maskload_pd(m + r, lanes), vp));
+      _mm256_maskstore_pd(c + r, lanes, x1);
+      v1 = _mm256_max_pd(_mm256_andnot_pd(sign, x1), v1);
     }
+    return top(v0, v1);
+  }
+  // Lanes 0 to n - 1 of four, n from 1 to 3.
+  __attribute__((target("avx2"))) static __m256i tail(int n) {
+    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), _mm256_setr_epi64x(0, 1, 2, 3));
+  }
+  // The largest |a[l]| for l from 0 to n - 1 (0 when none is above 0) and
+  // the first l where it stands.
+  __attribute__((target("avx2"))) static double largest_of_all(const double* a, long n, long& at) {
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d v0 = _mm256_setzero_pd(), v1 = _mm256_setzero_pd();
+    long l = 0;
+    for (; l + 8 <= n; l += 8) {
+      v0 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(a + l)), v0);
+      v1 = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(a + l + 4)), v1);
+    }
+    double v = top(v0, v1);
+    for (; l < n; ++l) v = larger(std::fabs(a[l]), v);
+    at = 0;
+    if (v > 0)
+      while (std::fabs(a[at]) != v) ++at;
     return v;
   }
 };
@@ -191,15 +228,8 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
 
   // The largest element on entry, first in storage order: the first pivot
   // and the scale of EPS.
-  Real piv = 0;
   long ipiv = 0;
-  for (long l = 0; l < mm; ++l) {
-    Real tb = std::fabs(A[l]);
-    if (tb > piv) {
-      piv = tb;
-      ipiv = l;
-    }
-  }
+  Real piv = Kernels::largest_of_all(A, mm, ipiv);
   const Real tol = EPS * piv;
   int prow = static_cast<int>(ipiv % M);
   int pcol = static_cast<int>(ipiv / M);
