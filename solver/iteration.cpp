@@ -51,6 +51,69 @@ void build_membership() {
   MEMBER_START[PFDA4.NBRANCH_REQUIRED] = n;
 }
 
+// The Jacobian element by element: for every element D(j, k), j <= k, that
+// some branch reaches, the list positions that add to it, in list order,
+// with the product of their directions. Each element then sums its own terms
+// in a register, in the order the branch-by-branch assembly adds them, and is
+// written once (D(k, j) gets the same sum). A network whose lists would not
+// fit is assembled branch by branch.
+constexpr int MAX_TERMS = 1 << 19;
+constexpr int MAX_ENTRIES = MAX_MESHES * (MAX_MESHES + 1) / 2;
+int NENTRY = 0;
+bool BY_ELEMENT = false;
+long ENTRY_AT[MAX_ENTRIES];      // position of D(j, k) in D
+long ENTRY_MIRROR[MAX_ENTRIES];  // position of D(k, j)
+int ENTRY_START[MAX_ENTRIES + 1];
+int TERM_POSITION[MAX_TERMS];  // list position - 1
+signed char TERM_SIGN[MAX_TERMS];
+int ENTRY_OF[MAX_MESHES * MAX_MESHES];  // element j + k NMESH -> entry + 1
+
+void build_terms(int nmesh) {
+  BY_ELEMENT = false;
+  NENTRY = 0;
+  const int nreq = PFDA4.NBRANCH_REQUIRED;
+  long terms = 0;
+  for (int ii = 0; ii < nreq; ++ii) {
+    long k = MEMBER_START[ii + 1] - MEMBER_START[ii];
+    terms += k * (k + 1) / 2;
+  }
+  if (terms > MAX_TERMS) return;
+  for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) ENTRY_OF[l] = 0;
+  // Count the terms of each element, numbering the elements as first met.
+  static int count[MAX_ENTRIES];
+  for (int ii = 0; ii < nreq; ++ii) {
+    for (int a = MEMBER_START[ii]; a < MEMBER_START[ii + 1]; ++a) {
+      for (int b = a; b < MEMBER_START[ii + 1]; ++b) {
+        const long j = MEMBER_MESH[a] - 1, k = MEMBER_MESH[b] - 1;
+        int& e = ENTRY_OF[j + k * nmesh];
+        if (e == 0) {
+          e = ++NENTRY;
+          ENTRY_AT[e - 1] = j + k * nmesh;
+          ENTRY_MIRROR[e - 1] = k + j * nmesh;
+          count[e - 1] = 0;
+        }
+        ++count[e - 1];
+      }
+    }
+  }
+  ENTRY_START[0] = 0;
+  for (int e = 0; e < NENTRY; ++e) {
+    ENTRY_START[e + 1] = ENTRY_START[e] + count[e];
+    count[e] = ENTRY_START[e];
+  }
+  for (int ii = 0; ii < nreq; ++ii) {
+    for (int a = MEMBER_START[ii]; a < MEMBER_START[ii + 1]; ++a) {
+      for (int b = a; b < MEMBER_START[ii + 1]; ++b) {
+        const long j = MEMBER_MESH[a] - 1, k = MEMBER_MESH[b] - 1;
+        const int t = count[ENTRY_OF[j + k * nmesh] - 1]++;
+        TERM_POSITION[t] = ii;
+        TERM_SIGN[t] = static_cast<signed char>(MEMBER_SIGN[b] * MEMBER_SIGN[a]);
+      }
+    }
+  }
+  BY_ELEMENT = true;
+}
+
 // What the calculation window shows; bound to its fields, so kept here.
 int LAST_ITERATIONS = 0;
 
@@ -183,7 +246,33 @@ void linearise_all(bool initial) {
   }
 }
 
+void assemble_by_element(int nmesh) {
+  static float slope[MAX_REQUIRED];
+  for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) D[l] = 0.0;
+  for (int j = 0; j < nmesh; ++j) F[j] = 0.0;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    float q = PFDA7.Q0(ii);
+    float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
+    slope[ii - 1] = r2 + 2.0f * r3 * std::fabs(q);
+    float drop = r1 + r2 * q + r3 * std::fabs(q) * q;
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) F[MEMBER_MESH[a] - 1] += MEMBER_SIGN[a] * drop;
+  }
+  for (int e = 0; e < NENTRY; ++e) {
+    double sum = 0.0;
+    for (int t = ENTRY_START[e]; t < ENTRY_START[e + 1]; ++t) {
+      const float term = TERM_SIGN[t] * slope[TERM_POSITION[t]];
+      sum += term;
+    }
+    D[ENTRY_AT[e]] = sum;
+    D[ENTRY_MIRROR[e]] = sum;
+  }
+}
+
 void assemble(int nmesh) {
+  if (BY_ELEMENT) {
+    assemble_by_element(nmesh);
+    return;
+  }
   for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) D[l] = 0.0;
   for (int j = 0; j < nmesh; ++j) F[j] = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
@@ -314,6 +403,7 @@ void CALCFL(int& ISTAT) {
   CALC_WINDOW.temperature = 1.0;
   CALC_WINDOW.progress = 0.0f;
   build_membership();
+  build_terms(nmesh);
   open_window();
   int nabort = abort_interval();
   for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
