@@ -5,6 +5,11 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FRICTION_X86_LANES 1
+#include <immintrin.h>
+#endif
+
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
 
@@ -77,6 +82,79 @@ void hold_factor(float RE, float D, float K, float ACCY, float f) {
   }
 }
 
+#if defined(FRICTION_X86_LANES)
+// The same steps for eight pipes at once in AVX registers: square roots,
+// products, quotients and sums are IEEE single operations lane by lane, in
+// the order the scalar steps take them (no fused multiply-add); only the
+// logarithm is the library's, lane by lane.
+const bool EIGHT_LANES = __builtin_cpu_supports("avx");
+
+__attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, const float* D, const float* K,
+                                                        float ACCY) {
+  constexpr int LANES = 8;
+  alignas(32) float re[LANES], d[LANES], k[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
+  int pipe[LANES];
+  int steps[LANES];
+  int next = 0;
+  int busy = 0;
+  // A lane that is free takes the next turbulent pipe not yet held; an idle
+  // lane works on harmless numbers that nobody reads.
+  auto fill = [&](int lane) {
+    while (next < N) {
+      int i = next++;
+      if (RE[i] <= 2000.0f || held_factor(RE[i], D[i], K[i], ACCY) != nullptr) continue;
+      hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
+      pipe[lane] = i;
+      re[lane] = RE[i];
+      d[lane] = D[i];
+      k[lane] = K[i];
+      f[lane] = 1e-6f;
+      steps[lane] = 0;
+      ++busy;
+      return;
+    }
+    pipe[lane] = -1;
+    re[lane] = 1e5f;
+    d[lane] = 0.1f;
+    k[lane] = 0.0f;
+    f[lane] = 0.01f;
+  };
+  for (int lane = 0; lane < LANES; ++lane) fill(lane);
+  const __m256 sign = _mm256_set1_ps(-0.0f);
+  while (busy > 0) {
+    const __m256 vre = _mm256_load_ps(re), vd = _mm256_load_ps(d), vk = _mm256_load_ps(k);
+    const __m256 fl = _mm256_load_ps(f);
+    const __m256 r = _mm256_sqrt_ps(fl);
+    const __m256 va = _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(1.26f), _mm256_mul_ps(vre, r)),
+                                    _mm256_div_ps(vk, _mm256_mul_ps(_mm256_set1_ps(3.71f), vd)));
+    _mm256_store_ps(a, va);
+    for (int lane = 0; lane < LANES; ++lane) lg[lane] = pipe[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
+    const __m256 y =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), _mm256_load_ps(lg)), _mm256_div_ps(_mm256_set1_ps(1.0f), r));
+    const __m256 dy = _mm256_mul_ps(
+        _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(COLEBROOK_SLOPE), _mm256_mul_ps(vre, va)), _mm256_set1_ps(1.0f)),
+        _mm256_div_ps(_mm256_set1_ps(-0.5f), _mm256_mul_ps(r, fl)));
+    const __m256 fn = _mm256_sub_ps(fl, _mm256_div_ps(y, dy));
+    _mm256_store_ps(f_new, fn);
+    _mm256_store_ps(change, _mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(fl, fn))));
+    for (int lane = 0; lane < LANES; ++lane) {
+      const int i = pipe[lane];
+      if (i < 0) continue;
+      if (!(change[lane] > ACCY)) {
+        hold_factor(RE[i], D[i], K[i], ACCY, f[lane]);  // the value before the last correction
+      } else if (++steps[lane] >= MOODY_MAX_ITERATIONS) {
+        hold_factor(RE[i], D[i], K[i], ACCY, f_new[lane]);
+      } else {
+        f[lane] = f_new[lane];
+        continue;
+      }
+      --busy;
+      fill(lane);
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 float PIPE_REYNOLDS(float D, float Q, float VIS) {
@@ -90,6 +168,12 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
     for (HeldFactor& h : HELD) h.round = 0;
     HELD_ROUND = 1;
   }
+#if defined(FRICTION_X86_LANES)
+  if (EIGHT_LANES) {
+    prepare_eight_lanes(N, RE, D, K, ACCY);
+    return;
+  }
+#endif
   constexpr int LANES = 8;
   int next = 0;
   int pipe[LANES];

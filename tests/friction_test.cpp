@@ -137,3 +137,27 @@ TEST(PipeFrict, TinyDiameterIsClamped) {
 }
 
 }  // namespace
+
+TEST(Moody, PreparedFactorsOfManyPipesAreTheOnesWorkedOutAlone) {
+  // Hundreds of pipes, so that the lanes of the interleaved iteration fill and
+  // empty at every step count: Reynolds numbers 2100 to 5e7, relative
+  // roughness 0 to 0.05, two bores.
+  std::vector<float> re, d, k;
+  for (float bore : {0.02f, 0.3f})
+    for (float rel : {0.0f, 1e-5f, 1e-4f, 1e-3f, 1e-2f, 5e-2f})
+      for (int i = 0; i < 40; ++i) {
+        re.push_back(2100.0f * std::pow(5e7f / 2100.0f, static_cast<float>(i) / 39.0f));
+        d.push_back(bore);
+        k.push_back(rel * bore);
+      }
+  const int n = static_cast<int>(re.size());
+  PREPARE_FRICTION_FACTORS(0, nullptr, nullptr, nullptr, 1e-6f);  // nothing held
+  std::vector<float> alone(n);
+  for (int i = 0; i < n; ++i) MOODY(re[i], d[i], k[i], 1e-6f, alone[i]);
+  PREPARE_FRICTION_FACTORS(n, re.data(), d.data(), k.data(), 1e-6f);
+  for (int i = n - 1; i >= 0; --i) {
+    float f = -1.0f;
+    MOODY(re[i], d[i], k[i], 1e-6f, f);
+    EXPECT_EQ(f, alone[i]) << "Re " << re[i] << " k " << k[i] << " d " << d[i];
+  }
+}
