@@ -47,6 +47,7 @@ ColumnMaxima<Real>& column_maxima() {
 //   update(c, m, p, r0, r1): c[r] = c[r] + (-m[r]) p for those rows (c - m p
 //     is the same number), returning the largest new |c[r]| above 0.
 struct RowByRow {
+  static constexpr bool PAIRS = false;  // no update_pair
   // The largest |a[l]| for l from 0 to n - 1 above 0 (else 0) and the first
   // l where it stands (else 0).
   template <typename Real>
@@ -181,6 +182,52 @@ struct FourRows : RowByRow {
     }
     return top(v0, v1);
   }
+  // update for two columns C0 and C1 at once, their maxima in V0 and V1.
+  static constexpr bool PAIRS = true;
+  __attribute__((target("avx2"))) static void update_pair(double* c0, double* c1, const double* m, double p0,
+                                                          double p1, int r0, int r1, double& v0, double& v1) {
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d vp0 = _mm256_set1_pd(p0), vp1 = _mm256_set1_pd(p1);
+    __m256d a0 = _mm256_setzero_pd(), a1 = _mm256_setzero_pd(), b0 = _mm256_setzero_pd(), b1 = _mm256_setzero_pd();
+    int r = r0;
+    for (; r + 8 <= r1; r += 8) {
+      const __m256d m0 = _mm256_loadu_pd(m + r), m1 = _mm256_loadu_pd(m + r + 4);
+      __m256d x0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + r), _mm256_mul_pd(m0, vp0));
+      __m256d x1 = _mm256_sub_pd(_mm256_loadu_pd(c0 + r + 4), _mm256_mul_pd(m1, vp0));
+      __m256d y0 = _mm256_sub_pd(_mm256_loadu_pd(c1 + r), _mm256_mul_pd(m0, vp1));
+      __m256d y1 = _mm256_sub_pd(_mm256_loadu_pd(c1 + r + 4), _mm256_mul_pd(m1, vp1));
+      _mm256_storeu_pd(c0 + r, x0);
+      _mm256_storeu_pd(c0 + r + 4, x1);
+      _mm256_storeu_pd(c1 + r, y0);
+      _mm256_storeu_pd(c1 + r + 4, y1);
+      a0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), a0);
+      a1 = _mm256_max_pd(_mm256_andnot_pd(sign, x1), a1);
+      b0 = _mm256_max_pd(_mm256_andnot_pd(sign, y0), b0);
+      b1 = _mm256_max_pd(_mm256_andnot_pd(sign, y1), b1);
+    }
+    if (r + 4 <= r1) {
+      const __m256d m0 = _mm256_loadu_pd(m + r);
+      __m256d x0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + r), _mm256_mul_pd(m0, vp0));
+      __m256d y0 = _mm256_sub_pd(_mm256_loadu_pd(c1 + r), _mm256_mul_pd(m0, vp1));
+      _mm256_storeu_pd(c0 + r, x0);
+      _mm256_storeu_pd(c1 + r, y0);
+      a0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), a0);
+      b0 = _mm256_max_pd(_mm256_andnot_pd(sign, y0), b0);
+      r += 4;
+    }
+    if (r < r1) {
+      const __m256i lanes = tail(r1 - r);
+      const __m256d m0 = _mm256_maskload_pd(m + r, lanes);
+      __m256d x1 = _mm256_sub_pd(_mm256_maskload_pd(c0 + r, lanes), _mm256_mul_pd(m0, vp0));
+      __m256d y1 = _mm256_sub_pd(_mm256_maskload_pd(c1 + r, lanes), _mm256_mul_pd(m0, vp1));
+      _mm256_maskstore_pd(c0 + r, lanes, x1);
+      _mm256_maskstore_pd(c1 + r, lanes, y1);
+      a1 = _mm256_max_pd(_mm256_andnot_pd(sign, x1), a1);
+      b1 = _mm256_max_pd(_mm256_andnot_pd(sign, y1), b1);
+    }
+    v0 = top(a0, a1);
+    v1 = top(b0, b1);
+  }
   // Lanes 0 to n - 1 of four, n from 1 to 3.
   __attribute__((target("avx2"))) static __m256i tail(int n) {
     return _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), _mm256_setr_epi64x(0, 1, 2, 3));
@@ -281,7 +328,9 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     // column maximum that sat in row k or in the pivot row no longer holds.
     piv = 0;
     int best_row = NO_ROW;
-    for (int c = k + 1; c < M; ++c) {
+    // The row interchange and pivot row reduction of column c: its element
+    // in the pivot row, p.
+    auto prepare = [&](int c) {
       Real* col = A + static_cast<long>(c) * M;
       if (keep && kept.valid[c] && kept.value[c] > 0 &&
           (std::fabs(col[prow]) == kept.value[c] || std::fabs(col[k]) == kept.value[c]))
@@ -289,18 +338,21 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
       const Real p = pivi * col[prow];
       col[prow] = col[k];
       col[k] = p;
-      Real value;
-      int row = ROW_UNKNOWN;
-      if (p != 0 && multipliers) {
-        value = Kernels::update(col, ck, p, k + 1, M);
-      } else if (keep && kept.valid[c]) {
-        value = kept.value[c];
+      return p;
+    };
+    // Column c not eliminated: its largest element.
+    auto untouched = [&](int c, int& row) {
+      if (keep && kept.valid[c]) {
         row = kept.row[c];
-      } else {
-        value = Kernels::largest(col, k + 1, M, Real(0));
+        return kept.value[c];
       }
+      return Kernels::largest(A + static_cast<long>(c) * M, k + 1, M, Real(0));
+    };
+    // Column c, with its largest element VALUE (found in ROW, or not yet
+    // looked for), in the search for the next pivot, in column order.
+    auto finish = [&](int c, Real value, int row) {
       if (value > 0 && value >= piv) {
-        if (row == ROW_UNKNOWN) row = first_row(col, k + 1, value);
+        if (row == ROW_UNKNOWN) row = first_row(A + static_cast<long>(c) * M, k + 1, value);
         if (value > piv || row < best_row) {
           piv = value;
           best_row = row;
@@ -311,6 +363,36 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
         kept.valid[c] = true;
         kept.value[c] = value;
         kept.row[c] = value > 0 ? row : NO_ROW;
+      }
+    };
+    for (int c = k + 1; c < M; ++c) {
+      Real* col = A + static_cast<long>(c) * M;
+      const Real p = prepare(c);
+      int row = ROW_UNKNOWN;
+      if (p != 0 && multipliers) {
+        if constexpr (Kernels::PAIRS) {
+          // Two columns eliminated together share the multipliers' loads.
+          if (c + 1 < M) {
+            Real* next = col + M;
+            const Real p1 = prepare(c + 1);
+            if (p1 != 0) {
+              Real v0, v1;
+              Kernels::update_pair(col, next, ck, p, p1, k + 1, M, v0, v1);
+              finish(c, v0, ROW_UNKNOWN);
+              finish(c + 1, v1, ROW_UNKNOWN);
+            } else {
+              finish(c, Kernels::update(col, ck, p, k + 1, M), ROW_UNKNOWN);
+              Real v1 = untouched(c + 1, row);
+              finish(c + 1, v1, row);
+            }
+            ++c;
+            continue;
+          }
+        }
+        finish(c, Kernels::update(col, ck, p, k + 1, M), ROW_UNKNOWN);
+      } else {
+        Real value = untouched(c, row);
+        finish(c, value, row);
       }
     }
     prow = best_row;
