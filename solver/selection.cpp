@@ -180,6 +180,93 @@ void free_ends(bool& changed) {
   }
 }
 
+// The branches that are not null with an end at each junction, in
+// ascending branch number, kept by junction id: the neighbours of every
+// analysed branch from one sweep of the branches, each answer the one
+// CHECK_FOR_DIA_CHANGE gives by sweeping all branches for every branch.
+constexpr int AT_SLOTS = 4096;  // a power of two above twice MAX_BRANCHES
+int AT_ID[AT_SLOTS];
+int AT_FIRST[AT_SLOTS];  // first entry, -1 for none
+int AT_LAST[AT_SLOTS];
+bool AT_USED[AT_SLOTS];
+int AT_BRANCH[2 * MAX_BRANCHES];
+int AT_NEXT[2 * MAX_BRANCHES];
+
+int at_slot(int junction) {
+  unsigned s = (static_cast<unsigned>(junction) * 2654435761u) & (AT_SLOTS - 1);
+  while (AT_USED[s] && AT_ID[s] != junction) s = (s + 1) & (AT_SLOTS - 1);
+  if (!AT_USED[s]) {
+    AT_USED[s] = true;
+    AT_ID[s] = junction;
+    AT_FIRST[s] = -1;
+    AT_LAST[s] = -1;
+  }
+  return static_cast<int>(s);
+}
+
+void index_branch_ends() {
+  for (bool& u : AT_USED) u = false;
+  int n = 0;
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
+    if (IS_NULL_BRANCH(i)) continue;
+    const int s = std::abs(BRANCHES.ISTART(i));
+    const int e = std::abs(BRANCHES.IEND(i));
+    auto add = [&n, i](int junction) {
+      const int slot = at_slot(junction);
+      AT_BRANCH[n] = i;
+      AT_NEXT[n] = -1;
+      if (AT_LAST[slot] < 0)
+        AT_FIRST[slot] = n;
+      else
+        AT_NEXT[AT_LAST[slot]] = n;
+      AT_LAST[slot] = n;
+      ++n;
+    };
+    add(s);
+    if (e != s) add(e);  // a branch counts once at a junction
+  }
+}
+
+// CHECK_FOR_DIA_CHANGE(IBRANCH, ...) through the index.
+void neighbours_at_ends(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
+                        int& ICOUNT_END) {
+  DIAM_AT_START = -1.0f;
+  DIAM_AT_END = -1.0f;
+  ICOUNT_START = 0;
+  ICOUNT_END = 0;
+  TEE_DATA.IBR_LIST_START(1, IBRANCH) = -IBRANCH;
+  TEE_DATA.IBR_LIST_START(2, IBRANCH) = 0;
+  TEE_DATA.IBR_LIST_START(3, IBRANCH) = 0;
+  TEE_DATA.IBR_LIST_END(1, IBRANCH) = IBRANCH;
+  TEE_DATA.IBR_LIST_END(2, IBRANCH) = 0;
+  TEE_DATA.IBR_LIST_END(3, IBRANCH) = 0;
+  if (IS_NULL_BRANCH(IBRANCH)) return;
+  // One end of IBRANCH meets branch i (signed as it meets: -i starts there).
+  auto meet = [IBRANCH](float dia, int signed_branch, float& diam, int& count, int row) {
+    diam = dia;
+    count += 1;
+    if (count < 3) {
+      if (row == 1)
+        TEE_DATA.IBR_LIST_START(count + 1, IBRANCH) = signed_branch;
+      else
+        TEE_DATA.IBR_LIST_END(count + 1, IBRANCH) = signed_branch;
+    }
+  };
+  const int ends[2] = {std::abs(BRANCHES.ISTART(IBRANCH)), std::abs(BRANCHES.IEND(IBRANCH))};
+  for (int row = 1; row <= 2; ++row) {
+    const int junction = ends[row - 1];
+    float& diam = row == 1 ? DIAM_AT_START : DIAM_AT_END;
+    int& count = row == 1 ? ICOUNT_START : ICOUNT_END;
+    for (int a = AT_FIRST[at_slot(junction)]; a >= 0; a = AT_NEXT[a]) {
+      const int i = AT_BRANCH[a];
+      if (i == IBRANCH) continue;
+      const float d = BRANCHES.BRANCH_DIA(i);
+      if (std::abs(BRANCHES.ISTART(i)) == junction) meet(d, -i, diam, count, row);
+      if (std::abs(BRANCHES.IEND(i)) == junction) meet(d, i, diam, count, row);
+    }
+  }
+}
+
 }  // namespace
 
 void FIND_LINK_POS(int IREF, int& IPOS, int& ITYPE) {
@@ -278,11 +365,12 @@ void BUILD_REQUIRED_BRANCH_LIST() {
   }
   PFDA4.NBRANCH_REQUIRED = n;
   // 4. Ends and neighbours of every analysed branch.
+  index_branch_ends();
   for (int ii = 1; ii <= n; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     PFDA4.IBR_CONN(ii, 1) = BRANCHES.ISTART(b);
     PFDA4.IBR_CONN(ii, 2) = BRANCHES.IEND(b);
-    CHECK_FOR_DIA_CHANGE(b, BRANCHES.START_END_DIA(1, b), BRANCHES.ISTART_END_COUNT(1, b),
+    neighbours_at_ends(b, BRANCHES.START_END_DIA(1, b), BRANCHES.ISTART_END_COUNT(1, b),
                          BRANCHES.START_END_DIA(2, b), BRANCHES.ISTART_END_COUNT(2, b));
   }
 }

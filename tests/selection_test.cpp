@@ -339,3 +339,45 @@ TEST(FindLinkPos, FirstLinkWithTheNumber) {
   EXPECT_EQ(ipos, 0);
   EXPECT_EQ(itype, 7);
 }
+
+TEST_F(Selection, NeighboursOfEveryAnalysedBranchAsTheLookupGivesThem) {
+  // Junctions with two to five branch ends, hidden branches (negative
+  // start), a null branch (a zero-length pipe: nobody's neighbour), a
+  // de-activated branch that stays a neighbour, and parallel branches: the
+  // diameters, counts and tee lists the selection leaves for each analysed
+  // branch are those CHECK_FOR_DIA_CHANGE works out for it alone.
+  const int ends[][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 3}, {3, 4}, {4, 1}, {2, 4}, {4, 5},
+                         {5, 1}, {5, 2}, {2, 5}, {6, 5}, {6, 2}, {3, 6}, {4, 6}};
+  int b = 0;
+  for (const auto& e : ends) {
+    b = add_branch(e[0], e[1], {PIPE}, 50.0f + 10.0f * static_cast<float>(BRANCHES.NBRANCH));
+    set_water(b);
+  }
+  BRANCHES.ISTART(4) = -1;
+  BRANCHES.ISTART(12) = -6;
+  ELEMENTS.EL_DATA(2, slot(7, 1)) = 0.0f;
+  BRANCHES.IDEACTIVATE(9) = 1;
+  BUILD_REQUIRED_BRANCH_LIST();
+  ASSERT_GE(PFDA4.NBRANCH_REQUIRED, 12);
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    const int j = PFDA4.IREQUIRED_BRANCH(ii);
+    const float ds = BRANCHES.START_END_DIA(1, j), de = BRANCHES.START_END_DIA(2, j);
+    const int cs = BRANCHES.ISTART_END_COUNT(1, j), ce = BRANCHES.ISTART_END_COUNT(2, j);
+    int lists[6];
+    for (int k = 1; k <= 3; ++k) {
+      lists[k - 1] = TEE_DATA.IBR_LIST_START(k, j);
+      lists[k + 2] = TEE_DATA.IBR_LIST_END(k, j);
+    }
+    float ds1, de1;
+    int cs1, ce1;
+    CHECK_FOR_DIA_CHANGE(j, ds1, cs1, de1, ce1);
+    EXPECT_EQ(ds, ds1) << j;
+    EXPECT_EQ(de, de1) << j;
+    EXPECT_EQ(cs, cs1) << j;
+    EXPECT_EQ(ce, ce1) << j;
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(lists[k - 1], TEE_DATA.IBR_LIST_START(k, j)) << j << " start " << k;
+      EXPECT_EQ(lists[k + 2], TEE_DATA.IBR_LIST_END(k, j)) << j << " end " << k;
+    }
+  }
+}
