@@ -17,7 +17,7 @@ namespace {
 
 const float PI_BRANCH = 3.1415927f;
 const float GRAVITY = 9.80665f;
-const float BAR_PER_PASCAL = 1.0f / 100000.0f;
+const float PASCAL_PER_BAR = 100000.0f;
 
 // What one evaluation works with, in SI, worked out as far as an item needs
 // it: the density always, the bore and flow (flow_of) for an item with a
@@ -126,7 +126,7 @@ void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
   double s = 1.0;
   float design = PUMP_DATA.PUMP_SPEED_STORE(ipump);
   float operating = ELEMENTS.EL_DATA(11, jpos);
-  if (design > 0.0f && operating > 0.0f) s = double(operating) / double(design);
+  if (design > 0.0f && operating > 0.0f) s = operating / design;
   float qflow_use = static_cast<float>(c.qflow / s);
 
   int n = PUMP_DATACALC4.NVAL_HEAD(ipump);
@@ -358,7 +358,7 @@ const ItemLaw* HELD_ITEM_LAWS(int IBRANCH, float QFLOW, bool INITIAL) {
 void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL, float MASSFLOW,
                   float& STATIC_HEAD, bool INITIAL, float& FACTOR, int& ISTAT, int& ITEE_TYPE) {
   Conditions c = conditions_of(IBRANCH, IELEM);
-  FACTOR = c.density * GRAVITY * BAR_PER_PASCAL;
+  FACTOR = c.density * GRAVITY / PASCAL_PER_BAR;
   QUAD_INDIVIDUAL[0] = QUAD_INDIVIDUAL[1] = QUAD_INDIVIDUAL[2] = 0.0f;
   DERIV_INDIVIDUAL[0] = DERIV_INDIVIDUAL[1] = 0.0f;
   STATIC_HEAD = 0.0f;

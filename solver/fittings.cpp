@@ -42,8 +42,6 @@ const int NANGINC = 13;
 const float ANGINC[NANGINC] = {0.0f, 5.0f, 10.0f, 20.0f, 40.0f, 60.0f, 70.0f, 80.0f, 100.0f, 120.0f, 140.0f, 160.0f, 180.0f};
 const float KEG[NANGINC] = {0.6f, 0.3f, 0.42f, 0.74f, 1.05f, 1.22f, 1.24f, 1.23f, 1.18f, 1.13f, 1.08f, 1.04f, 1.02f};
 
-float fourth(float r) { return r * r * r * r; }
-
 float table_value(const float* x, const float* y, int n, float xreq) {
   float v = xreq <= x[0] ? y[0] : y[n - 1];
   INTERP(x, y, n, xreq, v);
@@ -53,7 +51,7 @@ float table_value(const float* x, const float* y, int n, float xreq) {
 // The reservoir's exit factor per velocity head. The element panel sets
 // Kvel when no form is chosen, so a word without one reads it as Kvel.
 float reservoir_exit_factor(float P, float R, const ValveOptions& o) {
-  if (o.IKQ == 1) return P * fourth(R) * GRAVITY * TWO_PI_SQUARED * HOURS_SQUARED;
+  if (o.IKQ == 1) return P * pow4(R) * GRAVITY * TWO_PI_SQUARED * HOURS_SQUARED;
   return P;
 }
 
@@ -91,7 +89,7 @@ float reservoir(float P, float D, float DH, float DEPTH, int IENCODED, float& ST
     }
   }
   loss = std::fmin(loss, CAP);
-  return loss / (fourth(R) * GRAVITY * TWO_PI_SQUARED);
+  return loss / (pow4(R) * GRAVITY * TWO_PI_SQUARED);
 }
 
 // The list position of branch J, 0 when it is not analysed. Branch numbers
@@ -127,7 +125,7 @@ float ENLARG_FRICT(float THETA, float DIN, float DOUT) {
     } else {
       k = 0.8f * (1.0f - beta * beta) * std::sin(theta / 2.0f / DEGREES_PER_RADIAN);
     }
-    return k * factor / fourth(DOUT);
+    return k * factor / pow4(DOUT);
   }
   float beta = DIN / DOUT;
   if (abrupt) {
@@ -136,7 +134,7 @@ float ENLARG_FRICT(float THETA, float DIN, float DOUT) {
     float b = 1.0f - beta * beta;
     k = table_value(ANGINC, KEG, NANGINC, theta) * b * b;
   }
-  return k * factor / fourth(DIN);
+  return k * factor / pow4(DIN);
 }
 
 void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY, float& VISCOSITY, float& VELOCITY,
@@ -203,7 +201,7 @@ void TEE_LOSS(int ITEE_TYPE, float DIA, float VTOTAL, float VSMALL, float& FRICT
   if (std::fabs(VTOTAL) > 0.0f) r = std::fmin(std::fmax(std::fabs(double(VSMALL) / double(VTOTAL)), 1e-8), 1.0);
   double k = EVAL_POLY8(COEFF_K[ITEE_TYPE - 1], 6, r) / (r * r);
   double R = std::fmax(double(DIA) / 2.0, 1e-6);
-  FRICT_FACTOR = static_cast<float>(k / (R * R * R * R * TWO_G_PI_SQUARED));
+  FRICT_FACTOR = static_cast<float>(k / (pow4(R) * TWO_G_PI_SQUARED));
 }
 
 void ORIFICE_FRICT(float D0IN, float D1, float D2, float Q, float VIS, float& FORI, float& FKON, float& REXP) {
@@ -218,12 +216,12 @@ void ORIFICE_FRICT(float D0IN, float D1, float D2, float Q, float VIS, float& FO
     float x = 1.0f + 0.707f * std::sqrt(1.0f - std::fmin(b1, 0.999999f)) - b2;
     k = x * x;
   } else {
-    float kb = std::fmax(1.7f + 0.03f * b1 - 0.72f * b1 * b1, 1.0f);
+    float kb = std::fmax(1.7f + 0.03f * b1 - 0.72f * (b1 * b1), 1.0f);
     float m = std::fmax(1.17f - 2.44e-5f * re, 1.0f);
     float x = kb / m - b2;
     k = x * x;
   }
-  FORI = k / (fourth(r0) * GRAVITY * TWO_PI_SQUARED_ORIFICE);
+  FORI = k / (pow4(r0) * GRAVITY * TWO_PI_SQUARED_ORIFICE);
   FKON = 2.0f * FORI;
   REXP = 1.0f;
 }
@@ -243,7 +241,7 @@ float ANOZZLE_FRICT(float P, float D, float QFLOW, float ROUGHNESS, float VISCOS
   // Kvel, also for a word that names no form (the panels set Kvel then).
   float k = std::fmin(std::fabs(P), CAP);
   if (ERROR_LOG.FIRST_PASS && k <= 0.0f) log_zero_factor("Nozzle - Zero Kvel factor");
-  return k / (fourth(R) * GRAVITY * TWO_PI_SQUARED);
+  return k / (pow4(R) * GRAVITY * TWO_PI_SQUARED);
 }
 
 float RESERVE_FRICT1(float P, float D, float DH, float DEPTH, int IENCODED, float& STATIC, int& IDUMMY_REQ,

@@ -56,7 +56,6 @@ constexpr float RANGE[LIBRARY_FLUIDS][3] = {
     {0.01f, 65.0f, 125.0f},
 };
 
-// X^I by repeated multiplication in the precision of X.
 // X^I by squaring and multiplying in the precision of X, as the run-time of
 // real-to-integer powers does it.
 template <typename Real>

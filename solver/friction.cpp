@@ -238,9 +238,9 @@ void MOODY(float RE, float D, float K, float ACCY, float& F) {
       F = fturb;
     } else {
       // Transition: inverse-distance weights to the two regime limits.
-      float w1 = 1.0f / std::pow(std::fabs(2000.0f - RE), 1.5f);
-      float w2 = 1.0f / std::pow(std::fabs(4000.0f - RE), 1.3f);
-      F = (flam * w1 + fturb * w2) / (w1 + w2);
+      float p1 = std::pow(std::fabs(2000.0f - RE), 1.5f);
+      float p2 = std::pow(std::fabs(4000.0f - RE), 1.3f);
+      F = (flam / p1 + fturb / p2) / (1.0f / p1 + 1.0f / p2);
     }
   }
   last_re = RE;
@@ -264,7 +264,7 @@ void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, flo
     b = oldest;
     oldest = (oldest + 1) % 4;
     bore[b] = dd;
-    fifth[b] = std::pow(dd, 5.0f);
+    fifth[b] = pow4(dd) * dd;
   }
   float a = RL * FANNING_LENGTH_TERM / (fifth[b] * GRAVITY);
   FPIP = a * f;

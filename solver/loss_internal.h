@@ -30,6 +30,14 @@ constexpr float PIPE_ACCURACY = 1e-6f;
 // speed: a factor not prepared is worked out when asked for.
 void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY);
 
+// R^4 by squaring, as a power with a whole exponent is worked out, so the
+// last bit agrees with the written laws.
+template <class T>
+inline T pow4(T r) {
+  const T r2 = r * r;
+  return r2 * r2;
+}
+
 // The option word of an element, decoded once into its flags.
 struct ValveOptions {
   int IBUILT, IKV, IKQ, IGUIDE, IPLUG, ITILT, IDUAL, ISWING, IFLOW_CONTROL, ICHECK, IHEX_TYPE;

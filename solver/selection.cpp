@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/model.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
@@ -313,8 +314,7 @@ int ISHUT_VALVE(int IBRANCH) {
         } else if (ikq == 1) {
           // Kflow in m per (m3/h)^2 as the velocity-head factor of the valve law.
           const float r = BRANCHES.BRANCH_DIA(IBRANCH) / 2000.0f;
-          const float kvel = ELEMENTS.EL_DATA(6, j) * SECONDS_PER_HOUR_SQUARED * TWO_PI_SQUARED * GRAVITY * r * r *
-                             r * r;
+          const float kvel = ELEMENTS.EL_DATA(6, j) * SECONDS_PER_HOUR_SQUARED * TWO_PI_SQUARED * GRAVITY * pow4(r);
           if (kvel >= CLOSED_FACTOR) return 1;
         }
       }

@@ -67,14 +67,14 @@ const Messages FILTER_MESSAGES = {"Filter - Zero Kflow factor", "Filter - Zero K
 
 float radius_of(float D) { return std::fmax(D / 2.0f, 1e-6f); }
 
-float flow_coefficient(float K, float R) { return K / (R * R * R * R * GRAVITY * TWO_PI_SQUARED); }
+float flow_coefficient(float K, float R) { return K / (pow4(R) * GRAVITY * TWO_PI_SQUARED); }
 
 // The user's loss factor as a velocity-head K, when the word asks for one
 // (Kflow tested before Kvel); false when the built-in data of the kind apply.
 bool user_factor(float AKFACTOR, float R, const ValveOptions& o, const Messages& m, float cap_kvel, float& K) {
   if (o.IBUILT != 0) return false;
   if (o.IKQ == 1) {
-    K = AKFACTOR * HOURS_SQUARED * (R * R * R * R) * GRAVITY * TWO_PI_SQUARED;
+    K = AKFACTOR * HOURS_SQUARED * pow4(R) * GRAVITY * TWO_PI_SQUARED;
     if (ERROR_LOG.FIRST_PASS && K <= 0.0f) log_zero_factor(m.kflow);
     return true;
   }
@@ -211,7 +211,7 @@ float CHECK_FRICT(float AKFACTOR, float D, float QFLOW, float FLOW_DIR, float RO
   float R = radius_of(D);
   // Reverse flow is closed off step by step once the iteration has settled.
   if (FLOW_DIR * QFLOW < 0.0f && FLOW_TOLERANCE.ITOL_SWITCH == 1)
-    return FLOW_TOLERANCE.REV_RATIO * CLOSED / (R * R * R * R * GRAVITY * TWO_PI_SQUARED);
+    return FLOW_TOLERANCE.REV_RATIO * CLOSED / (pow4(R) * GRAVITY * TWO_PI_SQUARED);
   if (AKFACTOR < 0.0f) return std::fmin(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), CLOSED);
   ValveOptions o = decode_valve_options(IENCODED);
   float K = 0.0f;
@@ -238,7 +238,7 @@ float FILTER_FRICT(float AKFACTOR, float STATE, float DIAM, float QFLOW, float R
   float K = 0.0f;
   if (!user_factor(AKFACTOR, R, o, FILTER_MESSAGES, INFINITY, K)) {
     float d = std::fmin(std::fmax(1000.0f * DIAM, 12.7f), 102.2f);
-    K = 0.9123296f + 0.043247614f * d - 0.00030102982f * d * d;
+    K = 0.9123296f + 0.043247614f * d - 0.00030102982f * (d * d);
   }
   K = std::fmin(K * dirt, CLOSED);
   return flow_coefficient(K, R);
