@@ -2,6 +2,7 @@
 // sets start flows and runs the damped Newton iteration on the mesh mass
 // flows (kg/s) in the calculation window; CALCPR turns the branch flows into
 // junction pressures (bar gauge) from one reference pressure per system.
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -126,12 +127,21 @@ struct CalcWindow {
 };
 CalcWindow CALC_WINDOW;
 
+std::chrono::steady_clock::time_point LAST_REFRESH;
+
 void refresh_window() {
   if (CALC_WINDOW.control >= 0) return;  // not open
   gui::window_update(CALC_WINDOW.iteration);
   gui::window_update(CALC_WINDOW.tolerance);
   gui::window_update(CALC_WINDOW.temperature);
   gui::window_update(CALC_WINDOW.progress);
+  LAST_REFRESH = std::chrono::steady_clock::now();
+}
+
+// Repainting the window costs more than an iteration of a large network; the
+// eye follows no more than a few dozen refreshes a second.
+void refresh_window_now_and_then() {
+  if (std::chrono::steady_clock::now() - LAST_REFRESH >= std::chrono::milliseconds(40)) refresh_window();
 }
 
 void set_up_monitor() {
@@ -435,6 +445,7 @@ void CALCFL(int& ISTAT) {
     if (solves % nabort == 0 || HALT_ITERATION.IHALT == 1) {
       bool halted = HALT_ITERATION.IHALT == 1;
       WRITE_INLET_PRESSURE_LISTING();  // the user may look while the box waits
+      refresh_window();
       bool go_on = continue_box(halted, solves);
       HALT_ITERATION.IHALT = 0;
       if (!go_on) {
@@ -496,7 +507,7 @@ void CALCFL(int& ISTAT) {
 
     CALC_WINDOW.tolerance = FLOW_TOLERANCE.TOLMAX * 100.0f;
     CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
-    refresh_window();
+    refresh_window_now_and_then();
     if (count == nmesh) {
       close_window();
       return;
