@@ -6,7 +6,7 @@
 // The elimination runs column by column: a step leaves alone the columns
 // whose pivot-row element is zero, and every column when no multiplier is
 // left (adding 0 x a finite number changes nothing), works on four or two
-// rows at a time where the processor can, and keeps the largest element of
+// rows (and up to four columns) at a time where the processor can, and keeps the largest element of
 // each column it did not touch from the step before. Every element still
 // gets the same arithmetic in the same order, and the pivot is the one a
 // full row-by-row search picks: the largest magnitude, the first row and
@@ -228,6 +228,52 @@ struct FourRows : RowByRow {
     v0 = top(a0, a1);
     v1 = top(b0, b1);
   }
+  // update for four columns C[0] to C[3] at once, their maxima in V.
+  __attribute__((target("avx2"))) static void update_four(double* const* c, const double* m, const double* p,
+                                                          int r0, int r1, double* v) {
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d vp0 = _mm256_set1_pd(p[0]), vp1 = _mm256_set1_pd(p[1]), vp2 = _mm256_set1_pd(p[2]),
+                  vp3 = _mm256_set1_pd(p[3]);
+    double *c0 = c[0], *c1 = c[1], *c2 = c[2], *c3 = c[3];
+    __m256d a0 = _mm256_setzero_pd(), a1 = _mm256_setzero_pd(), a2 = _mm256_setzero_pd(), a3 = _mm256_setzero_pd();
+    int r = r0;
+    for (; r + 4 <= r1; r += 4) {
+      const __m256d m0 = _mm256_loadu_pd(m + r);
+      __m256d x0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + r), _mm256_mul_pd(m0, vp0));
+      __m256d x1 = _mm256_sub_pd(_mm256_loadu_pd(c1 + r), _mm256_mul_pd(m0, vp1));
+      __m256d x2 = _mm256_sub_pd(_mm256_loadu_pd(c2 + r), _mm256_mul_pd(m0, vp2));
+      __m256d x3 = _mm256_sub_pd(_mm256_loadu_pd(c3 + r), _mm256_mul_pd(m0, vp3));
+      _mm256_storeu_pd(c0 + r, x0);
+      _mm256_storeu_pd(c1 + r, x1);
+      _mm256_storeu_pd(c2 + r, x2);
+      _mm256_storeu_pd(c3 + r, x3);
+      a0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), a0);
+      a1 = _mm256_max_pd(_mm256_andnot_pd(sign, x1), a1);
+      a2 = _mm256_max_pd(_mm256_andnot_pd(sign, x2), a2);
+      a3 = _mm256_max_pd(_mm256_andnot_pd(sign, x3), a3);
+    }
+    if (r < r1) {
+      const __m256i lanes = tail(r1 - r);
+      const __m256d m0 = _mm256_maskload_pd(m + r, lanes);
+      __m256d x0 = _mm256_sub_pd(_mm256_maskload_pd(c0 + r, lanes), _mm256_mul_pd(m0, vp0));
+      __m256d x1 = _mm256_sub_pd(_mm256_maskload_pd(c1 + r, lanes), _mm256_mul_pd(m0, vp1));
+      __m256d x2 = _mm256_sub_pd(_mm256_maskload_pd(c2 + r, lanes), _mm256_mul_pd(m0, vp2));
+      __m256d x3 = _mm256_sub_pd(_mm256_maskload_pd(c3 + r, lanes), _mm256_mul_pd(m0, vp3));
+      _mm256_maskstore_pd(c0 + r, lanes, x0);
+      _mm256_maskstore_pd(c1 + r, lanes, x1);
+      _mm256_maskstore_pd(c2 + r, lanes, x2);
+      _mm256_maskstore_pd(c3 + r, lanes, x3);
+      a0 = _mm256_max_pd(_mm256_andnot_pd(sign, x0), a0);
+      a1 = _mm256_max_pd(_mm256_andnot_pd(sign, x1), a1);
+      a2 = _mm256_max_pd(_mm256_andnot_pd(sign, x2), a2);
+      a3 = _mm256_max_pd(_mm256_andnot_pd(sign, x3), a3);
+    }
+    const __m256d zero = _mm256_setzero_pd();
+    v[0] = top(a0, zero);
+    v[1] = top(a1, zero);
+    v[2] = top(a2, zero);
+    v[3] = top(a3, zero);
+  }
   // Lanes 0 to n - 1 of four, n from 1 to 3.
   __attribute__((target("avx2"))) static __m256i tail(int n) {
     return _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), _mm256_setr_epi64x(0, 1, 2, 3));
@@ -371,6 +417,37 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
       int row = ROW_UNKNOWN;
       if (p != 0 && multipliers) {
         if constexpr (Kernels::PAIRS) {
+          // Four columns eliminated together share the multipliers' loads;
+          // their maxima join the search in column order.
+          if (c + 3 < M) {
+            Real p4[4] = {p, prepare(c + 1), prepare(c + 2), prepare(c + 3)};
+            if (p4[1] != 0 && p4[2] != 0 && p4[3] != 0) {
+              Real* cols[4] = {col, col + M, col + 2 * M, col + 3 * M};
+              Real v4[4];
+              Kernels::update_four(cols, ck, p4, k + 1, M, v4);
+              for (int q = 0; q < 4; ++q) finish(c + q, v4[q], ROW_UNKNOWN);
+            } else {
+              Real v4[4];
+              int rows[4] = {ROW_UNKNOWN, ROW_UNKNOWN, ROW_UNKNOWN, ROW_UNKNOWN};
+              v4[0] = Kernels::update(col, ck, p, k + 1, M);
+              for (int q = 1; q < 4; ++q) {
+                Real* cq = col + static_cast<long>(q) * M;
+                if (p4[q] != 0) {
+                  if (q < 3 && p4[q + 1] != 0) {
+                    Kernels::update_pair(cq, cq + M, ck, p4[q], p4[q + 1], k + 1, M, v4[q], v4[q + 1]);
+                    ++q;
+                  } else {
+                    v4[q] = Kernels::update(cq, ck, p4[q], k + 1, M);
+                  }
+                } else {
+                  v4[q] = untouched(c + q, rows[q]);
+                }
+              }
+              for (int q = 0; q < 4; ++q) finish(c + q, v4[q], rows[q]);
+            }
+            c += 3;
+            continue;
+          }
           // Two columns eliminated together share the multipliers' loads.
           if (c + 1 < M) {
             Real* next = col + M;
