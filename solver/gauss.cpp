@@ -473,9 +473,15 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
       }
     }
     prow = best_row;
-    for (int r = k + 1; r < M; ++r) {
-      const Real pivr = -ck[r];
-      for (long l = k; l < nm; l += M) R[l + r - k] = R[l + r - k] + pivr * R[l];
+    if (N == 1) {
+      // One right-hand side: a plain loop over the rows, which vectorises.
+      const Real rk = R[k];
+      for (int r = k + 1; r < M; ++r) R[r] = R[r] + (-ck[r]) * rk;
+    } else {
+      for (int r = k + 1; r < M; ++r) {
+        const Real pivr = -ck[r];
+        for (long l = k; l < nm; l += M) R[l + r - k] = R[l + r - k] + pivr * R[l];
+      }
     }
   }
 
