@@ -1,7 +1,10 @@
 // Gauss elimination with complete pivoting.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "solver/solver.h"
@@ -161,6 +164,13 @@ void plain_elimination(double* R, double* A, int M, int N, int& IER) {
   }
 }
 
+// The raw bits, so that a zero of the other sign counts as a difference.
+std::vector<std::uint64_t> bits_of(const std::vector<double>& v) {
+  std::vector<std::uint64_t> b(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
+  return b;
+}
+
 }  // namespace
 
 TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
@@ -182,7 +192,7 @@ TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
     GAUSS_ELIMINATION8(r.data(), a.data(), m, 2, 0.0, ier);
     plain_elimination(r2.data(), a2.data(), m, 2, ier2);
     ASSERT_EQ(ier, ier2) << "case " << t;
-    EXPECT_EQ(r, r2) << "case " << t;
-    EXPECT_EQ(a, a2) << "case " << t;
+    EXPECT_EQ(bits_of(r), bits_of(r2)) << "case " << t;
+    EXPECT_EQ(bits_of(a), bits_of(a2)) << "case " << t;
   }
 }
