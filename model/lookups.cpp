@@ -51,8 +51,7 @@ bool IS_NULL_BRANCH(int IBRANCH) {
   return ELEMENTS.ITYPE_EL(j) == KIND_PIPE && ELEMENTS.EL_DATA(2, j) < 1.0e-6f;
 }
 
-void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
-                          int& ICOUNT_END) {
+void CLEAR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END, int& ICOUNT_END) {
   DIAM_AT_START = -1.0f;
   DIAM_AT_END = -1.0f;
   ICOUNT_START = 0;
@@ -63,28 +62,33 @@ void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, 
   TEE_DATA.IBR_LIST_END(1, IBRANCH) = IBRANCH;
   TEE_DATA.IBR_LIST_END(2, IBRANCH) = 0;
   TEE_DATA.IBR_LIST_END(3, IBRANCH) = 0;
+}
+
+void MEET_AT_END(int IBRANCH, int ROW, float DIA, int SIGNED_BRANCH, float& DIAM, int& COUNT) {
+  DIAM = DIA;
+  COUNT += 1;
+  if (COUNT < 3) {
+    if (ROW == 1)
+      TEE_DATA.IBR_LIST_START(COUNT + 1, IBRANCH) = SIGNED_BRANCH;
+    else
+      TEE_DATA.IBR_LIST_END(COUNT + 1, IBRANCH) = SIGNED_BRANCH;
+  }
+}
+
+void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
+                          int& ICOUNT_END) {
+  CLEAR_DIA_CHANGE(IBRANCH, DIAM_AT_START, ICOUNT_START, DIAM_AT_END, ICOUNT_END);
   if (IS_NULL_BRANCH(IBRANCH)) return;
   int i1 = std::abs(BRANCHES.ISTART(IBRANCH));
   int i2 = std::abs(BRANCHES.IEND(IBRANCH));
-  // One end of IBRANCH meets branch i (signed as it meets: -i starts there).
-  auto meet = [](float dia, int signed_branch, float& diam, int& count, int row, int ib) {
-    diam = dia;
-    count += 1;
-    if (count < 3) {
-      if (row == 1)
-        TEE_DATA.IBR_LIST_START(count + 1, ib) = signed_branch;
-      else
-        TEE_DATA.IBR_LIST_END(count + 1, ib) = signed_branch;
-    }
-  };
   for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
     if (i == IBRANCH || IS_NULL_BRANCH(i)) continue;
     int s = std::abs(BRANCHES.ISTART(i));
     int e = std::abs(BRANCHES.IEND(i));
     float d = BRANCHES.BRANCH_DIA(i);
-    if (s == i1) meet(d, -i, DIAM_AT_START, ICOUNT_START, 1, IBRANCH);
-    if (e == i1) meet(d, i, DIAM_AT_START, ICOUNT_START, 1, IBRANCH);
-    if (s == i2) meet(d, -i, DIAM_AT_END, ICOUNT_END, 2, IBRANCH);
-    if (e == i2) meet(d, i, DIAM_AT_END, ICOUNT_END, 2, IBRANCH);
+    if (s == i1) MEET_AT_END(IBRANCH, 1, d, -i, DIAM_AT_START, ICOUNT_START);
+    if (e == i1) MEET_AT_END(IBRANCH, 1, d, i, DIAM_AT_START, ICOUNT_START);
+    if (s == i2) MEET_AT_END(IBRANCH, 2, d, -i, DIAM_AT_END, ICOUNT_END);
+    if (e == i2) MEET_AT_END(IBRANCH, 2, d, i, DIAM_AT_END, ICOUNT_END);
   }
 }

@@ -24,6 +24,11 @@ void FIND_BRANCH_COORDS(int IBR, float& XA, float& YA, float& XB, float& YB);
 // how many, and the first two in IBR_LIST_START / IBR_LIST_END.
 void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
                           int& ICOUNT_END);
+// Its two steps, for a caller that finds the neighbours its own way: the
+// outputs before any neighbour, then end ROW (1 start, 2 end) of IBRANCH
+// meeting a branch of diameter DIA, signed as it meets (-i starts there).
+void CLEAR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END, int& ICOUNT_END);
+void MEET_AT_END(int IBRANCH, int ROW, float DIA, int SIGNED_BRANCH, float& DIAM, int& COUNT);
 // A branch without elements or with one pipe shorter than 1e-6 m.
 bool IS_NULL_BRANCH(int IBRANCH);
 

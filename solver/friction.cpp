@@ -40,10 +40,10 @@ float colebrook_fanning(float RE, float D, float K, float ACCY) {
   return f;
 }
 
-// Turbulent factors worked out ahead for a whole linearisation, by exact
-// inputs: the Newton iterations of many pipes interleaved, so that the
-// processor runs one pipe's steps while another's wait for their results.
-// Each pipe's steps are the very ones colebrook_fanning takes.
+// Turbulent factors worked out ahead for a whole linearisation, kept by
+// exact inputs. Where the processor has AVX the Newton iterations of eight
+// pipes run together; each pipe's steps are the very ones colebrook_fanning
+// takes.
 constexpr int HELD_SLOTS = 4096;  // a power of two, above twice MAX_ELEMENTS
 struct HeldFactor {
   unsigned round = 0;  // valid when equal to HELD_ROUND
@@ -174,49 +174,9 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
     return;
   }
 #endif
-  constexpr int LANES = 8;
-  int next = 0;
-  int pipe[LANES];
-  float f[LANES];
-  int steps[LANES];
-  int busy = 0;
-  // A lane that is free takes the next turbulent pipe not yet held.
-  auto fill = [&](int lane) {
-    while (next < N) {
-      int i = next++;
-      if (RE[i] <= 2000.0f || held_factor(RE[i], D[i], K[i], ACCY) != nullptr) continue;
-      hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
-      pipe[lane] = i;
-      f[lane] = 1e-6f;
-      steps[lane] = 0;
-      ++busy;
-      return;
-    }
-    pipe[lane] = -1;
-  };
-  for (int lane = 0; lane < LANES; ++lane) fill(lane);
-  while (busy > 0) {
-    for (int lane = 0; lane < LANES; ++lane) {
-      const int i = pipe[lane];
-      if (i < 0) continue;
-      const float re = RE[i], d = D[i], k = K[i];
-      float fl = f[lane];
-      float r = std::sqrt(fl);
-      float a = 1.26f / (re * r) + k / (3.71f * d);
-      float y = 4.0f * std::log10(a) + 1.0f / r;
-      float dy = (COLEBROOK_SLOPE / (re * a) + 1.0f) * (-0.5f / (r * fl));
-      float f_new = fl - y / dy;
-      if (!(std::fabs(1.0f - fl / f_new) > ACCY)) {
-        hold_factor(re, d, k, ACCY, fl);  // the value before the last correction
-      } else if (++steps[lane] >= MOODY_MAX_ITERATIONS) {
-        hold_factor(re, d, k, ACCY, f_new);
-      } else {
-        f[lane] = f_new;
-        continue;
-      }
-      --busy;
-      fill(lane);
-    }
+  for (int i = 0; i < N; ++i) {
+    if (RE[i] <= 2000.0f || held_factor(RE[i], D[i], K[i], ACCY) != nullptr) continue;
+    hold_factor(RE[i], D[i], K[i], ACCY, colebrook_fanning(RE[i], D[i], K[i], ACCY));
   }
 }
 

@@ -231,28 +231,8 @@ void index_branch_ends() {
 // CHECK_FOR_DIA_CHANGE(IBRANCH, ...) through the index.
 void neighbours_at_ends(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
                         int& ICOUNT_END) {
-  DIAM_AT_START = -1.0f;
-  DIAM_AT_END = -1.0f;
-  ICOUNT_START = 0;
-  ICOUNT_END = 0;
-  TEE_DATA.IBR_LIST_START(1, IBRANCH) = -IBRANCH;
-  TEE_DATA.IBR_LIST_START(2, IBRANCH) = 0;
-  TEE_DATA.IBR_LIST_START(3, IBRANCH) = 0;
-  TEE_DATA.IBR_LIST_END(1, IBRANCH) = IBRANCH;
-  TEE_DATA.IBR_LIST_END(2, IBRANCH) = 0;
-  TEE_DATA.IBR_LIST_END(3, IBRANCH) = 0;
+  CLEAR_DIA_CHANGE(IBRANCH, DIAM_AT_START, ICOUNT_START, DIAM_AT_END, ICOUNT_END);
   if (IS_NULL_BRANCH(IBRANCH)) return;
-  // One end of IBRANCH meets branch i (signed as it meets: -i starts there).
-  auto meet = [IBRANCH](float dia, int signed_branch, float& diam, int& count, int row) {
-    diam = dia;
-    count += 1;
-    if (count < 3) {
-      if (row == 1)
-        TEE_DATA.IBR_LIST_START(count + 1, IBRANCH) = signed_branch;
-      else
-        TEE_DATA.IBR_LIST_END(count + 1, IBRANCH) = signed_branch;
-    }
-  };
   const int ends[2] = {std::abs(BRANCHES.ISTART(IBRANCH)), std::abs(BRANCHES.IEND(IBRANCH))};
   for (int row = 1; row <= 2; ++row) {
     const int junction = ends[row - 1];
@@ -262,8 +242,8 @@ void neighbours_at_ends(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, fl
       const int i = AT_BRANCH[a];
       if (i == IBRANCH) continue;
       const float d = BRANCHES.BRANCH_DIA(i);
-      if (std::abs(BRANCHES.ISTART(i)) == junction) meet(d, -i, diam, count, row);
-      if (std::abs(BRANCHES.IEND(i)) == junction) meet(d, i, diam, count, row);
+      if (std::abs(BRANCHES.ISTART(i)) == junction) MEET_AT_END(IBRANCH, row, d, -i, diam, count);
+      if (std::abs(BRANCHES.IEND(i)) == junction) MEET_AT_END(IBRANCH, row, d, i, diam, count);
     }
   }
 }
