@@ -50,3 +50,66 @@ int WINDOW_CALLBACK1();
 int WINDOW_CALLBACK2();
 int WINDOW_CALLBACK3();
 int WINDOW_CALLBACK4();
+
+// ---- Called by the main window (menus, toolbar, accelerators, timer) ----
+// Edit-mode setters: leave the other modes, set the prompt; 1 (JOINT_POS 2).
+int JUNCTION_CRE_MODE();
+int JUNCTION_DEL_MODE();
+int JUNCTION_MOV_MODE();
+int REF_SET();
+int BRANCH_CRE_MODE();
+int BRANCH_DEL_MODE();
+int BRANCH_MOV_MODE();
+int BRANCH_DET_MODE();
+int BRANCH_DIA_MODE();
+int BRANCH_FLU_MODE();
+int ELEMENT_DETAILS();
+int INQ_SET();
+int BRANCH_SPL_MODE();
+int BRANCH_MER_MODE();
+int BRANCH_CHA_MODE();
+int BRANCH_REV_MODE();
+int BRANCH_HID_MODE();
+int BRANCH_DEA_MODE();
+int DEACTIVATE_SYSTEM();
+int LINK_VALVE();
+int LINK_KNO();
+int LINK_MOV();
+int CONT_TOGGLE();
+int CONTMOD_TOGGLE();
+int TEXT_TOGGLE();
+int TEXT_MOVE_TOGGLE();
+int JOINT_POS();
+// Drawing aids and option dialogs.
+int SNAP_MODE();
+int SNAP_MODE1();
+int ORTHO_MODE();
+int GRID_MODE();
+int GRID_MODE1();
+int CONTINUE_MODE();
+int IANNOTATE();
+int ITEXT_OPTIONS();
+int SET_TOLERANCES();
+int ISTATUS_BOX();
+int BEND_SET();
+// Draws or erases the grid dots.
+void DRAW_GRID();
+// The one-second timer and File > Interactive.
+int UPDATE_TIME();
+int INTERACTIVE_TOGGLE();
+// Zoom and pan of the network drawing.
+int ZOOM_IN();
+int ZOOM_BACK();
+int ZOOM1();
+int PAN1();
+int ONMOUSEWHEEL();
+// Runs BATCH_FILE and the files it chains to.
+int IBATCH();
+// Junction, branch, link and head tools of the menus.
+int DELETE_UNUSED();
+int JUNCTION_RENUMBER();
+int UNHIDE_BR();
+int RESET_ALL_LINKS();
+int COLLECT_HEADS();
+// Refreshes every menu check mark and toolbar button bound to an editor switch.
+void UPDATE_MENU_ICONS();

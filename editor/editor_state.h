@@ -99,7 +99,27 @@ struct MOVE_JUNCTION_BLOCK {
   Array<int, 500> IBR_LIST{"IBR_LIST"};
 };
 
+// The network drawing's size: XXX x YYY drawing units (paper millimetres of
+// graph window 1) on XRES x YRES pixels.
+struct SCREEN_SIZING_BLOCK {
+  float XXX = 100.0f, YYY = 100.0f;
+  int XRES = 0, YRES = 0;
+};
+
+// 1 when the screen is taken to be two monitors side by side.
+struct TWIN_SCREEN_BLOCK {
+  int ITWIN = 0;
+};
+
+// Text size factor of the drawing: 1.0 on the screen, changed while printing.
+struct TEXT_SIZING_BLOCK {
+  float SCALE_TEXT = 1.0f;
+};
+
 extern DRAWING_TOOLS_BLOCK DRAWING_TOOLS;
+extern SCREEN_SIZING_BLOCK SCREEN_SIZING;
+extern TWIN_SCREEN_BLOCK TWIN_SCREEN;
+extern TEXT_SIZING_BLOCK TEXT_SIZING;
 extern OP_MODE_BLOCK OP_MODE;
 extern CONSTRUCT_PLANE_BLOCK CONSTRUCT_PLANE;
 extern CURSOR_POSITION_BLOCK CURSOR_POSITION;

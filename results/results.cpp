@@ -2,3 +2,4 @@
 #include "results/results.h"
 
 PUMP_DATA8_BLOCK PUMP_DATA8;
+JPEG_FILE_BLOCK JPEG_FILE;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/arrays.h"
+#include "platform/text.h"
 
 // The pump dialog's working copy of the pump shown.
 struct PUMP_DATA8_BLOCK {
@@ -20,8 +21,30 @@ struct PUMP_DATA8_BLOCK {
   int IDISPLAY_FLOW = 0, IDISPLAY_POWER = 0, IDISPLAY_EFFY = 0;
 };
 
+// The picture file of File > Export, set by the save dialog just before the export.
+struct JPEG_FILE_BLOCK {
+  Text<256> STORE_JPEG;
+};
+
 extern PUMP_DATA8_BLOCK PUMP_DATA8;
+extern JPEG_FILE_BLOCK JPEG_FILE;
 
 // In interactive mode writes the result exchange file named after the
 // network; otherwise does nothing.
 void PRINT_ALL_BRANCHES();
+
+// ---- Called by the main window ----
+// The list and log viewers.
+int REVIEW();
+int REVIEW_LOG();
+// The printed drawing and its options.
+int PRINTER_PLOT();
+int PLOTTER_OPTS();
+// The printed results report; the pump results window.
+int PRINT_DATA2();
+int PRINT_PUMPS();
+// Exports the drawing to STORE_JPEG; opens the manual.
+int IEXPORT_JPEG();
+int VELMORHELP();
+// Parameters > Centrifugal pumps.
+int PUMP_DETAILS();
