@@ -6,6 +6,10 @@
 #include "editor/editor_state.h"
 #include "platform/text.h"
 
+namespace gui {
+class Window;
+}
+
 // Redraws the network window in the view of IDRAW_MODE; returns 1.
 int DRAW();
 // Leaves every edit mode: mode switches, link and controller creation state,
@@ -113,3 +117,29 @@ int RESET_ALL_LINKS();
 int COLLECT_HEADS();
 // Refreshes every menu check mark and toolbar button bound to an editor switch.
 void UPDATE_MENU_ICONS();
+
+// ---- Start-up and the main window ----
+// The whole program after the run-time is set up: start-up, the main window
+// and its message loop, then the settings written. Returns 0.
+int VELMOR_MAIN();
+// The main window's sizes from the screen, the work area's right and bottom
+// edges and the system font height (IOPSYS 1 adds the old system's 8 pixels).
+struct MAIN_WINDOW_GEOMETRY {
+  int XRES = 0, YRES = 0;  // the drawing region, pixels
+  int ITWIN = 0;           // 1 = two screens side by side: the left half is used
+  float FONT_SCALING = 1.0f;
+};
+MAIN_WINDOW_GEOMETRY MAIN_WINDOW_SIZE(int screen_width, int screen_height, int work_right, int work_bottom,
+                                      int LFH, int IOPSYS);
+// IXP = 1 on the old system release that needs 8 more pixels (never here);
+// IFH = the system font height in pixels.
+void SYSTEST(int& IXP, int& IFH);
+void SET_MAX_JUNCTION(int I);
+// Help > About Velmor; returns 1.
+int ABOUT_FUNCTION();
+// The start-up information window's timer: 0 closes it.
+int ICLOSE();
+// On twin screens places the window being built at (IX, IY) pixels.
+void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY);
+// The toolbar's pictures and the program icon, known to the window layer by name.
+void REGISTER_TOOLBAR_PICTURES();

@@ -1,11 +1,8 @@
 // Velmor: steady-state analysis of incompressible single-phase flow in pipe networks.
-#include <cstdio>
-
 #include "editor/editor.h"
 #include "platform/files.h"
 
 int main(int argc, char** argv) {
   SET_COMMAND_LINE(argc, argv);
-  std::puts("Velmor - Incompressible Single Phase Flow Analysis");
-  return 0;
+  return VELMOR_MAIN();
 }

@@ -55,4 +55,3 @@ int RESET_ALL_LINKS() { return 2; }
 int COLLECT_HEADS() { return 2; }
 
 void DRAW_GRID() {}
-void UPDATE_MENU_ICONS() {}

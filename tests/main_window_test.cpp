@@ -1,0 +1,275 @@
+// The program's start-up and its main window, run whole: the start-up
+// information, the menus, toolbar and status line, the save questions on
+// Exit, the close box and Open, and the recent files across a restart.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/files.h"
+#include "platform/gui_test.h"
+#include "test_support.h"
+
+namespace {
+
+const char* const UNNAMED = "Velmor V2.01  [Unnamed]";
+
+struct GeometryCase {
+  int screen_w, screen_h, right, bottom, lfh, iopsys;
+  int xres, yres, itwin;
+  float font_scaling;
+};
+
+// Expected sizes worked out by hand from the start-up formulas.
+const GeometryCase GEOMETRY[] = {
+    // 2560 / 1024 = 2 > 1.35: twin screens, the left half 1280; 1280 - 16/2 - 2; 984 - 4 x 20 - 15.
+    {2560, 1024, 2560, 984, 16, 0, 1270, 889, 1, 1.0f},
+    // 1920 / 1080 = 1: one screen; 1920 - 8 - 2; 1040 - 95.
+    {1920, 1080, 1920, 1040, 16, 0, 1910, 945, 0, 1.0f},
+    // Font height 20: 1280 - 10 - 1 at text size 0.8; 1024 - 4 x 24 - 5.
+    {1280, 1024, 1280, 1024, 20, 0, 1269, 923, 0, 0.8f},
+    // 1280 / 600 = 2 is taken for two screens too: 640 - 10 - 1.
+    {1280, 600, 1280, 600, 20, 0, 629, 489, 1, 0.8f},
+    // A work area below 601 pixels: 600 - 20 - 91 and 600 - 14 - 91, whatever the font;
+    // 1024 - 10 - 1 and 1024 - 7 - 2 across.
+    {1024, 600, 1024, 600, 20, 0, 1013, 489, 0, 0.8f},
+    {1024, 600, 1024, 600, 14, 0, 1015, 495, 0, 1.0f},
+    // The old system release is 8 pixels lower: 600 - 8 - 20 - 91.
+    {1024, 600, 1024, 600, 20, 1, 1013, 481, 0, 0.8f},
+};
+
+TEST(MainWindowSize, FollowsTheScreenTheWorkAreaAndTheFont) {
+  for (const GeometryCase& c : GEOMETRY) {
+    MAIN_WINDOW_GEOMETRY g = MAIN_WINDOW_SIZE(c.screen_w, c.screen_h, c.right, c.bottom, c.lfh, c.iopsys);
+    EXPECT_EQ(g.XRES, c.xres) << c.screen_w << "x" << c.screen_h << " font " << c.lfh;
+    EXPECT_EQ(g.YRES, c.yres) << c.screen_w << "x" << c.screen_h << " font " << c.lfh;
+    EXPECT_EQ(g.ITWIN, c.itwin) << c.screen_w << "x" << c.screen_h;
+    EXPECT_EQ(g.FONT_SCALING, c.font_scaling);
+  }
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui_test::reset();
+    dir = test_folder();
+    std::filesystem::create_directories(dir + "/config/Quarnix");
+    std::filesystem::create_directories(dir + "/lib");
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    POST_INI(dir + "/config/Quarnix/Quarnix.ini", "Velmor", "Librarylocation", dir + "/lib");
+    command_line({});
+    network = dir + "/pumps.vlm";
+    write_network(network);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    command_line({});
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    for (const std::string& p : gui_test::problems()) ADD_FAILURE() << p;
+  }
+
+  static void command_line(std::vector<std::string> args) {
+    static std::vector<std::string> kept;
+    kept = {"velmor"};
+    kept.insert(kept.end(), args.begin(), args.end());
+    static std::vector<char*> argv;
+    argv.clear();
+    for (std::string& a : kept) argv.push_back(a.data());
+    SET_COMMAND_LINE(static_cast<int>(argv.size()), argv.data());
+  }
+
+  // A two-junction network saved under PATH; the tables are emptied again.
+  static void write_network(const std::string& path) {
+    NEW_SYSTEM1();
+    add_junction(1, 0.0f, 0.0f);
+    add_junction(2, 5.0f, 0.0f);
+    add_branch(1, 2, {3});
+    FILE_TO_OPEN.STORE_FILE = path;
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    NEW_SYSTEM1();
+  }
+
+  // The start-up information closes on its own timer.
+  static void answer_startup() {
+    gui_test::answer("", [](gui_test::Window& w) {
+      EXPECT_EQ(w.field_count(), 0);
+      w.fire_timer(1);
+    });
+  }
+
+  // Runs the program; fn works the main window.
+  static void run(const std::string& caption, std::function<void(gui_test::Window&)> fn) {
+    answer_startup();
+    gui_test::answer(caption, std::move(fn));
+    EXPECT_EQ(VELMOR_MAIN(), 0);
+  }
+
+  static void answer_exit(const char* button) {
+    gui_test::answer("Exit Velmor", [button](gui_test::Window& w) { w.press(button); });
+  }
+
+  std::string dir, network;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, StartsWithTheMenusToolbarAndStatusLineAndExitsThroughTheSaveQuestion) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    EXPECT_EQ(w.menu_texts({"&File"}),
+              (std::vector<std::string>{"&New", "&Open", "&Save", "Save &as", "&Review list file",
+                                        "Review log file", "&Draw", "&Plot", "Plotter &options", "Print",
+                                        "Print Pumps", "&Batch", "&Interactive", "Export", "E&xit"}));
+    EXPECT_EQ(w.menu_texts({"&Junction"}),
+              (std::vector<std::string>{"&Create", "&Delete", "Mo&ve/merge", "&Reference pressures",
+                                        "&Delete unused junctions", "Re&number"}));
+    EXPECT_EQ(w.menu_texts({"&Help"}), (std::vector<std::string>{"&About Velmor", "&Help on Velmor"}));
+    // The status line: three coordinates, the plane, the prompt.
+    ASSERT_EQ(w.field_count(), 5);
+    EXPECT_EQ(w.field(1), "0.0");
+    EXPECT_EQ(w.field(5), "No mode selected");
+    EXPECT_EQ(JUNCTIONS.IP1_NODES_MAX, 1000);
+    EXPECT_FLOAT_EQ(SCREEN_SIZING.XXX, 100.0f);
+    EXPECT_NEAR(SCREEN_SIZING.YYY, 100.0f * SCREEN_SIZING.YRES / SCREEN_SIZING.XRES, 1e-4);
+    // Exit asks; Cancel stays in the program, No leaves it.
+    answer_exit("Cancel");
+    w.press_menu({"&File", "E&xit"});
+    EXPECT_TRUE(w.is_open());
+    answer_exit("No");
+    w.press_menu({"&File", "E&xit"});
+    EXPECT_FALSE(w.is_open());
+  });
+  // The settings were written when the window closed.
+  EXPECT_TRUE(FILE_EXISTS(dir + "/config/Quarnix/velmor.ini"));
+}
+
+TEST_F(MainWindow, CloseBoxWithYesSavesBeforeLeaving) {
+  std::string saved = dir + "/saved.vlm";
+  run(UNNAMED, [saved](gui_test::Window& w) {
+    add_junction(1, 0.0f, 0.0f);
+    CHANGED();
+    answer_exit("Yes");
+    gui_test::answer_file_dialog("Save file", saved);
+    w.close();
+    EXPECT_FALSE(w.is_open());
+  });
+  EXPECT_TRUE(FILE_EXISTS(saved));
+}
+
+TEST_F(MainWindow, CloseBoxWithAFailedSaveStaysOpen) {
+  std::string unwritable = dir + "/no such folder/x.vlm";
+  run(UNNAMED, [unwritable](gui_test::Window& w) {
+    CHANGED();
+    answer_exit("Yes");
+    gui_test::answer_file_dialog("Save file", unwritable);
+    gui_test::answer("File save error", [](gui_test::Window& m) { m.press(1); });
+    w.close();
+    EXPECT_TRUE(w.is_open());
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, OpenAsksFirstAndCancelShowsNoOpenDialog) {
+  std::string file = network;
+  run(UNNAMED, [file](gui_test::Window& w) {
+    CHANGED();
+    gui_test::answer("Open new file", [](gui_test::Window& q) { q.press("Cancel"); });
+    w.press_menu({"&File", "&Open"});
+    EXPECT_TRUE(w.is_open());  // the chain's stop does not close the program
+    EXPECT_TRUE(gui_test::opened_captions().back() == "Open new file");
+    // No: the chosen network is read and named in the caption.
+    gui_test::answer("Open new file", [](gui_test::Window& q) { q.press("No"); });
+    gui_test::answer_file_dialog("Open File", file);
+    w.press_menu({"&File", "&Open"});
+    EXPECT_EQ(JUNCTIONS.NJUNCTION, 2);
+    EXPECT_NE(w.caption().find("PUMPS.VLM"), std::string::npos) << w.caption();
+    // A cancelled open dialog reads nothing.
+    gui_test::answer_file_dialog("Open File", "");
+    w.press_menu({"&File", "&Open"});
+    EXPECT_EQ(JUNCTIONS.NJUNCTION, 2);
+    answer_exit("No");
+    w.press_menu({"&File", "E&xit"});
+  });
+}
+
+TEST_F(MainWindow, RecentFilesComeBackAfterARestartAndAskBeforeReplacing) {
+  std::string file = network;
+  run(UNNAMED, [file](gui_test::Window& w) {
+    gui_test::answer_file_dialog("Open File", file);
+    w.press_menu({"&File", "&Open"});
+    answer_exit("No");
+    w.close();
+  });
+  ASSERT_FALSE(HISTORY.HISTORY_FILES(1).blank());
+  // The second run starts empty and lists the file again.
+  run(UNNAMED, [file](gui_test::Window& w) {
+    std::vector<std::string> items = w.menu_texts({"&File"});
+    std::string recent = HISTORY.HISTORY_TEXT(1).trim();
+    EXPECT_EQ(items.back(), recent);
+    EXPECT_EQ(JUNCTIONS.NJUNCTION, 0);
+    CHANGED();
+    gui_test::answer("Open new file", [](gui_test::Window& q) { q.press("Cancel"); });
+    w.press_menu({"&File", recent});
+    EXPECT_EQ(JUNCTIONS.NJUNCTION, 0);
+    gui_test::answer("Open new file", [](gui_test::Window& q) { q.press("No"); });
+    w.press_menu({"&File", recent});
+    EXPECT_EQ(JUNCTIONS.NJUNCTION, 2);
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, ReadsTheNetworkNamedOnTheCommandLine) {
+  command_line({network});
+  run(UNNAMED, [](gui_test::Window& w) {
+    EXPECT_EQ(JUNCTIONS.NJUNCTION, 2);
+    EXPECT_NE(w.caption().find("PUMPS.VLM"), std::string::npos) << w.caption();
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, ToolbarButtonsAreBoundToTheSwitchesAndTheZoomAndPanAreGanged) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    w.press_tool("Zoom window|Reset picture");
+    EXPECT_EQ(DRAWING_TOOLS.IZOOM, 1);
+    w.press_tool("Pan Picture|Autoscale");
+    EXPECT_EQ(DRAWING_TOOLS.IPAN, 1);
+    EXPECT_EQ(DRAWING_TOOLS.IZOOM, 0);
+    EXPECT_FALSE(w.tool_down("Zoom window|Reset picture"));
+    w.press_tool("Thermal analysis switch");
+    EXPECT_EQ(DRAWING_TOOLS.ITHERM_REQ, 1);
+    // Menu check marks follow the switches once refreshed.
+    DRAWING_TOOLS.ISNAP_MODE = 1;
+    UPDATE_MENU_ICONS();
+    EXPECT_TRUE(w.menu_checked({"&Tools", "Sna&p"}));
+    DRAWING_TOOLS.ISNAP_MODE = 0;
+    DRAWING_TOOLS.IPAN = 0;
+    DRAWING_TOOLS.ITHERM_REQ = 0;
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, AboutBoxAndTitleAreReachedFromTheMenus) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    gui_test::answer("About Velmor for Windows", [](gui_test::Window& a) {
+      EXPECT_EQ(a.button_count(), 1);
+      a.press("OK");
+    });
+    w.press_menu({"&Help", "&About Velmor"});
+    gui_test::answer("Title", [](gui_test::Window& t) {
+      t.set_field(1, "Cooling ring");
+      t.press("OK");
+    });
+    w.press_menu({"&Title"});
+    EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Cooling ring");
+    answer_exit("No");
+    w.close();
+  });
+}
