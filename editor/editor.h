@@ -48,6 +48,15 @@ void DO_UPDATE();
 // Runs the commands of BATCH_FILE on unit ICHAN; IREAD = 1 when its READ
 // command named the next file to run (then in BATCH_FILE).
 void BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD);
+// The next word of the batch line matched against a table of NPOSSIBLE
+// entries (abbreviations allowed, upper case): ICOMMAND = its position, 0 for
+// none, -1 at the end of the file. MODE 0 reads the next non-empty line of
+// unit ICHAN first; MODE 1 goes on in the current line (0 when it holds no
+// more words).
+void CHOOSE_COMMAND(int& ICOMMAND, const Text<32>* POSSIBLE, int NPOSSIBLE, int ICHAN, int MODE);
+// EL_DATA(IVAL, slot) = VALUE in every element named EL_NAME (exactly, case
+// included); IVAL 1..9. Counts no change and redraws nothing.
+void BATCH_SET_VALUE(int IVAL, float VALUE, const Text<16>& EL_NAME);
 
 // Mouse callbacks of graph windows 1 to 4; each returns 2.
 int WINDOW_CALLBACK1();

@@ -154,11 +154,6 @@ void NO_UPDATE() { NOUPDATE.INONE = 0; }
 
 void DO_UPDATE() { NOUPDATE.INONE = 1; }
 
-void BATCH_PROCESS(int /*ICHAN*/, Text<256>& /*BATCH_FILE*/, int& IREAD) {
-  // The batch commands come with the editor; no file names a next one yet.
-  IREAD = 0;
-}
-
 int WINDOW_CALLBACK1() {
   // The mouse handling of the network drawing comes with the editor.
   return 2;
