@@ -47,7 +47,6 @@ int ZOOM_BACK() { return 1; }
 int ZOOM1() { return 1; }
 int PAN1() { return 1; }
 int ONMOUSEWHEEL() { return 2; }
-int IBATCH() { return 2; }
 int DELETE_UNUSED() { return 1; }
 int JUNCTION_RENUMBER() { return 1; }
 int UNHIDE_BR() { return 1; }

@@ -1,0 +1,333 @@
+// Batch files: matching of command words and their abbreviations, every
+// command's arguments and action, chaining to the next file, the delete mark,
+// and files that are missing, unopenable or not batch files at all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/editor.h"
+#include "graphics/graphics.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/files.h"
+#include "solver/solver.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int UNIT = 13;
+
+class Batch : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    folder_ = test_folder();
+    NEW_SYSTEM1();
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    DRAWING_TOOLS.NBATCH_ABORT = 0;
+  }
+  void TearDown() override {
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    SET_LINE_WIDTH_DEFAULT(0);
+    SET_LINE_WIDTH_DEFAULT(1);
+    GuiTest::TearDown();
+  }
+  std::string file(const std::string& name) const { return folder_ + "/" + name; }
+  // Writes the batch file and runs it once; returns IREAD.
+  int run(const std::string& text, const std::string& name = "run.vmb") {
+    write_whole_file(file(name), text);
+    Text<256> batch = file(name);
+    int iread = -7;
+    BATCH_PROCESS(UNIT, batch, iread);
+    next_ = batch.trim();
+    EXPECT_FALSE(FILE_IS_OPEN(UNIT));
+    return iread;
+  }
+  std::string folder_, next_;
+};
+
+// Two branches: branch 1 a ball valve "PUMPVALVE" and a pipe "pumpvalve",
+// branch 2 an unnamed pipe and a ball valve "PUMPVALVE".
+void build_named_elements() {
+  add_junction(1, 0, 0);
+  add_junction(2, 10, 0);
+  add_junction(3, 20, 0);
+  add_branch(1, 2, {KIND_BALL_VALVE, KIND_PIPE});
+  add_branch(2, 3, {KIND_PIPE, KIND_BALL_VALVE});
+  ELEMENTS_TEXT.ELEMENT_NAME(1) = "PUMPVALVE";
+  ELEMENTS_TEXT.ELEMENT_NAME(2) = "pumpvalve";
+  ELEMENTS_TEXT.ELEMENT_NAME(3) = "";
+  ELEMENTS_TEXT.ELEMENT_NAME(4) = "PUMPVALVE";
+}
+
+}  // namespace
+
+TEST_F(Batch, WordsMatchTheFirstCommandTheyBegin) {
+  // Expected positions from the command table: OPEN 1, SAVE 2, SAVE_AS 3,
+  // CALCULATE 4, CONTROLLER_MODIFY 5, PLOT 6, PLOTTER_OPTIONS 7, ANNOTATION 8,
+  // HEAD_CHANGE 9, ... BEND_ANGLE 12, BEND_RATIO 13, ... DEPTH 16, STATE 17,
+  // DELETE_ON_CLOSE 18, READ 19. Empty and blank lines are passed over.
+  write_whole_file(file("words.vmb"),
+                   "s\nsa extra words\n\n   \t \nsave_as net2\np\nplotter\nc\ncontr\nb\nbend_r\nd\ndel\nr\n"
+                   "Open\nxyz\nstate\nsaves\nabcdefghijklmnopqrstuvwxyzabcdefg\n");
+  const Text<32> table[] = {"OPEN",       "SAVE",        "SAVE_AS",    "CALCULATE",       "CONTROLLER_MODIFY",
+                            "PLOT",       "PLOTTER_OPTIONS", "ANNOTATION", "HEAD_CHANGE", "PIPE_LENGTH",
+                            "FLOW_RATE",  "BEND_ANGLE",  "BEND_RATIO", "K_FACTOR",        "THROAT_DIAMETER",
+                            "DEPTH",      "STATE",       "DELETE_ON_CLOSE", "READ"};
+  ASSERT_EQ(FILE_OPEN_TEXT(UNIT, file("words.vmb"), FileStatus::OLD, FileAccess::READ), 0);
+  std::vector<int> got;
+  for (int i = 0; i < 30; ++i) {
+    int c = 99;
+    CHOOSE_COMMAND(c, table, 19, UNIT, 0);
+    got.push_back(c);
+    if (c == -1) break;
+  }
+  FILE_CLOSE(UNIT);
+  EXPECT_EQ(got, (std::vector<int>{2, 2, 3, 6, 7, 4, 5, 12, 13, 16, 18, 19, 1, 0, 17, 0, 0, -1}));
+}
+
+TEST_F(Batch, ModeOneGoesOnInTheSameLine) {
+  write_whole_file(file("line.vmb"), "ANNOTATION kpa\n");
+  const Text<32> words[] = {"BAR", "KPASCAL"};
+  ASSERT_EQ(FILE_OPEN_TEXT(UNIT, file("line.vmb"), FileStatus::OLD, FileAccess::READ), 0);
+  int c = 0;
+  CHOOSE_COMMAND(c, words, 2, UNIT, 0);
+  EXPECT_EQ(c, 0);  // ANNOTATION is neither word
+  CHOOSE_COMMAND(c, words, 2, UNIT, 1);
+  EXPECT_EQ(c, 2);
+  CHOOSE_COMMAND(c, words, 2, UNIT, 1);
+  EXPECT_EQ(c, 0);  // no more words
+  CHOOSE_COMMAND(c, words, 2, UNIT, 0);
+  EXPECT_EQ(c, -1);
+  FILE_CLOSE(UNIT);
+}
+
+TEST_F(Batch, ElementValuesGoToEveryElementOfThatExactName) {
+  build_named_elements();
+  EXPECT_EQ(run("STATE PUMPVALVE 0\nK_FACTOR PUMPVALVE 2.5e1\nhead pumpvalve -3\nDEPTH PUMPVALVE 1D-1\n"), 0);
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 0.0f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 4), 0.0f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 2), 1.0f);  // lower case: another name
+  EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 25.0f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(6, 4), 25.0f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(1, 2), -3.0f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(1, 1), 0.0f);
+  EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(8, 4), 0.1f);
+  // Each command its own item: PIPE_LENGTH 2, FLOW_RATE 3, BEND_ANGLE 4,
+  // BEND_RATIO 5, THROAT_DIAMETER 7.
+  run("PIPE_LENGTH pumpvalve 12\nFLOW_RATE pumpvalve 13\nBEND_ANGLE pumpvalve 14\nBEND_RATIO pumpvalve 15\n"
+      "THROAT_DIAMETER pumpvalve 17\n");
+  for (int k : {2, 3, 4, 5, 7}) EXPECT_EQ(ELEMENTS.EL_DATA(k, 2), 10.0f + k) << k;
+  EXPECT_EQ(DRAWING_TOOLS.NSAVES, 0);  // no change counted
+}
+
+TEST_F(Batch, ElementLinesWithoutNameOrValueChangeNothing) {
+  build_named_elements();
+  // No name would equal the unnamed pipe; a value that does not read, or one
+  // past the range of a real, is no value; a name longer than 16 characters
+  // is no element's.
+  ELEMENTS_TEXT.ELEMENT_NAME(3) = "PUMPVALVE_EXTRA1";
+  run("STATE PUMPVALVE 0.25\nSTATE\nSTATE PUMPVALVE\nSTATE PUMPVALVE abc\nSTATE PUMPVALVE 1e99\n"
+      "STATE PUMPVALVE 0e999\nSTATE PUMPVALVE_EXTRA1X 0\n");
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 0.25f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 3), 1.0f);
+  ELEMENTS_TEXT.ELEMENT_NAME(3) = "";
+  run("STATE\n");
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 3), 1.0f);
+}
+
+TEST_F(Batch, ControllerModifySetsRangesAndClampedSwitches) {
+  CONTROLLERS.NCONT_DEF = 2;
+  run("CONTROLLER_MODIFY 2 5 1 0 1 0.1 1.0 1 0 0 1\nCONTROLLER_MODIFY 3 9 9 9 9 9 9 0 0 0 0\n");
+  const CONTROLLERS_BLOCK& C = CONTROLLERS;
+  EXPECT_EQ(C.RANGE_MEASURE(1, 2), 1.0f);
+  EXPECT_EQ(C.RANGE_MEASURE(2, 2), 5.0f);
+  EXPECT_EQ(C.RANGE_OUTPUT(1, 2), 0.0f);
+  EXPECT_EQ(C.RANGE_OUTPUT(2, 2), 1.0f);
+  EXPECT_FLOAT_EQ(C.CONT_WEIGHT(2), 0.1f);
+  EXPECT_EQ(C.CONT_HYSTERESIS(2), 1.0f);
+  EXPECT_EQ(C.ICONT_TYPE(2), 1);
+  EXPECT_EQ(C.ICONT_INVERT(2), 0);
+  EXPECT_EQ(C.ICONT_DISABLE(2), 0);
+  EXPECT_EQ(C.ICONT_MONITOR(2), 1);
+  EXPECT_EQ(C.RANGE_MEASURE(2, 1), 0.0f);  // controller 1 untouched
+  // Reals left out keep the last line's; integers left out read as 0; codes
+  // clamp to 0..1.
+  run("CONTROLLER_MODIFY 1 2 8 0.2 0.9 0.5 0.3 7 -4 1 1\nCONTROLLER_MODIFY 2 3\n");
+  EXPECT_EQ(C.ICONT_TYPE(1), 1);
+  EXPECT_EQ(C.ICONT_INVERT(1), 0);
+  EXPECT_EQ(C.ICONT_DISABLE(1), 1);
+  EXPECT_EQ(C.RANGE_MEASURE(1, 2), 3.0f);
+  EXPECT_EQ(C.RANGE_MEASURE(2, 2), 8.0f);
+  EXPECT_FLOAT_EQ(C.RANGE_OUTPUT(1, 2), 0.2f);
+  EXPECT_FLOAT_EQ(C.RANGE_OUTPUT(2, 2), 0.9f);
+  EXPECT_EQ(C.CONT_WEIGHT(2), 0.5f);
+  EXPECT_FLOAT_EQ(C.CONT_HYSTERESIS(2), 0.3f);
+  EXPECT_EQ(C.ICONT_TYPE(2), 0);
+  EXPECT_EQ(C.ICONT_MONITOR(2), 0);
+}
+
+TEST_F(Batch, AnnotationSwitchesAWordAndItsGroup) {
+  DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
+  T.IBAR = 1;
+  T.IPASCAL = 0;
+  run("ANNOTATION KPASCAL 1\n");
+  EXPECT_EQ(T.IPASCAL, 1);
+  EXPECT_EQ(T.IBAR, 0);
+  T.IBAR = 1;
+  run("ANNOTATION KPASCAL 0\n");
+  EXPECT_EQ(T.IPASCAL, 0);
+  EXPECT_EQ(T.IBAR, 1);
+  // Abbreviated: BRANCH_D is BRANCH_DIAMETERS; s above 1 is 1. The system
+  // label is not one of the batch words' switches.
+  T.IBRANCH_NUM = T.IBRANCH_NAM = T.IBRANCH_HEAD = T.IBRANCH_FLOW = T.IBRANCH_VELS = T.IBRANCH_SYSTEM = 1;
+  run("annotation branch_d 5\n");
+  EXPECT_EQ(T.IBRANCH_DIAM, 1);
+  EXPECT_EQ(T.IBRANCH_NUM + T.IBRANCH_NAM + T.IBRANCH_HEAD + T.IBRANCH_FLOW + T.IBRANCH_VELS, 0);
+  EXPECT_EQ(T.IBRANCH_SYSTEM, 1);
+  // ABS_PRESSURES and LITRE/MIN with their groups; an unknown word and a
+  // missing one do nothing.
+  T.IJUNC_NUM = T.IJUNC_PRES = T.IREFPR_NUM = T.ITEMP_PLOT = 1;
+  T.IM3_PER_HR = T.IM3_PER_SEC = T.IKG_PER_SEC = 1;
+  run("ANNOTATION ABS 1\nANNOTATION LITRE/MIN 1\nANNOTATION COLOURS 1\nANNOTATION\n");
+  EXPECT_EQ(T.IJUNC_PRES_ABS, 1);
+  EXPECT_EQ(T.IJUNC_NUM + T.IJUNC_PRES + T.IREFPR_NUM + T.ITEMP_PLOT, 0);
+  EXPECT_EQ(T.ILITRE_PER_MIN, 1);
+  EXPECT_EQ(T.IM3_PER_HR + T.IM3_PER_SEC + T.IKG_PER_SEC, 0);
+}
+
+TEST_F(Batch, CalculateSetsTheCheckCountAndCalculatesOutsideInteractiveMode) {
+  // A Calculate while one runs only marks the results out of date, which
+  // shows that it was called without running an analysis here.
+  DRAWING_TOOLS.IN_CALCULATE = 1;
+  PFDAT.ICAL = 1;
+  run("CALCULATE\n");
+  EXPECT_EQ(DRAWING_TOOLS.NBATCH_ABORT, 250);
+  EXPECT_EQ(PFDAT.ICAL, 0);
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  PFDAT.ICAL = 1;
+  run("CALC 40\n");
+  EXPECT_EQ(DRAWING_TOOLS.NBATCH_ABORT, 40);
+  EXPECT_EQ(PFDAT.ICAL, 1);
+}
+
+TEST_F(Batch, PlotterOptionsSetSmallTextAndAUserLineWidth) {
+  run("PLOTTER_OPTIONS 1 3\n");
+  EXPECT_EQ(TEXT_OPTS.ISMALL_TEXT, 1);
+  EXPECT_EQ(GRAPHIC_LINE_WIDTH.LINE_DEFAULT, -3);
+  run("PLOTTER_OPTIONS 0 0\n");
+  EXPECT_EQ(TEXT_OPTS.ISMALL_TEXT, 0);
+  EXPECT_EQ(GRAPHIC_LINE_WIDTH.LINE_DEFAULT, 1);
+  // The widest width the options dialog offers is 10.
+  run("PLOTTER_OPTIONS 0 5000\n");
+  EXPECT_EQ(GRAPHIC_LINE_WIDTH.LINE_DEFAULT, -10);
+}
+
+TEST_F(Batch, OpenAndSaveAsWorkOnNetworkFiles) {
+  build_named_elements();
+  FILE_TO_OPEN.STORE_FILE = file("a.vlm");
+  ASSERT_EQ(SAVE_FILE(), 2);
+  ASSERT_TRUE(FILE_EXISTS(file("a.vlm")));
+  NEW_SYSTEM1();
+  FILE_TO_OPEN.STORE_FILE = "";
+  run("OPEN " + file("a.vlm") + "\nSTATE PUMPVALVE 0.5\nSAVE_AS " + file("b") + "\n");
+  EXPECT_EQ(BRANCHES.NBRANCH, 2);
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), file("b.vlm"));
+  ASSERT_TRUE(FILE_EXISTS(file("b.vlm")));
+  NEW_SYSTEM1();
+  FILE_TO_OPEN.STORE_FILE = file("b.vlm");
+  READ_FILE();
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 4), 0.5f);
+  // Without a name the network keeps its own.
+  run("OPEN\nSAVE_AS\n");
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), file("b.vlm"));
+  EXPECT_EQ(BRANCHES.NBRANCH, 2);
+}
+
+TEST_F(Batch, ReadChainsBesideTheCurrentFileAndEndsIt) {
+  build_named_elements();
+  // The rest of the file after READ does not run; the delete mark set
+  // before it still deletes the file.
+  EXPECT_EQ(run("DELETE_ON_CLOSE\nREAD next.txt\nSTATE PUMPVALVE 7\n", "a.vmb"), 1);
+  EXPECT_EQ(next_, file("next.vmb"));
+  EXPECT_FALSE(FILE_EXISTS(file("a.vmb")));
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 1.0f);
+  // A name with a folder is taken as written; READ without a name is passed over.
+  EXPECT_EQ(run("READ\nREAD " + folder_ + "/other/b\n"), 1);
+  EXPECT_EQ(next_, folder_ + "/other/b");
+  // A bare name beside a batch path without a folder replaces it.
+  Text<256> bare = "local.vmb";
+  write_whole_file("local.vmb", "READ there\n");
+  int iread = 0;
+  BATCH_PROCESS(UNIT, bare, iread);
+  EXPECT_EQ(iread, 1);
+  EXPECT_EQ(bare.trim(), "there.vmb");
+  FILE_DELETE("local.vmb");
+}
+
+TEST_F(Batch, MenuBatchRunsTheChainInBatchMode) {
+  build_named_elements();
+  write_whole_file(file("first.vmb"), "STATE PUMPVALVE 0.3\nREAD second\n");
+  write_whole_file(file("second.vmb"), "K_FACTOR PUMPVALVE 4\nDELETE_ON_CLOSE\n");
+  BATCH_PROCESS_DATA.BATCH_FILE = file("first.vmb");
+  EXPECT_EQ(IBATCH(), 2);
+  EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(9, 1), 0.3f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 4.0f);
+  EXPECT_TRUE(FILE_EXISTS(file("first.vmb")));
+  EXPECT_FALSE(FILE_EXISTS(file("second.vmb")));
+  EXPECT_EQ(DRAWING_TOOLS.IBATCH_MODE, 0);
+  // A cancelled file dialog leaves no name: nothing runs.
+  BATCH_PROCESS_DATA.BATCH_FILE = "";
+  EXPECT_EQ(IBATCH(), 2);
+}
+
+TEST_F(Batch, MissingFilesAreCreatedEmptyAndUnopenableOnesRefused) {
+  Text<256> missing = file("missing.vmb");
+  int iread = 5;
+  BATCH_PROCESS(UNIT, missing, iread);
+  EXPECT_EQ(iread, 0);
+  EXPECT_TRUE(FILE_EXISTS(file("missing.vmb")));
+  EXPECT_EQ(read_whole_file(file("missing.vmb")), "");
+  // A file in a folder that does not exist: from the menu the user is told.
+  std::string shown;
+  gui_test::answer("Batch file", [&shown](gui_test::Window& w) {
+    shown = w.caption();
+    w.press("OK");
+  });
+  BATCH_PROCESS_DATA.BATCH_FILE = file("no folder/x.vmb");
+  EXPECT_EQ(IBATCH(), 2);
+  EXPECT_EQ(shown, "Batch file");
+  EXPECT_FALSE(FILE_IS_OPEN(12));
+  // The calculation's batch is refused silently.
+  Text<256> nowhere = file("no folder/y.vmb");
+  BATCH_PROCESS(UNIT, nowhere, iread);
+  EXPECT_EQ(iread, 0);
+}
+
+TEST_F(Batch, FilesThatAreNoBatchFilesDoNoHarm) {
+  build_named_elements();
+  CONTROLLERS.NCONT_DEF = 1;
+  CONTROLLERS.RANGE_MEASURE(2, 1) = 0.0f;
+  // Binary bytes, a line far past 130 characters, numbers past 32 bits,
+  // a missing last line end, and arguments cut off at the end of the file.
+  std::string junk;
+  for (int i = 0; i < 600; ++i) junk += static_cast<char>((i * 37) % 256);
+  std::string text = junk + "\n" + std::string(400, 'S') + "\nSTATE " + std::string(300, 'x') + " 1\n" +
+                     "CONTROLLER_MODIFY 99999999999999 1 2\nCONTROLLER_MODIFY -1\nCALCULATE 99999999999\n"
+                     "ANNOTATION BAR 99999999999999999\nREAD " + std::string(200, 'q') + "\nSTATE PUMPVALVE";
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;  // CALCULATE sets its count only
+  run(text, "junk.vmb");
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 1.0f);
+  EXPECT_EQ(CONTROLLERS.RANGE_MEASURE(2, 1), 0.0f);
+  // A READ whose name is too long for a batch path is passed over.
+  Text<256> deep = folder_ + "/" + std::string(150, 'd') + "/a.vmb";
+  std::string long_name(120, 'n');
+  ASSERT_EQ(MAKE_FOLDER(folder_ + "/" + std::string(150, 'd')), 0);
+  write_whole_file(deep.trim(), "READ " + long_name + "\nSTATE PUMPVALVE 0.75\n");
+  int iread = 0;
+  BATCH_PROCESS(UNIT, deep, iread);
+  EXPECT_EQ(iread, 0);
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 0.75f);
+}
