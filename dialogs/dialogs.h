@@ -54,6 +54,14 @@ extern PROPS_BLOCK PROPS;
 // Opens the modal "Branch details" dialog for branch ID_CURRENT when CH is
 // blank and IFLAG is not 0 (never for a hidden branch).
 void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
+// The "Fluid" dialog of the branch at (RX, RY) (IFLAG 0) when CH is " ";
+// IBUT = the button that closed it.
+void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
+// The element dialog for the element at (RX, RY) (IFLAG 0) when CH is " ",
+// which then becomes "x".
+void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG);
+// Element INEW of the current branch becomes the one the element dialog shows.
+void SELECT_ELEMENT(int INEW);
 // VALUE rounded to NDEC decimals, halves away from zero, when
 // |VALUE x 10^NDEC| < 2.1e9; otherwise unchanged.
 void SET_ACCURACY(double& VALUE, int NDEC);

@@ -27,9 +27,9 @@ const Text<32> COMMANDS[NCOMMANDS] = {
     "ANNOTATION", "HEAD_CHANGE", "PIPE_LENGTH", "FLOW_RATE", "BEND_ANGLE",        "BEND_RATIO", "K_FACTOR",
     "THROAT_DIAMETER", "DEPTH", "STATE",      "DELETE_ON_CLOSE", "READ"};
 enum Command {
-  OPEN = 1, SAVE, SAVE_AS, CALCULATE, CONTROLLER_MODIFY, PLOT, PLOTTER_OPTIONS, ANNOTATION,
-  HEAD_CHANGE, PIPE_LENGTH, FLOW_RATE, BEND_ANGLE, BEND_RATIO, K_FACTOR, THROAT_DIAMETER, DEPTH, STATE,
-  DELETE_ON_CLOSE, READ
+  CMD_OPEN = 1, CMD_SAVE, CMD_SAVE_AS, CMD_CALCULATE, CMD_CONTROLLER_MODIFY, CMD_PLOT, CMD_PLOTTER_OPTIONS,
+  CMD_ANNOTATION, CMD_HEAD_CHANGE, CMD_PIPE_LENGTH, CMD_FLOW_RATE, CMD_BEND_ANGLE, CMD_BEND_RATIO, CMD_K_FACTOR,
+  CMD_THROAT_DIAMETER, CMD_DEPTH, CMD_STATE, CMD_DELETE_ON_CLOSE, CMD_READ
 };
 
 constexpr int NWORDS = 17;
@@ -265,48 +265,48 @@ void BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
     if (command == -1) break;
     IREAD = 0;
     switch (command) {
-      case OPEN:
+      case CMD_OPEN:
         if (take_network_name()) READ_FILE();
         break;
-      case SAVE:
+      case CMD_SAVE:
         SAVE_FILE();
         break;
-      case SAVE_AS:
+      case CMD_SAVE_AS:
         if (take_network_name()) SAVE_FILE();
         break;
-      case CALCULATE: {
+      case CMD_CALCULATE: {
         int n = next_int();
         DRAWING_TOOLS.NBATCH_ABORT = n == 0 ? 250 : n;
         if (DRAWING_TOOLS.INTERACTIVE_MODE == 0) ICALCULATE();
         break;
       }
-      case CONTROLLER_MODIFY:
+      case CMD_CONTROLLER_MODIFY:
         controller_modify();
         break;
-      case PLOT:
+      case CMD_PLOT:
         PRINTER_PLOT();
         break;
-      case PLOTTER_OPTIONS:
+      case CMD_PLOTTER_OPTIONS:
         plotter_options();
         break;
-      case ANNOTATION:
+      case CMD_ANNOTATION:
         annotation(ICHAN);
         break;
-      case HEAD_CHANGE:
-      case PIPE_LENGTH:
-      case FLOW_RATE:
-      case BEND_ANGLE:
-      case BEND_RATIO:
-      case K_FACTOR:
-      case THROAT_DIAMETER:
-      case DEPTH:
-      case STATE:
-        element_value(command - HEAD_CHANGE + 1);
+      case CMD_HEAD_CHANGE:
+      case CMD_PIPE_LENGTH:
+      case CMD_FLOW_RATE:
+      case CMD_BEND_ANGLE:
+      case CMD_BEND_RATIO:
+      case CMD_K_FACTOR:
+      case CMD_THROAT_DIAMETER:
+      case CMD_DEPTH:
+      case CMD_STATE:
+        element_value(command - CMD_HEAD_CHANGE + 1);
         break;
-      case DELETE_ON_CLOSE:
+      case CMD_DELETE_ON_CLOSE:
         delete_on_close = true;
         break;
-      case READ:
+      case CMD_READ:
         if (chained_file(current, BATCH_FILE)) {
           IREAD = 1;
           finish();

@@ -58,11 +58,72 @@ void CHOOSE_COMMAND(int& ICOMMAND, const Text<32>* POSSIBLE, int NPOSSIBLE, int 
 // included); IVAL 1..9. Counts no change and redraws nothing.
 void BATCH_SET_VALUE(int IVAL, float VALUE, const Text<16>& EL_NAME);
 
-// Mouse callbacks of graph windows 1 to 4; each returns 2.
+// Mouse callbacks of graph windows 1 to 4; each returns 2. Window 1 (and
+// the element strip, window 2) hands clicks to the active edit mode's
+// handler, drags and releases to the move tools, and runs the view tools.
 int WINDOW_CALLBACK1();
 int WINDOW_CALLBACK2();
 int WINDOW_CALLBACK3();
 int WINDOW_CALLBACK4();
+// Suspends the network window's mouse handling (while printing).
+void SET_NOT_OK_CALLBACK();
+// Tests: OBSERVER runs with each handler's name and button code just before
+// the mouse dispatch calls it; nullptr: nothing runs.
+void SET_DISPATCH_OBSERVER(void (*OBSERVER)(const char* HANDLER, char CH));
+// The cursor read-out of the status line; in the isometric view XW, YW, ZW
+// are the cursor's 3-D point (ICOORD_STAT 0 when found). RX, RY unchanged.
+void CURSOR_COORDS(float RX, float RY, float& XW, float& YW, float& ZW, int& ICOORD_STAT, int NO_USE_COORD);
+// The summary of the element under the cursor in the status line.
+void ELEMENT_BROWSE(float RX, float RY);
+
+// ---- Edit-mode handlers, called by the mouse dispatch with the button code
+// CH (" " left, "!" right; a handler may change it) and the cursor in
+// drawing coordinates (which a handler may replace by the point it picked).
+void REFERENCE_EDIT(char& CH, float& RX, float& RY);
+void JUNCTION_EDIT(char& CH, float& RX, float& RY);
+void BRANCH_EDIT(char& CH, float& RX, float& RY, float XW, float YW, float ZW);
+void BRANCH_DIAMETER(char& CH, float& RX, float& RY);
+void BRANCH_HIDE(char& CH, float& RX, float& RY);
+void BRANCH_DEACT(char& CH, float& RX, float& RY);
+void SYSTEM_DEACT(char& CH, float& RX, float& RY);
+void ELEMENT_LINK(char& CH, float& RX, float& RY);
+void ELEMENT_LINK_HEX(char& CH, float& RX, float& RY);
+void ELEMENT_LINK_KNOCKOUT(char& CH, float& RX, float& RY);
+void CONTROLLER_CREATE(char& CH, float& RX, float& RY);
+void TEXT_CREATE(char& CH, float& RX, float& RY);
+void CONTROLLER_MODIFY(char& CH, float& RX, float& RY);
+void SPLIT_EDIT(char& CH, float& RX, float& RY);
+void MERGE_EDIT(char& CH, float& RX, float& RY);
+// IFLAG 0: pick the element under the cursor.
+void ELEMENT_INQUIRE(char& CH, float& RX, float& RY, int IFLAG);
+void JUNCTION_MOVE_SELECT(char& CH, float& RX, float& RY);
+void BRANCH_MOVE_SELECT(char& CH, float& RX, float& RY);
+void TEXT_MOVE_SELECT(char& CH, float& RX, float& RY);
+void BRANCH_CHANGE_SELECT(char& CH, float& RX, float& RY);
+void LINK_MOVE_SELECT(char& CH, float& RX, float& RY);
+void JUNCTION_POSITION_SELECT(char& CH, float& RX, float& RY);
+void MOVE_GEOMETRY(char& CH, float& RX, float& RY);
+void STRAIGHTEN(char& CH, float& RX, float& RY);
+void REVERSE_BRANCH(char& CH, float& RX, float& RY);
+void JOINT_MOVE_SELECT(char& CH, float& RX, float& RY);
+void BRANCH_POSITION(char& CH, float& RX, float& RY);
+// Drags: the cursor while moving (CH " " while the left button is held),
+// and the end of the drag on the release.
+void JUNCTION_MOVE(char CH, float RX, float RY, float XW, float YW, float ZW);
+void LINK_MOVE(char CH, float RX, float RY);
+void BRANCH_MOVE(char CH, float RX, float RY);
+void TEXT_MOVE(char CH, float RX, float RY);
+void JOINT_MOVE(char CH, float RX, float RY);
+void FIX_JUNCTION();
+void FIX_LINK();
+void FIX_BRANCH();
+void FIX_TEXT();
+void FIX_JOINT();
+// The click guard, the rubber band's colour and the network's extent.
+void SET_NOMORE();
+int ITEST_MORE();
+int ICYAN();
+void DRAW_EXTENTS(float& X1, float& X2, float& Y1, float& Y2);
 
 // ---- Called by the main window (menus, toolbar, accelerators, timer) ----
 // Edit-mode setters: leave the other modes, set the prompt; 1 (JOINT_POS 2).

@@ -88,7 +88,34 @@ struct ALLOW_CALLBACK_BLOCK {
 };
 
 struct ZOOM_FACTOR_DATA_BLOCK {
-  float ZF_SET = 1.414f;
+  float ZF_SET = 1.4142135f;  // the zoom step: sqrt 2, 2^0.25 during a wheel notch
+};
+
+// 1 while the left or right button is held over the network drawing.
+struct MOUSE_STATUS_BLOCK {
+  int ILEFT = 0, IRIGHT = 0;
+};
+
+// The zoom window's rubber band: started at the anchor, last drawn to the
+// opposite corner (RXOLD, RYOLD).
+struct XYS_BLOCK {
+  int IZOOM_INITIALISED = 0;
+  float RXANCHOR = 0.0f, RYANCHOR = 0.0f, RXOLD = 0.0f, RYOLD = 0.0f;
+};
+
+// The element strip of the element dialog: its left edge and slot width.
+struct IDENTIFY_ELEMENT_BLOCK {
+  float XLEFT = 0.0f, XSTEP = 0.0f;
+};
+
+// The element slot last summarised in the status line; 0 = none.
+struct BROWSE_BLOCK {
+  int JPOS_OLD = 0;
+};
+
+// The cursor values last shown in the status line.
+struct OLD_CURSOR_BLOCK {
+  float RXP_OLD = 0.0f, RYP_OLD = 0.0f, RZP_OLD = 0.0f;
 };
 
 // The drag state: IWHICH > 0 a junction slot, < 0 minus an element slot, 0 none.
@@ -129,4 +156,9 @@ extern NOUPDATE_BLOCK NOUPDATE;
 extern NO_MORE_BLOCK NO_MORE;
 extern ALLOW_CALLBACK_BLOCK ALLOW_CALLBACK;
 extern ZOOM_FACTOR_DATA_BLOCK ZOOM_FACTOR_DATA;
+extern MOUSE_STATUS_BLOCK MOUSE_STATUS;
+extern XYS_BLOCK XYS;
+extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
+extern BROWSE_BLOCK BROWSE;
+extern OLD_CURSOR_BLOCK OLD_CURSOR;
 extern MOVE_JUNCTION_BLOCK MOVE_JUNCTION;

@@ -42,11 +42,6 @@ int ISTATUS_BOX() { return 1; }
 int BEND_SET() { return 2; }
 int UPDATE_TIME() { return 2; }
 int INTERACTIVE_TOGGLE() { return 1; }
-int ZOOM_IN() { return 1; }
-int ZOOM_BACK() { return 1; }
-int ZOOM1() { return 1; }
-int PAN1() { return 1; }
-int ONMOUSEWHEEL() { return 2; }
 int DELETE_UNUSED() { return 1; }
 int JUNCTION_RENUMBER() { return 1; }
 int UNHIDE_BR() { return 1; }

@@ -38,11 +38,7 @@ void CLEAR_MODES() {
   T.ISO_BRANCH = 0;
 }
 
-void SET_ZOOM_FACTOR(float ZF) { ZOOM_FACTOR_DATA.ZF_SET = ZF; }
-
 void SET_MORE() { NO_MORE.INOMORE = 0; }
-
-void SET_OK_CALLBACK() { ALLOW_CALLBACK.OK_CALL = true; }
 
 int IBLUE() { return 255 * 65536; }
 int IWHITE() { return 255 + 255 * 256 + 255 * 65536; }
@@ -153,14 +149,3 @@ int IVALVE_TEST(int I) {
 void NO_UPDATE() { NOUPDATE.INONE = 0; }
 
 void DO_UPDATE() { NOUPDATE.INONE = 1; }
-
-int WINDOW_CALLBACK1() {
-  // The mouse handling of the network drawing comes with the editor.
-  return 2;
-}
-
-int WINDOW_CALLBACK2() { return WINDOW_CALLBACK1(); }
-
-int WINDOW_CALLBACK3() { return 2; }
-
-int WINDOW_CALLBACK4() { return 2; }
