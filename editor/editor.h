@@ -42,9 +42,14 @@ void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int&
                             float& ZN);
 // 1 for kinds 5..9, 2 for the check valve, 3 for the control valve, else 0.
 int IVALVE_TEST(int I);
-// The busy gate: closed during an analysis.
+// The busy gate: closed during an analysis, a report print and while a
+// viewer is open; the drawing's mouse handling and the timer skip their work.
 void NO_UPDATE();
 void DO_UPDATE();
+// The click guard: set while a click handler or a viewer runs.
+void SET_NOMORE();
+// The value of the click guard.
+int ITEST_MORE();
 // Runs the commands of BATCH_FILE on unit ICHAN; IREAD = 1 when its READ
 // command named the next file to run (then in BATCH_FILE).
 void BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD);
@@ -119,9 +124,7 @@ void FIX_LINK();
 void FIX_BRANCH();
 void FIX_TEXT();
 void FIX_JOINT();
-// The click guard, the rubber band's colour and the network's extent.
-void SET_NOMORE();
-int ITEST_MORE();
+// The rubber band's colour and the network's extent.
 int ICYAN();
 void DRAW_EXTENTS(float& X1, float& X2, float& Y1, float& Y2);
 
@@ -164,6 +167,8 @@ int CONTINUE_MODE();
 int IANNOTATE();
 int ITEXT_OPTIONS();
 int SET_TOLERANCES();
+// The "&Default" button of the tolerance dialog.
+int DEF_TOLE();
 int ISTATUS_BOX();
 int BEND_SET();
 // Draws or erases the grid dots.
@@ -213,3 +218,7 @@ int ICLOSE();
 void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY);
 // The toolbar's pictures and the program icon, known to the window layer by name.
 void REGISTER_TOOLBAR_PICTURES();
+
+// ---- Element clone tool ----
+// Forgets the properties the clone tool took.
+void ICLEAR_OK();

@@ -143,6 +143,12 @@ struct TEXT_SIZING_BLOCK {
   float SCALE_TEXT = 1.0f;
 };
 
+// The fields of the tolerance dialog: flow in percent, temperature in C.
+struct SET_TOLS_BLOCK {
+  double FLOW_TOL = 0.0;
+  double TEMP_TOL = 0.0;
+};
+
 extern DRAWING_TOOLS_BLOCK DRAWING_TOOLS;
 extern SCREEN_SIZING_BLOCK SCREEN_SIZING;
 extern TWIN_SCREEN_BLOCK TWIN_SCREEN;
@@ -162,3 +168,4 @@ extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;
 extern OLD_CURSOR_BLOCK OLD_CURSOR;
 extern MOVE_JUNCTION_BLOCK MOVE_JUNCTION;
+extern SET_TOLS_BLOCK SET_TOLS;

@@ -52,10 +52,8 @@ void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }
 void ELEMENT_DATA1(char&, float, float, int) {}
 void SELECT_ELEMENT(int) {}
 
-// The guards, the rubber band's colour and the plan view's extent, until
-// the edit modes and the drawing land theirs.
-void SET_NOMORE() { NO_MORE.INOMORE = 1; }
-int ITEST_MORE() { return NO_MORE.INOMORE; }
+// The rubber band's colour and the plan view's extent, until the drawing
+// lands its own.
 int ICYAN() { return 255 * 256 + 255 * 65536; }
 void DRAW_EXTENTS(float& X1, float& X2, float& Y1, float& Y2) {
   X1 = Y1 = 1.0e30f;

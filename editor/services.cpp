@@ -1,5 +1,5 @@
 // The editor services that the model, the solver and the graphics rely on:
-// mode clearing, guards, colours, branch pick, 3-D placement, slot lookup.
+// colours, branch pick, 3-D placement, slot lookup.
 // The drawing, the batch runner and the mouse handling are filled in with
 // the editor; until then they do what their callers depend on and no more.
 #include <cmath>
@@ -13,32 +13,6 @@ int DRAW() {
   // The redraw comes with the editor's views.
   return 1;
 }
-
-void CLEAR_MODES() {
-  DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
-  GHOST_FIND.IFIND_GHOSTLY = 0;
-  SYMBOL_SCALE(0.75f);
-  MOVE_JUNCTION.IWHICH = 0;
-  MOVE_JUNCTION.NASSOC = 0;
-  LINK_DATA.ISELECTED_LINK1 = 0;
-  LINK_DATA.ISELECTED_BRANCH1 = 0;
-  LINK_DATA.ISELECTED_LINK2 = 0;
-  LINK_DATA.ISELECTED_BRANCH2 = 0;
-  LINK_DATA.LINK_CREATION_STATE = 0;
-  int* modes[] = {&T.ICONT,     &T.ICONT_MOD,  &T.ITEXT_MODE, &T.IMOVE_TEXT, &T.IBR_DIAM,   &T.IDEACT_SYS,
-                  &T.MOVE_GEO,  &T.ISTRAIGHT,  &T.IJUNC_POSITION, &T.IGEO_UPDATE, &T.MODE_GEO,
-                  &T.IJUNC_CRE, &T.IJUNC_DEL,  &T.IJUNC_MOV, &T.IREF_MODE,  &T.IBRAN_CRE,  &T.IBRAN_DEL,
-                  &T.IBRAN_MOV, &T.IBRAN_DET,  &T.IBRAN_DIA, &T.IBRAN_FLU,  &T.IBRAN_SPL,  &T.IBRAN_MER,
-                  &T.IBRAN_CHA, &T.IBRAN_REV,  &T.IBRAN_HID, &T.IBRAN_DEA,  &T.ILINK_VLV,  &T.ILINK_HEX,
-                  &T.ILINK_KNO, &T.ILINK_MOV,  &T.IELEM_DET, &T.IPOSN_JOINT, &T.INQ_MODE};
-  for (int* m : modes) {
-    *m = 0;
-    gui::window_update(*m);
-  }
-  T.ISO_BRANCH = 0;
-}
-
-void SET_MORE() { NO_MORE.INOMORE = 0; }
 
 int IBLUE() { return 255 * 65536; }
 int IWHITE() { return 255 + 255 * 256 + 255 * 65536; }
@@ -146,6 +120,3 @@ int IVALVE_TEST(int I) {
   return 0;
 }
 
-void NO_UPDATE() { NOUPDATE.INONE = 0; }
-
-void DO_UPDATE() { NOUPDATE.INONE = 1; }
