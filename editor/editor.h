@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "editor/drawing.h"
 #include "editor/editor_state.h"
 #include "platform/text.h"
 
@@ -10,8 +11,6 @@ namespace gui {
 class Window;
 }
 
-// Redraws the network window in the view of IDRAW_MODE; returns 1.
-int DRAW();
 // Leaves every edit mode: mode switches, link and controller creation state,
 // drag and ghost-pick state cleared; marker size factor 0.75.
 void CLEAR_MODES();
@@ -21,11 +20,6 @@ void SET_ZOOM_FACTOR(float ZF);
 void SET_MORE();
 // Lets the network window's mouse callback act again.
 void SET_OK_CALLBACK();
-
-// RGB colour values (red + 256 green + 65536 blue).
-int IBLUE();
-int IWHITE();
-int IBLACK();
 
 // The branch whose start-to-end line lies nearest (X, Y) in plan, within
 // 2.5 % of the visible width; TNEAR = the foot point along it (0 start,

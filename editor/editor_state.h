@@ -141,6 +141,7 @@ struct TWIN_SCREEN_BLOCK {
 // Text size factor of the drawing: 1.0 on the screen, changed while printing.
 struct TEXT_SIZING_BLOCK {
   float SCALE_TEXT = 1.0f;
+  float XWID1 = 0.0f, YHGT1 = 0.0f;  // label characters of the last plan redraw, paper mm
 };
 
 // The fields of the tolerance dialog: flow in percent, temperature in C.

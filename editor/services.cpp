@@ -1,6 +1,6 @@
 // The editor services that the model, the solver and the graphics rely on:
-// colours, branch pick, 3-D placement, slot lookup.
-// The drawing, the batch runner and the mouse handling are filled in with
+// branch pick, 3-D placement, slot lookup.
+// The batch runner and the mouse handling are filled in with
 // the editor; until then they do what their callers depend on and no more.
 #include <cmath>
 
@@ -9,14 +9,6 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
-int DRAW() {
-  // The redraw comes with the editor's views.
-  return 1;
-}
-
-int IBLUE() { return 255 * 65536; }
-int IWHITE() { return 255 + 255 * 256 + 255 * 65536; }
-int IBLACK() { return 0; }
 
 // The visible width of the drawing in drawing units; before the kernel has
 // a device, the whole drawing (100 units wide).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "graphics/graphics.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
@@ -21,6 +22,8 @@ class TextNetworkFile : public ::testing::Test {
     gui_test::reset();
     dir = test_folder();
     NEW_SYSTEM1();
+    // No graphics device: the reader's redraw leaves the tables as read.
+    PLODEV = PLODEV_BLOCK();
   }
   void TearDown() override { EXPECT_TRUE(gui_test::problems().empty()); }
   std::string dir;

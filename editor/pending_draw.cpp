@@ -1,0 +1,86 @@
+// Routines of the other views and tools that the drawing calls. The views
+// and tools are not in the program yet: their drawing does nothing; the
+// lookups the branch and link drawing need are here in full.
+#include <cstdlib>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "platform/gui.h"
+
+void DRAW1D() {}
+
+void DRAW3D() {}
+
+void MARK_POINT(int /*IWHICH*/) {}
+
+void DRAW_CONTROLLER(int /*ICONTROL*/, int /*ICOL1*/, int /*ICOL2*/, int /*IIMODE*/) {}
+
+void DRAW_TEXT_STRING(int /*I*/, int /*ICOL*/) {}
+
+void DISPLAY_CPL(int ID) {
+  Text<6>& shown = CURSOR_POSITION.ID_PLANE_STR;
+  if (DRAWING_TOOLS.IDRAW_MODE == 0)
+    shown = "Scheme";
+  else if (ID == 1)
+    shown = "CPL=XY";
+  else if (ID == 2)
+    shown = "CPL=YZ";
+  else if (ID == 3)
+    shown = "CPL=ZX";
+  else if (ID == 4)
+    shown = "Coord.";
+  gui::window_update(shown);
+}
+
+void SUM_BRANCH_HEADS(int IBR, float& BR_HEAD) {
+  BR_HEAD = 0.0f;
+  for (int k = 1; k <= BRANCHES.NELEM(IBR); ++k) {
+    const int j = IGET_JPOS(IBR, k);
+    // Nozzles and orifices have no head change of their own.
+    if (ELEMENTS.ITYPE_EL(j) == 12 || ELEMENTS.ITYPE_EL(j) == 14) continue;
+    BR_HEAD += ELEMENTS.EL_DATA(1, j);
+  }
+}
+
+void FIND_FITTING_CENTRE(int IWHICH, int NFITTING, float& RX1, float& RY1) {
+  float xa = 0, ya = 0, xb = 0, yb = 0;
+  FIND_BRANCH_COORDS(IWHICH, xa, ya, xb, yb);
+  CHECK_PROPORTION(IWHICH);
+  CONVERT_TO_ISO(IWHICH);
+  const float EP2 = ELEMENTS.EL_PROPORTION(IGET_JPOS(IWHICH, NFITTING));
+  const float EP1 = NFITTING <= 1 ? 0.0f : ELEMENTS.EL_PROPORTION(IGET_JPOS(IWHICH, NFITTING - 1));
+  const float t = (EP1 + EP2) / 2.0f;
+  RX1 = xa + t * (xb - xa);
+  RY1 = ya + t * (yb - ya);
+}
+
+void FIND_FITTING_CENTRE2(int JPOS, float& RX1, float& RY1, int& ISTAT) {
+  int ib = 0, ie = 0;
+  FIND_BRANCH_POSITION(JPOS, ib, ie);
+  if (ib == 0 || ie == 0) {
+    ISTAT = 1;
+    return;
+  }
+  FIND_FITTING_CENTRE(ib, ie, RX1, RY1);
+  ISTAT = 0;
+}
+
+void FIND_BRANCH_ISO_COORDS(int IBR, float& XA, float& YA, float& ZA, int& NODE1, float& XB, float& YB, float& ZB,
+                            int& NODE2) {
+  const int start = std::abs(BRANCHES.ISTART(IBR)), end = BRANCHES.IEND(IBR);
+  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) {
+    const VERTEX& v = JUNCTIONS.JUNC(i);
+    if (v.id == start) {
+      XA = v.xyz(1);
+      YA = v.xyz(2);
+      ZA = v.xyz(3);
+      NODE1 = i;
+    }
+    if (v.id == end) {
+      XB = v.xyz(1);
+      YB = v.xyz(2);
+      ZB = v.xyz(3);
+      NODE2 = i;
+    }
+  }
+}
