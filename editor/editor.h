@@ -118,9 +118,6 @@ void FIX_LINK();
 void FIX_BRANCH();
 void FIX_TEXT();
 void FIX_JOINT();
-// The rubber band's colour and the network's extent.
-int ICYAN();
-void DRAW_EXTENTS(float& X1, float& X2, float& Y1, float& Y2);
 
 // ---- Called by the main window (menus, toolbar, accelerators, timer) ----
 // Edit-mode setters: leave the other modes, set the prompt; 1 (JOINT_POS 2).

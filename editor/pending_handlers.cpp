@@ -51,31 +51,3 @@ void FIX_JOINT() {}
 void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }
 void ELEMENT_DATA1(char&, float, float, int) {}
 void SELECT_ELEMENT(int) {}
-
-// The rubber band's colour and the plan view's extent, until the drawing
-// lands its own.
-int ICYAN() { return 255 * 256 + 255 * 65536; }
-void DRAW_EXTENTS(float& X1, float& X2, float& Y1, float& Y2) {
-  X1 = Y1 = 1.0e30f;
-  X2 = Y2 = -1.0e30f;
-  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) {
-    const VERTEX& v = JUNCTIONS.JUNC(i);
-    X1 = std::min(X1, v.x);
-    X2 = std::max(X2, v.x);
-    Y1 = std::min(Y1, v.y);
-    Y2 = std::max(Y2, v.y);
-  }
-  const float XR = X2 - X1, YR = Y2 - Y1;
-  X1 -= 0.05f * XR;
-  X2 += 0.05f * XR;
-  Y1 -= 0.05f * YR;
-  Y2 += 0.05f * YR;
-  if (!(XR >= 1.0e-6f)) {
-    X1 = 0.0f;
-    X2 = 100.0f;
-  }
-  if (!(YR >= 1.0e-6f)) {
-    Y1 = 0.0f;
-    Y2 = 100.0f;
-  }
-}

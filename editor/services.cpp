@@ -9,7 +9,6 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
-
 // The visible width of the drawing in drawing units; before the kernel has
 // a device, the whole drawing (100 units wide).
 static float visible_width() {
