@@ -75,3 +75,6 @@ void UPDATE_ELEMENT();
 // Removes element ID_ELEM of branch ID_CURRENT when the branch has more than
 // one; counts a change. Returns 1.
 int DELETE_ELEMENT();
+// Removes branch IWHICH and its elements; later branches move down one
+// number; counts a change. Marking the results invalid is the caller's.
+void DELETE_BRANCH(int IWHICH);

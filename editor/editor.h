@@ -21,10 +21,6 @@ void SET_MORE();
 // Lets the network window's mouse callback act again.
 void SET_OK_CALLBACK();
 
-// The branch whose start-to-end line lies nearest (X, Y) in plan, within
-// 2.5 % of the visible width; TNEAR = the foot point along it (0 start,
-// 1 end, not clamped). 0 and TNEAR = 0 when none is near enough.
-int IFIND_BRANCH(float X, float Y, float& TNEAR);
 // Gives the branch's unplaced end junctions and joints their 3-D positions.
 void CONVERT_TO_ISO(int IBR);
 // The branch owning element slot JPOS and the slot's position in it; both 0
@@ -213,3 +209,43 @@ void REGISTER_TOOLBAR_PICTURES();
 // ---- Element clone tool ----
 // Forgets the properties the clone tool took.
 void ICLEAR_OK();
+
+// ---- Junction and branch tools, picking and counting ----
+// The junction (table position) nearest (X, Y) within 1 % of the visible
+// width; in the isometric view only shown junctions, at their projections. 0 = none.
+int IFIND_JUNCTION_NODE(float X, float Y);
+// The branch whose start-to-end line lies nearest (X, Y) in plan, within
+// 2.5 % of the visible width; TNEAR = the foot point along it (0 start,
+// 1 end, not clamped). 0 and TNEAR = 0 when none is near enough.
+int IFIND_BRANCH(float X, float Y, float& TNEAR);
+// Branches with an end at junction slot IWHICH (at junction id ID_SEARCH),
+// hidden ones included; a branch with both ends there counts once.
+int IUSAGE_COUNT(int IWHICH);
+int IUSAGE_COUNT_ID(int ID_SEARCH);
+// The last branch joining junction slots I1 and I2 either way, 0 = none.
+int IDUPLICATE_BRANCH(int I1, int I2);
+// Removes junction slot IWHICH; ids and JUNC_REF stay.
+void DELETE_NODE(int IWHICH);
+// " ": a junction at the (snapped) click, written back into RX, RY; "!":
+// deletes the unused junction under the cursor.
+void JUNCTION_EDIT(char& CH, float& RX, float& RY);
+// " ": picks or creates the start, then the end junction of a new branch
+// (counts a change); "!": deletes the branch under the cursor.
+void BRANCH_EDIT(char& CH, float& RX, float& RY, float XW, float YW, float ZW);
+
+// ---- Vector geometry (vectors are three reals) ----
+// Distance from (X, Y) to the segment A-B, the nearer end JEND (1, 2) and
+// the foot parameter T (not clamped; 0.25 for a segment of no length).
+void GET_DIST_LINE(float XA, float YA, float XB, float YB, float X, float Y, float& DIST, int& JEND, float& T);
+float DOT_PROD(const float* A, const float* B);
+float VECLEN(float X, float Y, float Z);
+float VECLEN1(const float* V);
+void CROSS_PROD(const float* A, const float* B, float* C);
+// V = P2 - P1; Q = P + T V.
+void CORVEC(const float* P1, const float* P2, float* V);
+void LINPOS(const float* P, const float* V, float T, float* Q);
+// V to unit length; ISTAT = 1 and V unchanged when shorter than 1e-6.
+void VECNORM(float* V, int& ISTAT);
+// Where the line P1-P2 meets the plane a x + b y + c z + d = 0; ISTAT = 1
+// (T = 0, P unchanged) when they are parallel or P1-P2 is very short.
+void INTLP1(const float* P1, const float* P2, const float* PLANE, float& T, float* P, int& ISTAT);

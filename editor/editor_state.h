@@ -150,7 +150,13 @@ struct SET_TOLS_BLOCK {
   double TEMP_TOL = 0.0;
 };
 
+// The junction (table position) at which the branch being drawn starts.
+struct BRANCH_START_BLOCK {
+  int JOLD = 0;
+};
+
 extern DRAWING_TOOLS_BLOCK DRAWING_TOOLS;
+extern BRANCH_START_BLOCK BRANCH_START;
 extern SCREEN_SIZING_BLOCK SCREEN_SIZING;
 extern TWIN_SCREEN_BLOCK TWIN_SCREEN;
 extern TEXT_SIZING_BLOCK TEXT_SIZING;

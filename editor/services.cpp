@@ -9,49 +9,6 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
-// The visible width of the drawing in drawing units; before the kernel has
-// a device, the whole drawing (100 units wide).
-static float visible_width() {
-  if (GSLDAT.IQMAXX <= GSLDAT.IQMINX) return 100.0f;
-  float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-  SCREEN_EXTENT(x1, y1, x2, y2);
-  float w = x2 - x1;
-  return std::isfinite(w) && w > 0.0f ? w : 100.0f;
-}
-
-int IFIND_BRANCH(float X, float Y, float& TNEAR) {
-  const float pick = 0.025f * visible_width();
-  float best = 1.0e30f;
-  int found = 0;
-  TNEAR = 0.0f;
-  for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
-    if (!(BRANCHES.ISTART(i) > 0 || DRAWING_TOOLS.GHOST_BRANCH == 1)) continue;
-    float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
-    FIND_BRANCH_COORDS(i, xa, ya, xb, yb);
-    // Distance to the segment; T unclamped, a point segment counts as its start.
-    float f = xb - xa, g = yb - ya;
-    float l2 = f * f + g * g;
-    float t, d;
-    if (l2 < 1.0e-8f) {
-      t = 0.25f;
-      d = std::hypot(X - xa, Y - ya);
-    } else {
-      t = ((X - xa) * f + (Y - ya) * g) / l2;
-      if (t < 0.0f)
-        d = std::hypot(X - xa, Y - ya);
-      else if (t > 1.0f)
-        d = std::hypot(X - xb, Y - yb);
-      else
-        d = std::fabs((X - xa) * g - (Y - ya) * f) / std::sqrt(l2);
-    }
-    if (d < best && d < pick) {
-      best = d;
-      found = i;
-      TNEAR = t;
-    }
-  }
-  return found;
-}
 
 static bool unplaced(float v) { return std::fabs(v - UNPLACED_3D) < 0.001f; }
 

@@ -76,6 +76,8 @@ void SLIDE_NODE(char CH, float RX, float RY);
 // ---- Warnings ----
 // A capacity refusal: "Attempt to exceed maximum" / "number of " WHAT.
 void CAPACITY_WARNING(const char* WHAT);
+// The editor's refusal: a modal "Warning" with two centred lines and "&Ok".
+void EDIT_WARNING(std::string_view LINE1, std::string_view LINE2);
 
 #include "model/line_parser.h"
 #include "model/record_buffer.h"

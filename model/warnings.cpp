@@ -4,20 +4,21 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
-void CAPACITY_WARNING(const char* WHAT) {
-  std::string second = std::string("number of ") + WHAT;
+void EDIT_WARNING(std::string_view LINE1, std::string_view LINE2) {
   gui::Window()
       .caption("Warning")
       .background_btnface()
       .style(gui::NO_MAXMINBOX | gui::NO_SYSMENU)
       .centre()
-      .text("Attempt to exceed maximum")
+      .text(LINE1)
       .new_line()
       .centre()
-      .text(second)
+      .text(LINE2)
       .new_line()
       .centre()
       .button("&Ok", {}, 7)
       .default_button()
       .show();
 }
+
+void CAPACITY_WARNING(const char* WHAT) { EDIT_WARNING("Attempt to exceed maximum", std::string("number of ") + WHAT); }

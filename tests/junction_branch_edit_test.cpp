@@ -1,0 +1,248 @@
+// The junction and branch tools and the picking and counting routines,
+// on graph window 1 of 200 x 100 pixels showing 100 x 50 units, so that the
+// junction pick radius is 1.0 and the branch pick distance 2.5.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "graphics_test_support.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/gui_test.h"
+
+namespace {
+
+class JunctionBranchEdit : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    gui_test::reset();
+    NEW_SYSTEM1();
+    open_graph_window(1, 200, 100, 100.0f, 50.0f);
+    DRAWING_TOOLS.IDRAW_MODE = 0;
+    DRAWING_TOOLS.ISNAP_MODE = 0;
+    DRAWING_TOOLS.IORTHO_MODE = 0;
+    DRAWING_TOOLS.ICONTINUE = 1;
+    DRAWING_TOOLS.IBEGIN = 0;
+    JUNCTIONS.SNAP_SIZE(1) = 1.0f;
+  }
+  void TearDown() override {
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    for (const std::string& p : gui_test::problems()) ADD_FAILURE() << p;
+    GraphicsTest::TearDown();
+  }
+  // Expects one "Warning" with these two lines, answered with Ok.
+  static void expect_warning() {
+    gui_test::answer("Warning", [](gui_test::Window& w) { w.press("Ok"); });
+  }
+  static void left_junction(float x, float y) {
+    char ch = ' ';
+    JUNCTION_EDIT(ch, x, y);
+  }
+  static void branch_click(char c, float x, float y) {
+    BRANCH_EDIT(c, x, y, 0.0f, 0.0f, 0.0f);
+  }
+  static std::vector<int> ends(int b) { return {BRANCHES.ISTART(b), BRANCHES.IEND(b)}; }
+};
+
+}  // namespace
+
+TEST_F(JunctionBranchEdit, JunctionPickTakesTheEarlierOnTiesAndNothingAtTheRadius) {
+  float x1, y1, x2, y2;
+  SCREEN_EXTENT(x1, y1, x2, y2);
+  const float radius = 0.01f * (x2 - x1);
+  ASSERT_NEAR(radius, 1.0f, 1e-5);
+  add_junction(7, 10.0f, 10.0f);
+  add_junction(8, 11.0f, 10.0f);
+  add_junction(9, 30.0f, 20.0f);
+  EXPECT_EQ(IFIND_JUNCTION_NODE(10.5f, 10.0f), 1);  // both 0.5 away
+  EXPECT_EQ(IFIND_JUNCTION_NODE(10.9f, 10.0f), 2);
+  EXPECT_EQ(IFIND_JUNCTION_NODE(30.0f + radius, 20.0f), 0);
+  EXPECT_EQ(IFIND_JUNCTION_NODE(30.0f + 0.99f * radius, 20.0f), 3);
+}
+
+TEST_F(JunctionBranchEdit, BranchPickUsesTheSegmentAndSkipsHiddenOnesUnlessGhosted) {
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 20.0f, 0.0f);
+  add_junction(3, 20.0f, 20.0f);
+  add_branch(1, 2, {3});
+  add_branch(-2, 3, {3});
+  float t = -1.0f;
+  EXPECT_EQ(IFIND_BRANCH(5.0f, 2.0f, t), 1);
+  EXPECT_FLOAT_EQ(t, 0.25f);
+  EXPECT_EQ(IFIND_BRANCH(-2.4f, 0.0f, t), 1);  // before the start: 2.4 to A, T unclamped
+  EXPECT_FLOAT_EQ(t, -0.12f);
+  EXPECT_EQ(IFIND_BRANCH(21.0f, 10.0f, t), 0);  // the hidden branch
+  EXPECT_EQ(t, 0.0f);
+  DRAWING_TOOLS.GHOST_BRANCH = 1;
+  EXPECT_EQ(IFIND_BRANCH(21.0f, 10.0f, t), 2);
+  EXPECT_EQ(IFIND_BRANCH(50.0f, 10.0f, t), 0);
+}
+
+TEST_F(JunctionBranchEdit, CountsAndDuplicatesLookAtHiddenBranchesToo) {
+  add_junction(4, 0.0f, 0.0f);
+  add_junction(5, 10.0f, 0.0f);
+  add_junction(6, 10.0f, 10.0f);
+  add_branch(4, 5, {3});
+  add_branch(-5, 6, {3});
+  add_branch(6, 6, {3});  // both ends at one junction count once
+  EXPECT_EQ(IUSAGE_COUNT(2), 2);
+  EXPECT_EQ(IUSAGE_COUNT_ID(6), 2);
+  EXPECT_EQ(IUSAGE_COUNT_ID(99), 0);
+  EXPECT_EQ(IDUPLICATE_BRANCH(3, 2), 2);  // 6 -> 5 against the hidden 5 -> 6
+  EXPECT_EQ(IDUPLICATE_BRANCH(1, 3), 0);
+}
+
+TEST_F(JunctionBranchEdit, NewJunctionsSnapAndFollowOrtho) {
+  JUNCTIONS.JUNC_REF = 40;
+  DRAWING_TOOLS.ISNAP_MODE = 1;
+  left_junction(-2.5f, 2.5f);  // halves away from zero
+  EXPECT_EQ(JUNCTIONS.JUNC(1).x, -3.0f);
+  EXPECT_EQ(JUNCTIONS.JUNC(1).y, 3.0f);
+  EXPECT_EQ(JUNCTIONS.JUNC(1).id, 40);
+  EXPECT_EQ(JUNCTIONS.JUNC(1).xyz(1), UNPLACED_3D);
+  EXPECT_EQ(JUNCTIONS.JUNC_REF, 41);
+  DRAWING_TOOLS.IORTHO_MODE = 1;
+  float x = 1.2f, y = 7.4f;  // from (-3, 3): dy 4.4 > dx 4.2, vertical
+  char ch = ' ';
+  JUNCTION_EDIT(ch, x, y);
+  EXPECT_EQ(x, -3.0f);
+  EXPECT_EQ(y, 7.0f);  // the click is written back snapped
+  left_junction(3.0f, 10.0f);  // from (-3, 7): dx 6 > dy 3, horizontal at the last one's y
+  EXPECT_EQ(JUNCTIONS.JUNC(3).x, 3.0f);
+  EXPECT_EQ(JUNCTIONS.JUNC(3).y, 7.0f);
+  left_junction(7.0f, 11.0f);  // dx = dy = 4: a tie goes vertical
+  EXPECT_EQ(JUNCTIONS.JUNC(4).x, 3.0f);
+  EXPECT_EQ(JUNCTIONS.JUNC(4).y, 11.0f);
+  EXPECT_EQ(WAS_CHANGED(), false);  // creating junctions counts no change
+}
+
+TEST_F(JunctionBranchEdit, JunctionDeleteRefusesReferencedOnesAndKeepsIds) {
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 10.0f, 0.0f);
+  add_junction(3, 20.0f, 0.0f);
+  JUNCTIONS.JUNC_REF = 4;
+  add_branch(-1, 2, {3});  // hidden, still a reference
+  expect_warning();
+  float x = 0.2f, y = 0.0f;
+  char del = '!';
+  JUNCTION_EDIT(del, x, y);
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 3);
+  x = 20.0f;
+  JUNCTION_EDIT(del, x, y);
+  ASSERT_EQ(JUNCTIONS.NJUNCTION, 2);
+  EXPECT_EQ(JUNCTIONS.JUNC(2).id, 2);
+  x = 50.0f;  // nothing there: nothing happens
+  JUNCTION_EDIT(del, x, y);
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 2);
+  left_junction(30.0f, 0.0f);
+  EXPECT_EQ(JUNCTIONS.JUNC(3).id, 4);
+}
+
+TEST_F(JunctionBranchEdit, ContinuousClicksDrawAChainAndARightClickCancels) {
+  branch_click(' ', 10.0f, 10.0f);  // A created, the start
+  EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "Branch - Create/select second junction");
+  branch_click(' ', 20.0f, 10.0f);  // B
+  branch_click(' ', 20.0f, 20.0f);  // C
+  ASSERT_EQ(BRANCHES.NBRANCH, 2);
+  EXPECT_EQ(ends(1), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ends(2), (std::vector<int>{2, 3}));
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 1);
+  branch_click('!', 80.0f, 40.0f);  // a right click on nothing cancels the pending start
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
+  EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "Branch - Create/select junction");
+  EXPECT_EQ(BRANCHES.NBRANCH, 2);
+  branch_click(' ', 20.2f, 19.8f);  // C picked, not a new junction
+  branch_click(' ', 10.0f, 10.0f);  // to A
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 3);
+  EXPECT_EQ(ends(3), (std::vector<int>{3, 1}));
+  EXPECT_GT(WAS_CHANGED(), false);
+  // Without continuous drawing the next click starts afresh.
+  DRAWING_TOOLS.ICONTINUE = 0;
+  branch_click(' ', 40.0f, 10.0f);
+  branch_click(' ', 50.0f, 10.0f);
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
+}
+
+TEST_F(JunctionBranchEdit, RefusalsLeaveTheNetworkAlone) {
+  DRAWING_TOOLS.ICONTINUE = 0;
+  branch_click(' ', 10.0f, 10.0f);
+  branch_click(' ', 20.0f, 10.0f);
+  // B to A duplicates A to B.
+  branch_click(' ', 20.0f, 10.0f);
+  expect_warning();
+  branch_click(' ', 10.0f, 10.0f);
+  EXPECT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
+  // Zero length.
+  branch_click(' ', 10.0f, 10.0f);
+  expect_warning();
+  branch_click(' ', 10.1f, 10.0f);
+  EXPECT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
+  // At the junction limit a click on empty space creates nothing at all.
+  branch_click(' ', 10.0f, 10.0f);
+  JUNCTIONS.IP1_NODES_MAX = JUNCTIONS.NJUNCTION;
+  expect_warning();
+  branch_click(' ', 40.0f, 40.0f);
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 2);
+  EXPECT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
+}
+
+TEST_F(JunctionBranchEdit, BranchLimitRefusesTheThousandAndFirst) {
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 10.0f, 0.0f);
+  JUNCTIONS.JUNC_REF = 3;
+  BRANCHES.NBRANCH = MAX_BRANCHES;
+  branch_click(' ', 0.0f, 0.0f);
+  expect_warning();
+  branch_click(' ', 10.0f, 0.0f);
+  EXPECT_EQ(BRANCHES.NBRANCH, MAX_BRANCHES);
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
+  BRANCHES.NBRANCH = 0;
+}
+
+TEST_F(JunctionBranchEdit, DeletingABranchMovesTheLaterOnesWithTheirElements) {
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 20.0f, 0.0f);
+  add_junction(3, 20.0f, 20.0f);
+  add_branch(1, 2, {3, 5});
+  add_branch(2, 3, {3});
+  BRANCHES_TEXT.BRANCH_NAMES(2) = "Riser";
+  add_branch(-3, 1, {3});
+  branch_click('!', 10.0f, 11.0f);  // near only the hidden diagonal: kept
+  EXPECT_EQ(BRANCHES.NBRANCH, 3);
+  branch_click('!', 10.0f, 1.0f);
+  ASSERT_EQ(BRANCHES.NBRANCH, 2);
+  EXPECT_EQ(ends(1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(BRANCHES_TEXT.BRANCH_NAMES(1).trimmed(), "Riser");
+  EXPECT_EQ(element_name(1, 1), "b2e1");
+  EXPECT_EQ(element_name(2, 1), "b3e1");
+  EXPECT_EQ(BRANCHES.IELEM_POS(2), 2);
+  // A branch drawn now starts blank.
+  DRAWING_TOOLS.ICONTINUE = 0;
+  branch_click(' ', 0.0f, 0.0f);
+  branch_click(' ', 20.0f, 0.0f);
+  ASSERT_EQ(BRANCHES.NBRANCH, 3);
+  EXPECT_EQ(BRANCHES.NELEM(3), 0);
+  EXPECT_EQ(BRANCHES.BRANCH_DIA(3), 0.0f);
+  EXPECT_TRUE(BRANCHES_TEXT.BRANCH_NAMES(3).blank());
+  EXPECT_EQ(BRANCHES.IDEACTIVATE(3), 0);
+}
+
+TEST_F(JunctionBranchEdit, InTheIsometricViewNewJunctionsTakeTheCursorsPosition) {
+  DRAWING_TOOLS.IDRAW_MODE = 2;
+  float x = 5.0f, y = 5.0f;
+  char ch = ' ';
+  BRANCH_EDIT(ch, x, y, 1.0f, 2.0f, 3.0f);
+  ASSERT_EQ(JUNCTIONS.NJUNCTION, 1);
+  EXPECT_EQ(JUNCTIONS.JUNC(1).xyz(1), 1.0f);
+  EXPECT_EQ(JUNCTIONS.JUNC(1).xyz(3), 3.0f);
+  EXPECT_EQ(JUNCTIONS.JUNC(1).x, 5.0f);
+  left_junction(9.0f, 9.0f);  // the junction tool leaves it unplaced
+  EXPECT_EQ(JUNCTIONS.JUNC(2).xyz(1), UNPLACED_3D);
+  DRAWING_TOOLS.IDRAW_MODE = 0;
+}
