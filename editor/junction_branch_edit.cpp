@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/model.h"
+#include "platform/gui.h"
 
 namespace {
 

@@ -159,11 +159,14 @@ TEST_F(JunctionBranchEdit, ContinuousClicksDrawAChainAndARightClickCancels) {
   EXPECT_EQ(JUNCTIONS.NJUNCTION, 3);
   EXPECT_EQ(ends(3), (std::vector<int>{3, 1}));
   EXPECT_GT(WAS_CHANGED(), false);
-  // Without continuous drawing the next click starts afresh.
+  // Without continuous drawing the branch just made ends the chain.
   DRAWING_TOOLS.ICONTINUE = 0;
   branch_click(' ', 40.0f, 10.0f);
-  branch_click(' ', 50.0f, 10.0f);
+  EXPECT_EQ(ends(4), (std::vector<int>{1, 4}));
   EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
+  branch_click(' ', 50.0f, 10.0f);
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 1);
+  EXPECT_EQ(BRANCHES.NBRANCH, 4);
 }
 
 TEST_F(JunctionBranchEdit, RefusalsLeaveTheNetworkAlone) {
