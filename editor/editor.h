@@ -249,3 +249,8 @@ void VECNORM(float* V, int& ISTAT);
 // Where the line P1-P2 meets the plane a x + b y + c z + d = 0; ISTAT = 1
 // (T = 0, P unchanged) when they are parallel or P1-P2 is very short.
 void INTLP1(const float* P1, const float* P2, const float* PLANE, float& T, float* P, int& ISTAT);
+
+// ---- Reference pressures, renumbering, unused junctions ----
+// " ": the "Reference pressure definition" dialog for the junction under
+// the cursor (one reference per connected system; counts a change).
+void REFERENCE_EDIT(char& CH, float& RX, float& RY);

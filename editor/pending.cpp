@@ -2,8 +2,6 @@
 // each leaves everything as it is and keeps the main window open.
 #include "editor/editor.h"
 
-int DELETE_UNUSED() { return 1; }
-int JUNCTION_RENUMBER() { return 1; }
 int UNHIDE_BR() { return 1; }
 int RESET_ALL_LINKS() { return 2; }
 int COLLECT_HEADS() { return 2; }

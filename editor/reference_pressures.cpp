@@ -1,0 +1,129 @@
+// The Junction menu's junction-level commands: the reference pressure of a
+// connected system (a click in the reference mode), renumbering the
+// junctions 1..n, and removing junctions no branch ends at.
+#include <cstdlib>
+#include <unordered_map>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "platform/gui.h"
+#include "solver/solver.h"
+
+namespace {
+
+// The surface pressure field keeps what it last showed.
+float g_surface_shown = 0.0f;
+
+int system_of(int id, bool rebuild) {
+  int s = 0, build = rebuild ? 1 : 0, n = 0;
+  FIND_SYSTEM_NUMBER(id, s, build, n);
+  return s;
+}
+
+// The new id (table position) of junction id OLD; 0 when it is not in the table.
+int new_id(int old) {
+  int pos = 0;
+  FIND_JUNCTION_POS(old, pos);
+  return pos;
+}
+
+}  // namespace
+
+void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
+  if (CH != ' ') return;
+  int slot = IFIND_JUNCTION_NODE(RX, RY);
+  if (slot == 0) return;
+  int id = JUNCTIONS.JUNC(slot).id;
+  int sys = system_of(id, true);
+  float pressure = 0.0f;
+  int existing = 0;
+  for (int k = 1; k <= PFDAT.NREFPR; ++k) {
+    if (system_of(PFDA3.IDRNOL(k), false) == sys && PFDA3.IDRNOL(k) == id) {
+      existing = k;
+      break;
+    }
+  }
+  if (existing > 0) {
+    pressure = PFDA3.RNOINP(existing);
+    g_surface_shown = PFDA3.RSPINP(existing);
+  }
+  float surface = g_surface_shown;
+  int shown_id = id, shown_sys = sys;
+  gui::Window w;
+  w.caption("Reference pressure definition").background_btnface().style(gui::NO_MAXMINBOX | gui::NO_SYSMENU);
+  w.at(0, 0).text("Junction").at(10, 0).int_field(shown_id, 4).read_only();
+  w.at(16, 0).text("System").at(26, 0).int_field(shown_sys, 4).read_only();
+  w.at(0, 2).text("Pressure").at(16, 2).real_field(pressure, 10).control_background(gui::WHITE).text(" bar");
+  w.at(0, 3.5).text("Surface Pressure").at(16, 3.5).real_field(surface, 10).control_background(gui::WHITE).text(" bar");
+  w.new_line().centre().button("&Ok", {}, 7).default_button().button("Remove all").button("&Cancel");
+  int answer = w.show();
+  g_surface_shown = surface;
+  if (answer == 1) {
+    int entry = 0;
+    for (int k = 1; k <= PFDAT.NREFPR && entry == 0; ++k)
+      if (system_of(PFDA3.IDRNOL(k), false) == sys) entry = k;
+    if (entry == 0) {
+      if (PFDAT.NREFPR >= 1000) return;  // the table is full: nothing changes
+      entry = ++PFDAT.NREFPR;
+    }
+    PFDA3.IDRNOL(entry) = id;
+    PFDA3.RNOINP(entry) = pressure;
+    PFDA3.RSPINP(entry) = surface;
+    // Valid results follow the new reference at once.
+    float old_p = 0.0f;
+    int istat = 1;
+    FIND_PRESSURE(id, old_p, istat);
+    if (PFDAT.ICAL == 1 && istat == 0) {
+      float shift = pressure - old_p;
+      for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
+        int jid = JUNCTIONS.JUNC(j).id;
+        if (system_of(jid, false) != sys) continue;
+        float p = 0.0f;
+        int st = 1;
+        FIND_PRESSURE(jid, p, st);
+        if (st == 0) SET_PRESSURE(jid, p + shift);
+      }
+    }
+    CHANGED();
+  } else if (answer == 2) {
+    PFDAT.NREFPR = 0;
+    CHANGED();
+  }
+}
+
+int JUNCTION_RENUMBER() {
+  // Every reference is mapped from its old id once, before any id changes.
+  std::unordered_map<int, int> to_new;
+  for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
+    int id = JUNCTIONS.JUNC(j).id;
+    if (!to_new.count(id)) to_new[id] = new_id(id);
+  }
+  auto map = [&](int old) {
+    auto it = to_new.find(old);
+    return it == to_new.end() ? 0 : it->second;
+  };
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
+    int s = BRANCHES.ISTART(i);
+    BRANCHES.ISTART(i) = s < 0 ? -map(-s) : map(s);
+    BRANCHES.IEND(i) = map(std::abs(BRANCHES.IEND(i)));
+  }
+  for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) CONTROLLERS.ICONT_REF(c) = map(CONTROLLERS.ICONT_REF(c));
+  int last_slot = BRANCHES.IELEM_POS(BRANCHES.NBRANCH + 1) - 1;
+  for (int e = 1; e <= last_slot && e <= MAX_ELEMENTS; ++e)
+    if (ELEMENTS.IEL_DATA(5, e) != 0) ELEMENTS.IEL_DATA(5, e) = map(ELEMENTS.IEL_DATA(5, e));
+  for (int k = 1; k <= PFDAT.NREFPR; ++k) PFDA3.IDRNOL(k) = map(PFDA3.IDRNOL(k));
+  // The results' node map follows, so computed values stay with their junctions.
+  int nodes = PFDAT.NNODE < MAX_NODES ? PFDAT.NNODE : MAX_NODES;
+  for (int k = 1; k <= nodes; ++k) PFDA4.NODMAP(k) = map(PFDA4.NODMAP(k));
+  for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) JUNCTIONS.JUNC(j).id = j;
+  JUNCTIONS.JUNC_REF = JUNCTIONS.NJUNCTION + 1;
+  DRAW();
+  return 1;
+}
+
+int DELETE_UNUSED() {
+  for (int j = JUNCTIONS.NJUNCTION; j >= 1; --j)
+    if (IUSAGE_COUNT(j) == 0) DELETE_NODE(j);
+  DRAW();
+  return 1;
+}
