@@ -254,3 +254,10 @@ void INTLP1(const float* P1, const float* P2, const float* PLANE, float& T, floa
 // " ": the "Reference pressure definition" dialog for the junction under
 // the cursor (one reference per connected system; counts a change).
 void REFERENCE_EDIT(char& CH, float& RX, float& RY);
+
+// ---- Hiding and (de)activating branches and systems ----
+// " " hides (deactivates) the branch or system under the cursor, "!" shows
+// (activates) it again; each counts a change when a branch is found.
+void BRANCH_HIDE(char& CH, float& RX, float& RY);
+void BRANCH_DEACT(char& CH, float& RX, float& RY);
+void SYSTEM_DEACT(char& CH, float& RX, float& RY);

@@ -2,6 +2,5 @@
 // each leaves everything as it is and keeps the main window open.
 #include "editor/editor.h"
 
-int UNHIDE_BR() { return 1; }
 int RESET_ALL_LINKS() { return 2; }
 int COLLECT_HEADS() { return 2; }
