@@ -226,12 +226,6 @@ int IUSAGE_COUNT_ID(int ID_SEARCH);
 int IDUPLICATE_BRANCH(int I1, int I2);
 // Removes junction slot IWHICH; ids and JUNC_REF stay.
 void DELETE_NODE(int IWHICH);
-// " ": a junction at the (snapped) click, written back into RX, RY; "!":
-// deletes the unused junction under the cursor.
-void JUNCTION_EDIT(char& CH, float& RX, float& RY);
-// " ": picks or creates the start, then the end junction of a new branch
-// (counts a change); "!": deletes the branch under the cursor.
-void BRANCH_EDIT(char& CH, float& RX, float& RY, float XW, float YW, float ZW);
 
 // ---- Vector geometry (vectors are three reals) ----
 // Distance from (X, Y) to the segment A-B, the nearer end JEND (1, 2) and
@@ -249,15 +243,3 @@ void VECNORM(float* V, int& ISTAT);
 // Where the line P1-P2 meets the plane a x + b y + c z + d = 0; ISTAT = 1
 // (T = 0, P unchanged) when they are parallel or P1-P2 is very short.
 void INTLP1(const float* P1, const float* P2, const float* PLANE, float& T, float* P, int& ISTAT);
-
-// ---- Reference pressures, renumbering, unused junctions ----
-// " ": the "Reference pressure definition" dialog for the junction under
-// the cursor (one reference per connected system; counts a change).
-void REFERENCE_EDIT(char& CH, float& RX, float& RY);
-
-// ---- Hiding and (de)activating branches and systems ----
-// " " hides (deactivates) the branch or system under the cursor, "!" shows
-// (activates) it again; each counts a change when a branch is found.
-void BRANCH_HIDE(char& CH, float& RX, float& RY);
-void BRANCH_DEACT(char& CH, float& RX, float& RY);
-void SYSTEM_DEACT(char& CH, float& RX, float& RY);

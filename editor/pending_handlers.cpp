@@ -9,13 +9,7 @@
 
 void ELEMENT_BROWSE(float, float) {}
 
-void REFERENCE_EDIT(char&, float&, float&) {}
-void JUNCTION_EDIT(char&, float&, float&) {}
-void BRANCH_EDIT(char&, float&, float&, float, float, float) {}
 void BRANCH_DIAMETER(char&, float&, float&) {}
-void BRANCH_HIDE(char&, float&, float&) {}
-void BRANCH_DEACT(char&, float&, float&) {}
-void SYSTEM_DEACT(char&, float&, float&) {}
 void ELEMENT_LINK(char&, float&, float&) {}
 void ELEMENT_LINK_HEX(char&, float&, float&) {}
 void ELEMENT_LINK_KNOCKOUT(char&, float&, float&) {}
