@@ -69,7 +69,9 @@ class ReferencePressures : public GraphicsTest {
   static void answer(const char* pressure, const char* surface, const char* button,
                      const char* shown_pressure = nullptr) {
     gui_test::answer("Reference pressure definition", [=](gui_test::Window& w) {
-      if (shown_pressure) EXPECT_EQ(std::stod(w.field(3)), std::stod(shown_pressure));
+      if (shown_pressure) {
+        EXPECT_EQ(std::stod(w.field(3)), std::stod(shown_pressure));
+      }
       if (pressure) w.set_field(3, pressure);
       if (surface) w.set_field(4, surface);
       w.press(button);
