@@ -78,3 +78,6 @@ int DELETE_ELEMENT();
 // Removes branch IWHICH and its elements; later branches move down one
 // number; counts a change. Marking the results invalid is the caller's.
 void DELETE_BRANCH(int IWHICH);
+// Length (mm) of the reducer or enlargement at the start / end of branch ID.
+void GET_CONTRACTION_LENGTH(int ID, float& ALEN);
+void GET_EXPANSION_LENGTH(int ID, float& ALEN);

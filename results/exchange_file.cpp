@@ -1,0 +1,76 @@
+// The result exchange file of interactive mode: after each analysis one
+// 48-byte record per branch (name, volume flow m3/h, mean velocity m/s, both
+// 4-byte little-endian reals) for the branches whose names hold "!", so that
+// an outside program can follow the periodic recalculation. The program
+// never reads it back; records beyond the last branch keep what an earlier
+// run wrote.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "platform/files.h"
+#include "results/results.h"
+#include "solver/solver.h"
+
+namespace {
+
+constexpr int EXCHANGE_UNIT = 23;
+constexpr int RECORD_BYTES = 48;
+constexpr int ATTEMPTS = 5;             // whole-file rewrites before giving up for this analysis
+constexpr float PI_EXCHANGE = 3.1415925f;  // the exchange file keeps its own pi
+
+void put_real(unsigned char* at, float v) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  for (int k = 0; k < 4; ++k) at[k] = static_cast<unsigned char>(bits >> (8 * k));
+}
+
+int write_record(int I, float flow, float velocity) {
+  unsigned char record[RECORD_BYTES];
+  std::memcpy(record, BRANCHES_TEXT.BRANCH_NAMES(I).data(), 40);
+  put_real(record + 40, flow);
+  put_real(record + 44, velocity);
+  return WRITE_DIRECT(EXCHANGE_UNIT, I, record, RECORD_BYTES);
+}
+
+bool marked(int I) { return BRANCHES_TEXT.BRANCH_NAMES(I).contains("!"); }
+
+}  // namespace
+
+void PRINT_BRANCH(int I, int& IERR) {
+  IERR = 0;
+  float flow = 0.0f, velocity = 0.0f;
+  if (PFDAT.ICAL == 1) {
+    for (int K = 1; K <= PFDA4.NBRANCH_REQUIRED; ++K) {
+      if (PFDA4.IREQUIRED_BRANCH(K) != I) continue;
+      const float dens = BRANCHES.BRANCH_DENS(I), dia = BRANCHES.BRANCH_DIA(I);
+      flow = PFDA7.Q0(K) / dens * 3600.0f;
+      const float bore = (dia / 1000.0f) * (dia / 1000.0f) * PI_EXCHANGE / 4.0f;
+      velocity = dia <= 1.0e-6f ? -0.0f : PFDA7.Q0(K) / dens / bore;
+      break;
+    }
+  }
+  if (write_record(I, flow, velocity) != 0) IERR = 1;
+}
+
+void PRINT_ALL_BRANCHES() {
+  if (DRAWING_TOOLS.INTERACTIVE_MODE == 0) return;
+  Text<256> name = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("interact") : FILE_TO_OPEN.STORE_FILE;
+  DEFAULT_EXTENSION(name, "vmi", 0);
+  for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
+    FILE_CLOSE(EXCHANGE_UNIT);
+    if (FILE_OPEN_DIRECT(EXCHANGE_UNIT, name.trim(), FileStatus::UNKNOWN, RECORD_BYTES) != 0) continue;
+    bool written = true;
+    for (int I = 1; I <= BRANCHES.NBRANCH && written; ++I) {
+      int ierr = 0;
+      if (marked(I))
+        PRINT_BRANCH(I, ierr);
+      else
+        ierr = write_record(I, 0.0f, 0.0f) != 0 ? 1 : 0;
+      written = ierr == 0;
+    }
+    if (FILE_CLOSE(EXCHANGE_UNIT) != 0) written = false;
+    if (written) return;
+  }
+}

@@ -1,0 +1,51 @@
+// Routines of the editor and the dialogs that the results side calls before
+// their own tools are in the program: each does what the report and the
+// viewers rely on, no more.
+#include <cmath>
+
+#include "dialogs/dialogs.h"
+#include "editor/editor.h"
+#include "model/model.h"
+#include "solver/solver.h"
+
+void FIND_SURFACE_PRESSURE(int ID, int& IBUILD, int& ISYSTEM, float& SURF_PRESS) {
+  SURF_PRESS = 0.0f;
+  if (DRAWING_TOOLS.IJUNC_PRES_ABS != 1) return;
+  int nsys = 0;
+  FIND_SYSTEM_NUMBER(ID, ISYSTEM, IBUILD, nsys);
+  for (int k = 1; k <= PFDAT.NREFPR; ++k) {
+    int ksys = 0, no_build = 0;
+    FIND_SYSTEM_NUMBER(PFDA3.IDRNOL(k), ksys, no_build, nsys);
+    if (ksys != ISYSTEM) continue;
+    SURF_PRESS = PFDA3.RSPINP(k);
+    if (DRAWING_TOOLS.IPASCAL != 0) SURF_PRESS *= 100.0f;
+    return;
+  }
+}
+
+namespace {
+
+// Length of a fitting of code CODE (900 abrupt, else 5 x the included angle)
+// between diameters differing by DD mm, to 0.1 mm.
+float fitting_length(int CODE, float DD) {
+  float a = CODE == 900 ? 179.8f : static_cast<float>(CODE) / 5.0f;
+  if (a <= 0.0f) return 0.0f;  // no fitting at that end
+  float half = a / 2.0f * 3.14159265f / 180.0f;
+  return static_cast<float>(std::lround(10.0f * (DD / 2.0f) / std::tan(half))) / 10.0f;
+}
+
+}  // namespace
+
+void GET_CONTRACTION_LENGTH(int ID, float& ALEN) {
+  float d1 = 0.0f, d2 = 0.0f;
+  int n1 = 0, n2 = 0;
+  CHECK_FOR_DIA_CHANGE(ID, d1, n1, d2, n2);
+  ALEN = fitting_length(BRANCHES.IENLARGE(ID) % 1000, std::fabs(d1 - BRANCHES.BRANCH_DIA(ID)));
+}
+
+void GET_EXPANSION_LENGTH(int ID, float& ALEN) {
+  float d1 = 0.0f, d2 = 0.0f;
+  int n1 = 0, n2 = 0;
+  CHECK_FOR_DIA_CHANGE(ID, d1, n1, d2, n2);
+  ALEN = fitting_length((BRANCHES.IENLARGE(ID) / 1000) % 1000, std::fabs(d2 - BRANCHES.BRANCH_DIA(ID)));
+}

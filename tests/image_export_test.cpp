@@ -1,0 +1,89 @@
+// Screen image export (the name's extension, a cancelled dialog, a picture
+// that cannot be written) and the manual opened from the library folder.
+#include <gtest/gtest.h>
+
+#include "model/model.h"
+#include "platform/files.h"
+#include "platform/gui.h"
+#include "platform/gui_test.h"
+#include "results/results.h"
+#include "tests/test_support.h"
+
+namespace {
+
+int g_drawing = 0;
+
+class ImageExport : public GuiTest {
+ protected:
+  std::string folder;
+  void SetUp() override {
+    GuiTest::SetUp();
+    folder = test_folder();
+    g_drawing = 0;
+    gui::Window().caption("Drawing").graphics_region(30, 20, 41).leave_open(g_drawing).show();
+    gui::select_graphics_object(41);
+    gui::fill_rectangle(0, 0, 29, 19, gui::RGB(0, 0, 255));
+  }
+  void TearDown() override {
+    g_drawing = 0;
+    gui::window_update(g_drawing);
+    JPEG_FILE.STORE_JPEG = "";
+    NETWORKT.LIB_LOC = "";
+    NETWORKI.ILEN_LIB = 0;
+    GuiTest::TearDown();
+  }
+};
+
+bool is_jpeg(const std::string& bytes) {
+  return bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+         static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+}  // namespace
+
+TEST_F(ImageExport, WritesTheDrawingUnderAJpgName) {
+  struct Case {
+    std::string chosen, written;
+  };
+  const Case cases[] = {{"plan.png", "plan.jpg"}, {"plan2", "plan2.jpg"}, {"plan3.jpg", "plan3.jpg"}};
+  for (const Case& c : cases) {
+    JPEG_FILE.STORE_JPEG = folder + "/" + c.chosen;
+    EXPECT_EQ(IEXPORT_JPEG(), 1);
+    EXPECT_TRUE(is_jpeg(read_whole_file(folder + "/" + c.written))) << c.chosen;
+    EXPECT_EQ(JPEG_FILE.STORE_JPEG, folder + "/" + c.written);
+  }
+  EXPECT_FALSE(FILE_EXISTS(folder + "/plan.png"));
+}
+
+TEST_F(ImageExport, CancelledDialogExportsNothing) {
+  JPEG_FILE.STORE_JPEG = "";
+  EXPECT_EQ(IEXPORT_JPEG(), 1);
+  EXPECT_EQ(gui_test::opened_captions(), std::vector<std::string>{"Drawing"});  // no message either
+  EXPECT_FALSE(FILE_EXISTS(".jpg"));
+}
+
+TEST_F(ImageExport, APictureThatCannotBeWrittenIsReported) {
+  JPEG_FILE.STORE_JPEG = folder + "/no/such/folder/plan";
+  gui_test::answer("Export screen image", [](gui_test::Window& w) { w.press("OK"); });
+  EXPECT_EQ(IEXPORT_JPEG(), 1);
+}
+
+TEST_F(ImageExport, ManualOpensFromTheLibraryFolder) {
+  write_whole_file(folder + "/velmor_manual.pdf", "%PDF-1.4\n");
+  NETWORKT.LIB_LOC = folder;
+  NETWORKI.ILEN_LIB = static_cast<int>(folder.size());
+  EXPECT_EQ(VELMORHELP(), 1);
+  EXPECT_EQ(gui_test::opened_documents(), std::vector<std::string>{folder + "/velmor_manual.pdf"});
+}
+
+TEST_F(ImageExport, MissingManualIsReportedAndNoFolderDoesNothing) {
+  NETWORKT.LIB_LOC = folder;
+  NETWORKI.ILEN_LIB = static_cast<int>(folder.size());
+  gui_test::answer("Help on Velmor", [](gui_test::Window& w) { w.press("OK"); });
+  EXPECT_EQ(VELMORHELP(), 1);
+  EXPECT_TRUE(gui_test::opened_documents().empty());
+  NETWORKT.LIB_LOC = "";
+  NETWORKI.ILEN_LIB = 0;
+  EXPECT_EQ(VELMORHELP(), 1);
+  EXPECT_TRUE(gui_test::opened_documents().empty());
+}

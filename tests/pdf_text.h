@@ -1,0 +1,138 @@
+// Reads back the texts of a PDF file that the printer support wrote: per
+// page, every text drawn with its device pixel position (the top-left corner
+// given to the drawing call), whether it was turned by 90 degrees, and its
+// characters, decoded through the font's character map.
+#pragma once
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct PdfText {
+  int x = 0, y = 0;
+  bool turned = false;  // turned 90 degrees counter-clockwise
+  std::string text;
+};
+
+namespace pdf_detail {
+
+inline std::string inflate(const std::string& pdf, std::size_t start, std::size_t end) {
+  std::string out(1 << 22, '\0');
+  uLongf n = out.size();
+  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(pdf.data() + start),
+                 end - start) != Z_OK)
+    return {};
+  out.resize(n);
+  return out;
+}
+
+// The contents of object NUM's stream, inflated when it is compressed.
+inline std::string object_stream(const std::string& pdf, int num) {
+  std::string head(1, '\n');
+  head += std::to_string(num);
+  head += " 0 obj";
+  std::size_t p = pdf.find(head);
+  if (p == std::string::npos) return {};
+  std::size_t s = pdf.find("stream\n", p);
+  std::size_t e = pdf.find("endstream", s);
+  if (s == std::string::npos || e == std::string::npos) return {};
+  std::size_t dict_end = s;
+  bool compressed = pdf.substr(p, dict_end - p).find("/FlateDecode") != std::string::npos;
+  return compressed ? inflate(pdf, s + 7, e) : pdf.substr(s + 7, e - s - 7);
+}
+
+// The hex number between the next "<" and ">" from POS on; POS moves past it.
+inline unsigned next_hex(const std::string& s, std::size_t& pos) {
+  std::size_t a = s.find('<', pos), b = s.find('>', a);
+  if (a == std::string::npos || b == std::string::npos) {
+    pos = std::string::npos;
+    return 0;
+  }
+  pos = b + 1;
+  return static_cast<unsigned>(std::stoul(s.substr(a + 1, b - a - 1), nullptr, 16));
+}
+
+// Glyph number to character, from every ToUnicode map of the file.
+inline std::map<unsigned, char> glyph_map(const std::string& pdf) {
+  std::map<unsigned, char> m;
+  auto put = [&](unsigned g, unsigned u) { m[g] = u == 9 ? ' ' : static_cast<char>(u); };
+  const std::string key = "/ToUnicode ";
+  for (std::size_t t = pdf.find(key); t != std::string::npos; t = pdf.find(key, t + 1)) {
+    const std::string cmap = object_stream(pdf, std::atoi(pdf.c_str() + t + key.size()));
+    for (std::size_t b = cmap.find("beginbfrange"); b != std::string::npos; b = cmap.find("beginbfrange", b + 1)) {
+      const std::size_t e = cmap.find("endbfrange", b);
+      std::size_t pos = b;
+      while (true) {
+        std::size_t next = cmap.find('<', pos);
+        if (next == std::string::npos || next > e) break;
+        unsigned lo = next_hex(cmap, pos), hi = next_hex(cmap, pos);
+        std::size_t open = cmap.find_first_not_of(' ', pos);
+        if (cmap[open] == '[') {
+          std::size_t close = cmap.find(']', open);
+          pos = open;
+          for (unsigned g = lo; g <= hi && cmap.find('<', pos) < close; ++g) put(g, next_hex(cmap, pos));
+          pos = close + 1;
+        } else {
+          unsigned u0 = next_hex(cmap, pos);
+          for (unsigned g = lo; g <= hi; ++g) put(g, u0 + (g - lo));
+        }
+      }
+    }
+    for (std::size_t b = cmap.find("beginbfchar"); b != std::string::npos; b = cmap.find("beginbfchar", b + 1)) {
+      const std::size_t e = cmap.find("endbfchar", b);
+      std::size_t pos = b;
+      while (cmap.find('<', pos) < e) {
+        unsigned g = next_hex(cmap, pos);
+        put(g, next_hex(cmap, pos));
+      }
+    }
+  }
+  return m;
+}
+
+}  // namespace pdf_detail
+
+// The texts of each page, in drawing order.
+inline std::vector<std::vector<PdfText>> pdf_texts(const std::string& pdf) {
+  std::vector<std::vector<PdfText>> pages;
+  const auto glyphs = pdf_detail::glyph_map(pdf);
+  for (std::size_t p = pdf.find("/Type /Page\n"); p != std::string::npos; p = pdf.find("/Type /Page\n", p + 1)) {
+    const std::size_t c = pdf.find("/Contents ", p);
+    if (c == std::string::npos || c > pdf.find(">>", p)) continue;
+    std::string content = pdf_detail::object_stream(pdf, std::atoi(pdf.c_str() + c + 10));
+    std::vector<PdfText> texts;
+    std::istringstream in(content);
+    std::string line;
+    PdfText current;
+    bool in_text = false;
+    while (std::getline(in, line)) {
+      std::istringstream w(line);
+      std::vector<std::string> words;
+      for (std::string t; w >> t;) words.push_back(t);
+      if (words.size() == 7 && words[6] == "cm") {
+        current.turned = words[0] == "0" && words[1] == "-1";
+        current.x = static_cast<int>(std::lround(std::atof(words[4].c_str())));
+        current.y = static_cast<int>(std::lround(std::atof(words[5].c_str())));
+      } else if (line == "BT") {
+        in_text = true;
+        current.text.clear();
+      } else if (line == "ET" && in_text) {
+        in_text = false;
+        texts.push_back(current);
+      } else if (in_text && words.size() >= 2 && words.back() == "Tj") {
+        const std::string& hex = words[words.size() - 2];
+        for (std::size_t k = 1; k + 4 <= hex.size() - 1; k += 4) {
+          auto g = glyphs.find(static_cast<unsigned>(std::stoul(hex.substr(k, 4), nullptr, 16)));
+          current.text += g == glyphs.end() ? '?' : g->second;
+        }
+      }
+    }
+    pages.push_back(texts);
+  }
+  return pages;
+}

@@ -1,0 +1,156 @@
+// The list and log viewers: the file named after the network, the window and
+// its guards, and the printout with its page range on the portrait grid.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "editor/editor.h"
+#include "model/model.h"
+#include "platform/files.h"
+#include "platform/gui.h"
+#include "platform/gui_test.h"
+#include "results/results.h"
+#include "tests/pdf_text.h"
+#include "tests/test_support.h"
+
+namespace {
+
+class Viewers : public GuiTest {
+ protected:
+  std::string folder;
+  void SetUp() override {
+    GuiTest::SetUp();
+    folder = test_folder();
+    FILE_TO_OPEN.STORE_FILE = folder + "/plant.vlm";
+  }
+  void TearDown() override {
+    FILE_TO_OPEN.STORE_FILE = "";
+    GuiTest::TearDown();
+  }
+};
+
+// The printed lines of each sheet: the characters of a row joined in x order,
+// keyed by the row's y pixel.
+std::vector<std::map<int, std::string>> printed_rows(const std::string& pdf_file) {
+  std::vector<std::map<int, std::string>> sheets;
+  for (const auto& page : pdf_texts(read_whole_file(pdf_file))) {
+    std::map<int, std::map<int, std::string>> cells;
+    for (const auto& t : page) cells[t.y][t.x] += t.text;
+    std::map<int, std::string> rows;
+    for (auto& [y, xs] : cells)
+      for (auto& [x, s] : xs) rows[y] += s;
+    sheets.push_back(rows);
+  }
+  return sheets;
+}
+
+// A4 portrait at 300 pixels an inch, 2480 x 3508: left margin
+// int(2480 x 20 / 200) = 248, top int(3508 / 297 x 10) = 118; the grid scale
+// for 194 columns over the whole width is 2480 / 8 / 194 = 1.5979, so row n
+// lies at int(118 + 14 n x 1.5979): rows 1, 2 at 140 and 162.
+constexpr int ROW1 = 140, ROW2 = 162;
+
+}  // namespace
+
+TEST_F(Viewers, ListViewerShowsTheListFileWithTheGuardsHeld) {
+  write_whole_file(folder + "/plant.lis", "First line\nSecond line\n");
+  int inomore = -1, inone = -1;
+  gui_test::answer("Velmor - List file viewer", [&](gui_test::Window& w) {
+    EXPECT_EQ(w.field(1), "First line\nSecond line");
+    inomore = NO_MORE.INOMORE;
+    inone = NOUPDATE.INONE;
+    w.press_menu({"E&xit"});
+  });
+  EXPECT_EQ(REVIEW(), 1);
+  EXPECT_EQ(PRINT_FILE.PRINT_FILE_NAME, folder + "/plant.lis");
+  // While open: clicks and the timer held off; released afterwards.
+  EXPECT_EQ(inomore, 1);
+  EXPECT_EQ(inone, 0);
+  EXPECT_EQ(NO_MORE.INOMORE, 0);
+  EXPECT_EQ(NOUPDATE.INONE, 1);
+}
+
+TEST_F(Viewers, LogViewerPrintsUnderItsJobNameAndClosesOnEscape) {
+  write_whole_file(folder + "/plant.log", "Analysis log\n");
+  const std::string pdf = folder + "/log.pdf";
+  gui_test::answer_printer(pdf);
+  gui_test::answer("Velmor - Log file viewer", [&](gui_test::Window& w) {
+    EXPECT_EQ(w.field(1), "Analysis log");
+    w.press_menu({"&Print"});
+    EXPECT_TRUE(w.is_open());
+    w.key("Esc");
+  });
+  EXPECT_EQ(REVIEW_LOG(), 1);
+  EXPECT_EQ(PRINT_FILE.PRINT_FILE_NAME, folder + "/plant.log");
+  const std::string bytes = read_whole_file(pdf);
+  std::string title = "/Title (\xfe\xff";
+  for (char c : std::string("Velmor Log file")) title += std::string(1, '\0') + c;
+  EXPECT_NE(bytes.find(title), std::string::npos);
+  auto sheets = printed_rows(pdf);
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0][ROW1], "Analysis log");
+}
+
+TEST_F(Viewers, UnnamedNetworkShowsTheNamesTheReportAndAnalysisUse) {
+  FILE_TO_OPEN.STORE_FILE = "";
+  gui_test::answer("Velmor - List file viewer", [](gui_test::Window& w) { w.close(); });
+  gui_test::answer("Velmor - Log file viewer", [](gui_test::Window& w) { w.close(); });
+  REVIEW();
+  EXPECT_EQ(PRINT_FILE.PRINT_FILE_NAME, "Unnamed.lis");
+  REVIEW_LOG();
+  EXPECT_EQ(PRINT_FILE.PRINT_FILE_NAME, "Unnamed.log");
+}
+
+TEST_F(Viewers, MissingFileIsSaidInTheBoxAndPrintsEmpty) {
+  gui_test::answer("Velmor - List file viewer", [&](gui_test::Window& w) {
+    EXPECT_EQ(w.field(1), "File not found: " + folder + "/plant.lis");
+    w.close();
+  });
+  REVIEW();
+  gui_test::answer_printer(folder + "/empty.pdf");
+  EXPECT_EQ(IPRINTOUT(), 2);
+  EXPECT_TRUE(FILE_EXISTS(folder + "/plant.lis"));
+  EXPECT_EQ(read_whole_file(folder + "/plant.lis"), "");
+  auto sheets = printed_rows(folder + "/empty.pdf");
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_TRUE(sheets[0].empty());
+}
+
+TEST_F(Viewers, PageRangesPrintTheirPagesOnly) {
+  const std::string list = folder + "/plant.lis";
+  write_whole_file(list, "Page one\n\fTwo A\nTwo B\n\f\nThree\n\fFour\n");
+  PRINT_FILE.PRINT_FILE_NAME = list;
+  struct Case {
+    int first, last;
+    std::vector<std::map<int, std::string>> sheets;
+  };
+  // The form feed that starts a page prints as a blank in column 0.
+  const Case cases[] = {
+      {0, 0, {{{ROW1, "Page one"}}, {{ROW1, " Two A"}, {ROW2, "Two B"}}, {{ROW1, " "}, {ROW2, "Three"}},
+              {{ROW1, " Four"}}}},
+      {2, 3, {{{ROW1, " Two A"}, {ROW2, "Two B"}}, {{ROW1, " "}, {ROW2, "Three"}}}},
+      // A last page below the first prints the first page only.
+      {4, 2, {{{ROW1, " Four"}}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string pdf = folder + "/range" + std::to_string(++n) + ".pdf";
+    gui_test::answer_printer(pdf, c.first, c.last);
+    EXPECT_EQ(IPRINTOUT(), 2);
+    EXPECT_EQ(printed_rows(pdf), c.sheets) << "pages " << c.first << " to " << c.last;
+  }
+}
+
+TEST_F(Viewers, FileWithoutFormFeedsIsOnePage) {
+  const std::string list = folder + "/plant.lis";
+  write_whole_file(list, "Only page\n");
+  PRINT_FILE.PRINT_FILE_NAME = list;
+  gui_test::answer_printer(folder + "/from2.pdf", 2, 5);
+  IPRINTOUT();
+  auto sheets = printed_rows(folder + "/from2.pdf");
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_TRUE(sheets[0].empty());
+  // A cancelled dialog prints nothing.
+  gui_test::answer_printer_cancel();
+  EXPECT_EQ(IPRINTOUT(), 2);
+}
