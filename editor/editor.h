@@ -40,10 +40,6 @@ void DO_UPDATE();
 void SET_NOMORE();
 // The value of the click guard.
 int ITEST_MORE();
-// The surface pressure to add to junction ID's gauge pressure for an absolute
-// pressure, in the display unit; 0 unless absolute pressures are shown.
-// IBUILD = 1 numbers the connected systems first.
-void FIND_SURFACE_PRESSURE(int ID, int& IBUILD, int& ISYSTEM, float& SURF_PRESS);
 // Runs the commands of BATCH_FILE on unit ICHAN; IREAD = 1 when its READ
 // command named the next file to run (then in BATCH_FILE).
 void BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD);

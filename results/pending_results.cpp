@@ -1,27 +1,9 @@
-// Routines of the editor and the dialogs that the results side calls before
-// their own tools are in the program: each does what the report and the
-// viewers rely on, no more.
+// Routines of the dialogs that the results report calls before their own
+// tools are in the program: each does what the report relies on, no more.
 #include <cmath>
 
 #include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "model/model.h"
-#include "solver/solver.h"
-
-void FIND_SURFACE_PRESSURE(int ID, int& IBUILD, int& ISYSTEM, float& SURF_PRESS) {
-  SURF_PRESS = 0.0f;
-  if (DRAWING_TOOLS.IJUNC_PRES_ABS != 1) return;
-  int nsys = 0;
-  FIND_SYSTEM_NUMBER(ID, ISYSTEM, IBUILD, nsys);
-  for (int k = 1; k <= PFDAT.NREFPR; ++k) {
-    int ksys = 0, no_build = 0;
-    FIND_SYSTEM_NUMBER(PFDA3.IDRNOL(k), ksys, no_build, nsys);
-    if (ksys != ISYSTEM) continue;
-    SURF_PRESS = PFDA3.RSPINP(k);
-    if (DRAWING_TOOLS.IPASCAL != 0) SURF_PRESS *= 100.0f;
-    return;
-  }
-}
 
 namespace {
 
