@@ -243,3 +243,11 @@ void VECNORM(float* V, int& ISTAT);
 // Where the line P1-P2 meets the plane a x + b y + c z + d = 0; ISTAT = 1
 // (T = 0, P unchanged) when they are parallel or P1-P2 is very short.
 void INTLP1(const float* P1, const float* P2, const float* PLANE, float& T, float* P, int& ISTAT);
+
+// ---- Branch head collection ----
+// Head changes (EL_DATA(1), m) of the branch's elements set to 0, nozzles
+// and orifices left alone; counts a change.
+void CLEAR_BRANCH_HEADS(int IBR);
+// BR_HEAD onto the branch's first element that carries a head change (a
+// nozzle or orifice has none the analysis reads); counts a change.
+void SET_FIRST_BRANCH_HEAD(int IBR, float BR_HEAD);

@@ -3,4 +3,3 @@
 #include "editor/editor.h"
 
 int RESET_ALL_LINKS() { return 2; }
-int COLLECT_HEADS() { return 2; }

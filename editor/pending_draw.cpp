@@ -32,16 +32,6 @@ void DISPLAY_CPL(int ID) {
   gui::window_update(shown);
 }
 
-void SUM_BRANCH_HEADS(int IBR, float& BR_HEAD) {
-  BR_HEAD = 0.0f;
-  for (int k = 1; k <= BRANCHES.NELEM(IBR); ++k) {
-    const int j = IGET_JPOS(IBR, k);
-    // Nozzles and orifices have no head change of their own.
-    if (ELEMENTS.ITYPE_EL(j) == 12 || ELEMENTS.ITYPE_EL(j) == 14) continue;
-    BR_HEAD += ELEMENTS.EL_DATA(1, j);
-  }
-}
-
 void FIND_FITTING_CENTRE(int IWHICH, int NFITTING, float& RX1, float& RY1) {
   float xa = 0, ya = 0, xb = 0, yb = 0;
   FIND_BRANCH_COORDS(IWHICH, xa, ya, xb, yb);
