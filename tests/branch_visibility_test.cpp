@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "graphics_test_support.h"
+#include "editor_tool_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_test.h"
@@ -12,14 +12,10 @@
 namespace {
 
 // System one: 1-2-3 along y = 0 and a riser 3-4; system two: 5-6 at y = 40.
-class BranchVisibility : public GraphicsTest {
+class BranchVisibility : public EditorToolTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
-    gui_test::reset();
-    NEW_SYSTEM1();
-    open_graph_window(1, 200, 100, 100.0f, 50.0f);
-    DRAWING_TOOLS.IDRAW_MODE = 0;
+    EditorToolTest::SetUp();
     add_junction(1, 0.0f, 0.0f);
     add_junction(2, 20.0f, 0.0f);
     add_junction(3, 40.0f, 0.0f);
@@ -34,8 +30,7 @@ class BranchVisibility : public GraphicsTest {
   void TearDown() override {
     GHOST_FIND.IFIND_GHOSTLY = 0;
     DRAWING_TOOLS.GHOST_BRANCH = 0;
-    for (const std::string& p : gui_test::problems()) ADD_FAILURE() << p;
-    GraphicsTest::TearDown();
+    EditorToolTest::TearDown();
   }
   static void act(void (*tool)(char&, float&, float&), char c, float x, float y) {
     tool(c, x, y);

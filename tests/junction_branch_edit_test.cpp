@@ -1,37 +1,26 @@
-// The junction and branch tools and the picking and counting routines,
-// on graph window 1 of 200 x 100 pixels showing 100 x 50 units, so that the
-// junction pick radius is 1.0 and the branch pick distance 2.5.
+// The junction and branch tools and the picking and counting routines.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "editor/editor.h"
-#include "graphics_test_support.h"
+#include "editor_tool_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_test.h"
 
 namespace {
 
-class JunctionBranchEdit : public GraphicsTest {
+class JunctionBranchEdit : public EditorToolTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
-    gui_test::reset();
-    NEW_SYSTEM1();
-    open_graph_window(1, 200, 100, 100.0f, 50.0f);
-    DRAWING_TOOLS.IDRAW_MODE = 0;
+    EditorToolTest::SetUp();
     DRAWING_TOOLS.ISNAP_MODE = 0;
     DRAWING_TOOLS.IORTHO_MODE = 0;
     DRAWING_TOOLS.ICONTINUE = 1;
     DRAWING_TOOLS.IBEGIN = 0;
     JUNCTIONS.SNAP_SIZE(1) = 1.0f;
-  }
-  void TearDown() override {
-    EXPECT_EQ(gui_test::pending_answers(), 0);
-    for (const std::string& p : gui_test::problems()) ADD_FAILURE() << p;
-    GraphicsTest::TearDown();
   }
   // Expects one "Warning" with these two lines, answered with Ok.
   static void expect_warning() {

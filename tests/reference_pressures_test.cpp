@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "graphics_test_support.h"
+#include "editor_tool_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_test.h"
@@ -14,14 +14,10 @@
 namespace {
 
 // Two systems: 3-7-8 (junctions at x 0, 20, 40) and 11-12 (at y 40).
-class ReferencePressures : public GraphicsTest {
+class ReferencePressures : public EditorToolTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
-    gui_test::reset();
-    NEW_SYSTEM1();
-    open_graph_window(1, 200, 100, 100.0f, 50.0f);
-    DRAWING_TOOLS.IDRAW_MODE = 0;
+    EditorToolTest::SetUp();
     add_junction(3, 0.0f, 0.0f);
     add_junction(7, 20.0f, 0.0f);
     add_junction(8, 40.0f, 0.0f);
@@ -35,9 +31,7 @@ class ReferencePressures : public GraphicsTest {
   }
   void TearDown() override {
     PFDAT.ICAL = 0;
-    EXPECT_EQ(gui_test::pending_answers(), 0);
-    for (const std::string& p : gui_test::problems()) ADD_FAILURE() << p;
-    GraphicsTest::TearDown();
+    EditorToolTest::TearDown();
   }
   static void add_reference(int id, float p, float surface) {
     int k = ++PFDAT.NREFPR;
