@@ -18,9 +18,10 @@ TXT_MOVE_BLOCK TXT_MOVE;
 
 namespace {
 
-constexpr float WIDTH_PER_HEIGHT = 0.75f;  // of the height
-constexpr float PITCH_PER_WIDTH = 1.5f;   // of the width
-constexpr double FIRST_SIZE = 0.8;   // offered before any text dialog was shown
+// Character width and pitch of the stroke font as the texts use it.
+constexpr float WIDTH_PER_HEIGHT = 0.75f;
+constexpr float PITCH_PER_WIDTH = 1.5f;
+constexpr double FIRST_SIZE = 0.8;  // offered before any text dialog was shown
 
 float visible_width() {
   float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
@@ -164,8 +165,8 @@ void edit_text(float RX, float RY) {
 
 }  // namespace
 
-void GET_TEXT_COORD(int I, float& X1, float& Y1, float& X2, float& Y2, float& XL1, float& YL1, float& XL2,
-                    float& YL2, int& ISTAT) {
+void GET_TEXT_COORD(int I, float& X1, float& Y1, float& X2, float& Y2, float& XL1, float& YL1, float& XL2, float& YL2,
+                    int& ISTAT) {
   const TEXT_DATA1_BLOCK& T = TEXT_DATA1;
   const float h = T.TEXT_SIZE(I), a = T.TEXT_ANGLE(I);
   const float s = SIND(a), c = COSD(a);

@@ -59,8 +59,7 @@ class AnnotationTexts : public GraphicsTest {
     click(' ', 20.0f, 20.4f);
   }
   // A text put straight into the table.
-  static int put(float x, float y, const char* s, float h = 1.0f, int leader = 0, float lx = 0.0f,
-                 float ly = 0.0f) {
+  static int put(float x, float y, const char* s, float h = 1.0f, int leader = 0, float lx = 0.0f, float ly = 0.0f) {
     TEXT_DATA1_BLOCK& T = TEXT_DATA1;
     const int n = ++T.NTEXT;
     T.XYTEXT(1, n) = x;
@@ -78,7 +77,8 @@ class AnnotationTexts : public GraphicsTest {
   static float dev_x(float x) { return x * PX; }
   static float dev_y(float y) { return static_cast<float>(COORD.JYPIX) - y * PX; }
   bool near(float px, float py, int dx, int dy) const {
-    return std::fabs(static_cast<float>(dx) - dev_x(px)) <= 1.5f && std::fabs(static_cast<float>(dy) - dev_y(py)) <= 1.5f;
+    return std::fabs(static_cast<float>(dx) - dev_x(px)) <= 1.5f &&
+           std::fabs(static_cast<float>(dy) - dev_y(py)) <= 1.5f;
   }
   // A recorded line of COLOUR between the two drawing points, either way.
   bool has_line(float x1, float y1, float x2, float y2, int colour) const {

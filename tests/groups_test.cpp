@@ -26,8 +26,7 @@ class Groups : public ::testing::Test {
   }
   // Answers "New Group": checks the slot and the name offered, types NAME
   // and presses BUTTON.
-  static void answer(const std::string& slot, const std::string& offered, const std::string& name,
-                     const char* button) {
+  static void answer(const std::string& slot, const std::string& offered, const std::string& name, const char* button) {
     gui_test::answer("New Group", [=](gui_test::Window& w) {
       EXPECT_EQ(w.field(1), slot);
       EXPECT_EQ(w.field(2), offered);
