@@ -48,6 +48,8 @@ void clear_picks() {
 
 // The first valve (branch order, element order) carrying junction id REF.
 bool find_valve(int ref, int& ibr, int& pos) {
+  // 0 marks every uncontrolled element, never a signal junction.
+  if (ref == 0) return false;
   for (int i = 1; i <= BRANCHES.NBRANCH; ++i)
     for (int k = 1; k <= BRANCHES.NELEM(i); ++k)
       if (ELEMENTS.IEL_DATA(5, IGET_JPOS(i, k)) == ref) {
@@ -362,6 +364,7 @@ void DRAW_CONTROLLER(int ICONTROL, int ICOL1, int ICOL2, int IIMODE) {
   const float W = visible_width();
   const float S = (screen ? 0.007f : 0.0085f) * W, S2 = (screen ? 0.014f : 0.017f) * W;
   const int ref = C.ICONT_REF(ICONTROL);
+  if (ref == 0) return;
   const float x = C.XY_CONT(1, ICONTROL), y = C.XY_CONT(2, ICONTROL);
   float jx = 0, jy = 0;
   const bool junction = junction_position(ref, jx, jy);
