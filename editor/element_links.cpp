@@ -10,6 +10,7 @@
 #include "graphics/graphics.h"
 #include "model/model.h"
 #include "platform/gui.h"
+#include "solver/solver.h"
 
 FIRST_MOVE_BLOCK FIRST_MOVE;
 
