@@ -12,8 +12,6 @@
 #include "platform/gui.h"
 #include "solver/solver.h"
 
-FIRST_MOVE_BLOCK FIRST_MOVE;
-
 namespace {
 
 constexpr int VALVE_LINK = 0, HEX_LINK = 1, KNOCKOUT_LINK = 2;
