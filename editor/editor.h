@@ -237,6 +237,34 @@ int IDUPLICATE_BRANCH(int I1, int I2);
 // Removes junction slot IWHICH; ids and JUNC_REF stay.
 void DELETE_NODE(int IWHICH);
 
+// ---- Element links and controllers ----
+// Removes link ILINK (table position) when it is of kind ITYPE_TO_DELETE (0
+// valve, 1 heat exchanger, 2 knockout) and an element carries its number.
+void DELETE_LINK(int ILINK, int ITYPE_TO_DELETE);
+// The link whose leaders pass nearest (X, Y), within 2.5 % of the visible
+// width; 0 = none.
+int IFIND_LINK(float X, float Y);
+// From element IBEGIN_ELEM of branch I on, the next linked element with a
+// partner and a link record: both centres, the symbol, its table position
+// JLINK; ISTAT 0 found (IBEGIN_ELEM after it), 1 none left.
+void GET_LINK(int I, int& IBEGIN_ELEM, float& RX1, float& RY1, float& RX2, float& RY2, float& RXLINK,
+              float& RYLINK, int& JLINK, int& ISTAT);
+// 1 for the cold-side, 2 for the hot-side heat exchanger, else 0.
+int IHEX_TEST(int I);
+// Removes controller ICONT1; the first valve carrying its junction is freed.
+void DELETE_CONT(int ICONT1);
+// The controller whose lines pass nearest (X, Y), within 2.5 % of the
+// visible width; 0 = none.
+int IFIND_CONT(float X, float Y);
+// The controlled valve's centre, the signal junction and the symbol.
+void GET_CONTROLLER(int ICONTROL, float& RX1, float& RY1, float& RX2, float& RY2, float& RXCONT, float& RYCONT);
+// The controller dialog's row labels by its mode choice; returns 1.
+int SET_HYST();
+// The square of junction id ID in colour ICOL, in plan.
+void DRAW_JUNCTION(int ID, int ICOL);
+// The plan position of junction id ID; unchanged when there is none.
+void GET_JUNCTION_POSITION(int ID, float& X, float& Y);
+
 // ---- Vector geometry (vectors are three reals) ----
 // Distance from (X, Y) to the segment A-B, the nearer end JEND (1, 2) and
 // the foot parameter T (not clamped; 0.25 for a segment of no length).

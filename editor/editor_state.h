@@ -49,6 +49,21 @@ struct TXT_MOVE_BLOCK {
 extern TEXT_INPUT_BLOCK TEXT_INPUT;
 extern TXT_MOVE_BLOCK TXT_MOVE;
 
+// True from a pick of the move tools until the release.
+struct FIRST_MOVE_BLOCK {
+  bool MOVE_FIRST = false;
+};
+
+// The controller dialog's mode choice: 1 proportional, 0 dead-band integrator.
+struct HYSTERESIS_BLOCK {
+  int IP = 1;
+};
+
+// The labels of the controller dialog's six number rows.
+struct HYSTERESIS_TEXT_BLOCK {
+  Array<Text<22>, 6> HYST_TEXT{"HYST_TEXT"};
+};
+
 // The network drawing's size: XXX x YYY drawing units (paper millimetres of
 // graph window 1) on XRES x YRES pixels.
 struct SCREEN_SIZING_BLOCK {
@@ -87,4 +102,7 @@ extern XYS_BLOCK XYS;
 extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;
 extern OLD_CURSOR_BLOCK OLD_CURSOR;
+extern FIRST_MOVE_BLOCK FIRST_MOVE;
+extern HYSTERESIS_BLOCK HYSTERESIS;
+extern HYSTERESIS_TEXT_BLOCK HYSTERESIS_TEXT;
 extern SET_TOLS_BLOCK SET_TOLS;
