@@ -1,5 +1,5 @@
-// Menu, toolbar and timer actions whose tools are not in the program yet:
-// each leaves everything as it is and keeps the main window open.
+// Routines not in the program yet: each is an empty body (at most the result
+// its callers need) and leaves everything as it is.
 #include "editor/editor.h"
 
-int RESET_ALL_LINKS() { return 2; }
+int RESET_ALL_LINKS() { return 2; }  // not in the program yet

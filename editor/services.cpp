@@ -1,7 +1,8 @@
-// The joint picks in plan and in the current view, and the slider that moves
-// a joint along its element.
+// The joint picks in plan and in the current view, the slider that moves a
+// joint along its element, fitting centres and a branch's 3-D end points.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
@@ -107,4 +108,47 @@ void SLIDE_NODE(char CH, float RX, float RY) {
   ELEMENTS.EL_PROPORTION(j) = std::clamp(value, lo, hi);
   CHANGED();
   DRAW();
+}
+
+void FIND_FITTING_CENTRE(int IWHICH, int NFITTING, float& RX1, float& RY1) {
+  float xa = 0, ya = 0, xb = 0, yb = 0;
+  FIND_BRANCH_COORDS(IWHICH, xa, ya, xb, yb);
+  CHECK_PROPORTION(IWHICH);
+  CONVERT_TO_ISO(IWHICH);
+  const float EP2 = ELEMENTS.EL_PROPORTION(IGET_JPOS(IWHICH, NFITTING));
+  const float EP1 = NFITTING <= 1 ? 0.0f : ELEMENTS.EL_PROPORTION(IGET_JPOS(IWHICH, NFITTING - 1));
+  const float t = (EP1 + EP2) / 2.0f;
+  RX1 = xa + t * (xb - xa);
+  RY1 = ya + t * (yb - ya);
+}
+
+void FIND_FITTING_CENTRE2(int JPOS, float& RX1, float& RY1, int& ISTAT) {
+  int ib = 0, ie = 0;
+  FIND_BRANCH_POSITION(JPOS, ib, ie);
+  if (ib == 0 || ie == 0) {
+    ISTAT = 1;
+    return;
+  }
+  FIND_FITTING_CENTRE(ib, ie, RX1, RY1);
+  ISTAT = 0;
+}
+
+void FIND_BRANCH_ISO_COORDS(int IBR, float& XA, float& YA, float& ZA, int& NODE1, float& XB, float& YB, float& ZB,
+                            int& NODE2) {
+  const int start = std::abs(BRANCHES.ISTART(IBR)), end = BRANCHES.IEND(IBR);
+  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) {
+    const VERTEX& v = JUNCTIONS.JUNC(i);
+    if (v.id == start) {
+      XA = v.xyz(1);
+      YA = v.xyz(2);
+      ZA = v.xyz(3);
+      NODE1 = i;
+    }
+    if (v.id == end) {
+      XB = v.xyz(1);
+      YB = v.xyz(2);
+      ZB = v.xyz(3);
+      NODE2 = i;
+    }
+  }
 }

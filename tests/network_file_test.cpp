@@ -469,6 +469,24 @@ TEST_F(NetworkFile, TheViewTravelsWithTheFile) {
   EXPECT_EQ(now2d.data()[5], 0.0f);
 }
 
+// A new network after one with pumps is saved and read back without a pump
+// shown: word 11 of the file, the pump the dialog shows, is 0 like NPUMP.
+TEST_F(NetworkFile, NewNetworkAfterPumpsKeepsNoPumpShown) {
+  NEW_SYSTEM1();
+  PUMP_DATA.NPUMP = 3;
+  PUMP_DATA.IPUMP_POS = 3;
+  PUMPDATA_TEXT.PUMPID(3) = "P-3";
+  NEW_SYSTEM1();
+  save_as("after_pumps.vlm");
+  std::vector<int32_t> w = file_words(path("after_pumps.vlm"));
+  EXPECT_EQ(w[7], 0);   // word 8: NPUMP
+  EXPECT_EQ(w[10], 0);  // word 11: IPUMP_POS
+  PUMP_DATA.IPUMP_POS = 7;
+  ASSERT_EQ(read("after_pumps.vlm"), 0);
+  EXPECT_EQ(PUMP_DATA.NPUMP, 0);
+  EXPECT_EQ(PUMP_DATA.IPUMP_POS, 0);
+}
+
 TEST_F(NetworkFile, LayoutOfAnEmptyAndASmallNetwork) {
   NEW_SYSTEM1();
   save_as("empty.vlm");
