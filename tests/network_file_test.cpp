@@ -10,6 +10,7 @@
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "graphics_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "network_file_words.h"
@@ -410,7 +411,10 @@ class NetworkFile : public ::testing::Test {
 
 }  // namespace
 
+// Without a graphics device a read does not redraw, so every table comes back
+// exactly as it was saved.
 TEST_F(NetworkFile, RoundTripRestoresEveryTable) {
+  ASSERT_EQ(PLODEV.NDEVIC, 0);  // no graphics device set up
   sample_network();
   CHANGED();
   save_as("plant.vlm");
@@ -432,6 +436,29 @@ TEST_F(NetworkFile, RoundTripRestoresEveryTable) {
   EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), ("File read:" + path("plant.vlm")).substr(0, 80));
   EXPECT_EQ(FILE_OPENED.STORE_FILE_SHORT.trimmed(), "PLANT.VLM");
   EXPECT_EQ(HISTORY.HISTORY_FILES(1).trimmed(), path("plant.vlm"));
+}
+
+// With a graphics device set up, as in the program, a read redraws the plan,
+// which completes and normalises the joint fractions: the network comes back
+// with each branch's fractions divided by its last one, the rest as saved.
+TEST_F(NetworkFile, RoundTripWithAGraphicsDeviceNormalisesTheJointFractions) {
+  RecordingSurface surface;
+  SET_GRAPHICS_SURFACE(&surface);
+  open_graph_window(1, 400, 300, 100.0f, 75.0f);
+  ASSERT_NE(PLODEV.NDEVIC, 0);
+  sample_network();
+  save_as("plant.vlm");
+  const float saved_first = ELEMENTS.EL_PROPORTION(1);
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) CHECK_PROPORTION(b);
+  auto drawn = std::make_unique<Saved>();
+  ASSERT_NE(ELEMENTS.EL_PROPORTION(1), saved_first);  // the sample's fractions are not normalised
+
+  NEW_SYSTEM1();
+  add_junction(1, 5.0f, 5.0f);
+  ASSERT_EQ(read("plant.vlm"), 0);
+  expect_same_network(*drawn);
+  SET_GRAPHICS_SURFACE(nullptr);
+  reset_graphics_state();
 }
 
 TEST_F(NetworkFile, TheViewTravelsWithTheFile) {
