@@ -15,7 +15,7 @@
 #include "network_builder.h"
 #include "network_file_words.h"
 #include "platform/files.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "test_support.h"
 

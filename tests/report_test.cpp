@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "results/results.h"
 #include "solver/solver.h"
 #include "tests/pdf_text.h"

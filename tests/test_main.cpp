@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 
 namespace {
 
