@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and every test, optimised (build/) and under the address and
-# undefined-behaviour sanitizers (build-asan/), and runs all tests in both.
+# undefined-behaviour sanitizers (build-asan/), runs all tests in both, and
+# the whole suite once more in one shuffled process.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -22,4 +23,7 @@ build build -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir build -j "$jobs" --output-on-failure --quiet
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_SANITIZE=ON
 ctest --test-dir build-asan -j "$jobs" --output-on-failure --quiet
+# The whole suite once more in one process in a shuffled order: no test may
+# depend on what ran before it.
+build-asan/tests/velmor_tests --gtest_shuffle --gtest_brief=1
 echo "All tests passed."

@@ -14,7 +14,8 @@ HIGHLIGHT_ELEMENT_BLOCK HIGHLIGHT_ELEMENT;
 
 namespace {
 
-// Degrees per radian as the drawing has always worked them out.
+// The drawing's own pi, one unit in the last place above the shared one:
+// label and arrow angles have always been worked out with it.
 constexpr float PI_DRAW = 3.141593f;
 // Below this opening a valve counts as closed.
 constexpr float CLOSED_OPENING = 1.0e-6f;

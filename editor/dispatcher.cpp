@@ -391,8 +391,7 @@ void CURSOR_COORDS(float RX, float RY, float& XW, float& YW, float& ZW, int& ICO
     OLD_CURSOR.RYP_OLD = y;
     return;
   }
-  // The isometric read-out (a 3-D point on the construction plane or at a
-  // joint) comes with the 3-D tools; until then, as the other views, blank.
+  // Outside the plan view the read-out is blank.
   blank_field(P.CURSOR_X);
   blank_field(P.CURSOR_Y);
   blank_field(P.CURSOR_Z);

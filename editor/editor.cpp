@@ -1,5 +1,9 @@
-// The editor's state tables.
+// The editor's state tables, and the full reset of every folder's tables.
 #include "editor/editor.h"
+#include "graphics/graphics.h"
+#include "model/snapshot.h"
+#include "results/results.h"
+#include "solver/solver.h"
 
 SCREEN_SIZING_BLOCK SCREEN_SIZING;
 BRANCH_START_BLOCK BRANCH_START;
@@ -12,3 +16,21 @@ BROWSE_BLOCK BROWSE;
 OLD_CURSOR_BLOCK OLD_CURSOR;
 FIRST_MOVE_BLOCK FIRST_MOVE;
 SET_TOLS_BLOCK SET_TOLS;
+
+void RESET_ALL_TABLES() {
+  RESET_GRAPHICS_TABLES();
+  RESET_MODEL_TABLES();
+  RESET_SOLVER_TABLES();
+  RESET_RESULTS_TABLES();
+  RESET_TABLE(BRANCH_START);
+  RESET_TABLE(BROWSE);
+  RESET_TABLE(IDENTIFY_ELEMENT);
+  RESET_TABLE(MOUSE_STATUS);
+  RESET_TABLE(OLD_CURSOR);
+  RESET_TABLE(SCREEN_SIZING);
+  RESET_TABLE(SET_TOLS);
+  RESET_TABLE(TEXT_SIZING);
+  RESET_TABLE(TWIN_SCREEN);
+  RESET_TABLE(XYS);
+  RESET_TABLE(HIGHLIGHT_ELEMENT);
+}

@@ -175,6 +175,9 @@ void UPDATE_MENU_ICONS();
 // Sets the hooks of the folders below to the routines above them that they
 // call (the program at start-up, the test support before any test).
 void REGISTER_HOOKS();
+// Every table of every folder to its start value, as at program start (the
+// hooks stay); the test support runs it before each test.
+void RESET_ALL_TABLES();
 // The whole program after the run-time is set up: start-up, the main window
 // and its message loop, then the settings written. Returns 0.
 int VELMOR_MAIN();

@@ -1,35 +1,34 @@
-// Edit-mode handlers, drag tools, the hover summary and the dialogs the mouse
-// dispatch opens, whose tools are not in the program yet: each leaves
-// everything as it is.
+// Routines not in the program yet: each is an empty body (at most the result
+// its callers need) and leaves everything as it is.
 #include <algorithm>
 
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
 
-void ELEMENT_BROWSE(float, float) {}
+void ELEMENT_BROWSE(float, float) {}  // not in the program yet
 
-void BRANCH_DIAMETER(char&, float&, float&) {}
-void SPLIT_EDIT(char&, float&, float&) {}
-void MERGE_EDIT(char&, float&, float&) {}
-void ELEMENT_INQUIRE(char&, float&, float&, int) {}
-void JUNCTION_MOVE_SELECT(char&, float&, float&) {}
-void BRANCH_MOVE_SELECT(char&, float&, float&) {}
-void BRANCH_CHANGE_SELECT(char&, float&, float&) {}
-void JUNCTION_POSITION_SELECT(char&, float&, float&) {}
-void MOVE_GEOMETRY(char&, float&, float&) {}
-void STRAIGHTEN(char&, float&, float&) {}
-void REVERSE_BRANCH(char&, float&, float&) {}
-void JOINT_MOVE_SELECT(char&, float&, float&) {}
-void BRANCH_POSITION(char&, float&, float&) {}
+void BRANCH_DIAMETER(char&, float&, float&) {}  // not in the program yet
+void SPLIT_EDIT(char&, float&, float&) {}  // not in the program yet
+void MERGE_EDIT(char&, float&, float&) {}  // not in the program yet
+void ELEMENT_INQUIRE(char&, float&, float&, int) {}  // not in the program yet
+void JUNCTION_MOVE_SELECT(char&, float&, float&) {}  // not in the program yet
+void BRANCH_MOVE_SELECT(char&, float&, float&) {}  // not in the program yet
+void BRANCH_CHANGE_SELECT(char&, float&, float&) {}  // not in the program yet
+void JUNCTION_POSITION_SELECT(char&, float&, float&) {}  // not in the program yet
+void MOVE_GEOMETRY(char&, float&, float&) {}  // not in the program yet
+void STRAIGHTEN(char&, float&, float&) {}  // not in the program yet
+void REVERSE_BRANCH(char&, float&, float&) {}  // not in the program yet
+void JOINT_MOVE_SELECT(char&, float&, float&) {}  // not in the program yet
+void BRANCH_POSITION(char&, float&, float&) {}  // not in the program yet
 
-void JUNCTION_MOVE(char, float, float, float, float, float) {}
-void BRANCH_MOVE(char, float, float) {}
-void JOINT_MOVE(char, float, float) {}
-void FIX_JUNCTION() {}
-void FIX_BRANCH() {}
-void FIX_JOINT() {}
+void JUNCTION_MOVE(char, float, float, float, float, float) {}  // not in the program yet
+void BRANCH_MOVE(char, float, float) {}  // not in the program yet
+void JOINT_MOVE(char, float, float) {}  // not in the program yet
+void FIX_JUNCTION() {}  // not in the program yet
+void FIX_BRANCH() {}  // not in the program yet
+void FIX_JOINT() {}  // not in the program yet
 
-void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }
-void ELEMENT_DATA1(char&, float, float, int) {}
-void SELECT_ELEMENT(int) {}
+void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }  // not in the program yet
+void ELEMENT_DATA1(char&, float, float, int) {}  // not in the program yet
+void SELECT_ELEMENT(int) {}  // not in the program yet

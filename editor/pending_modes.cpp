@@ -1,7 +1,5 @@
-// Routines of editor tools that are not here yet, so that the mode setters
-// can call them.
+// Routines not in the program yet: each is an empty body (at most the result
+// its callers need) and leaves everything as it is.
 #include "editor/editor.h"
 
-void ICLEAR_OK() {
-  // The clone tool keeps no properties yet.
-}
+void ICLEAR_OK() {}  // not in the program yet

@@ -1,7 +1,8 @@
-// The joint picks in plan and in the current view, and the slider that moves
-// a joint along its element.
+// The joint picks in plan and in the current view, the slider that moves a
+// joint along its element, fitting centres and a branch's 3-D end points.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
@@ -107,4 +108,24 @@ void SLIDE_NODE(char CH, float RX, float RY) {
   ELEMENTS.EL_PROPORTION(j) = std::clamp(value, lo, hi);
   CHANGED();
   DRAW();
+}
+
+void FIND_BRANCH_ISO_COORDS(int IBR, float& XA, float& YA, float& ZA, int& NODE1, float& XB, float& YB, float& ZB,
+                            int& NODE2) {
+  const int start = std::abs(BRANCHES.ISTART(IBR)), end = BRANCHES.IEND(IBR);
+  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) {
+    const VERTEX& v = JUNCTIONS.JUNC(i);
+    if (v.id == start) {
+      XA = v.xyz(1);
+      YA = v.xyz(2);
+      ZA = v.xyz(3);
+      NODE1 = i;
+    }
+    if (v.id == end) {
+      XB = v.xyz(1);
+      YB = v.xyz(2);
+      ZB = v.xyz(3);
+      NODE2 = i;
+    }
+  }
 }

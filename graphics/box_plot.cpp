@@ -9,6 +9,7 @@
 #include "graphics/device.h"
 #include "graphics/ticks.h"
 #include "graphics/toolkit.h"
+#include "platform/numbers.h"
 #include "graphics/view3d.h"
 
 FACE_C_OF_G_BLOCK FACE_C_OF_G;
@@ -267,7 +268,6 @@ void TRIAD_DETECT(float XW, float YW, float ZW, float SIZEX, float SIZEY, float 
 }
 
 void ROTATE_AXIS(float THETA_X, float THETA_Y, float THETA_Z) {
-  const float PI = 3.1415927f;
   EYEPOS_BLOCK& E = EYEPOS;
   MAT4 R{"R"};
   const int axes[3] = {3, 2, 1};

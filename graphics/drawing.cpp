@@ -7,6 +7,7 @@
 
 #include "graphics/device.h"
 #include "graphics/protocols.h"
+#include "platform/numbers.h"
 
 PENMAP1_BLOCK PENMAP1;
 PENMAP_BLOCK PENMAP;
@@ -155,7 +156,7 @@ constexpr double MAX_ARC_STEPS = 100000.0;
 // Polar angle of (DX, DY) in [0, 2 pi) with the tolerances of the arc routine;
 // NONE for a zero end vector (then the end takes the start's direction).
 float arc_angle(float DX, float DY, float same) {
-  const float PI = 3.1415927f, TWOPI = 2.0f * PI;
+  const float TWOPI = 2.0f * PI;
   const float TOL = 1.0e-8f;
   if (DX >= 0.0f && std::fabs(DX) >= TOL) {
     if (DY >= 0.0f) return std::fabs(DY) < TOL ? 0.0f : std::atan(DY / DX);
@@ -174,7 +175,7 @@ float arc_angle(float DX, float DY, float same) {
 
 void SECTO2(float XC, float YC, float XEND, float YEND, int IDIR, int IV) {
   GSLDAT_BLOCK& G = GSLDAT;
-  const float PI = 3.1415927f, TWOPI = 2.0f * PI;
+  const float TWOPI = 2.0f * PI;
   // 1. Centre, end and start; the routine works in absolute coordinates.
   float X = XC, Y = YC, XE = XEND, YE = YEND;
   if (G.IQABSL == 0) {

@@ -13,3 +13,7 @@
 #include "graphics/protocols.h"
 #include "graphics/toolkit.h"
 #include "graphics/view3d.h"
+
+// Every graphics table to its start value and the screen as the surface
+// (the hooks stay).
+void RESET_GRAPHICS_TABLES();

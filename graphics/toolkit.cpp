@@ -10,6 +10,7 @@
 #include "graphics/device.h"
 #include "graphics/toolkit.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -363,7 +364,7 @@ void SHAPEFILL(int, int) {}
 void SECTO3(float RAD, float O1, float O2, const MAT4& TRMAT, int IDIR, int IV, int IWIN) {
   (void)IWIN;  // the line-style window of the stroke layer; lines are drawn solid
   GSLDAT_BLOCK& G = GSLDAT;
-  const float PI = 3.1415927f, TWOPI = 2.0f * PI;
+  const float TWOPI = 2.0f * PI;
   // 1. The start, reached before TRMAT is applied.
   VECTO2(RAD * COSD(O1), RAD * SIND(O1), 0);
   const int saved_absl = G.IQABSL;

@@ -9,6 +9,7 @@
 
 #include "graphics/device.h"
 #include "graphics/toolkit.h"
+#include "platform/numbers.h"
 #include "graphics/view3d.h"
 
 SCALES_BLOCK SCALES;
@@ -17,7 +18,6 @@ EYE_ROT_BLOCK EYE_ROT;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
 
 }  // namespace
 

@@ -46,3 +46,9 @@ void SHOW_CAPTION() { gui::window_update(FILE_OPENED.BANNER); }
 void SHOW_STATUS() { gui::window_update(OP_MODE.MODE_TEXT); }
 
 void FILE_MESSAGE(std::string_view caption, std::string_view text) { gui::message_box(caption, text); }
+
+bool LIST_FILE_WRITTEN(int RC, std::string_view NAME) {
+  if (RC == 0) return true;
+  FILE_MESSAGE("File write error", "The file " + std::string(NAME) + " could not be written.");
+  return false;
+}

@@ -13,6 +13,10 @@ void SHOW_CAPTION();
 void SHOW_STATUS();
 // A modal message with an OK button.
 void FILE_MESSAGE(std::string_view caption, std::string_view text);
+// A list or journal file that could not be opened, written or closed: RC is
+// the first status that was not 0. Tells the user, naming the file, and
+// returns false; returns true for RC 0.
+bool LIST_FILE_WRITTEN(int RC, std::string_view NAME);
 
 // The file the network in the tables came from or went to last (blank for a
 // new network). A failed read or save puts STORE_FILE back to it, since the

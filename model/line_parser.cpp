@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/file_common.h"
 #include "platform/files.h"
 
 CMD1_BLOCK CMD1;
@@ -14,6 +15,17 @@ FUNC1_BLOCK FUNC1;
 FUNC2_BLOCK FUNC2;
 
 static bool blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+
+// One line of the journal; a journal that cannot be written is said once and
+// written no more.
+static void journal_line(std::string_view line) {
+  if (FUNC1.ICHANO == 0) return;
+  const int rc = WRITE_LINE(FUNC1.ICHANO, line);
+  if (rc != 6) return;  // written, or no journal open on the unit
+  LIST_FILE_WRITTEN(rc, FUNC2.FILNAM.trim());
+  FILE_CLOSE(FUNC1.ICHANO);
+  FUNC1.ICHANO = 0;
+}
 
 void GETCM1(int IUNIT, int& ISTAT) {
   int unit = FUNC1.IFUNC > 0 ? FUNC1.ICHANI : IUNIT;
@@ -39,10 +51,10 @@ void GETCM1(int IUNIT, int& ISTAT) {
     if (FUNC1.IFUNC == 1) {
       std::string echo = "&";
       echo += CMD1.COMAND.sub(1, CMD2.ILEN > 0 ? CMD2.ILEN : 1);
-      WRITE_LINE(FUNC1.ICHANO, echo);
+      journal_line(echo);
     }
   }
-  if (FUNC1.IFUNC == 2) WRITE_LINE(FUNC1.ICHANO, CMD1.COMAND.sub(1, CMD2.ILEN > 0 ? CMD2.ILEN : 1));
+  if (FUNC1.IFUNC == 2) journal_line(CMD1.COMAND.sub(1, CMD2.ILEN > 0 ? CMD2.ILEN : 1));
   ISTAT = 0;
 }
 

@@ -9,6 +9,7 @@
 static void empty_pump_curves() {
   PUMP_DATA_BLOCK& P = PUMP_DATA;
   P.NPUMP = 0;
+  P.IPUMP_POS = 0;  // no pump is shown in a network without pumps
   PUMPDATA_TEXT.PUMPID.fill(Text<40>());
   P.NHEAD_VALS.fill(0);
   P.NNPSH_VALS.fill(0);

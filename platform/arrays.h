@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 
@@ -101,3 +102,11 @@ class Array3 {
   const char* name_;
   T v_[N1 * N2 * N3];
 };
+
+// A process-wide table back to its start value, built again in place (no copy
+// of its size on the stack).
+template <typename T>
+void RESET_TABLE(T& table) {
+  std::destroy_at(&table);
+  std::construct_at(&table);
+}

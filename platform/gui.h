@@ -52,7 +52,7 @@
 //   "&" marks the access key.
 //
 // Tests
-//   platform/gui_test.h answers windows and works their controls on the
+//   platform/gui_script.h answers windows and works their controls on the
 //   offscreen platform.
 //
 // Sizes

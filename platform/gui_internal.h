@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 
 class QEventLoop;
 class QPainter;

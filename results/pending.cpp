@@ -1,8 +1,8 @@
-// Menu actions whose windows are not in the program yet: each leaves
-// everything as it is and keeps the main window open.
+// Routines not in the program yet: each is an empty body (at most the result
+// its callers need) and leaves everything as it is.
 #include "results/results.h"
 
-int PRINTER_PLOT() { return 1; }
-int PLOTTER_OPTS() { return 1; }
-int PRINT_PUMPS() { return 1; }
-int PUMP_DETAILS() { return 2; }
+int PRINTER_PLOT() { return 1; }  // not in the program yet
+int PLOTTER_OPTS() { return 1; }  // not in the program yet
+int PRINT_PUMPS() { return 1; }  // not in the program yet
+int PUMP_DETAILS() { return 2; }  // not in the program yet

@@ -15,6 +15,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/model.h"
+#include "model/file_common.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/gui.h"
@@ -304,6 +305,8 @@ int PRINT_DATA2() {
   SET_NOT_OK_CALLBACK();
   NO_UPDATE();
   gui::set_print_job_name("Velmor Print");
+  int list_open = 0;
+  std::string list_name;
   if (PFDAT.ICAL != 1) {
     // Without a valid solution the table would show flows and pressures that
     // belong to no network.
@@ -312,7 +315,8 @@ int PRINT_DATA2() {
     PREPARE_CENTRIFUGAL_PUMPS();
     Text<256> name = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("Unnamed.lis") : FILE_TO_OPEN.STORE_FILE;
     DEFAULT_EXTENSION(name, "lis", 0);
-    FILE_OPEN_TEXT(LIST_UNIT, name.trim(), FileStatus::UNKNOWN, FileAccess::WRITE);
+    list_open = FILE_OPEN_TEXT(LIST_UNIT, name.trim(), FileStatus::UNKNOWN, FileAccess::WRITE);
+    list_name = name.trim();
     Print p;
     p.W = gui::printer_page_width();
     p.H = gui::printer_page_height();
@@ -327,7 +331,10 @@ int PRINT_DATA2() {
     page_frame(p);
     gui::close_printer();
   }
-  FILE_CLOSE(LIST_UNIT);
+  // A list file that could not be written is said, so that the viewer's
+  // earlier list is not taken for this report's.
+  const int list_close = FILE_CLOSE(LIST_UNIT);
+  if (!list_name.empty()) LIST_FILE_WRITTEN(list_open != 0 ? list_open : list_close, list_name);
   DO_UPDATE();
   SET_OK_CALLBACK();
   return 2;

@@ -69,3 +69,6 @@ struct PRINT_FILE_BLOCK {
 extern PRINT_FILE_BLOCK PRINT_FILE;
 // The viewers' "&Print": prints PRINT_FILE_NAME, a page range if chosen; 2.
 int IPRINTOUT();
+
+// Every table of the results folder to its start value.
+void RESET_RESULTS_TABLES();

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "solver/solver.h"
+#include "platform/numbers.h"
 
 namespace {
 
-const float PI_BEND = 3.1415927f;
 const float TWO_G = 19.6133f;
 
 // Loss coefficient K of a 90-degree bend: rows by radius ratio R/D, one column
@@ -87,7 +87,7 @@ void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, fl
   (void)REXP;  // a bend leaves the exponent as it was
   // A negative angle lies outside the tables: it counts as no turn.
   float angl = std::fmax(ANGL, 0.0f);
-  float length = angl * D * RDIN * PI_BEND / 180.0f;
+  float length = angl * D * RDIN * PI / 180.0f;
   float fp = 0.0f, fkon_pipe = 0.0f, rexp_pipe = 0.0f;
   PIPE_FRICT(length, D, Q, E, VIS, fp, fkon_pipe, rexp_pipe);
   float bloss = 0.0f;
@@ -109,7 +109,7 @@ void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, fl
     remember(looked, oldest, a, 0.0f, factor);
   }
   float k = (static_cast<float>(n) + factor) * bloss;
-  float area = D * D * PI_BEND / 4.0f;
+  float area = D * D * PI / 4.0f;
   FBEN = k / (area * area * TWO_G);
   if (IBEND_TYPE == 0) FBEN = FBEN + fp;
   FKON = 2.0f * FBEN;

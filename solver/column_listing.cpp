@@ -6,15 +6,16 @@
 #include <string>
 
 #include "model/model.h"
+#include "model/file_common.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 #include "solver/solver.h"
 
 namespace {
 
 const int PRN_UNIT = 15;
 const int CSV_UNIT = 16;
-const float PI_VOLUME = 3.1415927f;
 const double QUARTER_PI_MM2 = 7.853981852531433e-07;  // pi / 4 x 1e-6: D in mm to m2
 
 // The EL_DATA slots listed for each element kind.
@@ -90,8 +91,9 @@ int walk_code(int b, int i, int n) {
 }  // namespace
 
 void PRINT_DATA() {
-  FILE_OPEN_TEXT(PRN_UNIT, listing_name("PRN"), FileStatus::UNKNOWN, FileAccess::WRITE);
-  FILE_OPEN_TEXT(CSV_UNIT, listing_name("CSV"), FileStatus::UNKNOWN, FileAccess::WRITE);
+  const std::string prn = listing_name("PRN"), csv = listing_name("CSV");
+  const int prn_open = FILE_OPEN_TEXT(PRN_UNIT, prn, FileStatus::UNKNOWN, FileAccess::WRITE);
+  const int csv_open = FILE_OPEN_TEXT(CSV_UNIT, csv, FileStatus::UNKNOWN, FileAccess::WRITE);
   WRITE_FMT(PRN_UNIT,
             "('    Velmor Version 1.1 - Pipe Flow Analysis',/,'    Date: ',A,' Time: ',A,' File Name:',A,/,2X,A,/)",
             {DATES.ETAD, DATES.EMIT, FILE_OPENED.STORE_FILE_SHORT, DESCRIPT.TITLE});
@@ -146,12 +148,16 @@ void PRINT_DATA() {
       WRITE_FMT(CSV_UNIT, "('\"',A,'\"',2(',',I2),2(',',F9.4))",
                 {PROP_LIST_TEXT.PROPERTIES(2, row).trimmed(), 0, 0, ELEMENTS.ELEM_DENS(s), ELEMENTS.ELEM_VISC(s),
                  std::fabs(qvol) * 3600.0f, dia, 0.0f, BRANCHES.BRANCH_ROUGH(b), length});
-      if (kind == KIND_PIPE) volume += (dia / 1000.0f) * (dia / 1000.0f) * length * PI_VOLUME / 4.0f;
+      if (kind == KIND_PIPE) volume += (dia / 1000.0f) * (dia / 1000.0f) * length * PI / 4.0f;
     }
   }
   WRITE_LIST(PRN_UNIT, {"Pipe volume = ", volume, " m^3"});
-  FILE_CLOSE(PRN_UNIT);
-  FILE_CLOSE(CSV_UNIT);
+  // A listing that could not be written is said, so that an earlier run's
+  // file is not taken for this one's.
+  const int prn_close = FILE_CLOSE(PRN_UNIT);
+  const int csv_close = FILE_CLOSE(CSV_UNIT);
+  LIST_FILE_WRITTEN(prn_open != 0 ? prn_open : prn_close, prn);
+  LIST_FILE_WRITTEN(csv_open != 0 ? csv_open : csv_close, csv);
 }
 
-void A() {}
+void A() {}  // empty on purpose

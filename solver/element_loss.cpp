@@ -11,10 +11,10 @@
 #include "model/model.h"
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
+#include "platform/numbers.h"
 
 namespace {
 
-const float PI_BRANCH = 3.1415927f;
 const float GRAVITY = 9.80665f;
 const float PASCAL_PER_BAR = 100000.0f;
 
@@ -39,7 +39,7 @@ void flow_of(int IBRANCH, float MASSFLOW, Conditions& c) {
   c.diameter = BRANCHES.BRANCH_DIA(IBRANCH) / 1000.0f;
   c.qflow = MASSFLOW / c.density;
   float r = c.diameter / 2.0f;
-  c.velocity = std::fabs(c.qflow / (r * r * PI_BRANCH));
+  c.velocity = std::fabs(c.qflow / (r * r * PI));
 }
 
 void fluid_of(int IBRANCH, Conditions& c) {

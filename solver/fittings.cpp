@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ const float GRAVITY = 9.80665f;
 const float TWO_PI_SQUARED = 19.739208f;
 const float HOURS_SQUARED = 1.296e7f;  // 3600^2
 const float CAP = 1e10f;
-const float PI_BRANCH = 3.1415927f;
 const double TWO_G_PI_SQUARED = 193.57552;  // 2 g pi^2 of the tee law
 const float PI_ORIFICE = 3.1415f;           // the orifice law keeps its own four-digit pi
 const float TWO_PI_SQUARED_ORIFICE = 19.7392f;
@@ -159,7 +159,7 @@ void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY
   }
   DIAMETER = BRANCHES.BRANCH_DIA(j) / 1000.0f;
   float r = DIAMETER / 2.0f;
-  VELOCITY = (MASSFLOW / DENSITY) / (r * r * PI_BRANCH);
+  VELOCITY = (MASSFLOW / DENSITY) / (r * r * PI);
 }
 
 int classify_tee(int IBRANCH, int ICODE, float& VTOTAL) {

@@ -12,10 +12,10 @@
 
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
+#include "platform/numbers.h"
 
 namespace {
 
-const float PI_FRICTION = 3.1415927f;
 const float GRAVITY = 9.80665f;
 const float FANNING_LENGTH_TERM = 3.2422779f;  // 32 / pi^2
 // Half of the exact derivative's 2 x 1.26 / ln 10: the iteration is slower for
@@ -159,7 +159,7 @@ __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, 
 
 float PIPE_REYNOLDS(float D, float Q, float VIS) {
   float r = at_least(D / 2.0f, 0.0001f);
-  float v = std::fabs(Q / (r * r * PI_FRICTION));
+  float v = std::fabs(Q / (r * r * PI));
   return at_least(D * v / VIS, 0.1f);
 }
 
@@ -169,7 +169,7 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
     HELD_ROUND = 1;
   }
 #if defined(FRICTION_X86_LANES)
-  if (EIGHT_LANES) {
+  if (EIGHT_LANES && KERNEL_PATH.IFORCE == 0) {
     prepare_eight_lanes(N, RE, D, K, ACCY);
     return;
   }

@@ -527,8 +527,12 @@ void eliminate_two_wide(double* R, double* A, int M, int N, double EPS, int& IER
 }  // namespace
 
 void GAUSS_ELIMINATION8(double* R, double* A, int M, int N, double EPS, int& IER) {
+  if (KERNEL_PATH.IFORCE == 2) {
+    gauss_eliminate<RowByRow>(R, A, M, N, EPS, IER);
+    return;
+  }
 #if defined(GAUSS_X86_KERNELS)
-  if (FOUR_WIDE)
+  if (FOUR_WIDE && KERNEL_PATH.IFORCE == 0)
     eliminate_four_wide(R, A, M, N, EPS, IER);
   else
     eliminate_two_wide(R, A, M, N, EPS, IER);

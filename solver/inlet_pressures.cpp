@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "model/model.h"
+#include "model/file_common.h"
 #include "platform/files.h"
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
@@ -35,8 +36,11 @@ enum class Listing { HOLDING, STREAMING, LOST };
 Listing LISTING_MODE = Listing::HOLDING;
 
 bool open_listing() {
-  // A file that cannot be written is skipped; the pressures are still kept.
-  if (FILE_OPEN_TEXT(STARTP_UNIT, "startp.lis", FileStatus::UNKNOWN, FileAccess::WRITE) != 0) return false;
+  // A file that cannot be written is said and skipped; the pressures are
+  // still kept.
+  if (!LIST_FILE_WRITTEN(FILE_OPEN_TEXT(STARTP_UNIT, "startp.lis", FileStatus::UNKNOWN, FileAccess::WRITE),
+                         "startp.lis"))
+    return false;
   WRITE_LINE(STARTP_UNIT, "Branch    ielem   jpos  pressure");
   return true;
 }
@@ -152,7 +156,7 @@ void INLET_PRESSURES() {
       p = p - ds - dp;
     }
   }
-  if (LISTING_MODE == Listing::STREAMING) FILE_CLOSE(STARTP_UNIT);
+  if (LISTING_MODE == Listing::STREAMING) LIST_FILE_WRITTEN(FILE_CLOSE(STARTP_UNIT), "startp.lis");
   LISTING_HELD = LISTING_MODE == Listing::HOLDING;
 }
 
@@ -161,7 +165,7 @@ void WRITE_INLET_PRESSURE_LISTING() {
   LISTING_HELD = false;
   if (!open_listing()) return;
   write_held_lines();
-  FILE_CLOSE(STARTP_UNIT);
+  LIST_FILE_WRITTEN(FILE_CLOSE(STARTP_UNIT), "startp.lis");
 }
 
 void START_PRESSURE() {

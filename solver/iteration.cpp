@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "platform/format.h"
 #include "platform/gui.h"
+#include "platform/numbers.h"
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
 
@@ -17,7 +18,6 @@ TEMP_ERROR_BLOCK TEMP_ERROR;
 
 namespace {
 
-const float PI_FLOW = 3.1415927f;
 const int MAX_ITERATIONS = 10000000;
 const int MAX_START_PASSES = 100000;
 const char* const DEGREES_C = "\xBA" "C";  // the degree sign of the window font
@@ -277,7 +277,7 @@ void assemble_by_element(int nmesh) {
 }
 
 void assemble(int nmesh) {
-  if (BY_ELEMENT) {
+  if (BY_ELEMENT && KERNEL_PATH.IFORCE == 0) {
     assemble_by_element(nmesh);
     return;
   }
@@ -379,7 +379,7 @@ void STRTFL(int& ISTAT) {
         q += static_cast<float>(PFDA6.ICON(m, ii)) * BRANCHES.BRANCH_DENS(b) * qq0;
       PFDA7.Q0(ii) = q;
       float d = BRANCHES.BRANCH_DIA(b) / 1000.0f;
-      float v = 4.0f * q / (BRANCHES.BRANCH_DENS(b) * PI_FLOW * d * d);
+      float v = 4.0f * q / (BRANCHES.BRANCH_DENS(b) * PI * d * d);
       vmax = std::fmax(vmax, v);
     }
     if (vmax < 2.0f) break;

@@ -330,7 +330,8 @@ void COPY_PROPERTIES();
 // ---- Column result listing (solver/column_listing.cpp) ----
 // The last results as the network's "PRN" and "CSV" listings.
 void PRINT_DATA();
-// An empty routine of the library.
+// Empty on purpose: a routine of the library that does nothing, kept so that
+// callers of the name link.
 void A();
 
 // ---------------------------------------------------------------------------

@@ -74,6 +74,16 @@ struct FILE_LOG_BLOCK {
 };
 
 extern PFDA1_BLOCK PFDA1;
+
+// The arithmetic paths, for tests only (the program never sets it): 0 the
+// widest the machine runs; 1 the narrow Gauss kernel (two rows), the scalar
+// friction preparation and the branch-by-branch assembly, as a machine
+// without AVX or a network whose term lists overflow takes them; 2 as 1 but
+// the double elimination row by row. Every setting gives the same bits.
+struct KERNEL_PATH_BLOCK {
+  int IFORCE = 0;
+};
+extern KERNEL_PATH_BLOCK KERNEL_PATH;
 extern PFDA6_BLOCK PFDA6;
 extern PDIF_BLOCK PDIF;
 extern FLOW_TOLERANCE_BLOCK FLOW_TOLERANCE;
@@ -82,6 +92,9 @@ extern MONITOR_DATA_BLOCK MONITOR_DATA;
 extern MONITOR_TEXT_BLOCK MONITOR_TEXT;
 extern CALC_ERROR_BLOCK CALC_ERROR;
 extern FILE_LOG_BLOCK FILE_LOG;
+
+// Every solver table to its start value, its held branch laws forgotten.
+void RESET_SOLVER_TABLES();
 
 void CLEAR_ERROR_AND_WARNING();
 void ADD_CALC_WARNING();

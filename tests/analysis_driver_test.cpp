@@ -13,7 +13,7 @@
 #include "network_builder.h"
 #include "platform/files.h"
 #include "platform/format.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "test_support.h"
 

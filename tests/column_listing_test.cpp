@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "test_support.h"
 
@@ -92,6 +93,18 @@ TEST_F(ColumnListing, PrintedListingInBarAndCubicMetresPerHour) {
   // pi / 4 x 0.1^2 x 200 m of pipe.
   ASSERT_NE(prn[21].find("Pipe volume = "), std::string::npos) << prn[21];
   EXPECT_NEAR(std::atof(prn[21].substr(prn[21].find('=') + 1).c_str()), 1.5707963, 1e-5);
+}
+
+// A listing that cannot be written (a folder stands where it would go) is
+// said in a message, so that an earlier run's file is not taken for this
+// one's; the other listing is still written.
+TEST_F(ColumnListing, ListingThatCannotBeWrittenIsSaid) {
+  std::filesystem::create_directory(folder_ + "/loop.PRN");
+  gui_test::answer("File write error", [](gui_test::Window& w) { w.press("OK"); });
+  PRINT_DATA();
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_TRUE(gui_test::problems().empty());
+  EXPECT_FALSE(read_whole_file(folder_ + "/loop.CSV").empty());
 }
 
 TEST_F(ColumnListing, SpreadsheetListing) {

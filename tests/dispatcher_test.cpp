@@ -14,7 +14,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "tests/graphics_test_support.h"
 #include "tests/test_support.h"

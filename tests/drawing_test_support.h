@@ -15,7 +15,7 @@
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "tests/graphics_test_support.h"
 #include "tests/network_builder.h"
 

@@ -10,7 +10,7 @@
 #include "editor/editor.h"
 #include "graphics_test_support.h"
 #include "model/model.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 
 class EditorToolTest : public GraphicsTest {
  protected:

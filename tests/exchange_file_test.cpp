@@ -11,7 +11,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "results/results.h"
 #include "solver/solver.h"
 #include "tests/test_support.h"

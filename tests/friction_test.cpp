@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "solver/loss_internal.h"
@@ -151,13 +152,18 @@ TEST(Moody, PreparedFactorsOfManyPipesAreTheOnesWorkedOutAlone) {
         k.push_back(rel * bore);
       }
   const int n = static_cast<int>(re.size());
-  PREPARE_FRICTION_FACTORS(0, nullptr, nullptr, nullptr, 1e-6f);  // nothing held
-  std::vector<float> alone(n);
-  for (int i = 0; i < n; ++i) MOODY(re[i], d[i], k[i], 1e-6f, alone[i]);
-  PREPARE_FRICTION_FACTORS(n, re.data(), d.data(), k.data(), 1e-6f);
-  for (int i = n - 1; i >= 0; --i) {
-    float f = -1.0f;
-    MOODY(re[i], d[i], k[i], 1e-6f, f);
-    EXPECT_EQ(f, alone[i]) << "Re " << re[i] << " k " << k[i] << " d " << d[i];
+  for (int force : {0, 1, 2}) {
+    KERNEL_PATH.IFORCE = force;
+    SCOPED_TRACE("kernel path " + std::to_string(force));
+    PREPARE_FRICTION_FACTORS(0, nullptr, nullptr, nullptr, 1e-6f);  // nothing held
+    std::vector<float> alone(n);
+    for (int i = 0; i < n; ++i) MOODY(re[i], d[i], k[i], 1e-6f, alone[i]);
+    PREPARE_FRICTION_FACTORS(n, re.data(), d.data(), k.data(), 1e-6f);
+    for (int i = n - 1; i >= 0; --i) {
+      float f = -1.0f;
+      MOODY(re[i], d[i], k[i], 1e-6f, f);
+      EXPECT_EQ(f, alone[i]) << "Re " << re[i] << " k " << k[i] << " d " << d[i];
+    }
   }
+  KERNEL_PATH.IFORCE = 0;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "solver/solver.h"
@@ -177,6 +178,9 @@ TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
   // Sparse systems of small integers (many zeros, many ties), up to the mesh
   // limit and beyond it, some singular: solution, status and the matrix left
   // behind agree bit for bit.
+  for (int force : {0, 1, 2}) {
+  KERNEL_PATH.IFORCE = force;
+  SCOPED_TRACE("kernel path " + std::to_string(force));
   unsigned seed = 12345;
   auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   for (int t = 0; t < 60; ++t) {
@@ -195,4 +199,6 @@ TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
     EXPECT_EQ(bits_of(r), bits_of(r2)) << "case " << t;
     EXPECT_EQ(bits_of(a), bits_of(a2)) << "case " << t;
   }
+  }
+  KERNEL_PATH.IFORCE = 0;
 }

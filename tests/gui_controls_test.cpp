@@ -7,7 +7,7 @@
 
 #include "platform/arrays.h"
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "platform/text.h"
 #include "test_support.h"
 

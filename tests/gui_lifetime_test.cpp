@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "platform/text.h"
 #include "test_support.h"
 

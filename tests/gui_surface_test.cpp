@@ -11,7 +11,7 @@
 
 #include "graphics/graphics.h"
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "tests/graphics_test_support.h"
 #include "tests/test_support.h"
 

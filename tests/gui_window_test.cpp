@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "platform/text.h"
 #include "test_support.h"
 

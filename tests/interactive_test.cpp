@@ -4,7 +4,7 @@
 
 #include "editor/editor.h"
 #include "model/model.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "tests/test_support.h"
 

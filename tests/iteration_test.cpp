@@ -7,7 +7,7 @@
 
 #include "model/model.h"
 #include "network_builder.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "editor_tool_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/model.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "test_support.h"
 
 namespace {

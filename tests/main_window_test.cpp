@@ -12,7 +12,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "test_support.h"
 
 namespace {

@@ -10,11 +10,12 @@
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "graphics_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "network_file_words.h"
 #include "platform/files.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "test_support.h"
 
@@ -410,7 +411,10 @@ class NetworkFile : public ::testing::Test {
 
 }  // namespace
 
+// Without a graphics device a read does not redraw, so every table comes back
+// exactly as it was saved.
 TEST_F(NetworkFile, RoundTripRestoresEveryTable) {
+  ASSERT_EQ(PLODEV.NDEVIC, 0);  // no graphics device set up
   sample_network();
   CHANGED();
   save_as("plant.vlm");
@@ -432,6 +436,29 @@ TEST_F(NetworkFile, RoundTripRestoresEveryTable) {
   EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), ("File read:" + path("plant.vlm")).substr(0, 80));
   EXPECT_EQ(FILE_OPENED.STORE_FILE_SHORT.trimmed(), "PLANT.VLM");
   EXPECT_EQ(HISTORY.HISTORY_FILES(1).trimmed(), path("plant.vlm"));
+}
+
+// With a graphics device set up, as in the program, a read redraws the plan,
+// which completes and normalises the joint fractions: the network comes back
+// with each branch's fractions divided by its last one, the rest as saved.
+TEST_F(NetworkFile, RoundTripWithAGraphicsDeviceNormalisesTheJointFractions) {
+  RecordingSurface surface;
+  SET_GRAPHICS_SURFACE(&surface);
+  open_graph_window(1, 400, 300, 100.0f, 75.0f);
+  ASSERT_NE(PLODEV.NDEVIC, 0);
+  sample_network();
+  save_as("plant.vlm");
+  const float saved_first = ELEMENTS.EL_PROPORTION(1);
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) CHECK_PROPORTION(b);
+  auto drawn = std::make_unique<Saved>();
+  ASSERT_NE(ELEMENTS.EL_PROPORTION(1), saved_first);  // the sample's fractions are not normalised
+
+  NEW_SYSTEM1();
+  add_junction(1, 5.0f, 5.0f);
+  ASSERT_EQ(read("plant.vlm"), 0);
+  expect_same_network(*drawn);
+  SET_GRAPHICS_SURFACE(nullptr);
+  reset_graphics_state();
 }
 
 TEST_F(NetworkFile, TheViewTravelsWithTheFile) {
@@ -467,6 +494,24 @@ TEST_F(NetworkFile, TheViewTravelsWithTheFile) {
   EXPECT_NE(read("bad.vlm"), 0);
   TRSAVE(now2d);
   EXPECT_EQ(now2d.data()[5], 0.0f);
+}
+
+// A new network after one with pumps is saved and read back without a pump
+// shown: word 11 of the file, the pump the dialog shows, is 0 like NPUMP.
+TEST_F(NetworkFile, NewNetworkAfterPumpsKeepsNoPumpShown) {
+  NEW_SYSTEM1();
+  PUMP_DATA.NPUMP = 3;
+  PUMP_DATA.IPUMP_POS = 3;
+  PUMPDATA_TEXT.PUMPID(3) = "P-3";
+  NEW_SYSTEM1();
+  save_as("after_pumps.vlm");
+  std::vector<int32_t> w = file_words(path("after_pumps.vlm"));
+  EXPECT_EQ(w[7], 0);   // word 8: NPUMP
+  EXPECT_EQ(w[10], 0);  // word 11: IPUMP_POS
+  PUMP_DATA.IPUMP_POS = 7;
+  ASSERT_EQ(read("after_pumps.vlm"), 0);
+  EXPECT_EQ(PUMP_DATA.NPUMP, 0);
+  EXPECT_EQ(PUMP_DATA.IPUMP_POS, 0);
 }
 
 TEST_F(NetworkFile, LayoutOfAnEmptyAndASmallNetwork) {

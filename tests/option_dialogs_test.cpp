@@ -8,7 +8,7 @@
 
 #include "editor/editor.h"
 #include "model/model.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "tests/network_builder.h"
 #include "tests/test_support.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "results/results.h"
 #include "tests/pdf_text.h"
 #include "tests/test_support.h"

@@ -8,7 +8,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "test_support.h"
 
 namespace {

@@ -4,6 +4,8 @@
 // the density fault, and the cancelled or refused print.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <sstream>
 
@@ -13,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "results/results.h"
 #include "solver/solver.h"
 #include "tests/pdf_text.h"
@@ -125,6 +127,18 @@ const std::string HEADER2 =
 // 1e5 = 0.0162 bar, K back from it 2.000; its static change 3 m x 1000 x
 // 9.80665 / 1e5 = 0.2942 bar, so the pipe's inlet is 2.5 - 0.2942 - 0.0162
 // = 2.1896 bar.
+// A list file that cannot be written (a folder stands where it would go) is
+// said in a message naming it, and the printed report still comes out.
+TEST_F(Report, ListFileThatCannotBeWrittenIsSaid) {
+  std::filesystem::create_directory(folder + "/plant.lis");
+  gui_test::answer("File write error", [](gui_test::Window& w) { w.press("OK"); });
+  gui_test::answer_printer(pdf);
+  EXPECT_EQ(PRINT_DATA2(), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/plant.lis"));
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(NOUPDATE.INONE, 1);
+}
+
 TEST_F(Report, ListFileHoldsThePrintedTableLineByLine) {
   auto lines = print();
   const std::string general = Cols()

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 
 // A folder of its own for one test, emptied at the start.
 inline std::string test_folder() {

@@ -10,7 +10,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "test_support.h"
 

@@ -4,7 +4,7 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "network_builder.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 
 TEST(TitleDialog, OkStoresCancelKeeps) {
   gui_test::reset();

@@ -8,7 +8,7 @@
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "results/results.h"
 #include "tests/pdf_text.h"
 #include "tests/test_support.h"

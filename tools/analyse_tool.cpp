@@ -12,7 +12,7 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 
 int main(int argc, char** argv) {

@@ -12,7 +12,7 @@
 
 #include "editor/editor.h"
 #include "model/model.h"
-#include "platform/gui_test.h"
+#include "platform/gui_script.h"
 
 inline void fuzz_setup() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

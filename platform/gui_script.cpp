@@ -1,5 +1,5 @@
-// Test support: answers for windows and file dialogs, and handles through
-// which a test reads and works the controls of a window as a user would.
+// Scripted answers for windows and file dialogs, and handles through which a
+// program without a user or a test reads and works the controls of a window.
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QImage>

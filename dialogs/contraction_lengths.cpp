@@ -1,9 +1,10 @@
-// Routines of the dialogs that the results report calls before their own
-// tools are in the program: each does what the report relies on, no more.
+// The lengths of the reducer or enlargement at a branch's ends, from the
+// fitting codes of IENLARGE and the diameters met there.
 #include <cmath>
 
 #include "dialogs/dialogs.h"
 #include "model/model.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 float fitting_length(int CODE, float DD) {
   float a = CODE == 900 ? 179.8f : static_cast<float>(CODE) / 5.0f;
   if (a <= 0.0f) return 0.0f;  // no fitting at that end
-  float half = a / 2.0f * 3.14159265f / 180.0f;
+  float half = a / 2.0f * PI / 180.0f;
   return static_cast<float>(std::lround(10.0f * (DD / 2.0f) / std::tan(half))) / 10.0f;
 }
 

@@ -1,0 +1,155 @@
+// Scripted answers and controls of the window layer: a program without a user
+// (velmor-analyse) and the tests drive the real windows on the offscreen
+// platform (QT_QPA_PLATFORM=offscreen), with no human to answer.
+//
+//   gui_test::reset();
+//   gui_test::answer("Title", [](gui_test::Window& w) {
+//     w.set_field(1, "Pump station");   // fields count from 1 in building order
+//     w.press("OK");                    // by text ("&" ignored) or by number
+//   });
+//   int r = ITITLE();                   // opens "Title"; the answer runs in it
+//   EXPECT_TRUE(gui_test::problems().empty());
+//
+// Answers are matched to windows by caption (blanks at the end ignored), the
+// first queued answer for a caption going to the first window of that
+// caption that opens. The answer runs inside the window's own message loop,
+// once the window shows (after its start-up callback). Queue every answer
+// before the code that opens the windows, also those of windows opened from
+// inside another answer.
+//
+// On the offscreen platform a modal window that opens without an answer is
+// closed at once as by its close box (show() returns 0), and so is a modal
+// window that its answer leaves open; both are noted in problems(), so a test
+// never hangs. File dialogs and the printer dialog have answers of their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gui_test {
+
+// A picture: pixels row by row, each 0xRRGGBB.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct WindowState;
+
+// A handle to a window of the layer, open or already closed.
+class Window {
+ public:
+  explicit Window(std::shared_ptr<WindowState> s);
+
+  std::string caption() const;
+  bool is_open() const;
+
+  // Fields (text, real and integer fields, text boxes), numbered from 1 in
+  // building order, read-only ones included.
+  int field_count() const;
+  std::string field(int n) const;               // the text shown
+  void set_field(int n, std::string_view text); // as typed; then editing ends (runs its callback)
+  bool field_enabled(int n) const;
+
+  // Buttons by number (as show() returns them) or by text.
+  int button_count() const;
+  std::string button_text(int n) const;
+  bool button_enabled(std::string_view text) const;
+  void press(int n);
+  void press(std::string_view text);
+
+  // Check boxes and radio buttons by their text: clicks it (a check box
+  // changes state, a radio button becomes the chosen one).
+  void click(std::string_view text);
+  bool is_checked(std::string_view text) const;
+
+  // Menus: the path as given to menu_item() ("&" ignored), also for items
+  // added while the program runs. menu_texts lists a menu's items in order
+  // (separators and insertion points left out).
+  void press_menu(const std::vector<std::string>& path);
+  bool menu_checked(const std::vector<std::string>& path) const;
+  bool menu_enabled(const std::vector<std::string>& path) const;
+  std::vector<std::string> menu_texts(const std::vector<std::string>& menu) const;
+  // Toolbar buttons by tooltip.
+  void press_tool(std::string_view tooltip);
+  bool tool_down(std::string_view tooltip) const;
+  bool tool_enabled(std::string_view tooltip) const;
+  // Accelerators by their keys as given ("Alt+D"; letter case ignored).
+  void key(std::string_view keys);
+  // Runs timer n (from 1, in building order) once, as a tick does.
+  void fire_timer(int n = 1);
+  // A turn of the mouse wheel over the window (120 per notch; positive away from the user).
+  void wheel(int delta, bool shift = false, bool ctrl = false);
+  // Picture toggles by their released picture's name or their tooltip.
+  void click_picture(std::string_view name);
+  bool picture_down(std::string_view name) const;
+  // Lists (list boxes, drop-down lists, list views) numbered from 1 in
+  // building order: the rows shown (a list view's fields joined by "|"),
+  // choosing a row (from 1), and a double click on one.
+  std::vector<std::string> list_rows(int n) const;
+  std::vector<std::string> list_header(int n) const;
+  void choose(int n, int row);
+  void double_click(int n, int row);
+  // The spin arrows of field n: steps > 0 clicks the up arrow that often,
+  // steps < 0 the down arrow.
+  void spin(int n, int steps);
+  // Sliders numbered from 1: moved to a value as the user drags it.
+  void set_slider(int n, double value);
+  // The text colour of field n, as RGB() gives it.
+  int field_text_colour(int n) const;
+
+  // Where a control lies in the window's client area, in pixels.
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Rect button_rect(std::string_view text) const;
+  Rect field_rect(int n) const;
+  int client_width() const;
+
+  // The close box (the close callback is consulted).
+  void close();
+  // The window as shown on screen.
+  Image grab() const;
+
+ private:
+  std::shared_ptr<WindowState> s_;
+};
+
+// Forgets queued answers, problems and records of earlier tests.
+void reset();
+void answer(std::string_view caption, std::function<void(Window&)> fn);
+// Answers for the file dialogs, matched by title: the path chosen, or "" for Cancel.
+void answer_file_dialog(std::string_view title, std::string_view path);
+// Answers for the printer dialog, in order: print to this PDF file (with the
+// page range chosen, 0 and 0 for all pages), or cancel.
+void answer_printer(std::string_view pdf_file, int first_page = 0, int last_page = 0);
+void answer_printer_cancel();
+// Answers not yet used.
+int pending_answers();
+// What went wrong: windows without an answer, windows left open, controls not found.
+std::vector<std::string> problems();
+
+// The picture of the graphics region of this handle (empty when none is open).
+Image region_image(int handle);
+
+// Mouse events sent to the graphics region of this handle as the platform
+// sends them, at pixel (x, y) of the region, with Shift and Ctrl as given.
+// The buttons held are followed from the presses and releases sent.
+enum class Mouse { LEFT_DOWN, LEFT_UP, RIGHT_DOWN, RIGHT_UP, MIDDLE_DOWN, MIDDLE_UP, MOVE, LEFT_DOUBLE };
+void mouse(int handle, Mouse what, int x, int y, bool shift = false, bool ctrl = false);
+
+// The open windows of a caption (the newest last).
+std::vector<Window> open_windows(std::string_view caption);
+// Documents handed to the system viewer (open_document) since reset().
+std::vector<std::string> opened_documents();
+
+// Captions of every window opened since reset(), in order.
+std::vector<std::string> opened_captions();
+
+}  // namespace gui_test
