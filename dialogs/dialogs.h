@@ -102,6 +102,67 @@ bool ELEMENT_DIALOG_SHOW_BRANCH();
 int PREV1();
 int NEXT1();
 
+// "&Ok" and "&Cancel" close the element dialog only while YES is true (the
+// pump dialog clears it while it runs).
+struct NOT_OK_DATA_BLOCK {
+  bool YES = true;
+};
+extern NOT_OK_DATA_BLOCK NOT_OK_DATA;
+
+// ---- Element kinds ----
+// The display name of kind ICODE; blank outside 1..18.
+Text<20> KIND_NAME(int ICODE);
+// Decimals to which kind IKIND's panel shows EL_DATA(ITEM); -1 when it
+// does not show it (and for a code outside 1..18).
+int PANEL_DECIMALS(int IKIND, int ITEM);
+// The option defaults of the buffer's kind, each rule reading the flags as
+// the element had them; a pipe's or bend's bend ratio <= 1e-6 becomes 1.5,
+// a control valve's head change 0.
+void APPLY_PANEL_DEFAULTS();
+// The buffer's values that its kind's panel shows, rounded in place to the
+// kind's decimals (K to them or to 6 significant digits, whichever keeps more).
+void ROUND_PANEL_VALUES();
+
+// ---- The element dialog "Element details" ----
+void PREVENT_CLOSE();
+void SET_NOT_OK();
+void SET_OK();
+// Callback of "&Ok" and "&Cancel": 0 (close) while YES, else 2.
+int NOT_OK();
+// Start-up of the dialog: the strip drawn, the element and its panel loaded; 1.
+int IATT();
+// Palette callback: the kind of the button down becomes the element's, its
+// panel shows, the strip is redrawn; 1.
+int IWHICH_PROP();
+// Button callbacks, each 1. Add and Ins store the element shown, then give
+// the branch a default pipe at the end / at the current position; a full
+// element list only warns.
+int ADD_ELEMENT();
+int INSERT_ELEMENT();
+int START_EL();
+int PREV_EL();
+int NEXT_EL();
+int END_EL();
+// "&Edit Branch": the branch dialog for the current branch, then the
+// element dialog follows the branch current after it.
+int EDIT_BRANCH();
+
+// ---- Input panels of the element kinds, shown in the element dialog's frame ----
+void CENTRIPUMP_INPUT();
+void PDPUMP_INPUT();
+void PIPE_INPUT();
+void BEND_INPUT();
+void VALVE1_INPUT();
+void VALVE2_INPUT();
+void VALVE3_INPUT();
+void CONTROL_INPUT();
+void NOZZLE_INPUT();
+void FILTER_INPUT();
+void ORIFICE_INPUT();
+void RESERVOIR_INPUT();
+// IGEN_MODE 1 heat exchanger, 0 general element.
+void GENERAL_INPUT(int IGEN_MODE);
+
 // Opens the modal "Branch details" dialog for branch ID_CURRENT when CH is
 // blank and IFLAG is not 0 (never for a hidden branch).
 void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);

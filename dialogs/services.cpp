@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
+#include "platform/gui.h"
 #include "solver/solver.h"
 
 void BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {
@@ -28,9 +29,9 @@ void CHOOSE_ELEMENT(int III) {
   int j = current_slot();
   int kind = ELEMENTS.ITYPE_EL(j);
   PROPS.ISELECT.fill(0);
-  if (kind >= 1 && kind <= 20) PROPS.ISELECT(kind) = 1;
+  if (kind >= 1 && kind <= 18) PROPS.ISELECT(kind) = 1;
   ELEMENT_GASH_INFO.IEL_TY_DUMMY = kind;
-  ELEM_NAME.ELEMENT_DUMMY = (kind >= -4 && kind <= 18) ? PROP_LIST_TEXT.PROPERTIES(1, kind) : Text<20>();
+  ELEM_NAME.ELEMENT_DUMMY = KIND_NAME(kind);
   ELEMENTS_TEXT.ELEMENT_NAME_DUMMY = ELEMENTS_TEXT.ELEMENT_NAME(j);
   for (int i = 1; i <= 11; ++i) ELEMENT_GASH_INFO.ELEMENT_DATA(i) = ELEMENTS.EL_DATA(i, j);
   for (int i = 1; i <= 7; ++i) ELEMENT_GASH_INFO.IELEMENT_DATA(i) = ELEMENTS.IEL_DATA(i, j);
@@ -40,7 +41,8 @@ void CHOOSE_ELEMENT(int III) {
   DECODE_VALVE(ELEMENTS.IEL_DATA(1, j), F.IBUILT, F.IKV, F.IKQ, F.IGUIDE, F.IPLUG, F.ITILT, F.IDUAL, F.ISWING,
                CONTROL_VALVE.IFLOW_CONTROL, F.ICHECK, F.IHEX_TYPE);
   F.IUSER = 1 - F.IBUILT;
-  (void)III;  // the palette and the kind's panel come with the element dialog
+  if (III == 1) IWHICH_PROP();
+  gui::window_update(ELEMENTS_TEXT.ELEMENT_NAME_DUMMY);
 }
 
 void UPDATE_ELEMENT() {
@@ -69,6 +71,7 @@ int DELETE_ELEMENT() {
     BRANCHES.NELEM(ib) -= 1;
     if (UPDATING.IUPDATE_MODE != 1) {
       CHOOSE_ELEMENT(1);
+      SET_ELEMENT_SWITCHES();
       if (BRANCHES.NELEM(ib) == 1) CLEAR_PROPORTIONS(ib);
       DRAW();
     }

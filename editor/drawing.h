@@ -57,6 +57,12 @@ void ANNOTATE(const Text<N>& T, float X, float Y, float Z, float XW, float YH, f
 // The readable text angle of a branch direction: within -60 .. 120 degrees.
 void BEST_ANGLE(float TANGLE, float& TANGLE2);
 
+// The symbol of the element in slot J by its kind, starting at (X, Y), along
+// TANGLE degrees, SIZE long, in colour EC (selected by the caller); a closed
+// isolating valve in red, except while erasing (EC white). Nothing for a
+// kind outside 1..18.
+void ELEMENT_SYMBOL(int J, float X, float Y, float TANGLE, float SIZE, int EC);
+
 // ---- Element symbols: start point, branch direction (degrees), length ----
 // Lines in the colour selected by the caller; fills in ICOL; IFLOW = 0 the
 // element's normal direction.

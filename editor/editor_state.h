@@ -105,6 +105,7 @@ struct XYS_BLOCK {
 
 // The element strip of the element dialog: its left edge and slot width.
 struct IDENTIFY_ELEMENT_BLOCK {
+  int IEL_START = 0;  // the first element shown
   float XLEFT = 0.0f, XSTEP = 0.0f;
 };
 

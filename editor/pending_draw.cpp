@@ -7,8 +7,6 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
-void DRAW1D() {}
-
 void DRAW3D() {}
 
 void MARK_POINT(int /*IWHICH*/) {}

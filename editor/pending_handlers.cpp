@@ -43,5 +43,3 @@ void FIX_TEXT() {}
 void FIX_JOINT() {}
 
 void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }
-void ELEMENT_DATA1(char&, float, float, int) {}
-void SELECT_ELEMENT(int) {}

@@ -48,6 +48,7 @@ struct ModelState {
 };
 
 ModelState SAVED;
+ModelState CANCEL_COPY;  // the element dialog's, apart from the readers'
 
 template <typename F>
 void each(ModelState& s, F f) {
@@ -96,4 +97,12 @@ void SAVE_MODEL_STATE() {
 
 void RESTORE_MODEL_STATE() {
   each(SAVED, [](auto& copy, auto& live) { live = copy; });
+}
+
+void SAVE_CANCEL_COPY() {
+  each(CANCEL_COPY, [](auto& copy, auto& live) { copy = live; });
+}
+
+void RESTORE_CANCEL_COPY() {
+  each(CANCEL_COPY, [](auto& copy, auto& live) { live = copy; });
 }

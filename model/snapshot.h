@@ -5,3 +5,7 @@
 
 void SAVE_MODEL_STATE();
 void RESTORE_MODEL_STATE();
+// A second copy, the element dialog's: what Cancel puts back. Neither copy
+// overwrites the other.
+void SAVE_CANCEL_COPY();
+void RESTORE_CANCEL_COPY();
