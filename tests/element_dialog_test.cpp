@@ -382,3 +382,26 @@ TEST_F(ElementDialog, TheStripPicksTheElementUnderTheCursor) {
     w.press("&Ok");
   });
 }
+
+TEST_F(ElementDialog, AScrolledStripPicksByItsSlots) {
+  while (BRANCHES.NELEM(3) < 25) {
+    INSERT_ELEMENT_GAP(3, 1);
+    SET_DEFAULT_ELEMENT(3, 1);
+  }
+  in_network([] {
+    gui_test::answer("Element details", [](gui_test::Window& w) {
+      EXPECT_EQ(IDENTIFY_ELEMENT.IEL_START, 13);
+      EXPECT_FLOAT_EQ(IDENTIFY_ELEMENT.XLEFT, -103.0f);
+      // Pixel 204 is x 36.4 mm: (36.4 + 103) / 9 = 15.5, element 16.
+      gui_test::mouse(2, gui_test::Mouse::LEFT_DOWN, 204, 50);
+      gui_test::mouse(2, gui_test::Mouse::LEFT_UP, 204, 50);
+      EXPECT_EQ(ELEMENTS.ID_ELEM, 16);
+      EXPECT_EQ(w.field(7), "16");
+      w.press("&Cancel");
+    });
+    BRANCHES.ID_CURRENT = 3;
+    ELEMENTS.ID_ELEM = 20;
+    char ch = ' ';
+    ELEMENT_DATA1(ch, 0, 0, 1);
+  });
+}
