@@ -124,6 +124,8 @@ void APPLY_PANEL_DEFAULTS();
 void ROUND_PANEL_VALUES();
 
 // ---- The element dialog "Element details" ----
+// The palette's pictures, known to the window layer by name ("PUMP1" .. "GENR1").
+void REGISTER_ELEMENT_PICTURES();
 void PREVENT_CLOSE();
 void SET_NOT_OK();
 void SET_OK();

@@ -144,6 +144,8 @@ void open_strip_window(gui::Window& w) {
 }
 
 int show_dialog() {
+  static const bool registered = (REGISTER_ELEMENT_PICTURES(), true);
+  (void)registered;
   DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
   PIPE_ROUGH_BLOCK& P = PIPE_ROUGH;
   PIPE_ROUGH_UNITS_BLOCK& U = PIPE_ROUGH_UNITS;

@@ -2,6 +2,7 @@
 // click on a branch in graph window 1 in the element details mode.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -404,4 +405,88 @@ TEST_F(ElementDialog, AScrolledStripPicksByItsSlots) {
     char ch = ' ';
     ELEMENT_DATA1(ch, 0, 0, 1);
   });
+}
+
+namespace {
+
+// A network made elsewhere: junctions 1, 2, 3 at (0,0), (10,0), (5,8);
+// branches 1-2, 2-3, 3-1 of 100 mm and 0.046 mm; branch 1 a positive
+// displacement pump of 36 m3/h, branch 2 a 100 m pipe, branch 3 empty;
+// 1.5 bar at junction 1; no fluid data (998.14 kg/m3 is assumed).
+void pump_triangle() {
+  NEW_SYSTEM1();
+  add_junction(1, 0, 0);
+  add_junction(2, 10, 0);
+  add_junction(3, 5, 8);
+  JUNCTIONS.JUNC_REF = 4;
+  add_branch(1, 2, {KIND_PD_PUMP});
+  add_branch(2, 3, {KIND_PIPE});
+  add_branch(3, 1, {});
+  for (int b = 1; b <= 3; ++b) BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+  for (int j = 1; j <= 2; ++j) ELEMENTS.IEL_DATA(1, j) = 1;
+  ELEMENTS.EL_DATA(3, 1) = 36.0f;
+  ELEMENTS.EL_DATA(2, 2) = 100.0f;
+  for (int j = 1; j <= 2; ++j) ELEMENTS_TEXT.ELEMENT_NAME(j) = "";
+  PFDAT.NREFPR = 1;
+  PFDA3.IDRNOL(1) = 1;
+  PFDA3.RNOINP(1) = 1.5f;
+}
+
+float junction_bar(int id) {
+  float p = 0.0f;
+  int istat = 1;
+  FIND_PRESSURE(id, p, istat);
+  EXPECT_EQ(istat, 0) << id;
+  return p;
+}
+
+}  // namespace
+
+TEST_F(ElementDialog, AValveAddedInTheDialogTakesPartInTheAnalysis) {
+  const std::string dir = test_folder();
+  pump_triangle();
+  // Opened from its file, as the user opens it.
+  const std::string made = dir + "/made_elsewhere.vlm";
+  FILE_TO_OPEN.STORE_FILE = made;
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  NEW_SYSTEM1();
+  FILE_TO_OPEN.STORE_FILE = made;
+  ASSERT_EQ(READ_NETWORK(), 0);
+  DRAWING_TOOLS.IELEM_DET = 1;
+  in_network([] {
+    click_at(2.5f, 4.0f, [](gui_test::Window& w) {  // branch 3: given its pipe
+      EXPECT_EQ(BRANCHES.ID_CURRENT, 3);
+      EXPECT_EQ(w.field(7), "1");
+      EXPECT_EQ(w.field(9), "Pipe");
+      w.press("&Ok");
+    });
+    click_at(7.5f, 4.0f, [](gui_test::Window& w) {  // branch 2: a gate valve "V1" after the pipe
+      EXPECT_EQ(BRANCHES.ID_CURRENT, 2);
+      w.press("&Add Element");
+      w.click_picture("Gate valve");
+      w.set_field(8, "V1");
+      w.press("&Ok");
+    });
+  });
+  ASSERT_EQ(BRANCHES.NELEM(2), 2);
+  ASSERT_EQ(BRANCHES.NELEM(3), 1);
+  const std::string in = dir + "/triangle.vlm", out = dir + "/analysed.vlm";
+  FILE_TO_OPEN.STORE_FILE = in;
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  const std::string command = std::string(VELMOR_ANALYSE) + " '" + in + "' '" + out + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  NEW_SYSTEM1();
+  FILE_TO_OPEN.STORE_FILE = out;
+  ASSERT_EQ(READ_NETWORK(), 0);
+  // 36 m3/h at 998.14 kg/m3 is 9.9814 kg/s in every branch.
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) EXPECT_NEAR(PFDA7.Q0(ii), 9.9814, 1e-3) << ii;
+  // Junction 2 = 1.5 + the pipe's 0.1582 bar (Colebrook, f 0.01956,
+  // Re 126 822, v 1.2732 m/s) + the built-in gate's K 0.15 times v2/2g,
+  // 0.0012 bar (python3 from the formulas).
+  EXPECT_NEAR(junction_bar(2), 1.6595f, 1e-4);
+  EXPECT_NEAR(junction_bar(3), 1.5f, 1e-4);
+  // Reopened: branch 2 holds the pipe and "V1".
+  EXPECT_EQ(ELEMENTS.ITYPE_EL(IGET_JPOS(2, 1)), KIND_PIPE);
+  EXPECT_EQ(ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)), 6);
+  EXPECT_EQ(element_name(2, 2), "V1");
 }
