@@ -125,7 +125,7 @@ void build_palette(gui::Window& w, double column, double row) {
                                        "Angle valve", "Check valve", "Control valve", "Nozzle",
                                        "Filter", "Orifice", "Reservoir", "Heat exchanger - Cold",
                                        "Heat exchanger - Hot", "General"};
-  constexpr double ROW_STEP = 2.9;  // a 40-pixel button in character rows
+  constexpr double ROW_STEP = 2.15;  // a 40-pixel button in character rows
   w.begin_radio_group();
   for (int k = 1; k <= 18; ++k) {
     if ((k - 1) % 3 == 0) w.at(column, row + ROW_STEP * ((k - 1) / 3));
@@ -191,7 +191,9 @@ int show_dialog() {
       .control_background(gui::WHITE)
       .text_field(ELEM_NAME.ELEMENT_DUMMY, 12)
       .read_only();
-  build_palette(w, 56.0, 3.5);
+  // Right of the panel frame: the layer's characters are narrower than the
+  // 530-pixel frame's 56 columns.
+  build_palette(w, 72.0, 3.5);
   w.at(1, 5)
       .frame(ELEMENT_PANEL_WIDTH, ELEMENT_PANEL_HEIGHT, ELEMENT_PANEL_FRAME)
       .at(1, 19)
