@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "dialogs/dialogs.h"
-#include "editor/editor.h"  // upward: DRAWING_TOOLS, DRAW, DRAW_BRANCH, colours
 #include "graphics/device.h"
 #include "model/model.h"
 #include "platform/format.h"
@@ -149,18 +148,6 @@ bool ELEMENT_DIALOG_CAN_SHOW(int IBR) {
   return BRANCHES.NELEM(IBR) > 0 || LAST_ELEMENT_SLOT() < MAX_ELEMENTS;
 }
 
-void SET_ELEMENT_SWITCHES() {
-  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
-  const int n = BRANCHES.NELEM(BRANCHES.ID_CURRENT);
-  D.IGREY_PREV_EL = ELEMENTS.ID_ELEM == 1 ? 0 : 1;
-  D.IGREY_NEXT_EL = ELEMENTS.ID_ELEM == n ? 0 : 1;
-  D.IGREY_DEL_EL = std::min(n, 2) - 1;
-  gui::window_update(D.IGREY_PREV_EL);
-  gui::window_update(D.IGREY_NEXT_EL);
-  gui::window_update(D.IGREY_DEL_EL);
-  gui::window_update(ELEMENTS.ID_ELEM);
-}
-
 bool ELEMENT_DIALOG_SHOW_BRANCH() {
   const int ib = BRANCHES.ID_CURRENT;
   if (!ELEMENT_DIALOG_CAN_SHOW(ib)) return false;
@@ -171,18 +158,18 @@ bool ELEMENT_DIALOG_SHOW_BRANCH() {
   ELEMENTS.ID_ELEM = std::clamp(ELEMENTS.ID_ELEM, 1, BRANCHES.NELEM(ib));
   SET_ELEMENT_SWITCHES();
   // The strip is drawn in the row view whatever view the caller is in.
-  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
   const int mode = D.IDRAW_MODE;
   if (D.IDRAW_MODE % 2 == 0) D.IDRAW_MODE += 1;
   SELECT_GRAPH_WINDOW(2);
   CHOOSE_ELEMENT(1);
-  DRAW();  // upward
+  DRAW();
   D.IDRAW_MODE = mode;
   return true;
 }
 
 void SET_BRANCH_SWITCHES() {
-  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
   D.IGREY_PREV = BRANCHES.ID_CURRENT == 1 ? 0 : 1;
   D.IGREY_NEXT = BRANCHES.ID_CURRENT == BRANCHES.NBRANCH ? 0 : 1;
   gui::window_update(D.IGREY_PREV);
@@ -196,12 +183,12 @@ static int step_branch(int delta) {
   UPDATE_ELEMENT();
   // An empty branch that cannot get its pipe (the list is full) is not entered.
   if (target == BRANCHES.ID_CURRENT || !ELEMENT_DIALOG_CAN_SHOW(target)) return 1;
-  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
   SELECT_GRAPH_WINDOW(1);
   D.IDRAW_MODE = std::max(D.IDRAW_MODE - 1, 0);
-  DRAW_BRANCH(BRANCHES.ID_CURRENT, IBLUE(), IRED(), IYELLOW());  // upward
+  DRAW_BRANCH(BRANCHES.ID_CURRENT, IBLUE(), IRED(), IYELLOW());
   LOAD_BRANCH_PARAMETERS(target);
-  DRAW_BRANCH(BRANCHES.ID_CURRENT, IWHITE(), IWHITE(), IYELLOW());  // upward
+  DRAW_BRANCH(BRANCHES.ID_CURRENT, IWHITE(), IWHITE(), IYELLOW());
   D.IDRAW_MODE += 1;
   SELECT_GRAPH_WINDOW(2);
   BUILD_DEFAULT_DIAS();

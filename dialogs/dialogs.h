@@ -4,19 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/edit_buffer.h"
 #include "platform/arrays.h"
 #include "platform/text.h"
-
-// Buffers of the branch, diameter and fluid dialogs.
-struct PIPE_ROUGH_BLOCK {
-  double DIA = 0.0, ROUGH = 0.0;    // the Diameter and Roughness boxes
-  double DIA1 = 0.0, ROUGH1 = 0.0;  // rounded copies shown by the element dialog
-  int IREL = 0;                     // 1 = the roughness shown is relative
-  int NDEFAULT = 0;                 // lines in the list of diameters in use
-  int KSELECTED = 0;                // selected line of that list, 0 = none
-  double TEM = 0.0, VIS = 0.0, DEN = 0.0, CP = 0.0, VAP = 0.0;  // the fluid boxes
-  int KFLUID = 0;
-};
 
 // A line of the list of diameters in use: diameter F8.3, blank, roughness
 // F11.9, blank, "Abs" or "Rel"; a value too big for its field widens it.
@@ -31,41 +21,6 @@ struct PIPE_ROUGH_UNITS_BLOCK {
   Array<DEFAULT_DIA_TEXT, 100> DEFAULT_DIA{"DEFAULT_DIA"};
 };
 
-// The element edit buffer: one element at a time.
-struct ELEMENT_GASH_INFO_BLOCK {
-  Array<double, 11> ELEMENT_DATA{"ELEMENT_DATA"};  // EL_DATA widened
-  Array<int, 7> IELEMENT_DATA{"IELEMENT_DATA"};    // IEL_DATA
-  int ID_CENT_PUMP = 0;  // IEL_DATA(2)
-  int IEL_TY_DUMMY = 0;  // kind code
-  int IFLOW_DIR = 0;     // IEL_DATA(3)
-};
-
-struct ELEM_NAME_BLOCK {
-  Text<20> ELEMENT_DUMMY;  // display name of the kind being edited
-};
-
-// The unpacked option flags of the element being edited.
-struct STATE_KV_BLOCK {
-  int IBUILT = 0, IUSER = 0, IKV = 0, IKQ = 0, IGUIDE = 0, IPLUG = 0, ITILT = 0, IDUAL = 0, ISWING = 0,
-      ICHECK = 0, IHEX_TYPE = 0;
-};
-
-struct CONTROL_VALVE_BLOCK {
-  int IFLOW_CONTROL = 0;
-};
-
-// The element palette: 1 for the kind being edited.
-struct PROPS_BLOCK {
-  Array<int, 20> ISELECT{"ISELECT"};
-  Array<int, 20> ISELECT_OLD{"ISELECT_OLD"};
-};
-
-extern PIPE_ROUGH_BLOCK PIPE_ROUGH;
-extern ELEMENT_GASH_INFO_BLOCK ELEMENT_GASH_INFO;
-extern ELEM_NAME_BLOCK ELEM_NAME;
-extern STATE_KV_BLOCK STATE_KV;
-extern CONTROL_VALVE_BLOCK CONTROL_VALVE;
-extern PROPS_BLOCK PROPS;
 extern PIPE_ROUGH_UNITS_BLOCK PIPE_ROUGH_UNITS;
 
 // ---- Branch values of the branch and element dialogs ----
@@ -86,8 +41,6 @@ bool READ_DEFAULT_DIA(std::string_view LINE, double& DIA, double& ROUGH, int& IR
 void ROUND_BRANCH_HEADER();
 // IGREY_PREV / IGREY_NEXT for branch ID_CURRENT.
 void SET_BRANCH_SWITCHES();
-// IGREY_PREV_EL, IGREY_NEXT_EL, IGREY_DEL_EL for element ID_ELEM.
-void SET_ELEMENT_SWITCHES();
 // Whether the element dialog can show branch IBR: it has elements, or a free
 // slot for the pipe an empty branch is given.
 bool ELEMENT_DIALOG_CAN_SHOW(int IBR);
@@ -110,8 +63,6 @@ struct NOT_OK_DATA_BLOCK {
 extern NOT_OK_DATA_BLOCK NOT_OK_DATA;
 
 // ---- Element kinds ----
-// The display name of kind ICODE; blank outside 1..18.
-Text<20> KIND_NAME(int ICODE);
 // Decimals to which kind IKIND's panel shows EL_DATA(ITEM); -1 when it
 // does not show it (and for a code outside 1..18).
 int PANEL_DECIMALS(int IKIND, int ITEM);
@@ -133,9 +84,6 @@ void SET_OK();
 int NOT_OK();
 // Start-up of the dialog: the strip drawn, the element and its panel loaded; 1.
 int IATT();
-// Palette callback: the kind of the button down becomes the element's, its
-// panel shows, the strip is redrawn; 1.
-int IWHICH_PROP();
 // Button callbacks, each 1. Add and Ins store the element shown, then give
 // the branch a default pipe at the end / at the current position; a full
 // element list only warns.
@@ -165,9 +113,31 @@ void RESERVOIR_INPUT();
 // IGEN_MODE 1 heat exchanger, 0 general element.
 void GENERAL_INPUT(int IGEN_MODE);
 
-// Opens the modal "Branch details" dialog for branch ID_CURRENT when CH is
-// blank and IFLAG is not 0 (never for a hidden branch).
+// ---- What the dialogs ask of the program above ----
+// Hooks, set by REGISTER_HOOKS; each routine below keeps its name as a
+// forwarder to its hook and does nothing while the hook is unset.
+struct DIALOGS_HOOKS_BLOCK {
+  void (*DRAW_BRANCH)(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) = nullptr;
+  void (*FIND_FITTING_JOINT_ISO)(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                                 float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                                 float& ZN) = nullptr;
+};
+extern DIALOGS_HOOKS_BLOCK DIALOGS_HOOKS;
+// Branch IBR in the current view: line colour, arrow fill, colour of a hidden branch.
+void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
+// The joint pick in the current view.
+void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                            float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                            float& ZN);
+
+// The dialogs behind the forwarders of the folders below (solver's
+// BRANCH_DATA1: the "Branch details" dialog; the model's IWHICH_PROP: the
+// element dialog's palette callback: the kind of the button down becomes
+// the element's, its panel shows, the strip is redrawn; 1).
+namespace dialogs {
 void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
+int IWHICH_PROP();
+}  // namespace dialogs
 // The "Fluid" dialog of the branch at (RX, RY) (IFLAG 0) when CH is " ";
 // IBUT = the button that closed it.
 void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
@@ -176,19 +146,6 @@ void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
 void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG);
 // Element INEW of the current branch becomes the one the element dialog shows.
 void SELECT_ELEMENT(int INEW);
-// VALUE rounded to N = max(NDEC, 0) decimals, halves away from zero, when
-// |VALUE x 10^N| < 2.1e9; otherwise unchanged.
-void SET_ACCURACY(double& VALUE, int NDEC);
-// Lets the main window close again.
-void ALLOW_CLOSE();
-// Loads element ID_ELEM of branch ID_CURRENT into the edit buffer; III = 1
-// also opens the kind's input panel.
-void CHOOSE_ELEMENT(int III);
-// Stores the edit buffer into element ID_ELEM of branch ID_CURRENT; counts a change.
-void UPDATE_ELEMENT();
-// Removes element ID_ELEM of branch ID_CURRENT when the branch has more than
-// one; counts a change. Returns 1.
-int DELETE_ELEMENT();
 // Removes branch IWHICH and its elements; later branches move down one
 // number; counts a change. Marking the results invalid is the caller's.
 void DELETE_BRANCH(int IWHICH);

@@ -7,7 +7,6 @@
 
 #include "dialogs/dialogs.h"
 #include "dialogs/element_panels.h"
-#include "editor/editor.h"  // upward: DRAWING_TOOLS, MOUSE_STATUS, DRAW, DRAW_BRANCH, the joint pick
 #include "graphics/device.h"
 #include "graphics/kernel.h"
 #include "graphics/view3d.h"
@@ -73,7 +72,7 @@ int go_to(int pos) {
   ELEMENTS.ID_ELEM = pos;
   SET_ELEMENT_SWITCHES();
   CHOOSE_ELEMENT(1);
-  DRAW();  // upward
+  DRAW();
   return 1;
 }
 
@@ -86,14 +85,14 @@ int new_element_at(int pos) {
   SET_DEFAULT_ELEMENT(ib, pos);
   CHOOSE_ELEMENT(1);
   SET_ELEMENT_SWITCHES();
-  DRAW();  // upward
+  DRAW();
   CHANGED();
   return 1;
 }
 
 // The shown view of the network window into VIEWS, as a file save keeps it.
 void keep_view() {
-  if (DRAWING_TOOLS.IDRAW_MODE == 0) {  // upward
+  if (DRAWING_TOOLS.IDRAW_MODE == 0) {
     TRSAVE(VIEWS.ARRAY.plane(1));
   } else {
     TRSAVE_3D(VIEWS.ARRAY_3D);
@@ -102,7 +101,7 @@ void keep_view() {
 }
 
 void restore_view() {
-  if (DRAWING_TOOLS.IDRAW_MODE / 2 == 0) {  // upward
+  if (DRAWING_TOOLS.IDRAW_MODE / 2 == 0) {
     TRREST(VIEWS.ARRAY.plane(1));
   } else {
     TRREST(VIEWS.ARRAY.plane(2));
@@ -130,7 +129,7 @@ void build_palette(gui::Window& w, double column, double row) {
   for (int k = 1; k <= 18; ++k) {
     if ((k - 1) % 3 == 0) w.at(column, row + ROW_STEP * ((k - 1) / 3));
     const char* p = PICTURES[k - 1];
-    w.picture_radio(p, p, p, PROPS.ISELECT(k)).tooltip(TIPS[k - 1]).callback(IWHICH_PROP);
+    w.picture_radio(p, p, p, PROPS.ISELECT(k)).tooltip(TIPS[k - 1]).callback(dialogs::IWHICH_PROP);
   }
 }
 
@@ -146,7 +145,7 @@ void open_strip_window(gui::Window& w) {
 int show_dialog() {
   static const bool registered = (REGISTER_ELEMENT_PICTURES(), true);
   (void)registered;
-  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
   PIPE_ROUGH_BLOCK& P = PIPE_ROUGH;
   PIPE_ROUGH_UNITS_BLOCK& U = PIPE_ROUGH_UNITS;
   gui::Window w;
@@ -222,7 +221,7 @@ int show_dialog() {
 
 }  // namespace
 
-void PREVENT_CLOSE() { DRAWING_TOOLS.IPREVENT_CLOSE = 1; }  // upward
+void PREVENT_CLOSE() { DRAWING_TOOLS.IPREVENT_CLOSE = 1; }
 
 void SET_NOT_OK() { NOT_OK_DATA.YES = false; }
 
@@ -232,7 +231,7 @@ int NOT_OK() { return NOT_OK_DATA.YES ? 0 : 2; }
 
 void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   BRANCHES_BLOCK& B = BRANCHES;
-  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
   // 1-2. The left button only; the branch and element at the click.
   if (CH != ' ') {
     B.ID_CURRENT = 0;
@@ -242,7 +241,7 @@ void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   if (IFLAG == 0) {
     int IWHICH = 0, NJOINT = 0, NJOINT_NEXT = 0;
     float TNEAR = 0, RX1 = 0, RY1 = 0, X = 0, Y = 0, Z = 0, XN = 0, YN = 0, ZN = 0;
-    FIND_FITTING_JOINT_ISO(RX, RY, IWHICH, NJOINT, NJOINT_NEXT, TNEAR, RX1, RY1, X, Y, Z, XN, YN, ZN);  // upward
+    FIND_FITTING_JOINT_ISO(RX, RY, IWHICH, NJOINT, NJOINT_NEXT, TNEAR, RX1, RY1, X, Y, Z, XN, YN, ZN);
     B.ID_CURRENT = IWHICH;
     ELEMENTS.ID_ELEM = std::max(1, std::min(NJOINT, NJOINT_NEXT));
   }
@@ -265,7 +264,7 @@ void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
     return;
   }
   // 6. The branch is erased from the drawing while it is edited.
-  DRAW_BRANCH(ib, IWHITE(), IWHITE(), IYELLOW());  // upward
+  DRAW_BRANCH(ib, IWHITE(), IWHITE(), IYELLOW());
   D.IDRAW_MODE += 1;
   // 7-8. The header and the branch buttons.
   LOAD_BRANCH_PARAMETERS(ib);
@@ -298,31 +297,31 @@ void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   D.IDRAW_MODE = std::max(D.IDRAW_MODE - 1, 0);
   // Ok redraws the network, not only the branch: no label of the invalid
   // results stays.
-  if (ok) DRAW();  // upward
+  if (ok) DRAW();
   ICLEANUP();
   if (!ok) {
     RESTORE_CANCEL_COPY();
     restore_view();
-    OP_MODE.MODE_TEXT = "Modifications cancelled";  // upward
+    OP_MODE.MODE_TEXT = "Modifications cancelled";
     SHOW_STATUS();
-    DRAW();  // upward
+    DRAW();
   }
   ALLOW_CLOSE();
   B.ID_CURRENT = 0;
-  MOUSE_STATUS.ILEFT = 0;  // upward: the release of the opening click went to the dialog
+  MOUSE_STATUS.ILEFT = 0;  // the release of the opening click went to the dialog
   g_closed_by = 0;
 }
 
 int IATT() {
   CONTROL.NTIMES = 0;
   g_count_press = 0;
-  MOUSE_STATUS.ILEFT = 0;  // upward
-  DRAW();                  // upward
+  MOUSE_STATUS.ILEFT = 0;
+  DRAW();
   CHOOSE_ELEMENT(1);
   return 1;
 }
 
-int IWHICH_PROP() {
+int dialogs::IWHICH_PROP() {
   ++g_count_press;
   PROPS_BLOCK& S = PROPS;
   ELEMENT_GASH_INFO_BLOCK& G = ELEMENT_GASH_INFO;
@@ -340,7 +339,7 @@ int IWHICH_PROP() {
   refresh_element();
   ICLEANUP();
   show_kind_panel(G.IEL_TY_DUMMY);
-  DRAW();  // upward
+  DRAW();
   return 1;
 }
 

@@ -43,8 +43,6 @@ bool has_k(int kind) { return (kind >= 5 && kind <= 10) || kind == 12 || kind ==
 
 }  // namespace
 
-Text<20> KIND_NAME(int ICODE) { return is_kind(ICODE) ? PROP_LIST_TEXT.PROPERTIES(1, ICODE) : Text<20>(); }
-
 int PANEL_DECIMALS(int IKIND, int ITEM) {
   if (!is_kind(IKIND) || ITEM < 1 || ITEM > 11) return -1;
   return SHOWN_DECIMALS[IKIND][ITEM];

@@ -1,18 +1,19 @@
-// The dialog services that the model and the solver rely on: rounding, the
-// close guard, and loading, storing and removing the element being edited.
-// The dialogs themselves are filled in with the data-entry side.
+// The dialogs' edit buffers, and the services that load the element being
+// edited into its buffer, store it back and remove it: the element dialog and
+// the model's element mover share them.
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/gui.h"
-#include "solver/solver.h"
 
-void BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {
-  // The "Branch details" dialog comes with the data-entry side.
-}
+PIPE_ROUGH_BLOCK PIPE_ROUGH;
+ELEMENT_GASH_INFO_BLOCK ELEMENT_GASH_INFO;
+ELEM_NAME_BLOCK ELEM_NAME;
+STATE_KV_BLOCK STATE_KV;
+CONTROL_VALVE_BLOCK CONTROL_VALVE;
+PROPS_BLOCK PROPS;
+PUMP_DATA8_BLOCK PUMP_DATA8;
 
 void SET_ACCURACY(double& VALUE, int NDEC) {
   const double R = std::pow(10.0, std::max(NDEC, 0));
@@ -58,6 +59,22 @@ void UPDATE_ELEMENT() {
   ELEMENTS.IEL_DATA(3, j) = ELEMENT_GASH_INFO.IFLOW_DIR;
   UPDATE_LINK_SINGLE(j);
   CHANGED();
+}
+
+Text<20> KIND_NAME(int ICODE) {
+  return ICODE >= 1 && ICODE <= 18 ? PROP_LIST_TEXT.PROPERTIES(1, ICODE) : Text<20>();
+}
+
+void SET_ELEMENT_SWITCHES() {
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
+  const int n = BRANCHES.NELEM(BRANCHES.ID_CURRENT);
+  D.IGREY_PREV_EL = ELEMENTS.ID_ELEM == 1 ? 0 : 1;
+  D.IGREY_NEXT_EL = ELEMENTS.ID_ELEM == n ? 0 : 1;
+  D.IGREY_DEL_EL = std::min(n, 2) - 1;
+  gui::window_update(D.IGREY_PREV_EL);
+  gui::window_update(D.IGREY_NEXT_EL);
+  gui::window_update(D.IGREY_DEL_EL);
+  gui::window_update(ELEMENTS.ID_ELEM);
 }
 
 int DELETE_ELEMENT() {
