@@ -490,3 +490,20 @@ TEST_F(ElementDialog, AValveAddedInTheDialogTakesPartInTheAnalysis) {
   EXPECT_EQ(ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)), 6);
   EXPECT_EQ(element_name(2, 2), "V1");
 }
+
+TEST_F(ElementDialog, AnEmptyBranchWithoutAFreeSlotOpensNothing) {
+  while (LAST_ELEMENT_SLOT() < MAX_ELEMENTS) {
+    INSERT_ELEMENT_GAP(3, 1);
+    SET_DEFAULT_ELEMENT(3, 1);
+  }
+  in_network([] {
+    BRANCHES.ID_CURRENT = 2;
+    ELEMENTS.ID_ELEM = 1;
+    char ch = ' ';
+    ELEMENT_DATA1(ch, 0, 0, 1);
+  });
+  EXPECT_EQ(gui_test::opened_captions().size(), 1u);  // the network window only
+  EXPECT_EQ(BRANCHES.NELEM(2), 0);
+  EXPECT_EQ(BRANCHES.ID_CURRENT, 0);
+  EXPECT_EQ(DRAWING_TOOLS.IPREVENT_CLOSE, 0);
+}
