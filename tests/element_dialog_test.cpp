@@ -274,7 +274,14 @@ TEST_F(ElementDialog, ThePaletteSetsTheKindOnce) {
 
 TEST_F(ElementDialog, OkInvalidatesTheResults) {
   PFDAT.ICAL = 1;
-  open_on(1, [](gui_test::Window& w) { w.press("&Ok"); });
+  MAT4 before, after;
+  in_network([&] {
+    TRSAVE(before);
+    click_at(30, 10, [](gui_test::Window& w) { w.press("&Ok"); });
+    TRSAVE(after);
+  });
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j) EXPECT_EQ(after(i, j), before(i, j)) << "the network window's view";
   EXPECT_EQ(PFDAT.ICAL, 0);
   EXPECT_EQ(DRAWING_TOOLS.IDRAW_MODE, 0);
   EXPECT_EQ(DRAWING_TOOLS.IPREVENT_CLOSE, 0);
