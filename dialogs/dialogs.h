@@ -1,13 +1,139 @@
 // What the dialogs folder offers the rest of the program.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "model/edit_buffer.h"
 #include "platform/arrays.h"
 #include "platform/text.h"
 
+// A line of the list of diameters in use: diameter F8.3, blank, roughness
+// F11.9, blank, "Abs" or "Rel"; a value too big for its field widens it.
+using DEFAULT_DIA_TEXT = Text<48>;
+
+// Unit texts, names and the list of diameters in use of the branch dialogs.
+struct PIPE_ROUGH_UNITS_BLOCK {
+  Array<Text<6>, 3> UNITS{"UNITS"};  // diameter, absolute and relative roughness
+  Text<6> ROUGH_UNIT;                // the unit shown after the roughness
+  Text<40> DUMMY;                    // the name box
+  Text<40> DUMMY1;                   // the name the element dialog shows
+  Array<DEFAULT_DIA_TEXT, 100> DEFAULT_DIA{"DEFAULT_DIA"};
+};
+
+extern PIPE_ROUGH_UNITS_BLOCK PIPE_ROUGH_UNITS;
+
+// ---- Branch values of the branch and element dialogs ----
+// Unit texts "mm", "mm", "[-]"; then, for 1 <= IWHICH <= NBRANCH, branch
+// IWHICH becomes current and its diameter, roughness (IREL, ROUGH_UNIT) and
+// name go into the boxes and the element dialog's copies, shown at once.
+void LOAD_BRANCH_PARAMETERS(int IWHICH);
+// The list of diameters in use (DEFAULT_DIA, NDEFAULT), one line per distinct
+// pair, by diameter, roughness, "Abs" before "Rel"; "No diameters found!"
+// when no branch has one. KSELECTED = 0.
+void BUILD_DEFAULT_DIAS();
+// The line of one diameter and signed roughness, and the values read back
+// from a line (false when it holds no numbers, e.g. "No diameters found!").
+std::string DEFAULT_DIA_LINE(float DIA, float ROUGH);
+bool READ_DEFAULT_DIA(std::string_view LINE, double& DIA, double& ROUGH, int& IREL);
+// The element dialog's header copies rounded for display: DIA1 to 3
+// decimals, ROUGH1 to 5 (mm) or 9 (relative).
+void ROUND_BRANCH_HEADER();
+// IGREY_PREV / IGREY_NEXT for branch ID_CURRENT.
+void SET_BRANCH_SWITCHES();
+// Whether the element dialog can show branch IBR: it has elements, or a free
+// slot for the pipe an empty branch is given.
+bool ELEMENT_DIALOG_CAN_SHOW(int IBR);
+// The element dialog follows branch ID_CURRENT: an empty branch gets a
+// default pipe, ID_ELEM is clamped to its elements, the element switches
+// are set, the element is loaded with its panel (CHOOSE_ELEMENT(1)) and the
+// strip is drawn in graphics window 2 (which stays selected). False, and
+// nothing done, when the branch is empty and the list full.
+bool ELEMENT_DIALOG_SHOW_BRANCH();
+// "&Prev Branch" and "&Next Branch" of the element dialog: store the
+// element, move to the neighbouring branch and show it; 1.
+int PREV1();
+int NEXT1();
+
+// "&Ok" and "&Cancel" close the element dialog only while YES is true (the
+// pump dialog clears it while it runs).
+struct NOT_OK_DATA_BLOCK {
+  bool YES = true;
+};
+extern NOT_OK_DATA_BLOCK NOT_OK_DATA;
+
+// ---- Element kinds ----
+// Decimals to which kind IKIND's panel shows EL_DATA(ITEM); -1 when it
+// does not show it (and for a code outside 1..18).
+int PANEL_DECIMALS(int IKIND, int ITEM);
+// The option defaults of the buffer's kind, each rule reading the flags as
+// the element had them; a pipe's or bend's bend ratio <= 1e-6 becomes 1.5,
+// a control valve's head change 0.
+void APPLY_PANEL_DEFAULTS();
+// The buffer's values that its kind's panel shows, rounded in place to the
+// kind's decimals (K to them or to 6 significant digits, whichever keeps more).
+void ROUND_PANEL_VALUES();
+
+// ---- The element dialog "Element details" ----
+// The palette's pictures, known to the window layer by name ("PUMP1" .. "GENR1").
+void REGISTER_ELEMENT_PICTURES();
+void PREVENT_CLOSE();
+void SET_NOT_OK();
+void SET_OK();
+// Callback of "&Ok" and "&Cancel": 0 (close) while YES, else 2.
+int NOT_OK();
+// Start-up of the dialog: the strip drawn, the element and its panel loaded; 1.
+int IATT();
+// Button callbacks, each 1. Add and Ins store the element shown, then give
+// the branch a default pipe at the end / at the current position; a full
+// element list only warns.
+int ADD_ELEMENT();
+int INSERT_ELEMENT();
+int START_EL();
+int PREV_EL();
+int NEXT_EL();
+int END_EL();
+// "&Edit Branch": the branch dialog for the current branch, then the
+// element dialog follows the branch current after it.
+int EDIT_BRANCH();
+
+// ---- Input panels of the element kinds, shown in the element dialog's frame ----
+void CENTRIPUMP_INPUT();
+void PDPUMP_INPUT();
+void PIPE_INPUT();
+void BEND_INPUT();
+void VALVE1_INPUT();
+void VALVE2_INPUT();
+void VALVE3_INPUT();
+void CONTROL_INPUT();
+void NOZZLE_INPUT();
+void FILTER_INPUT();
+void ORIFICE_INPUT();
+void RESERVOIR_INPUT();
+// IGEN_MODE 1 heat exchanger, 0 general element.
+void GENERAL_INPUT(int IGEN_MODE);
+
+// ---- What the dialogs ask of the program above ----
+// Hooks, set by REGISTER_HOOKS; each routine below keeps its name as a
+// forwarder to its hook and does nothing while the hook is unset.
+struct DIALOGS_HOOKS_BLOCK {
+  void (*DRAW_BRANCH)(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) = nullptr;
+  void (*FIND_FITTING_JOINT_ISO)(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                                 float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                                 float& ZN) = nullptr;
+};
+extern DIALOGS_HOOKS_BLOCK DIALOGS_HOOKS;
+// Branch IBR in the current view: line colour, arrow fill, colour of a hidden branch.
+void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
+// The joint pick in the current view.
+void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                            float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                            float& ZN);
+
 // The dialogs behind the forwarders of the folders below (solver's
 // BRANCH_DATA1: the "Branch details" dialog; the model's IWHICH_PROP: the
-// element dialog's palette and panel).
+// element dialog's palette callback: the kind of the button down becomes
+// the element's, its panel shows, the strip is redrawn; 1).
 namespace dialogs {
 void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
 int IWHICH_PROP();

@@ -3,5 +3,3 @@
 #include "dialogs/dialogs.h"
 
 void dialogs::BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {}  // not in the program yet
-
-int dialogs::IWHICH_PROP() { return 1; }  // not in the program yet

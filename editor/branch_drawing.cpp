@@ -96,8 +96,10 @@ void branch_labels(int I, float LX, float LY, float TANGLE, float TANGLE2) {
   if (T.IBRANCH_NAM == 1) ANNOTATE(BRANCHES_TEXT.BRANCH_NAMES(I), LX, LY, 0, W, H, TANGLE);
 }
 
-// The symbol of the element in slot J, starting at (X, Y), in colour EC.
-void element_symbol(int J, float X, float Y, float TANGLE, float SIZE, int EC) {
+
+}  // namespace
+
+void ELEMENT_SYMBOL(int J, float X, float Y, float TANGLE, float SIZE, int EC) {
   const int kind = ELEMENTS.ITYPE_EL(J);
   const int IFLOW = ELEMENTS.IEL_DATA(3, J);
   // Red for a closed valve, except while erasing, so that erasing erases it.
@@ -138,8 +140,6 @@ void element_symbol(int J, float X, float Y, float TANGLE, float SIZE, int EC) {
   }
 }
 
-}  // namespace
-
 void BEST_ANGLE(float TANGLE, float& TANGLE2) {
   if (TANGLE > 120.0f)
     TANGLE2 = TANGLE - 180.0f;
@@ -157,7 +157,7 @@ void ANNOTATE(std::string_view TEXT, float XPOS, float YPOS, float ZPOS, float X
   PLOT_TEXT_CC_3D(TEXT, XPOS, YPOS, ZPOS, XWID, YHGT, TANGLE2);
 }
 
-void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) {
+void editor::DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) {
   if (DRAWING_TOOLS.IDRAW_MODE < 2)
     DRAW_BRANCH_2D(IBR, ICOLOUR, IARROW_COLOUR, IGHOST);
   else
@@ -278,7 +278,7 @@ void DRAW_BRANCH_2D(int I, int ICOLOUR, int IARROW_COLOUR, int IGHOST) {
     if (II == n && end_code != 0)
       DRAW_RED2A(xb, yb, 0, TANGLE, FS, fitting_colour(ICOUNT_END == 1 && DIAM_AT_END > 0));
 
-    element_symbol(J, sx, sy, TANGLE, SIZE, EC);
+    ELEMENT_SYMBOL(J, sx, sy, TANGLE, SIZE, EC);
     P0 = P1;
     COLOUR(C);
   }

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "dialogs/dialogs.h"
 #include "graphics/device.h"
 #include "platform/text.h"
 
@@ -34,8 +35,10 @@ struct HIGHLIGHT_ELEMENT_BLOCK {
 extern HIGHLIGHT_ELEMENT_BLOCK HIGHLIGHT_ELEMENT;
 
 // Branch IBR in the current view: line colour, arrow fill, colour of a hidden
-// branch.
+// branch (DRAW_BRANCH, the dialogs' forwarder, reaches it).
+namespace editor {
 void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
+}
 void DRAW_BRANCH_2D(int I, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
 // TEXT centred on the anchor along a branch of direction TANGLE degrees,
 // turned so that it reads from left to right; characters in paper mm.
@@ -46,6 +49,12 @@ void ANNOTATE(const Text<N>& T, float X, float Y, float Z, float XW, float YH, f
 }
 // The readable text angle of a branch direction: within -60 .. 120 degrees.
 void BEST_ANGLE(float TANGLE, float& TANGLE2);
+
+// The symbol of the element in slot J by its kind, starting at (X, Y), along
+// TANGLE degrees, SIZE long, in colour EC (selected by the caller); a closed
+// isolating valve in red, except while erasing (EC white). Nothing for a
+// kind outside 1..18.
+void ELEMENT_SYMBOL(int J, float X, float Y, float TANGLE, float SIZE, int EC);
 
 // ---- Element symbols: start point, branch direction (degrees), length ----
 // Lines in the colour selected by the caller; fills in ICOL; IFLOW = 0 the

@@ -23,10 +23,13 @@ void FIND_FITTING_JOINT(float RX, float RY, int& IWHICH, int& NJOINT, int& NJOIN
                         float& RX1, float& RY1, float& X, float& Y, float& Z);
 // Dialog that moves a joint along its element (isometric view, left click).
 void SLIDE_NODE(char CH, float RX, float RY);
-// The joint pick in the current view.
+// The joint pick in the current view (FIND_FITTING_JOINT_ISO, the dialogs'
+// forwarder, reaches it).
+namespace editor {
 void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
                             float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
                             float& ZN);
+}
 // Runs the commands of BATCH_FILE on unit ICHAN; IREAD = 1 when its READ
 // command named the next file to run (then in BATCH_FILE). (The solver's
 // forwarder BATCH_PROCESS reaches it.)

@@ -7,11 +7,6 @@
 #include "platform/arrays.h"
 #include "platform/text.h"
 
-// 1 while the left or right button is held over the network drawing.
-struct MOUSE_STATUS_BLOCK {
-  int ILEFT = 0, IRIGHT = 0;
-};
-
 // The zoom window's rubber band: started at the anchor, last drawn to the
 // opposite corner (RXOLD, RYOLD).
 struct XYS_BLOCK {
@@ -21,6 +16,7 @@ struct XYS_BLOCK {
 
 // The element strip of the element dialog: its left edge and slot width.
 struct IDENTIFY_ELEMENT_BLOCK {
+  int IEL_START = 0;  // the first element shown
   float XLEFT = 0.0f, XSTEP = 0.0f;
 };
 
@@ -97,7 +93,6 @@ extern BRANCH_START_BLOCK BRANCH_START;
 extern SCREEN_SIZING_BLOCK SCREEN_SIZING;
 extern TWIN_SCREEN_BLOCK TWIN_SCREEN;
 extern TEXT_SIZING_BLOCK TEXT_SIZING;
-extern MOUSE_STATUS_BLOCK MOUSE_STATUS;
 extern XYS_BLOCK XYS;
 extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;

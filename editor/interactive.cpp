@@ -10,7 +10,8 @@
 #include "solver/solver.h"
 
 int UPDATE_TIME() {
-  if (NOUPDATE.INONE == 0) return 2;
+  // Nothing while busy or while the element dialog holds a half-edited branch.
+  if (NOUPDATE.INONE == 0 || DRAWING_TOOLS.IPREVENT_CLOSE == 1) return 2;
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 1 && DRAWING_TOOLS.IN_CALCULATE == 0) CALC_INTERACTIVE();
   return 2;
 }

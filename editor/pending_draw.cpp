@@ -2,7 +2,6 @@
 // its callers need) and leaves everything as it is.
 #include "editor/editor.h"
 
-void DRAW1D() {}  // not in the program yet
 
 void DRAW3D() {}  // not in the program yet
 

@@ -30,5 +30,3 @@ void FIX_BRANCH() {}  // not in the program yet
 void FIX_JOINT() {}  // not in the program yet
 
 void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }  // not in the program yet
-void ELEMENT_DATA1(char&, float, float, int) {}  // not in the program yet
-void SELECT_ELEMENT(int) {}  // not in the program yet

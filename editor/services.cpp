@@ -9,7 +9,7 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
-void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+void editor::FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
                             float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
                             float& ZN) {
   // The plan pick in every view; the joint's own 3-D point with it.

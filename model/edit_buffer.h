@@ -73,8 +73,8 @@ struct PUMP_DATA8_BLOCK {
 
 extern PUMP_DATA8_BLOCK PUMP_DATA8;
 
-// VALUE rounded to NDEC decimals, halves away from zero, when
-// |VALUE x 10^NDEC| < 2.1e9; otherwise unchanged.
+// VALUE rounded to N = max(NDEC, 0) decimals, halves away from zero, when
+// |VALUE x 10^N| < 2.1e9; otherwise unchanged.
 void SET_ACCURACY(double& VALUE, int NDEC);
 // Lets the main window close again.
 void ALLOW_CLOSE();
@@ -86,3 +86,8 @@ void UPDATE_ELEMENT();
 // Removes element ID_ELEM of branch ID_CURRENT when the branch has more than
 // one; counts a change. Returns 1.
 int DELETE_ELEMENT();
+// The element dialog's switches IGREY_PREV_EL, IGREY_NEXT_EL, IGREY_DEL_EL
+// for element ID_ELEM of branch ID_CURRENT, shown at once.
+void SET_ELEMENT_SWITCHES();
+// The display name of kind ICODE; blank outside 1..18.
+Text<20> KIND_NAME(int ICODE);

@@ -1,9 +1,11 @@
 // The dialogs' edit buffers, and the services that load the element being
 // edited into its buffer, store it back and remove it: the element dialog and
 // the model's element mover share them.
+#include <algorithm>
 #include <cmath>
 
 #include "model/model.h"
+#include "platform/gui.h"
 
 PIPE_ROUGH_BLOCK PIPE_ROUGH;
 ELEMENT_GASH_INFO_BLOCK ELEMENT_GASH_INFO;
@@ -14,9 +16,10 @@ PROPS_BLOCK PROPS;
 PUMP_DATA8_BLOCK PUMP_DATA8;
 
 void SET_ACCURACY(double& VALUE, int NDEC) {
-  double scaled = VALUE * std::pow(10.0, NDEC);
+  const double R = std::pow(10.0, std::max(NDEC, 0));
+  const double scaled = VALUE * R;
   if (std::fabs(scaled) >= 2.1e9) return;
-  VALUE = std::round(scaled) / std::pow(10.0, NDEC);
+  VALUE = std::trunc(scaled + std::copysign(0.5, VALUE)) / R;
 }
 
 void ALLOW_CLOSE() { DRAWING_TOOLS.IPREVENT_CLOSE = 0; }
@@ -27,9 +30,9 @@ void CHOOSE_ELEMENT(int III) {
   int j = current_slot();
   int kind = ELEMENTS.ITYPE_EL(j);
   PROPS.ISELECT.fill(0);
-  if (kind >= 1 && kind <= 20) PROPS.ISELECT(kind) = 1;
+  if (kind >= 1 && kind <= 18) PROPS.ISELECT(kind) = 1;
   ELEMENT_GASH_INFO.IEL_TY_DUMMY = kind;
-  ELEM_NAME.ELEMENT_DUMMY = (kind >= -4 && kind <= 18) ? PROP_LIST_TEXT.PROPERTIES(1, kind) : Text<20>();
+  ELEM_NAME.ELEMENT_DUMMY = KIND_NAME(kind);
   ELEMENTS_TEXT.ELEMENT_NAME_DUMMY = ELEMENTS_TEXT.ELEMENT_NAME(j);
   for (int i = 1; i <= 11; ++i) ELEMENT_GASH_INFO.ELEMENT_DATA(i) = ELEMENTS.EL_DATA(i, j);
   for (int i = 1; i <= 7; ++i) ELEMENT_GASH_INFO.IELEMENT_DATA(i) = ELEMENTS.IEL_DATA(i, j);
@@ -40,6 +43,7 @@ void CHOOSE_ELEMENT(int III) {
                CONTROL_VALVE.IFLOW_CONTROL, F.ICHECK, F.IHEX_TYPE);
   F.IUSER = 1 - F.IBUILT;
   if (III == 1) IWHICH_PROP();
+  gui::window_update(ELEMENTS_TEXT.ELEMENT_NAME_DUMMY);
 }
 
 void UPDATE_ELEMENT() {
@@ -57,6 +61,22 @@ void UPDATE_ELEMENT() {
   CHANGED();
 }
 
+Text<20> KIND_NAME(int ICODE) {
+  return ICODE >= 1 && ICODE <= 18 ? PROP_LIST_TEXT.PROPERTIES(1, ICODE) : Text<20>();
+}
+
+void SET_ELEMENT_SWITCHES() {
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
+  const int n = BRANCHES.NELEM(BRANCHES.ID_CURRENT);
+  D.IGREY_PREV_EL = ELEMENTS.ID_ELEM == 1 ? 0 : 1;
+  D.IGREY_NEXT_EL = ELEMENTS.ID_ELEM == n ? 0 : 1;
+  D.IGREY_DEL_EL = std::min(n, 2) - 1;
+  gui::window_update(D.IGREY_PREV_EL);
+  gui::window_update(D.IGREY_NEXT_EL);
+  gui::window_update(D.IGREY_DEL_EL);
+  gui::window_update(ELEMENTS.ID_ELEM);
+}
+
 int DELETE_ELEMENT() {
   int ib = BRANCHES.ID_CURRENT;
   if (BRANCHES.NELEM(ib) > 1) {
@@ -68,6 +88,7 @@ int DELETE_ELEMENT() {
     BRANCHES.NELEM(ib) -= 1;
     if (UPDATING.IUPDATE_MODE != 1) {
       CHOOSE_ELEMENT(1);
+      SET_ELEMENT_SWITCHES();
       if (BRANCHES.NELEM(ib) == 1) CLEAR_PROPORTIONS(ib);
       DRAW();
     }

@@ -45,7 +45,6 @@ int NO_CLOSE() {
   } else if (answer != 2) {
     return 2;
   }
-  FILE_DELETE("cancel$$$.vlm");
   return 0;
 }
 

@@ -14,6 +14,7 @@ struct ModelState {
 };
 
 ModelState SAVED;
+ModelState CANCEL_COPY;  // the element dialog's, apart from the readers'
 
 }  // namespace
 
@@ -36,4 +37,12 @@ void RESET_MODEL_TABLES() {
 #undef VELMOR_RESET
   RESET_TABLE(SAVED);
   FORGET_OPEN_FILE();
+}
+
+void SAVE_CANCEL_COPY() {
+  each(CANCEL_COPY, [](auto& copy, auto& live) { copy = live; });
+}
+
+void RESTORE_CANCEL_COPY() {
+  each(CANCEL_COPY, [](auto& copy, auto& live) { live = copy; });
 }

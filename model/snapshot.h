@@ -22,3 +22,7 @@ void SAVE_MODEL_STATE();
 void RESTORE_MODEL_STATE();
 // Every table of the model to its start value (the hooks stay).
 void RESET_MODEL_TABLES();
+// A second copy, the element dialog's: what Cancel puts back. Neither copy
+// overwrites the other.
+void SAVE_CANCEL_COPY();
+void RESTORE_CANCEL_COPY();

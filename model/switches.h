@@ -103,7 +103,15 @@ struct MOVE_JUNCTION_BLOCK {
 };
 
 
+// 1 while the left or right button is held over the network drawing (the
+// element dialog frees the left one: the release of its opening click goes
+// to the dialog).
+struct MOUSE_STATUS_BLOCK {
+  int ILEFT = 0, IRIGHT = 0;
+};
+
 extern DRAWING_TOOLS_BLOCK DRAWING_TOOLS;
+extern MOUSE_STATUS_BLOCK MOUSE_STATUS;
 extern OP_MODE_BLOCK OP_MODE;
 extern CONSTRUCT_PLANE_BLOCK CONSTRUCT_PLANE;
 extern CURSOR_POSITION_BLOCK CURSOR_POSITION;

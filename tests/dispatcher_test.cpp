@@ -384,7 +384,10 @@ TEST_F(Dispatch, ElementStripClickSelectsTheSlotUnderTheCursor) {
   DRAWING_TOOLS.IELEM_DET = 1;
   // x = px / 2: 27 is slot (27 - 10) / 5 = 3.4 -> 3 + 1 = 4; 4 is left of the
   // strip (slot 1); 90 right of it (the last, 4); 16 is slot 2, the current one.
-  for (int px : {54, 8, 180, 32}) click(M::LEFT_DOWN, M::LEFT_UP, px, 50);
+  for (int px : {54, 8, 180}) click(M::LEFT_DOWN, M::LEFT_UP, px, 50);
+  EXPECT_EQ(ELEMENTS.ID_ELEM, 4);
+  ELEMENTS.ID_ELEM = 2;
+  click(M::LEFT_DOWN, M::LEFT_UP, 32, 50);
   EXPECT_EQ(g_calls, (std::vector<Call>{{"SELECT_ELEMENT", ' ', 0}, {"SELECT_ELEMENT", ' ', 0},
                                         {"SELECT_ELEMENT", ' ', 0}}));
   // Only the element details mode acts in the strip; nothing else in an odd view.

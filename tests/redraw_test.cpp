@@ -33,11 +33,11 @@ class Redraw : public DrawingTest {
 
 }  // namespace
 
-TEST_F(Redraw, ViewsOtherThanThePlanDrawNothingButRefreshThePlaneField) {
+TEST_F(Redraw, ViewsOtherThanThePlanAndTheRowDrawNothingButRefreshThePlaneField) {
   struct Case {
     int mode;
     const char* plane;
-  } cases[] = {{1, "CPL=XY"}, {2, "CPL=XY"}, {4, "CPL=XY"}, {6, "CPL=XY"}, {8, "CPL=XY"}, {10, "CPL=XY"}};
+  } cases[] = {{2, "CPL=XY"}, {4, "CPL=XY"}, {6, "CPL=XY"}, {8, "CPL=XY"}, {10, "CPL=XY"}};
   for (const Case& c : cases) {
     gui::clear_screen();
     DRAWING_TOOLS.IDRAW_MODE = c.mode;

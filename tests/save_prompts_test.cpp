@@ -43,7 +43,10 @@ TEST_F(SavePrompts, ExitYesSavesUnderTheChosenName) {
   write_whole_file("cancel$$$.vlm", "scratch");
   EXPECT_EQ(NO_CLOSE(), 0);
   EXPECT_TRUE(FILE_EXISTS(dir + "/exit.vlm"));
-  EXPECT_FALSE(FILE_EXISTS("cancel$$$.vlm"));  // the element dialog's scratch copy goes
+  // The element dialog keeps its copy in memory: a file of that name is
+  // someone else's and stays.
+  EXPECT_TRUE(FILE_EXISTS("cancel$$$.vlm"));
+  FILE_DELETE("cancel$$$.vlm");
 }
 
 TEST_F(SavePrompts, ExitAsksEvenWithoutChanges) {
