@@ -78,6 +78,57 @@ int DELETE_ELEMENT();
 // Removes branch IWHICH and its elements; later branches move down one
 // number; counts a change. Marking the results invalid is the caller's.
 void DELETE_BRANCH(int IWHICH);
+
+// ---- Branch-end fittings of the branch dialog ----
+// The six end-fitting toggles: offered (1) or greyed, and selected.
+struct BRANCH_ENDS_BLOCK {
+  int IGREY_AB1 = 0, IGREY_GR1 = 0;  // start: abrupt, gradual reducer
+  int IGREY_GR2 = 0, IGREY_AB2 = 0;  // end: gradual, abrupt enlargement
+  int IABRRED = 0, IGRARED = 0, IGRAENL = 0, IABRENL = 0;
+};
+
+struct TEE_ENDS_BLOCK {
+  int ITEELEFT = 0, ITEERIGH = 0;    // tee at the start / end selected
+  int IGREY_TL1 = 0, IGREY_TR1 = 0;  // offered
+};
+
+// The "Gradual Contraction" and "Gradual Expansion" boxes: included angle
+// (degrees), diameter step and length (mm).
+struct CONTRACTS_BLOCK {
+  double ANGLE_S = 0.0;
+  float DELTAR_S = 0.0f;
+  double CONTRACTION_LENGTH = 0.0;
+};
+
+struct EXPANDS_BLOCK {
+  double ANGLE_E = 0.0;
+  float DELTAR_E = 0.0f;
+  double EXPANSION_LENGTH = 0.0;
+};
+
+extern BRANCH_ENDS_BLOCK BRANCH_ENDS;
+extern TEE_ENDS_BLOCK TEE_ENDS;
+extern CONTRACTS_BLOCK CONTRACTS;
+extern EXPANDS_BLOCK EXPANDS;
+
+// The toggles' pictures, known to the window layer by name.
+void REGISTER_FITTING_PICTURES();
+// Which ends of branch ID_CURRENT offer a reducer or enlargement; clears the
+// code of an end whose single neighbour is no longer larger (counting a
+// change when a code was cleared). Returns 1.
+int ISET_ENDS();
+// Which ends of branch ID_CURRENT offer a tee (three branches meet). Returns 1.
+int ISET_TEE();
+// Callbacks of the six toggles; the gradual ones open their small dialog.
+int ISELECT_ABRUPT_START();
+int ISELECT_ABRUPT_END();
+int ISELECT_GRADUAL_START();
+int ISELECT_GRADUAL_END();
+int ISELECT_TEE_START();
+int ISELECT_TEE_END();
+// Callbacks of the Angle box of the gradual dialogs: clamp and new length; 2.
+int UPDATE_LEN_START();
+int UPDATE_LEN_END();
 // Length (mm) of the reducer or enlargement at the start / end of branch ID.
 void GET_CONTRACTION_LENGTH(int ID, float& ALEN);
 void GET_EXPANSION_LENGTH(int ID, float& ALEN);
