@@ -1,6 +1,9 @@
 // What the dialogs folder offers the rest of the program.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/arrays.h"
 #include "platform/text.h"
 
@@ -13,6 +16,19 @@ struct PIPE_ROUGH_BLOCK {
   int KSELECTED = 0;                // selected line of that list, 0 = none
   double TEM = 0.0, VIS = 0.0, DEN = 0.0, CP = 0.0, VAP = 0.0;  // the fluid boxes
   int KFLUID = 0;
+};
+
+// A line of the list of diameters in use: diameter F8.3, blank, roughness
+// F11.9, blank, "Abs" or "Rel"; a value too big for its field widens it.
+using DEFAULT_DIA_TEXT = Text<48>;
+
+// Unit texts, names and the list of diameters in use of the branch dialogs.
+struct PIPE_ROUGH_UNITS_BLOCK {
+  Array<Text<6>, 3> UNITS{"UNITS"};  // diameter, absolute and relative roughness
+  Text<6> ROUGH_UNIT;                // the unit shown after the roughness
+  Text<40> DUMMY;                    // the name box
+  Text<40> DUMMY1;                   // the name the element dialog shows
+  Array<DEFAULT_DIA_TEXT, 100> DEFAULT_DIA{"DEFAULT_DIA"};
 };
 
 // The element edit buffer: one element at a time.
@@ -50,6 +66,41 @@ extern ELEM_NAME_BLOCK ELEM_NAME;
 extern STATE_KV_BLOCK STATE_KV;
 extern CONTROL_VALVE_BLOCK CONTROL_VALVE;
 extern PROPS_BLOCK PROPS;
+extern PIPE_ROUGH_UNITS_BLOCK PIPE_ROUGH_UNITS;
+
+// ---- Branch values of the branch and element dialogs ----
+// Unit texts "mm", "mm", "[-]"; then, for 1 <= IWHICH <= NBRANCH, branch
+// IWHICH becomes current and its diameter, roughness (IREL, ROUGH_UNIT) and
+// name go into the boxes and the element dialog's copies, shown at once.
+void LOAD_BRANCH_PARAMETERS(int IWHICH);
+// The list of diameters in use (DEFAULT_DIA, NDEFAULT), one line per distinct
+// pair, by diameter, roughness, "Abs" before "Rel"; "No diameters found!"
+// when no branch has one. KSELECTED = 0.
+void BUILD_DEFAULT_DIAS();
+// The line of one diameter and signed roughness, and the values read back
+// from a line (false when it holds no numbers, e.g. "No diameters found!").
+std::string DEFAULT_DIA_LINE(float DIA, float ROUGH);
+bool READ_DEFAULT_DIA(std::string_view LINE, double& DIA, double& ROUGH, int& IREL);
+// The element dialog's header copies rounded for display: DIA1 to 3
+// decimals, ROUGH1 to 5 (mm) or 9 (relative).
+void ROUND_BRANCH_HEADER();
+// IGREY_PREV / IGREY_NEXT for branch ID_CURRENT.
+void SET_BRANCH_SWITCHES();
+// IGREY_PREV_EL, IGREY_NEXT_EL, IGREY_DEL_EL for element ID_ELEM.
+void SET_ELEMENT_SWITCHES();
+// Whether the element dialog can show branch IBR: it has elements, or a free
+// slot for the pipe an empty branch is given.
+bool ELEMENT_DIALOG_CAN_SHOW(int IBR);
+// The element dialog follows branch ID_CURRENT: an empty branch gets a
+// default pipe, ID_ELEM is clamped to its elements, the element switches
+// are set, the element is loaded with its panel (CHOOSE_ELEMENT(1)) and the
+// strip is drawn in graphics window 2 (which stays selected). False, and
+// nothing done, when the branch is empty and the list full.
+bool ELEMENT_DIALOG_SHOW_BRANCH();
+// "&Prev Branch" and "&Next Branch" of the element dialog: store the
+// element, move to the neighbouring branch and show it; 1.
+int PREV1();
+int NEXT1();
 
 // Opens the modal "Branch details" dialog for branch ID_CURRENT when CH is
 // blank and IFLAG is not 0 (never for a hidden branch).
@@ -62,8 +113,8 @@ void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
 void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG);
 // Element INEW of the current branch becomes the one the element dialog shows.
 void SELECT_ELEMENT(int INEW);
-// VALUE rounded to NDEC decimals, halves away from zero, when
-// |VALUE x 10^NDEC| < 2.1e9; otherwise unchanged.
+// VALUE rounded to N = max(NDEC, 0) decimals, halves away from zero, when
+// |VALUE x 10^N| < 2.1e9; otherwise unchanged.
 void SET_ACCURACY(double& VALUE, int NDEC);
 // Lets the main window close again.
 void ALLOW_CLOSE();

@@ -1,6 +1,7 @@
 // The dialog services that the model and the solver rely on: rounding, the
 // close guard, and loading, storing and removing the element being edited.
 // The dialogs themselves are filled in with the data-entry side.
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/dialogs.h"
@@ -13,9 +14,10 @@ void BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {
 }
 
 void SET_ACCURACY(double& VALUE, int NDEC) {
-  double scaled = VALUE * std::pow(10.0, NDEC);
+  const double R = std::pow(10.0, std::max(NDEC, 0));
+  const double scaled = VALUE * R;
   if (std::fabs(scaled) >= 2.1e9) return;
-  VALUE = std::round(scaled) / std::pow(10.0, NDEC);
+  VALUE = std::trunc(scaled + std::copysign(0.5, VALUE)) / R;
 }
 
 void ALLOW_CLOSE() { DRAWING_TOOLS.IPREVENT_CLOSE = 0; }
