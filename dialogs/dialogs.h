@@ -102,9 +102,28 @@ bool ELEMENT_DIALOG_SHOW_BRANCH();
 int PREV1();
 int NEXT1();
 
-// Opens the modal "Branch details" dialog for branch ID_CURRENT when CH is
-// blank and IFLAG is not 0 (never for a hidden branch).
+// ---- The "Branch details" dialog ----
+// Opens the modal "Branch details" dialog when CH is blank: IFLAG 0 for the
+// branch at (RX, RY), afterwards no branch is current; IFLAG 1 for
+// ID_CURRENT, which stays current as the dialog leaves it. Never for a
+// hidden branch.
 void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
+// Previous and Next: store the branch, show its neighbour; 1.
+int PREV();
+int NEXT();
+// The Relative toggle: the roughness turned into the other kind; counts a change; 2.
+int IREL_FUNC();
+// The list of diameters in use: the picked line into the boxes; 1.
+int LIST_BOX();
+// Stores the name, diameter and roughness boxes into branch ID_CURRENT; an
+// end fitting goes when the branch now has its neighbour's diameter.
+void UPDATE_CURRENT();
+// "Choose diameter to be altered" (shares the Diameter box): Ok gives
+// DIA_VAL and ISTAT 0, Cancel ISTAT 1.
+void SPECIFIC(float& DIA_VAL, int& ISTAT);
+int LIST_BOX1();
+// "&Library" of the branch dialog; 1.
+int PIPELIB();
 // The "Fluid" dialog of the branch at (RX, RY) (IFLAG 0) when CH is " ";
 // IBUT = the button that closed it.
 void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);

@@ -9,10 +9,6 @@
 #include "model/model.h"
 #include "solver/solver.h"
 
-void BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {
-  // The "Branch details" dialog comes with the data-entry side.
-}
-
 void SET_ACCURACY(double& VALUE, int NDEC) {
   const double R = std::pow(10.0, std::max(NDEC, 0));
   const double scaled = VALUE * R;
