@@ -48,7 +48,10 @@ class BranchDialogTest : public GuiTest {
   }
   // A left click at the drawing point (x, y) in Branch > Details mode.
   static void click_details(float x, float y) {
-    if (DRAWING_TOOLS.IBRAN_DET == 0) BRANCH_DET_MODE();
+    if (DRAWING_TOOLS.IBRAN_DET == 0) {
+      DRAWING_TOOLS.IBRAN_DET = 1;  // as the menu item flips it before its setter runs
+      BRANCH_DET_MODE();
+    }
     const int px = static_cast<int>(x * 2.0f), py = 99 - static_cast<int>(y * 2.0f);
     gui_test::mouse(1, gui_test::Mouse::LEFT_DOWN, px, py);
     gui_test::mouse(1, gui_test::Mouse::LEFT_UP, px, py);
