@@ -7,8 +7,6 @@
 #include <cmath>
 
 #include "dialogs/dialogs.h"
-#include "editor/drawing.h"  // upward: DRAW_BRANCH, colours
-#include "editor/editor.h"   // upward: DRAWING_TOOLS, DRAW, the branch picks
 #include "graphics/device.h"
 #include "model/model.h"
 #include "platform/gui.h"
@@ -40,14 +38,14 @@ void show_unit() {
 // The branch under the cursor: in the isometric view by the joint pick of
 // that view, since the plan lines are not where the user sees the branches.
 int picked_branch(float RX, float RY) {
-  if (DRAWING_TOOLS.IDRAW_MODE == 2) {  // upward
+  if (DRAWING_TOOLS.IDRAW_MODE == 2) { 
     int ibr = 0, nj = 0, njn = 0;
     float t = 0, rx1 = 0, ry1 = 0, x = 0, y = 0, z = 0, xn = 0, yn = 0, zn = 0;
-    FIND_FITTING_JOINT_ISO(RX, RY, ibr, nj, njn, t, rx1, ry1, x, y, z, xn, yn, zn);  // upward
+    FIND_FITTING_JOINT_ISO(RX, RY, ibr, nj, njn, t, rx1, ry1, x, y, z, xn, yn, zn); 
     return ibr;
   }
   float t = 0.0f;
-  return IFIND_BRANCH(RX, RY, t);  // upward
+  return IFIND_BRANCH(RX, RY, t); 
 }
 
 void opened_on_branch() {
@@ -60,7 +58,7 @@ void opened_on_branch() {
 }
 
 // The element dialog is open while the view is its strip view (odd).
-bool element_dialog_open() { return DRAWING_TOOLS.IDRAW_MODE % 2 == 1; }  // upward
+bool element_dialog_open() { return DRAWING_TOOLS.IDRAW_MODE % 2 == 1; } 
 
 int step(int delta) {
   UPDATE_CURRENT();
@@ -70,13 +68,13 @@ int step(int delta) {
     // An empty branch that cannot get its pipe is not entered.
     if (!ELEMENT_DIALOG_CAN_SHOW(target)) return 1;
     if (ELEMENTS.ID_ELEM >= 1 && ELEMENTS.ID_ELEM <= BRANCHES.NELEM(from)) UPDATE_ELEMENT();
-    DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
+    DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS; 
     const int mode = D.IDRAW_MODE;
     D.IDRAW_MODE = std::max(mode - 1, 0);
     SELECT_GRAPH_WINDOW(1);
-    DRAW_BRANCH(from, IBLUE(), IRED(), IYELLOW());  // upward
+    DRAW_BRANCH(from, IBLUE(), IRED(), IYELLOW()); 
     LOAD_BRANCH_PARAMETERS(target);
-    DRAW_BRANCH(target, IWHITE(), IWHITE(), IYELLOW());  // upward
+    DRAW_BRANCH(target, IWHITE(), IWHITE(), IYELLOW()); 
     D.IDRAW_MODE = mode;
     ELEMENT_DIALOG_SHOW_BRANCH();
   } else {
@@ -115,7 +113,7 @@ void copy_to_branches(Copy how) {
     }
   }
   CHANGED();
-  if (any) DRAW();  // upward
+  if (any) DRAW(); 
 }
 
 }  // namespace
@@ -215,7 +213,7 @@ void SPECIFIC(float& DIA_VAL, int& ISTAT) {
   }
 }
 
-void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG) {
+void dialogs::BRANCH_DATA1(char CH, float RX, float RY, int IFLAG) {
   set_units();
   if (CH != ' ') return;
   if (IFLAG == 0) BRANCHES.ID_CURRENT = picked_branch(RX, RY);
@@ -231,7 +229,7 @@ void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG) {
 
   PIPE_ROUGH_BLOCK& P = PIPE_ROUGH;
   PIPE_ROUGH_UNITS_BLOCK& U = PIPE_ROUGH_UNITS;
-  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;  // upward
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS; 
   BRANCH_ENDS_BLOCK& E = BRANCH_ENDS;
   TEE_ENDS_BLOCK& T = TEE_ENDS;
   const int r =

@@ -9,10 +9,14 @@
 #include <string>
 
 #include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
+
+BRANCH_ENDS_BLOCK BRANCH_ENDS;
+TEE_ENDS_BLOCK TEE_ENDS;
+CONTRACTS_BLOCK CONTRACTS;
+EXPANDS_BLOCK EXPANDS;
 
 namespace {
 
@@ -234,8 +238,8 @@ int ISET_TEE() {
   if (ib < 1 || ib > BRANCHES.NBRANCH) {
     T = TEE_ENDS_BLOCK();
   } else {
-    T.IGREY_TL1 = IUSAGE_COUNT_ID(std::abs(BRANCHES.ISTART(ib))) == 3 ? 1 : 0;  // upward
-    T.IGREY_TR1 = IUSAGE_COUNT_ID(std::abs(BRANCHES.IEND(ib))) == 3 ? 1 : 0;    // upward
+    T.IGREY_TL1 = IUSAGE_COUNT_ID(std::abs(BRANCHES.ISTART(ib))) == 3 ? 1 : 0;
+    T.IGREY_TR1 = IUSAGE_COUNT_ID(std::abs(BRANCHES.IEND(ib))) == 3 ? 1 : 0;  
     T.ITEELEFT = BRANCHES.ITEE_START(ib);
     T.ITEERIGH = BRANCHES.ITEE_END(ib);
   }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "dialogs/dialogs.h"
-#include "editor/editor.h"  // upward: DRAWING_TOOLS, DRAW, DRAW_BRANCH, colours
 #include "graphics/device.h"
 #include "model/model.h"
 #include "platform/format.h"

@@ -4,19 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/edit_buffer.h"
 #include "platform/arrays.h"
 #include "platform/text.h"
-
-// Buffers of the branch, diameter and fluid dialogs.
-struct PIPE_ROUGH_BLOCK {
-  double DIA = 0.0, ROUGH = 0.0;    // the Diameter and Roughness boxes
-  double DIA1 = 0.0, ROUGH1 = 0.0;  // rounded copies shown by the element dialog
-  int IREL = 0;                     // 1 = the roughness shown is relative
-  int NDEFAULT = 0;                 // lines in the list of diameters in use
-  int KSELECTED = 0;                // selected line of that list, 0 = none
-  double TEM = 0.0, VIS = 0.0, DEN = 0.0, CP = 0.0, VAP = 0.0;  // the fluid boxes
-  int KFLUID = 0;
-};
 
 // A line of the list of diameters in use: diameter F8.3, blank, roughness
 // F11.9, blank, "Abs" or "Rel"; a value too big for its field widens it.
@@ -31,41 +21,6 @@ struct PIPE_ROUGH_UNITS_BLOCK {
   Array<DEFAULT_DIA_TEXT, 100> DEFAULT_DIA{"DEFAULT_DIA"};
 };
 
-// The element edit buffer: one element at a time.
-struct ELEMENT_GASH_INFO_BLOCK {
-  Array<double, 11> ELEMENT_DATA{"ELEMENT_DATA"};  // EL_DATA widened
-  Array<int, 7> IELEMENT_DATA{"IELEMENT_DATA"};    // IEL_DATA
-  int ID_CENT_PUMP = 0;  // IEL_DATA(2)
-  int IEL_TY_DUMMY = 0;  // kind code
-  int IFLOW_DIR = 0;     // IEL_DATA(3)
-};
-
-struct ELEM_NAME_BLOCK {
-  Text<20> ELEMENT_DUMMY;  // display name of the kind being edited
-};
-
-// The unpacked option flags of the element being edited.
-struct STATE_KV_BLOCK {
-  int IBUILT = 0, IUSER = 0, IKV = 0, IKQ = 0, IGUIDE = 0, IPLUG = 0, ITILT = 0, IDUAL = 0, ISWING = 0,
-      ICHECK = 0, IHEX_TYPE = 0;
-};
-
-struct CONTROL_VALVE_BLOCK {
-  int IFLOW_CONTROL = 0;
-};
-
-// The element palette: 1 for the kind being edited.
-struct PROPS_BLOCK {
-  Array<int, 20> ISELECT{"ISELECT"};
-  Array<int, 20> ISELECT_OLD{"ISELECT_OLD"};
-};
-
-extern PIPE_ROUGH_BLOCK PIPE_ROUGH;
-extern ELEMENT_GASH_INFO_BLOCK ELEMENT_GASH_INFO;
-extern ELEM_NAME_BLOCK ELEM_NAME;
-extern STATE_KV_BLOCK STATE_KV;
-extern CONTROL_VALVE_BLOCK CONTROL_VALVE;
-extern PROPS_BLOCK PROPS;
 extern PIPE_ROUGH_UNITS_BLOCK PIPE_ROUGH_UNITS;
 
 // ---- Branch values of the branch and element dialogs ----
@@ -102,12 +57,19 @@ bool ELEMENT_DIALOG_SHOW_BRANCH();
 int PREV1();
 int NEXT1();
 
-// ---- The "Branch details" dialog ----
+// The dialogs behind the forwarders of the folders below (solver's
+// BRANCH_DATA1: the "Branch details" dialog; the model's IWHICH_PROP: the
+// element dialog's palette and panel).
+namespace dialogs {
 // Opens the modal "Branch details" dialog when CH is blank: IFLAG 0 for the
 // branch at (RX, RY), afterwards no branch is current; IFLAG 1 for
 // ID_CURRENT, which stays current as the dialog leaves it. Never for a
 // hidden branch.
 void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
+int IWHICH_PROP();
+}  // namespace dialogs
+
+// ---- The "Branch details" dialog ----
 // Previous and Next: store the branch, show its neighbour; 1.
 int PREV();
 int NEXT();
@@ -132,19 +94,6 @@ void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
 void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG);
 // Element INEW of the current branch becomes the one the element dialog shows.
 void SELECT_ELEMENT(int INEW);
-// VALUE rounded to N = max(NDEC, 0) decimals, halves away from zero, when
-// |VALUE x 10^N| < 2.1e9; otherwise unchanged.
-void SET_ACCURACY(double& VALUE, int NDEC);
-// Lets the main window close again.
-void ALLOW_CLOSE();
-// Loads element ID_ELEM of branch ID_CURRENT into the edit buffer; III = 1
-// also opens the kind's input panel.
-void CHOOSE_ELEMENT(int III);
-// Stores the edit buffer into element ID_ELEM of branch ID_CURRENT; counts a change.
-void UPDATE_ELEMENT();
-// Removes element ID_ELEM of branch ID_CURRENT when the branch has more than
-// one; counts a change. Returns 1.
-int DELETE_ELEMENT();
 // Removes branch IWHICH and its elements; later branches move down one
 // number; counts a change. Marking the results invalid is the caller's.
 void DELETE_BRANCH(int IWHICH);
@@ -202,3 +151,32 @@ int UPDATE_LEN_END();
 // Length (mm) of the reducer or enlargement at the start / end of branch ID.
 void GET_CONTRACTION_LENGTH(int ID, float& ALEN);
 void GET_EXPANSION_LENGTH(int ID, float& ALEN);
+
+// ---- What the dialogs ask of the program above ----
+// Hooks, set by the program at start-up and by the test support (see
+// REGISTER_HOOKS); each routine below keeps its name as a forwarder to its
+// hook and does nothing (finds nothing) while the hook is unset.
+struct DIALOGS_HOOKS_BLOCK {
+  int (*IFIND_BRANCH)(float X, float Y, float& TNEAR) = nullptr;
+  int (*IUSAGE_COUNT_ID)(int ID_SEARCH) = nullptr;
+  void (*FIND_FITTING_JOINT_ISO)(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                                 float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                                 float& ZN) = nullptr;
+  void (*DRAW_BRANCH)(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) = nullptr;
+};
+extern DIALOGS_HOOKS_BLOCK DIALOGS_HOOKS;
+// The branch whose start-to-end line lies nearest (X, Y) in plan, within
+// 2.5 % of the visible width; TNEAR = the foot point along it (0 start,
+// 1 end, not clamped). 0 and TNEAR = 0 when none is near enough.
+int IFIND_BRANCH(float X, float Y, float& TNEAR);
+// Branches with an end at junction id ID_SEARCH, hidden ones included; a
+// branch with both ends there counts once.
+int IUSAGE_COUNT_ID(int ID_SEARCH);
+// The joint pick in the current view: branch IWHICH (0 = none), the joints
+// on either side, the position along the branch and the 3-D points.
+void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                            float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                            float& ZN);
+// Branch IBR in the current view: line colour, arrow fill, colour of a hidden
+// branch.
+void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);

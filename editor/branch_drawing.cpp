@@ -156,7 +156,7 @@ void ANNOTATE(std::string_view TEXT, float XPOS, float YPOS, float ZPOS, float X
   PLOT_TEXT_CC_3D(TEXT, XPOS, YPOS, ZPOS, XWID, YHGT, TANGLE2);
 }
 
-void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) {
+void editor::DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) {
   if (DRAWING_TOOLS.IDRAW_MODE < 2)
     DRAW_BRANCH_2D(IBR, ICOLOUR, IARROW_COLOUR, IGHOST);
   else
