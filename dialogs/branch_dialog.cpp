@@ -38,14 +38,14 @@ void show_unit() {
 // The branch under the cursor: in the isometric view by the joint pick of
 // that view, since the plan lines are not where the user sees the branches.
 int picked_branch(float RX, float RY) {
-  if (DRAWING_TOOLS.IDRAW_MODE == 2) { 
+  if (DRAWING_TOOLS.IDRAW_MODE == 2) {
     int ibr = 0, nj = 0, njn = 0;
     float t = 0, rx1 = 0, ry1 = 0, x = 0, y = 0, z = 0, xn = 0, yn = 0, zn = 0;
-    FIND_FITTING_JOINT_ISO(RX, RY, ibr, nj, njn, t, rx1, ry1, x, y, z, xn, yn, zn); 
+    FIND_FITTING_JOINT_ISO(RX, RY, ibr, nj, njn, t, rx1, ry1, x, y, z, xn, yn, zn);
     return ibr;
   }
   float t = 0.0f;
-  return IFIND_BRANCH(RX, RY, t); 
+  return IFIND_BRANCH(RX, RY, t);
 }
 
 void opened_on_branch() {
@@ -58,7 +58,7 @@ void opened_on_branch() {
 }
 
 // The element dialog is open while the view is its strip view (odd).
-bool element_dialog_open() { return DRAWING_TOOLS.IDRAW_MODE % 2 == 1; } 
+bool element_dialog_open() { return DRAWING_TOOLS.IDRAW_MODE % 2 == 1; }
 
 int step(int delta) {
   UPDATE_CURRENT();
@@ -68,13 +68,13 @@ int step(int delta) {
     // An empty branch that cannot get its pipe is not entered.
     if (!ELEMENT_DIALOG_CAN_SHOW(target)) return 1;
     if (ELEMENTS.ID_ELEM >= 1 && ELEMENTS.ID_ELEM <= BRANCHES.NELEM(from)) UPDATE_ELEMENT();
-    DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS; 
+    DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
     const int mode = D.IDRAW_MODE;
     D.IDRAW_MODE = std::max(mode - 1, 0);
     SELECT_GRAPH_WINDOW(1);
-    DRAW_BRANCH(from, IBLUE(), IRED(), IYELLOW()); 
+    DRAW_BRANCH(from, IBLUE(), IRED(), IYELLOW());
     LOAD_BRANCH_PARAMETERS(target);
-    DRAW_BRANCH(target, IWHITE(), IWHITE(), IYELLOW()); 
+    DRAW_BRANCH(target, IWHITE(), IWHITE(), IYELLOW());
     D.IDRAW_MODE = mode;
     ELEMENT_DIALOG_SHOW_BRANCH();
   } else {
@@ -113,7 +113,7 @@ void copy_to_branches(Copy how) {
     }
   }
   CHANGED();
-  if (any) DRAW(); 
+  if (any) DRAW();
 }
 
 }  // namespace
@@ -229,7 +229,7 @@ void dialogs::BRANCH_DATA1(char CH, float RX, float RY, int IFLAG) {
 
   PIPE_ROUGH_BLOCK& P = PIPE_ROUGH;
   PIPE_ROUGH_UNITS_BLOCK& U = PIPE_ROUGH_UNITS;
-  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS; 
+  DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
   BRANCH_ENDS_BLOCK& E = BRANCH_ENDS;
   TEE_ENDS_BLOCK& T = TEE_ENDS;
   const int r =
@@ -254,13 +254,19 @@ void dialogs::BRANCH_DATA1(char CH, float RX, float RY, int IFLAG) {
           .at(1, 12).button("&All").button("All &Zero").button("All &Specific")
           .button("&Ok", {}, 7).default_button().button("&Cancel")
           .new_line()
-          .picture_toggle("ABR_RED", "ABR_REDY", "ABR_REDGR", E.IABRRED).enabled_by(E.IGREY_AB1).callback(ISELECT_ABRUPT_START)
-          .picture_toggle("GRA_RED", "GRA_REDY", "GRA_REDGR", E.IGRARED).enabled_by(E.IGREY_GR1).callback(ISELECT_GRADUAL_START)
-          .picture_toggle("TEELEFT", "TEELEFTY", "TEELEFTG", T.ITEELEFT).enabled_by(T.IGREY_TL1).callback(ISELECT_TEE_START)
+          .picture_toggle("ABR_RED", "ABR_REDY", "ABR_REDGR", E.IABRRED)
+          .enabled_by(E.IGREY_AB1).callback(ISELECT_ABRUPT_START)
+          .picture_toggle("GRA_RED", "GRA_REDY", "GRA_REDGR", E.IGRARED)
+          .enabled_by(E.IGREY_GR1).callback(ISELECT_GRADUAL_START)
+          .picture_toggle("TEELEFT", "TEELEFTY", "TEELEFTG", T.ITEELEFT)
+          .enabled_by(T.IGREY_TL1).callback(ISELECT_TEE_START)
           .right_justify()
-          .picture_toggle("TEERIGH", "TEERIGHY", "TEERIGHG", T.ITEERIGH).enabled_by(T.IGREY_TR1).callback(ISELECT_TEE_END)
-          .picture_toggle("GRA_ENL", "GRA_ENLY", "GRA_ENLGR", E.IGRAENL).enabled_by(E.IGREY_GR2).callback(ISELECT_GRADUAL_END)
-          .picture_toggle("ABR_ENL", "ABR_ENLY", "ABR_ENLGR", E.IABRENL).enabled_by(E.IGREY_AB2).callback(ISELECT_ABRUPT_END)
+          .picture_toggle("TEERIGH", "TEERIGHY", "TEERIGHG", T.ITEERIGH)
+          .enabled_by(T.IGREY_TR1).callback(ISELECT_TEE_END)
+          .picture_toggle("GRA_ENL", "GRA_ENLY", "GRA_ENLGR", E.IGRAENL)
+          .enabled_by(E.IGREY_GR2).callback(ISELECT_GRADUAL_END)
+          .picture_toggle("ABR_ENL", "ABR_ENLY", "ABR_ENLGR", E.IABRENL)
+          .enabled_by(E.IGREY_AB2).callback(ISELECT_ABRUPT_END)
           .show();
 
   switch (r) {

@@ -239,7 +239,7 @@ int ISET_TEE() {
     T = TEE_ENDS_BLOCK();
   } else {
     T.IGREY_TL1 = IUSAGE_COUNT_ID(std::abs(BRANCHES.ISTART(ib))) == 3 ? 1 : 0;
-    T.IGREY_TR1 = IUSAGE_COUNT_ID(std::abs(BRANCHES.IEND(ib))) == 3 ? 1 : 0;  
+    T.IGREY_TR1 = IUSAGE_COUNT_ID(std::abs(BRANCHES.IEND(ib))) == 3 ? 1 : 0;
     T.ITEELEFT = BRANCHES.ITEE_START(ib);
     T.ITEERIGH = BRANCHES.ITEE_END(ib);
   }

@@ -9,7 +9,9 @@ int IFIND_BRANCH(float X, float Y, float& TNEAR) {
   return 0;
 }
 
-int IUSAGE_COUNT_ID(int ID_SEARCH) { return DIALOGS_HOOKS.IUSAGE_COUNT_ID ? DIALOGS_HOOKS.IUSAGE_COUNT_ID(ID_SEARCH) : 0; }
+int IUSAGE_COUNT_ID(int ID_SEARCH) {
+  return DIALOGS_HOOKS.IUSAGE_COUNT_ID ? DIALOGS_HOOKS.IUSAGE_COUNT_ID(ID_SEARCH) : 0;
+}
 
 void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
                             float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
