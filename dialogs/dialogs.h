@@ -113,23 +113,6 @@ void RESERVOIR_INPUT();
 // IGEN_MODE 1 heat exchanger, 0 general element.
 void GENERAL_INPUT(int IGEN_MODE);
 
-// ---- What the dialogs ask of the program above ----
-// Hooks, set by REGISTER_HOOKS; each routine below keeps its name as a
-// forwarder to its hook and does nothing while the hook is unset.
-struct DIALOGS_HOOKS_BLOCK {
-  void (*DRAW_BRANCH)(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) = nullptr;
-  void (*FIND_FITTING_JOINT_ISO)(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
-                                 float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
-                                 float& ZN) = nullptr;
-};
-extern DIALOGS_HOOKS_BLOCK DIALOGS_HOOKS;
-// Branch IBR in the current view: line colour, arrow fill, colour of a hidden branch.
-void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
-// The joint pick in the current view.
-void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
-                            float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
-                            float& ZN);
-
 // The dialogs behind the forwarders of the folders below (solver's
 // BRANCH_DATA1: the "Branch details" dialog; the model's IWHICH_PROP: the
 // element dialog's palette callback: the kind of the button down becomes
@@ -138,6 +121,24 @@ namespace dialogs {
 void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
 int IWHICH_PROP();
 }  // namespace dialogs
+
+// ---- The "Branch details" dialog ----
+// Previous and Next: store the branch, show its neighbour; 1.
+int PREV();
+int NEXT();
+// The Relative toggle: the roughness turned into the other kind; counts a change; 2.
+int IREL_FUNC();
+// The list of diameters in use: the picked line into the boxes; 1.
+int LIST_BOX();
+// Stores the name, diameter and roughness boxes into branch ID_CURRENT; an
+// end fitting goes when the branch now has its neighbour's diameter.
+void UPDATE_CURRENT();
+// "Choose diameter to be altered" (shares the Diameter box): Ok gives
+// DIA_VAL and ISTAT 0, Cancel ISTAT 1.
+void SPECIFIC(float& DIA_VAL, int& ISTAT);
+int LIST_BOX1();
+// "&Library" of the branch dialog; 1.
+int PIPELIB();
 // The "Fluid" dialog of the branch at (RX, RY) (IFLAG 0) when CH is " ";
 // IBUT = the button that closed it.
 void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
@@ -149,6 +150,86 @@ void SELECT_ELEMENT(int INEW);
 // Removes branch IWHICH and its elements; later branches move down one
 // number; counts a change. Marking the results invalid is the caller's.
 void DELETE_BRANCH(int IWHICH);
+
+// ---- Branch-end fittings of the branch dialog ----
+// The six end-fitting toggles: offered (1) or greyed, and selected.
+struct BRANCH_ENDS_BLOCK {
+  int IGREY_AB1 = 0, IGREY_GR1 = 0;  // start: abrupt, gradual reducer
+  int IGREY_GR2 = 0, IGREY_AB2 = 0;  // end: gradual, abrupt enlargement
+  int IABRRED = 0, IGRARED = 0, IGRAENL = 0, IABRENL = 0;
+};
+
+struct TEE_ENDS_BLOCK {
+  int ITEELEFT = 0, ITEERIGH = 0;    // tee at the start / end selected
+  int IGREY_TL1 = 0, IGREY_TR1 = 0;  // offered
+};
+
+// The "Gradual Contraction" and "Gradual Expansion" boxes: included angle
+// (degrees), diameter step and length (mm).
+struct CONTRACTS_BLOCK {
+  double ANGLE_S = 0.0;
+  float DELTAR_S = 0.0f;
+  double CONTRACTION_LENGTH = 0.0;
+};
+
+struct EXPANDS_BLOCK {
+  double ANGLE_E = 0.0;
+  float DELTAR_E = 0.0f;
+  double EXPANSION_LENGTH = 0.0;
+};
+
+extern BRANCH_ENDS_BLOCK BRANCH_ENDS;
+extern TEE_ENDS_BLOCK TEE_ENDS;
+extern CONTRACTS_BLOCK CONTRACTS;
+extern EXPANDS_BLOCK EXPANDS;
+
+// The toggles' pictures, known to the window layer by name.
+void REGISTER_FITTING_PICTURES();
+// Which ends of branch ID_CURRENT offer a reducer or enlargement; clears the
+// code of an end whose single neighbour is no longer larger (counting a
+// change when a code was cleared). Returns 1.
+int ISET_ENDS();
+// Which ends of branch ID_CURRENT offer a tee (three branches meet). Returns 1.
+int ISET_TEE();
+// Callbacks of the six toggles; the gradual ones open their small dialog.
+int ISELECT_ABRUPT_START();
+int ISELECT_ABRUPT_END();
+int ISELECT_GRADUAL_START();
+int ISELECT_GRADUAL_END();
+int ISELECT_TEE_START();
+int ISELECT_TEE_END();
+// Callbacks of the Angle box of the gradual dialogs: clamp and new length; 2.
+int UPDATE_LEN_START();
+int UPDATE_LEN_END();
 // Length (mm) of the reducer or enlargement at the start / end of branch ID.
 void GET_CONTRACTION_LENGTH(int ID, float& ALEN);
 void GET_EXPANSION_LENGTH(int ID, float& ALEN);
+
+// ---- What the dialogs ask of the program above ----
+// Hooks, set by the program at start-up and by the test support (see
+// REGISTER_HOOKS); each routine below keeps its name as a forwarder to its
+// hook and does nothing (finds nothing) while the hook is unset.
+struct DIALOGS_HOOKS_BLOCK {
+  int (*IFIND_BRANCH)(float X, float Y, float& TNEAR) = nullptr;
+  int (*IUSAGE_COUNT_ID)(int ID_SEARCH) = nullptr;
+  void (*FIND_FITTING_JOINT_ISO)(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                                 float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                                 float& ZN) = nullptr;
+  void (*DRAW_BRANCH)(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) = nullptr;
+};
+extern DIALOGS_HOOKS_BLOCK DIALOGS_HOOKS;
+// The branch whose start-to-end line lies nearest (X, Y) in plan, within
+// 2.5 % of the visible width; TNEAR = the foot point along it (0 start,
+// 1 end, not clamped). 0 and TNEAR = 0 when none is near enough.
+int IFIND_BRANCH(float X, float Y, float& TNEAR);
+// Branches with an end at junction id ID_SEARCH, hidden ones included; a
+// branch with both ends there counts once.
+int IUSAGE_COUNT_ID(int ID_SEARCH);
+// The joint pick in the current view: branch IWHICH (0 = none), the joints
+// on either side, the position along the branch and the 3-D points.
+void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                            float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                            float& ZN);
+// Branch IBR in the current view: line colour, arrow fill, colour of a hidden
+// branch.
+void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);

@@ -2,4 +2,5 @@
 // its callers need) and leaves everything as it is.
 #include "dialogs/dialogs.h"
 
-void dialogs::BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {}  // not in the program yet
+// "&Library" of the branch dialog keeps the dialog open and changes nothing.
+int PIPELIB() { return 1; }  // not in the program yet

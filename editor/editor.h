@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dialogs/dialogs.h"
 #include "editor/drawing.h"
 #include "editor/editor_state.h"
 #include "model/model.h"
@@ -232,12 +233,18 @@ int IGROUP();
 int IFIND_JUNCTION_NODE(float X, float Y);
 // The branch whose start-to-end line lies nearest (X, Y) in plan, within
 // 2.5 % of the visible width; TNEAR = the foot point along it (0 start,
-// 1 end, not clamped). 0 and TNEAR = 0 when none is near enough.
+// 1 end, not clamped). 0 and TNEAR = 0 when none is near enough. (The
+// dialogs' forwarder of the same name reaches it.)
+namespace editor {
 int IFIND_BRANCH(float X, float Y, float& TNEAR);
+}
 // Branches with an end at junction slot IWHICH (at junction id ID_SEARCH),
-// hidden ones included; a branch with both ends there counts once.
+// hidden ones included; a branch with both ends there counts once. (The
+// dialogs' forwarder IUSAGE_COUNT_ID reaches the second.)
 int IUSAGE_COUNT(int IWHICH);
+namespace editor {
 int IUSAGE_COUNT_ID(int ID_SEARCH);
+}
 // The last branch joining junction slots I1 and I2 either way, 0 = none.
 int IDUPLICATE_BRANCH(int I1, int I2);
 // Removes junction slot IWHICH; ids and JUNC_REF stay.

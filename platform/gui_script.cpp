@@ -429,6 +429,11 @@ bool Window::picture_down(std::string_view name) const {
   return c && c->widget && static_cast<QToolButton*>(c->widget.data())->isChecked();
 }
 
+bool Window::picture_enabled(std::string_view name) const {
+  Control* c = find_picture(s_.get(), name);
+  return c && c->widget && static_cast<QToolButton*>(c->widget.data())->isEnabled();
+}
+
 std::vector<std::string> Window::list_rows(int n) const {
   std::vector<std::string> r;
   Control* c = find_numbered(s_.get(), n, true);

@@ -89,6 +89,8 @@ class Window {
   // Picture toggles by their released picture's name or their tooltip.
   void click_picture(std::string_view name);
   bool picture_down(std::string_view name) const;
+  // False while the picture toggle is greyed (or not found).
+  bool picture_enabled(std::string_view name) const;
   // Lists (list boxes, drop-down lists, list views) numbered from 1 in
   // building order: the rows shown (a list view's fields joined by "|"),
   // choosing a row (from 1), and a double click on one.
