@@ -1,6 +1,7 @@
 // The dialog services that the model and the solver rely on: rounding, the
 // close guard, and loading, storing and removing the element being edited.
 // The dialogs themselves are filled in with the data-entry side.
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/dialogs.h"
@@ -16,6 +17,16 @@ void SET_ACCURACY(double& VALUE, int NDEC) {
   double scaled = VALUE * std::pow(10.0, NDEC);
   if (std::fabs(scaled) >= 2.1e9) return;
   VALUE = std::round(scaled) / std::pow(10.0, NDEC);
+}
+
+void SET_K_ACCURACY(double& VALUE, int NDEC) {
+  int ndec = NDEC;
+  if (VALUE != 0.0 && std::isfinite(VALUE)) {
+    // Decimals of the sixth significant digit.
+    const int first = static_cast<int>(std::floor(std::log10(std::fabs(VALUE))));
+    ndec = std::max(NDEC, 5 - first);
+  }
+  SET_ACCURACY(VALUE, ndec);
 }
 
 void ALLOW_CLOSE() { DRAWING_TOOLS.IPREVENT_CLOSE = 0; }
