@@ -11,11 +11,12 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/general_fit.h"
 #include "dialogs/k_factors.h"
-#include "editor/drawing.h"  // upward: the colour numbers
 #include "graphics/graphics.h"
 #include "model/model.h"
 #include "platform/gui.h"
 #include "solver/solver.h"
+
+GENERAL_HEAD_BLOCK GENERAL_HEAD;
 
 namespace {
 
@@ -107,13 +108,13 @@ void REDRAW_GEN_HL() {
   CANCEL();
   CENTR2(x1, x2, y1, y2, 1);
 
-  COLOUR(IBLACK());  // upward
+  COLOUR(IBLACK());
   float step = 0.0f;
   NUMBER_X(f.XMIN, f.XMAX, f.YMIN, f.YMAX, 5, step, 2.0f, 3.0f, 0);
   NUMBER_Y(f.XMIN, f.XMAX, f.YMIN, f.YMAX, 5, step, 2.0f, 3.0f, 0);
 
   // The axis titles in paper millimetres, at the middle of their ranges.
-  COLOUR(IRED());  // upward
+  COLOUR(IRED());
   float px = 0.0f, py = 0.0f, left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
   GIVE_PAPER((f.XMIN + f.XMAX) / 2.0f, (f.YMIN + f.YMAX) / 2.0f, px, py);
   GETPAP(left, right, bottom, top);
@@ -123,7 +124,7 @@ void REDRAW_GEN_HL() {
   USER_MODE();
   for (int i = 0; i < f.n; ++i) PLUS(f.flow[i], f.head[i]);
 
-  COLOUR(IBLUE());  // upward
+  COLOUR(IBLUE());
   const Array<double, 3, 0>& K = GENERAL_HEAD.AK;
   if (f.n == 1) {
     VECTO2(x1, f.head[0], 0);

@@ -12,6 +12,9 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
+ASSIST_TITLE_BLOCK ASSIST_TITLE;
+ASSIST_KV_CV_BLOCK ASSIST_KV_CV;
+
 namespace {
 
 // Every assistant's callback result: the panel stays open and refreshes.

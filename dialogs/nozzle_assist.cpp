@@ -9,6 +9,9 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
+ASSIST_NOZ_BLOCK ASSIST_NOZ;
+NOZZLE_FLOW_BLOCK NOZZLE_FLOW;
+
 namespace {
 
 constexpr int REFRESH = 2;
