@@ -76,6 +76,9 @@ extern PUMP_DATA8_BLOCK PUMP_DATA8;
 // VALUE rounded to N = max(NDEC, 0) decimals, halves away from zero, when
 // |VALUE x 10^N| < 2.1e9; otherwise unchanged.
 void SET_ACCURACY(double& VALUE, int NDEC);
+// A K factor rounded to NDEC decimals, or to 6 significant digits where that
+// keeps more, so that a small K per flow squared is not rounded away.
+void SET_K_ACCURACY(double& VALUE, int NDEC);
 // Lets the main window close again.
 void ALLOW_CLOSE();
 // Loads element ID_ELEM of branch ID_CURRENT into the edit buffer; III = 1

@@ -22,6 +22,16 @@ void SET_ACCURACY(double& VALUE, int NDEC) {
   VALUE = std::trunc(scaled + std::copysign(0.5, VALUE)) / R;
 }
 
+void SET_K_ACCURACY(double& VALUE, int NDEC) {
+  int ndec = NDEC;
+  if (VALUE != 0.0 && std::isfinite(VALUE)) {
+    // Decimals of the sixth significant digit.
+    const int first = static_cast<int>(std::floor(std::log10(std::fabs(VALUE))));
+    ndec = std::max(NDEC, 5 - first);
+  }
+  SET_ACCURACY(VALUE, ndec);
+}
+
 void ALLOW_CLOSE() { DRAWING_TOOLS.IPREVENT_CLOSE = 0; }
 
 static int current_slot() { return IGET_JPOS(BRANCHES.ID_CURRENT, ELEMENTS.ID_ELEM); }

@@ -116,8 +116,8 @@ struct TextList {
   TextList(Array<Text<N>, K, LO>& a) : first(a.data()->data()), length(N), capacity(static_cast<int>(K)) {}  // NOLINT
 };
 
-// Pictures for toolbar buttons, picture toggles and window icons, known by
-// name. A name never registered shows as a grey square with its first letters.
+// Pictures for toolbar buttons, picture toggles, window icons and picture
+// controls, known by name. A name never registered shows as a grey square with its first letters.
 void register_picture_xpm(std::string_view name, const char* const* xpm);
 // From an image file (PNG, BMP, XPM, JPEG); false when it cannot be read.
 bool register_picture_file(std::string_view name, std::string_view path);
@@ -229,6 +229,8 @@ class Window {
   // the current radio group: pressing one sets it and clears the others.
   Window& picture_toggle(std::string_view released, std::string_view pressed, std::string_view greyed, int& var);
   Window& picture_radio(std::string_view released, std::string_view pressed, std::string_view greyed, int& var);
+  // A registered picture shown as it is, at its own size in pixels.
+  Window& picture(std::string_view name);
   // A horizontal slider over lo..hi, width in characters.
   Window& slider(double& var, double lo, double hi, int width);
   Window& slider(float& var, double lo, double hi, int width);

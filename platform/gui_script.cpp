@@ -424,6 +424,20 @@ void Window::click_picture(std::string_view name) {
   b->click();
 }
 
+std::vector<std::string> Window::texts() const {
+  std::vector<std::string> r;
+  for (auto& c : s_->controls)
+    if (c->item->kind == ItemKind::TEXT) r.push_back(c->item->text);
+  return r;
+}
+
+std::vector<std::string> Window::pictures() const {
+  std::vector<std::string> r;
+  for (auto& c : s_->controls)
+    if (c->item->kind == ItemKind::PICTURE) r.push_back(c->item->pictures[0]);
+  return r;
+}
+
 bool Window::picture_down(std::string_view name) const {
   Control* c = find_picture(s_.get(), name);
   return c && c->widget && static_cast<QToolButton*>(c->widget.data())->isChecked();

@@ -86,6 +86,9 @@ class Window {
   void fire_timer(int n = 1);
   // A turn of the mouse wheel over the window (120 per notch; positive away from the user).
   void wheel(int delta, bool shift = false, bool ctrl = false);
+  // The fixed texts and the picture controls' names, in building order.
+  std::vector<std::string> texts() const;
+  std::vector<std::string> pictures() const;
   // Picture toggles by their released picture's name or their tooltip.
   void click_picture(std::string_view name);
   bool picture_down(std::string_view name) const;

@@ -535,6 +535,14 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
       size = QSize(32, 32);
       break;
     }
+    case ItemKind::PICTURE: {
+      auto* l = new QLabel(parent);
+      QPixmap pm = gui::picture(it.pictures[0], 32);
+      l->setPixmap(pm);
+      widget = l;
+      size = pm.size();
+      break;
+    }
     case ItemKind::TEXT_FIELD:
     case ItemKind::FLOAT_FIELD:
     case ItemKind::DOUBLE_FIELD:
@@ -708,6 +716,10 @@ Window& Window::text(std::string_view label) {
 }
 Window& Window::icon(Icon which) {
   add(*d_, ItemKind::ICON).icon = which;
+  return *this;
+}
+Window& Window::picture(std::string_view name) {
+  add(*d_, ItemKind::PICTURE).pictures[0] = std::string(name);
   return *this;
 }
 Window& Window::text_field(TextRef var, int width) {

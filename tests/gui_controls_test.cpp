@@ -1,4 +1,4 @@
-// Lists, list views, text boxes, sliders, picture toggles, spin arrows, field
+// Lists, list views, text boxes, sliders, picture toggles and pictures, spin arrows, field
 // text colours, frames holding other windows, boxes, and where the layout
 // codes put controls.
 #include <gtest/gtest.h>
@@ -252,4 +252,42 @@ TEST_F(GuiControls, BoxesHoldTheirControls) {
       .show();
   EXPECT_EQ(flow, 0);
   EXPECT_EQ(power, 1);
+}
+
+TEST_F(GuiControls, PictureControlShowsARegisteredPictureAtItsSize) {
+  // 6 x 4 pixels: red left half, blue right half.
+  static const char* const xpm[] = {"6 4 2 1", "r c #FF0000", "b c #0000FF",
+                                    "rrrbbb", "rrrbbb", "rrrbbb", "rrrbbb"};
+  gui::register_picture_xpm("TWO_HALVES", xpm);
+  gui_test::answer("Picture", [](gui_test::Window& w) {
+    EXPECT_EQ(w.pictures(), (std::vector<std::string>{"TWO_HALVES", "NEVER_DRAWN"}));
+    EXPECT_EQ(w.texts(), (std::vector<std::string>{"Flag: ", "Missing: "}));
+    gui_test::Image im = w.grab();
+    // The picture begins where the layout reached after its label.
+    int left = -1, top = -1;
+    for (int y = 0; y < im.height && left < 0; ++y)
+      for (int x = 0; x < im.width; ++x)
+        if (im.at(x, y) == 0xFF0000) {
+          left = x;
+          top = y;
+          break;
+        }
+    ASSERT_GE(left, 0);
+    EXPECT_GT(left, 8);  // after "Flag: "
+    EXPECT_EQ(im.at(left + 2, top + 3), 0xFF0000u);
+    EXPECT_EQ(im.at(left + 3, top), 0x0000FFu);
+    EXPECT_EQ(im.at(left + 5, top + 3), 0x0000FFu);
+    EXPECT_NE(im.at(left + 6, top), 0x0000FFu);  // 6 pixels wide
+    w.press("OK");
+  });
+  gui::Window()
+      .caption("Picture")
+      .text("Flag: ")
+      .picture("TWO_HALVES")
+      .new_line()
+      .text("Missing: ")
+      .picture("NEVER_DRAWN")
+      .new_line()
+      .button("OK")
+      .show();
 }
