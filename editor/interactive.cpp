@@ -11,6 +11,8 @@
 
 int UPDATE_TIME() {
   if (NOUPDATE.INONE == 0) return 2;
+  // The element and pump dialogs edit the network: no count, no calculation.
+  if (DRAWING_TOOLS.IPREVENT_CLOSE == 1) return 2;
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 1 && DRAWING_TOOLS.IN_CALCULATE == 0) CALC_INTERACTIVE();
   return 2;
 }

@@ -4,5 +4,3 @@
 
 int PRINTER_PLOT() { return 1; }
 int PLOTTER_OPTS() { return 1; }
-int PRINT_PUMPS() { return 1; }
-int PUMP_DETAILS() { return 2; }
