@@ -5,11 +5,9 @@
 #include <algorithm>
 
 #include "dialogs/dialogs.h"
-#include "editor/editor.h"  // upward: DRAWING_TOOLS, moving to the model
 #include "model/model.h"
 #include "platform/format.h"
 #include "platform/gui.h"
-#include "results/results.h"  // upward: PUMP_DATA8, moving to the model
 #include "solver/solver.h"
 
 namespace {
@@ -188,7 +186,7 @@ int PUMP_DETAILS1() {
   pump = PUMP_DATA.NPUMP <= 0 ? 1 : std::clamp(pump, 1, std::min(PUMP_DATA.NPUMP, MAX_PUMPS));
   SET_NOT_OK();
   PUMP_DATA.IPUMP_POS = pump;
-  PUMP_DETAILS();  // upward: the pump dialog of the results side
+  PUMP_DETAILS();
   CENTRIPUMP_INPUT();
   SET_OK();
   return 1;

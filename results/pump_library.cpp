@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "dialogs/dialogs.h"
-#include "editor/editor.h"  // upward: DRAWING_TOOLS, SCREEN_SIZING, moving to the model
 #include "graphics/graphics.h"
 #include "model/model.h"
 #include "platform/format.h"
@@ -151,9 +150,10 @@ void build_dialog(gui::Window& w) {
   SET_GRAPH_WINDOW_HOST(w);
   PREPARE_GRAPH_WINDOW(3);
   SET_NEW_LINE_REQ(0);
-  const SCREEN_SIZING_BLOCK& S = SCREEN_SIZING;
-  SET_WINDOWS_SIZE(static_cast<int>(0.40f * static_cast<float>(S.XRES)),
-                   static_cast<int>(0.46f * static_cast<float>(S.YRES)), PAPER_WIDTH, PAPER_HEIGHT, 0);
+  // Sized after the main graphics region (graph window 1, XRES x YRES pixels).
+  const int xres = PLODEV.IQMX(24), yres = PLODEV.IQMY(24);
+  SET_WINDOWS_SIZE(static_cast<int>(0.40f * static_cast<float>(xres)),
+                   static_cast<int>(0.46f * static_cast<float>(yres)), PAPER_WIDTH, PAPER_HEIGHT, 0);
   GSLINI(900002, 0);
   SELECT_GRAPH_WINDOW(3);
   w.close_box();
@@ -236,7 +236,7 @@ int IDEL_PUMP() {
   return redraw();
 }
 
-int PUMP_DETAILS() {
+int results::PUMP_DETAILS() {
   PUMP_DATA_BLOCK& L = PUMP_DATA;
   PUMP_DATA8_BLOCK& W = PUMP_DATA8;
   // The interactive timer stays quiet while the dialog is open; the element

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/editor.h"  // upward: SET_NOT_OK_CALLBACK, moving to the model
 #include "model/model.h"
 #include "platform/format.h"
 #include "platform/gui.h"
