@@ -131,12 +131,12 @@ void build_dialog(gui::Window& w) {
 
   // 4. NPSH margins.
   w.new_line().open_box(gui::BoxStyle::LINE, "NPSH margins");
-  w.at(0.5, 0.0).text("To duty point").at(12, 0.0).real_field(W.NPSH_MARGIN1, 7);
+  w.at(0.5, 0.0).text("To duty point").at(14, 0.0).real_field(W.NPSH_MARGIN1, 7);
   w.control_background(gui::WHITE).callback(REDRAW_CALLBACK1).text(" +m/-%");
-  w.at(27.5, 0.0).check_box("Blend margin", W.ISMOOTH_MARGIN).callback(REDRAW_CALLBACK1);
-  w.at(0.5, 1.25).text("Above duty point").at(12, 1.25).real_field(W.NPSH_MARGIN2, 7);
-  w.control_background(gui::WHITE).callback(REDRAW_CALLBACK1).text(" +m/-%").text("  to");
-  w.at(27.5, 1.25).real_field(W.NPSH_MARGIN2_FLOW, 7).control_background(gui::WHITE).callback(REDRAW_CALLBACK1);
+  w.at(31, 0.0).check_box("Blend margin", W.ISMOOTH_MARGIN).callback(REDRAW_CALLBACK1);
+  w.at(0.5, 1.25).text("Above duty point").at(14, 1.25).real_field(W.NPSH_MARGIN2, 7);
+  w.control_background(gui::WHITE).callback(REDRAW_CALLBACK1).text(" +m/-%").at(29, 1.25).text("to");
+  w.at(31, 1.25).real_field(W.NPSH_MARGIN2_FLOW, 7).control_background(gui::WHITE).callback(REDRAW_CALLBACK1);
   w.text(" +m^3/hr/-%");
   w.close_box();
 
@@ -144,8 +144,8 @@ void build_dialog(gui::Window& w) {
   w.next_cell().open_box(gui::BoxStyle::LINE, "Pump Curves");
   w.begin_radio_group();
   w.at(1, 0.0).radio_button("Display Flow", W.IDISPLAY_FLOW).callback(REDRAW_CALLBACK1);
-  w.at(14, 0.0).radio_button("Display Power", W.IDISPLAY_POWER).callback(REDRAW_CALLBACK1);
-  w.at(27, 0.0).radio_button("Display Efficiency", W.IDISPLAY_EFFY).callback(REDRAW_CALLBACK1);
+  w.at(16, 0.0).radio_button("Display Power", W.IDISPLAY_POWER).callback(REDRAW_CALLBACK1);
+  w.at(31, 0.0).radio_button("Display Efficiency", W.IDISPLAY_EFFY).callback(REDRAW_CALLBACK1);
   w.at(1, 1.25);
   SET_GRAPH_WINDOW_HOST(w);
   PREPARE_GRAPH_WINDOW(3);
