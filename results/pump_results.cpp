@@ -114,13 +114,17 @@ int PRINT_PUMPS() {
     for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
       const int s = IGET_JPOS(b, k);
       const float M = PFDA7.Q0(ii);
-      float rho = ELEMENTS.ELEM_DENS(s);
-      if (rho < 1.0e-6f) rho = 1000.0f;  // no density stored: as the report takes it
+      // No density stored (results from an older file): the row, its loss
+      // included, is worked out at 1000 kg/m3, as the report takes it.
+      const float stored_density = ELEMENTS.ELEM_DENS(s);
+      const float rho = stored_density < 1.0e-6f ? 1000.0f : stored_density;
+      ELEMENTS.ELEM_DENS(s) = rho;
       const float q = M / rho * 3600.0f;
       const float V = M / rho / area;
       float quad[3] = {0.0f, 0.0f, 0.0f}, deriv[2] = {0.0f, 0.0f}, h = 0.0f, F = 0.0f;
       int item = k, lstat = 0, tee_type = 0;
       ELEMENT_LOSS(b, item, quad, deriv, M, h, false, F, lstat, tee_type);
+      ELEMENTS.ELEM_DENS(s) = stored_density;
       const float dP = (quad[0] + quad[1] * M + quad[2] * M * std::fabs(M)) * F;
       const float dPs = F * h;
       if (ELEMENTS.ITYPE_EL(s) == KIND_CENTRIFUGAL_PUMP && n < MAX_ELEMENTS) {

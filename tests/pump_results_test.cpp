@@ -128,8 +128,8 @@ TEST_F(PumpResults, ACurveOutsideTheLibraryShowsZeros) {
 TEST_F(PumpResults, AMissingDensityCountsAs1000) {
   results(27.777779f, 0.0f);
   const std::vector<std::string> rows = shown();
-  EXPECT_EQ(rows[0].substr(0, 29), "P-101|Main curve|2900.0|100.0");
-  EXPECT_NE(rows[0].find("|40.00"), std::string::npos) << rows[0];
+  EXPECT_EQ(rows[0], "P-101|Main curve|2900.0|100.00|152.0000|8.0000|70.00|238.3302|14.9061|1.5000|16.4061|40.00");
+  EXPECT_EQ(ELEMENTS.ELEM_DENS(1), 0.0f);  // the stored results stay as they are
 }
 
 TEST_F(PumpResults, EveryPumpElementGetsItsRow) {
