@@ -36,13 +36,13 @@ Text<12> number(float v, int decimals) {
   return t;
 }
 
-// Row n for the pump in slot s of branch b, whose inlet is at P bar.
-void pump_row(int n, int s, float M, float rho, float V, float q, float dP, float dPs, float P) {
+// Row n for the pump in slot s: density rho, velocity V, flow q, friction loss dP
+// and static change dPs across it, its inlet at P bar.
+void pump_row(int n, int s, float rho, float V, float q, float dP, float dPs, float P) {
   const PUMP_DATA_BLOCK& L = PUMP_DATA;
   // 1. The loss factor from the head change.
   const float dH = dP * 100000.0f / 9.80665f / rho;
   const float K = std::fabs(V) <= 1.0e-8f ? 1.0e9f : std::fabs(dH) * 19.6133f / (V * V);
-  (void)M;
   // 2. The curve at the flow and speed; a number outside the library is no curve.
   const int c = ELEMENTS.IEL_DATA(2, s);
   const bool has_curve = c >= 1 && c <= std::min(L.NPUMP, MAX_PUMPS);
@@ -129,7 +129,7 @@ int PRINT_PUMPS() {
       const float dPs = F * h;
       if (ELEMENTS.ITYPE_EL(s) == KIND_CENTRIFUGAL_PUMP && n < MAX_ELEMENTS) {
         ++n;
-        pump_row(n, s, M, rho, V, q, dP, dPs, P);
+        pump_row(n, s, rho, V, q, dP, dPs, P);
       }
       P = P - dPs - dP;
     }

@@ -58,10 +58,9 @@ class PumpResults : public GuiTest {
   }
   // The rows shown, as the list view holds them.
   static std::vector<std::string> shown(int* count = nullptr) {
-    std::vector<std::string> rows, header;
+    std::vector<std::string> rows;
     gui_test::answer(CAPTION, [&](gui_test::Window& w) {
       rows = w.list_rows(1);
-      header = w.list_header(1);
       w.close();
     });
     EXPECT_EQ(PRINT_PUMPS(), 1);
