@@ -57,7 +57,9 @@ class PumpLibrary : public GuiTest {
     PUMP_DATA.NPSH_MARGIN1_STORE(p) = static_cast<float>(p);
     PUMP_DATA.NPSH_MARGIN2_STORE(p) = static_cast<float>(-p);
     PUMP_DATA.ISMOOTH_MARGIN_STORE(p) = p % 2;
-    PUMPDATA_TEXT.PUMPID(p) = "P" + std::to_string(p);
+    std::string name = "P";
+    name += std::to_string(p);
+    PUMPDATA_TEXT.PUMPID(p) = name;
   }
   static void pumps(int n) {
     for (int p = 1; p <= n; ++p) pump(p);

@@ -149,7 +149,9 @@ TEST_F(PumpResults, EveryPumpElementGetsItsRow) {
     ELEMENTS.ITYPE_EL(s) = KIND_CENTRIFUGAL_PUMP;
     ELEMENTS.IEL_DATA(2, s) = 1;
     ELEMENTS.EL_DATA(11, s) = 1450.0f;
-    ELEMENTS_TEXT.ELEMENT_NAME(s) = "E" + std::to_string(s);
+    std::string tag = "E";
+    tag += std::to_string(s);
+    ELEMENTS_TEXT.ELEMENT_NAME(s) = tag;
   }
   int count = 0;
   const std::vector<std::string> rows = shown(&count);
