@@ -204,6 +204,22 @@ void REGISTER_TOOLBAR_PICTURES();
 // Forgets the properties the clone tool took.
 void ICLEAR_OK();
 
+// ---- Annotation texts ----
+// Text I's centre line (X1, Y1)-(X2, Y2) and its leader (XL1, YL1)-(XL2, YL2)
+// from the nearer end of that line to the leader point; ISTAT 0 when it has
+// a leader of some length, 1 otherwise (the leader outputs then unchanged).
+void GET_TEXT_COORD(int I, float& X1, float& Y1, float& X2, float& Y2, float& XL1, float& YL1, float& XL2,
+                    float& YL2, int& ISTAT);
+// The text nearest (RX, RY) within 2.5 % of the visible width, the first on
+// ties; KEND 1 when its leader is nearer than its body, else 0. 0 = none.
+int IFIND_TEXT(float RX, float RY, int& KEND);
+
+// ---- Groups ----
+// Group > New: names the first free of the 32 group slots; returns 2.
+int IGROUP_NEW();
+// Every other Group item: nothing yet; returns 2.
+int IGROUP();
+
 // ---- Junction and branch tools, picking and counting ----
 // The junction (table position) nearest (X, Y) within 1 % of the visible
 // width; in the isometric view only shown junctions, at their projections. 0 = none.

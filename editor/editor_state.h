@@ -34,6 +34,21 @@ struct OLD_CURSOR_BLOCK {
   float RXP_OLD = 0.0f, RYP_OLD = 0.0f, RZP_OLD = 0.0f;
 };
 
+// The text dialogs' angle (degrees) and size; ITEXT_STATE 1 while the leader
+// point of the newest text is awaited.
+struct TEXT_INPUT_BLOCK {
+  double TXT_ANG = 0.0, TXT_HGT = 0.0;
+  int ITEXT_STATE = 0;
+};
+
+// What a text drag moves: 0 the text, 1 its leader point, 2 both.
+struct TXT_MOVE_BLOCK {
+  int KEND = 0;
+};
+
+extern TEXT_INPUT_BLOCK TEXT_INPUT;
+extern TXT_MOVE_BLOCK TXT_MOVE;
+
 // The network drawing's size: XXX x YYY drawing units (paper millimetres of
 // graph window 1) on XRES x YRES pixels.
 struct SCREEN_SIZING_BLOCK {

@@ -15,8 +15,6 @@ void MARK_POINT(int /*IWHICH*/) {}
 
 void DRAW_CONTROLLER(int /*ICONTROL*/, int /*ICOL1*/, int /*ICOL2*/, int /*IIMODE*/) {}
 
-void DRAW_TEXT_STRING(int /*I*/, int /*ICOL*/) {}
-
 void DISPLAY_CPL(int ID) {
   Text<6>& shown = CURSOR_POSITION.ID_PLANE_STR;
   if (DRAWING_TOOLS.IDRAW_MODE == 0)
