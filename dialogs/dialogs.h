@@ -253,6 +253,7 @@ struct DIALOGS_HOOKS_BLOCK {
                                  float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
                                  float& ZN) = nullptr;
   void (*DRAW_BRANCH)(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) = nullptr;
+  int (*PUMP_DETAILS)() = nullptr;
 };
 extern DIALOGS_HOOKS_BLOCK DIALOGS_HOOKS;
 // The branch whose start-to-end line lies nearest (X, Y) in plan, within
@@ -296,3 +297,33 @@ int GENERAL_HEAD_LOSS();
 int REDRAW_CALLBACK3();
 void REDRAW_GEN_HL();
 int KGENERAL_ASSIST();
+
+// ---- The pump library's working copy (PUMP_DATA8, PUMPDATA_TEXT_TEMP) ----
+// Shared by the pump dialog and the centrifugal pump element panel. The
+// operating speed is that of the element being edited (the element dialog is
+// open), else the design speed.
+// Clears the working copy: table, speeds, duty and display-speed values,
+// margins and blend switch.
+void ZERO_PUMP_DATA();
+// Loads pump IPUMP_POS into the working copy: its values, its duty point at
+// design and operating speed, the table rounded to 3 decimals. An element
+// being edited without an operating speed gets the design speed.
+void GET_PUMP_DATA();
+// Stores the working copy (name without control characters) into pump
+// IPUMP_POS; NPUMP = max(NPUMP, IPUMP_POS). Nothing outside 1..50.
+void UPDATE_CURRENT_PUMP();
+// Makes pump I the shown pump and loads it. A number outside 1..NPUMP is no
+// pump: an empty library gains a blank pump (number 1) to show; otherwise a
+// blank working copy with IPUMP_POS = 0 is shown and nothing is read. A blank
+// name becomes "Pump NN".
+void GET_PUMP_PARAMETERS(int I);
+// Appends a blank pump (number NPUMP + 1) and shows it; nothing when the
+// library holds 50 pumps.
+void APPEND_BLANK_PUMP();
+// The "&Define" button of the pump element panel: the pump dialog for the
+// element's pump (clamped to 1..NPUMP), then the panel rebuilt. Returns 1.
+int PUMP_DETAILS1();
+
+// The pump library dialog for pump IPUMP_POS (Parameters > Centrifugal
+// pumps, and "&Define"); returns 2.
+int PUMP_DETAILS();

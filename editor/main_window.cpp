@@ -128,7 +128,7 @@ void build_menus(gui::Window& w) {
   check_item(w, {L, "Controller modif&y"}, T.ICONT_MOD, false, CONTMOD_TOGGLE);
 
   const std::string P = "&Parameters";
-  w.menu_item({P, "&Centrifugal pumps"}, PUMP_DETAILS).menu_separator({P});
+  w.menu_item({P, "&Centrifugal pumps"}, results::PUMP_DETAILS).menu_separator({P});
   check_item(w, {P, "&Bends exclude length"}, T.IBEND_TYPE, false, BEND_SET);
   w.menu_item({P, "&Calculation Tolerance"}, SET_TOLERANCES);
 

@@ -71,7 +71,15 @@ struct PUMP_DATA8_BLOCK {
   int IDISPLAY_FLOW = 0, IDISPLAY_POWER = 0, IDISPLAY_EFFY = 0;
 };
 
+// The pump dialog's name field, and the design speed as text for the pump
+// element panel ("Undefined" without a design speed).
+struct PUMPDATA_TEXT_TEMP_BLOCK {
+  Text<40> PUMPID_TEMP;
+  Text<12> PUMP_SPEED_DESIGN_C;
+};
+
 extern PUMP_DATA8_BLOCK PUMP_DATA8;
+extern PUMPDATA_TEXT_TEMP_BLOCK PUMPDATA_TEXT_TEMP;
 
 // VALUE rounded to N = max(NDEC, 0) decimals, halves away from zero, when
 // |VALUE x 10^N| < 2.1e9; otherwise unchanged.

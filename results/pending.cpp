@@ -4,5 +4,3 @@
 
 int PRINTER_PLOT() { return 1; }  // not in the program yet
 int PLOTTER_OPTS() { return 1; }  // not in the program yet
-int PRINT_PUMPS() { return 1; }  // not in the program yet
-int PUMP_DETAILS() { return 2; }  // not in the program yet

@@ -1,6 +1,8 @@
 // What the results folder offers the rest of the program.
 #pragma once
 
+#include <string_view>
+
 #include "model/edit_buffer.h"
 #include "platform/arrays.h"
 #include "platform/text.h"
@@ -35,8 +37,90 @@ int PRINT_PUMPS();
 // Exports the drawing to STORE_JPEG; opens the manual.
 int IEXPORT_JPEG();
 int VELMORHELP();
-// Parameters > Centrifugal pumps.
+// Parameters > Centrifugal pumps: the dialog "Centrifugal Pump Creation/edit"
+// for pump IPUMP_POS; counts one change when the library or an element's pump
+// number differs at the end. Returns 2. (The dialogs' forwarder PUMP_DETAILS
+// reaches it.)
+namespace results {
 int PUMP_DETAILS();
+}
+// The dialog's buttons; each returns 1.
+void SET_PUMP_GREYING();
+int IPREV_PUMP();
+int INEXT_PUMP();
+int INEW_PUMP();
+int IDEL_PUMP();
+
+// ---- Pump curve plot (results/pump_plot.cpp) ----
+// The usable points of the shown pump, rebuilt at each redraw: (k, 1) flow
+// m3/h ascending, (k, 2) the value.
+struct PUMP_DATA4_BLOCK {
+  int NVALY1 = 0;
+  Array2<float, 10, 2> FLOWHEAD4{"FLOWHEAD4"};  // head m
+  int NVALY2 = 0;
+  Array2<float, 10, 2> FLOWHEAD4NP{"FLOWHEAD4NP"};  // NPSH m
+  int NVALY3 = 0;
+  Array2<float, 10, 2> FLOWPOWR4{"FLOWPOWR4"};  // power kW
+  int NVALY4 = 0;
+  Array2<float, 10, 2> FLOWEFFY4{"FLOWEFFY4"};  // efficiency %
+  Array<int, 10> IOK_VAL{"IOK_VAL"};            // 1 kept, 0 rejected
+};
+extern PUMP_DATA4_BLOCK PUMP_DATA4;
+
+// What a redraw works out before it draws, from the working copy.
+struct PumpPlotLayout {
+  // Per row and value column (head, NPSH, power, efficiency): 0 joined no
+  // list or not usable (black), 1 usable (green), 2 rejected (red).
+  Array2<int, 10, 4> cell_class{"cell_class"};
+  float flow_min = 0.0f, flow_max = 0.0f;                  // after the display-speed scaling
+  Array<float, 4> value_min{"value_min"}, value_max{"value_max"};  // of each list
+  float value_low = 0.0f, value_high = 0.0f;  // the mode's curve, value_high after the scaling
+  float x_min = 0.0f, x_max = 0.0f, y_min = 0.0f, y_max = 0.0f;  // drawing limits
+};
+// The point lists into PUMP_DATA4 with their cell classes, the cell handles
+// in sorted order into LOOKUP_FLOWS, and the extremes.
+void PUMP_POINT_LISTS(PumpPlotLayout& L);
+// SPEED_RATIO and the axis ranges of the mode's curve (after PUMP_POINT_LISTS).
+void PUMP_PLOT_LIMITS(PumpPlotLayout& L);
+// The duty values at DUTY_FLOW and at the display speed (after both above).
+void PUMP_DUTY_VALUES();
+// The polyline PLOT_PUMP_CURVE draws (the outline of a band before it is
+// closed down to 0): up to 32 points into X, Y; returns their number.
+int PUMP_CURVE_POINTS(const float* FLOW, const float* HEAD, int NVALY, float XMIN, float XMAX, float FACTORX,
+                      float FACTORY, float* X, float* Y);
+// The same with the margin blended from FACTORY1 at XMIN to FACTORY2 at XMAX.
+int PUMP_CURVE_POINTS1(const float* FLOW, const float* HEAD, int NVALY, float XMIN, float XMAX, float FACTORX,
+                       float FACTORY1, float FACTORY2, float* X, float* Y);
+
+// Rebuilds the plot in graph window 3 and the duty values.
+void REDRAW_PUMP();
+// Callback of every field of the pump dialog: REDRAW_PUMP; 1.
+int REDRAW_CALLBACK1();
+// One curve of NVALY points as a line (IMODE 0) or a band filled down to 0,
+// in colour ICOL; FACTORX scales the flows, FACTORY <= 0 adds |FACTORY| to the
+// values, > 0 multiplies them.
+void PLOT_PUMP_CURVE(const float* FLOW, const float* HEAD, int NVALY, float XMIN, float XMAX, float FACTORX,
+                     float FACTORY, int IMODE, int ICOL);
+void PLOT_PUMP_CURVE1(const float* FLOW, const float* HEAD, int NVALY, float XMIN, float XMAX, float FACTORX,
+                      float FACTORY1, float FACTORY2, int IMODE, int ICOL);
+
+// ---- Pump results window (results/pump_results.cpp) ----
+// The list view's lines: 0 the header, 1.. one row per pump element (room for
+// every element slot); the selection flags and the view mode.
+struct LV_DATA_C_BLOCK {
+  Array<Text<200>, 1001, 0> LV_LINES{"LV_LINES"};
+};
+struct LISTVIEW_NUMERIC_BLOCK {
+  Array<int, 1000> SEL{"SEL"};
+  int VIEW = 0;
+};
+extern LV_DATA_C_BLOCK LV_DATA_C;
+extern LISTVIEW_NUMERIC_BLOCK LISTVIEW_NUMERIC;
+// Appends DELIM and TEXT (its trailing blanks too) to LINE after its last
+// non-blank, cut at the line's end; nothing when that is not before ILEN_MAX.
+void BUILD_LIST_LINE(Text<200>& LINE, char DELIM, std::string_view TEXT, int ILEN_MAX);
+// The list view's callback; 1.
+int IPUMP_DISPLAY();
 
 // ---- Printer text grid ----
 // Device pixels of the printer page: where column 0 and row 0 lie, the
