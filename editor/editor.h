@@ -227,6 +227,25 @@ int IDUPLICATE_BRANCH(int I1, int I2);
 // Removes junction slot IWHICH; ids and JUNC_REF stay.
 void DELETE_NODE(int IWHICH);
 
+// ---- Junction move and merge ----
+// IBR_LIST := the branches with an end at junction slot IWHICH (hidden ones
+// included), NASSOC their number; nothing when IWHICH is not a junction.
+void BUILD_ASSOCIATED_BRANCH();
+// Starts the drag of joint NJOINT of branch IBR (1 its start junction,
+// k + 1 the end of element k): IWHICH, the position last drawn and the
+// attached branches; in the isometric view the construction plane is moved
+// through the point. A joint between elements is not dragged in the plan view.
+void START_JUNCTION_DRAG(int IBR, int NJOINT);
+// The junction slots within 1 % of the visible width of (X, Y), in table
+// order, at most 20.
+void FIND_JUNCTION_NODES(float X, float Y, int& NFOUND, Array<int, 20>& MERGE_LIST);
+// Merges the junctions at (X, Y) into the first listed one: branch ends,
+// reference pressures, controllers and controlled valves follow it, the
+// others go; results invalid, one change counted, everything redrawn.
+void MERGE_JUNCTIONS(float X, float Y);
+// The end joint of the branch's last element := its end junction's 3-D position.
+void SET_END_COORD(int IBR);
+
 // ---- Vector geometry (vectors are three reals) ----
 // Distance from (X, Y) to the segment A-B, the nearer end JEND (1, 2) and
 // the foot parameter T (not clamped; 0.25 for a segment of no length).

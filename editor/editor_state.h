@@ -119,11 +119,18 @@ struct OLD_CURSOR_BLOCK {
 };
 
 // The drag state: IWHICH > 0 a junction slot, < 0 minus an element slot, 0 none.
+// The list holds every branch, since one junction can carry them all.
 struct MOVE_JUNCTION_BLOCK {
   int IWHICH = 0;
   float RXOLD = 0.0f, RYOLD = 0.0f, RZOLD = 0.0f;
   int NASSOC = 0;
-  Array<int, 500> IBR_LIST{"IBR_LIST"};
+  Array<int, 1000> IBR_LIST{"IBR_LIST"};
+};
+
+// True from a drag's pick until its first drawn move, which then erases the
+// normal drawing instead of an XOR one.
+struct FIRST_MOVE_BLOCK {
+  bool MOVE_FIRST = false;
 };
 
 // The network drawing's size: XXX x YYY drawing units (paper millimetres of
@@ -175,4 +182,5 @@ extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;
 extern OLD_CURSOR_BLOCK OLD_CURSOR;
 extern MOVE_JUNCTION_BLOCK MOVE_JUNCTION;
+extern FIRST_MOVE_BLOCK FIRST_MOVE;
 extern SET_TOLS_BLOCK SET_TOLS;

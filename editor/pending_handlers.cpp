@@ -16,10 +16,7 @@ void ELEMENT_LINK_KNOCKOUT(char&, float&, float&) {}
 void CONTROLLER_CREATE(char&, float&, float&) {}
 void TEXT_CREATE(char&, float&, float&) {}
 void CONTROLLER_MODIFY(char&, float&, float&) {}
-void SPLIT_EDIT(char&, float&, float&) {}
-void MERGE_EDIT(char&, float&, float&) {}
 void ELEMENT_INQUIRE(char&, float&, float&, int) {}
-void JUNCTION_MOVE_SELECT(char&, float&, float&) {}
 void BRANCH_MOVE_SELECT(char&, float&, float&) {}
 void TEXT_MOVE_SELECT(char&, float&, float&) {}
 void BRANCH_CHANGE_SELECT(char&, float&, float&) {}
@@ -31,12 +28,10 @@ void REVERSE_BRANCH(char&, float&, float&) {}
 void JOINT_MOVE_SELECT(char&, float&, float&) {}
 void BRANCH_POSITION(char&, float&, float&) {}
 
-void JUNCTION_MOVE(char, float, float, float, float, float) {}
 void LINK_MOVE(char, float, float) {}
 void BRANCH_MOVE(char, float, float) {}
 void TEXT_MOVE(char, float, float) {}
 void JOINT_MOVE(char, float, float) {}
-void FIX_JUNCTION() {}
 void FIX_LINK() {}
 void FIX_BRANCH() {}
 void FIX_TEXT() {}

@@ -38,6 +38,15 @@ void CONVERT_TO_ISO(int IBR) {
   }
 }
 
+void SET_END_COORD(int IBR) {
+  if (IBR == 0 || BRANCHES.NELEM(IBR) < 1) return;
+  int slot = 0;
+  FIND_JUNCTION_POS(BRANCHES.IEND(IBR), slot);
+  if (slot == 0) return;
+  const int j = IGET_JPOS(IBR, BRANCHES.NELEM(IBR));
+  for (int c = 1; c <= 3; ++c) ELEMENTS.XYZ_ELEM(c, j) = JUNCTIONS.JUNC(slot).xyz(c);
+}
+
 void FIND_BRANCH_POSITION(int JPOS, int& IBRANCH, int& IELEM) {
   IBRANCH = 0;
   IELEM = 0;

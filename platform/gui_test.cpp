@@ -77,6 +77,13 @@ Window::Window(std::shared_ptr<WindowState> s) : s_(std::move(s)) {}
 std::string Window::caption() const { return s_->d.caption; }
 bool Window::is_open() const { return s_->open; }
 
+std::vector<std::string> Window::texts() const {
+  std::vector<std::string> out;
+  for (const gui::Item& it : s_->d.items)
+    if (it.kind == gui::ItemKind::TEXT) out.push_back(it.text);
+  return out;
+}
+
 int Window::field_count() const {
   int n = 0;
   for (auto& c : s_->controls)

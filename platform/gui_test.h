@@ -48,6 +48,8 @@ class Window {
 
   std::string caption() const;
   bool is_open() const;
+  // The plain texts of the window (labels, message lines) in building order.
+  std::vector<std::string> texts() const;
 
   // Fields (text, real and integer fields, text boxes), numbered from 1 in
   // building order, read-only ones included.
