@@ -246,6 +246,15 @@ void MERGE_JUNCTIONS(float X, float Y);
 // The end joint of the branch's last element := its end junction's 3-D position.
 void SET_END_COORD(int IBR);
 
+// ---- Branch reversal, move and copy ----
+// Reverses the element order of branch IWHICH in place, each head change
+// turned; joints and inlet pressures stay in their slots; proportions even
+// again; counts a change.
+void SWAP_BRANCH_ELEMENTS(int IWHICH);
+// The branch dragged by Branch > Move/Copy and the branches redrawn with it
+// (those with an end at either of its junctions); counts a change.
+void BUILD_ASSOCIATED_BRANCH2(int IBR_IN);
+
 // ---- Vector geometry (vectors are three reals) ----
 // Distance from (X, Y) to the segment A-B, the nearer end JEND (1, 2) and
 // the foot parameter T (not clamped; 0.25 for a segment of no length).

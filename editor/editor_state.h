@@ -133,6 +133,14 @@ struct FIRST_MOVE_BLOCK {
   bool MOVE_FIRST = false;
 };
 
+// The branch dragged by Branch > Move/Copy (0 none), the table positions of
+// its end junctions, and whether it is a copy made by this press.
+struct MOVE_BRANCH_BLOCK {
+  int IBR = 0;
+  int NODE1 = 0, NODE2 = 0;
+  bool NEW_COPY = false;
+};
+
 // The network drawing's size: XXX x YYY drawing units (paper millimetres of
 // graph window 1) on XRES x YRES pixels.
 struct SCREEN_SIZING_BLOCK {
@@ -183,4 +191,5 @@ extern BROWSE_BLOCK BROWSE;
 extern OLD_CURSOR_BLOCK OLD_CURSOR;
 extern MOVE_JUNCTION_BLOCK MOVE_JUNCTION;
 extern FIRST_MOVE_BLOCK FIRST_MOVE;
+extern MOVE_BRANCH_BLOCK MOVE_BRANCH;
 extern SET_TOLS_BLOCK SET_TOLS;
