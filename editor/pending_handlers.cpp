@@ -17,23 +17,18 @@ void CONTROLLER_CREATE(char&, float&, float&) {}
 void TEXT_CREATE(char&, float&, float&) {}
 void CONTROLLER_MODIFY(char&, float&, float&) {}
 void ELEMENT_INQUIRE(char&, float&, float&, int) {}
-void BRANCH_MOVE_SELECT(char&, float&, float&) {}
 void TEXT_MOVE_SELECT(char&, float&, float&) {}
-void BRANCH_CHANGE_SELECT(char&, float&, float&) {}
 void LINK_MOVE_SELECT(char&, float&, float&) {}
 void JUNCTION_POSITION_SELECT(char&, float&, float&) {}
 void MOVE_GEOMETRY(char&, float&, float&) {}
 void STRAIGHTEN(char&, float&, float&) {}
-void REVERSE_BRANCH(char&, float&, float&) {}
 void JOINT_MOVE_SELECT(char&, float&, float&) {}
 void BRANCH_POSITION(char&, float&, float&) {}
 
 void LINK_MOVE(char, float, float) {}
-void BRANCH_MOVE(char, float, float) {}
 void TEXT_MOVE(char, float, float) {}
 void JOINT_MOVE(char, float, float) {}
 void FIX_LINK() {}
-void FIX_BRANCH() {}
 void FIX_TEXT() {}
 void FIX_JOINT() {}
 

@@ -18,7 +18,7 @@
 #include "platform/gui.h"
 #include "platform/gui_test.h"
 
-// Lines as drawn, each with its colour and whether XOR was on.
+// Lines and polygons as drawn, each with its colour and whether XOR was on.
 struct DrawnLine {
   int colour;
   bool xor_mode;
@@ -27,6 +27,7 @@ struct DrawnLine {
 struct ForwardingRecorder final : GraphicsSurface {
   GraphicsSurface& screen = GUI_GRAPHICS_SURFACE();
   std::vector<DrawnLine> lines;
+  std::vector<DrawnLine> polygons;  // filled: the arrows
   bool xor_on = false;
 
   void add_to_window(std::string_view l) override { screen.add_to_window(l); }
@@ -44,7 +45,10 @@ struct ForwardingRecorder final : GraphicsSurface {
     screen.fill_rectangle(x1, y1, x2, y2, colour);
   }
   void rectangle(int x1, int y1, int x2, int y2, int colour) override { screen.rectangle(x1, y1, x2, y2, colour); }
-  void fill_polygon(const int* x, const int* y, int n, int colour) override { screen.fill_polygon(x, y, n, colour); }
+  void fill_polygon(const int* x, const int* y, int n, int colour) override {
+    polygons.push_back({colour, xor_on});
+    screen.fill_polygon(x, y, n, colour);
+  }
   void graphics_write_mode(int mode) override {
     xor_on = mode == 3;
     screen.graphics_write_mode(mode);
