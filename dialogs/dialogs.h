@@ -1,59 +1,17 @@
 // What the dialogs folder offers the rest of the program.
 #pragma once
 
+#include "model/edit_buffer.h"
 #include "platform/arrays.h"
 #include "platform/text.h"
 
-// Buffers of the branch, diameter and fluid dialogs.
-struct PIPE_ROUGH_BLOCK {
-  double DIA = 0.0, ROUGH = 0.0;    // the Diameter and Roughness boxes
-  double DIA1 = 0.0, ROUGH1 = 0.0;  // rounded copies shown by the element dialog
-  int IREL = 0;                     // 1 = the roughness shown is relative
-  int NDEFAULT = 0;                 // lines in the list of diameters in use
-  int KSELECTED = 0;                // selected line of that list, 0 = none
-  double TEM = 0.0, VIS = 0.0, DEN = 0.0, CP = 0.0, VAP = 0.0;  // the fluid boxes
-  int KFLUID = 0;
-};
-
-// The element edit buffer: one element at a time.
-struct ELEMENT_GASH_INFO_BLOCK {
-  Array<double, 11> ELEMENT_DATA{"ELEMENT_DATA"};  // EL_DATA widened
-  Array<int, 7> IELEMENT_DATA{"IELEMENT_DATA"};    // IEL_DATA
-  int ID_CENT_PUMP = 0;  // IEL_DATA(2)
-  int IEL_TY_DUMMY = 0;  // kind code
-  int IFLOW_DIR = 0;     // IEL_DATA(3)
-};
-
-struct ELEM_NAME_BLOCK {
-  Text<20> ELEMENT_DUMMY;  // display name of the kind being edited
-};
-
-// The unpacked option flags of the element being edited.
-struct STATE_KV_BLOCK {
-  int IBUILT = 0, IUSER = 0, IKV = 0, IKQ = 0, IGUIDE = 0, IPLUG = 0, ITILT = 0, IDUAL = 0, ISWING = 0,
-      ICHECK = 0, IHEX_TYPE = 0;
-};
-
-struct CONTROL_VALVE_BLOCK {
-  int IFLOW_CONTROL = 0;
-};
-
-// The element palette: 1 for the kind being edited.
-struct PROPS_BLOCK {
-  Array<int, 20> ISELECT{"ISELECT"};
-  Array<int, 20> ISELECT_OLD{"ISELECT_OLD"};
-};
-
-extern PIPE_ROUGH_BLOCK PIPE_ROUGH;
-extern ELEMENT_GASH_INFO_BLOCK ELEMENT_GASH_INFO;
-extern ELEM_NAME_BLOCK ELEM_NAME;
-extern STATE_KV_BLOCK STATE_KV;
-extern CONTROL_VALVE_BLOCK CONTROL_VALVE;
-extern PROPS_BLOCK PROPS;
-
-// Opens the modal "Branch details" dialog for branch ID_CURRENT when CH is
-// blank and IFLAG is not 0 (never for a hidden branch).
+// The dialogs behind the forwarders of the folders below (solver's
+// BRANCH_DATA1: the "Branch details" dialog; the model's IWHICH_PROP: the
+// element dialog's palette and panel).
+namespace dialogs {
 void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
+int IWHICH_PROP();
+}  // namespace dialogs
 // The "Fluid" dialog of the branch at (RX, RY) (IFLAG 0) when CH is " ";
 // IBUT = the button that closed it.
 void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
@@ -62,19 +20,6 @@ void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
 void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG);
 // Element INEW of the current branch becomes the one the element dialog shows.
 void SELECT_ELEMENT(int INEW);
-// VALUE rounded to NDEC decimals, halves away from zero, when
-// |VALUE x 10^NDEC| < 2.1e9; otherwise unchanged.
-void SET_ACCURACY(double& VALUE, int NDEC);
-// Lets the main window close again.
-void ALLOW_CLOSE();
-// Loads element ID_ELEM of branch ID_CURRENT into the edit buffer; III = 1
-// also opens the kind's input panel.
-void CHOOSE_ELEMENT(int III);
-// Stores the edit buffer into element ID_ELEM of branch ID_CURRENT; counts a change.
-void UPDATE_ELEMENT();
-// Removes element ID_ELEM of branch ID_CURRENT when the branch has more than
-// one; counts a change. Returns 1.
-int DELETE_ELEMENT();
 // Removes branch IWHICH and its elements; later branches move down one
 // number; counts a change. Marking the results invalid is the caller's.
 void DELETE_BRANCH(int IWHICH);

@@ -398,7 +398,7 @@ void CURSOR_COORDS(float RX, float RY, float& XW, float& YW, float& ZW, int& ICO
   blank_field(P.CURSOR_Z);
 }
 
-int WINDOW_CALLBACK1() {
+int editor::WINDOW_CALLBACK1() {
   // 1-2. Nothing while printing or busy.
   const std::string reason = gui::clearwin_string("CALLBACK_REASON");
   if (!ALLOW_CALLBACK.OK_CALL || NOUPDATE.INONE == 0) return 2;
@@ -426,11 +426,11 @@ int WINDOW_CALLBACK1() {
   return 2;
 }
 
-int WINDOW_CALLBACK2() { return WINDOW_CALLBACK1(); }
+int editor::WINDOW_CALLBACK2() { return WINDOW_CALLBACK1(); }
 
-int WINDOW_CALLBACK3() { return 2; }
+int editor::WINDOW_CALLBACK3() { return 2; }
 
-int WINDOW_CALLBACK4() { return 2; }
+int editor::WINDOW_CALLBACK4() { return 2; }
 
 int ZOOM_IN() {
   const float zf = ZOOM_FACTOR_DATA.ZF_SET;
@@ -473,8 +473,3 @@ int ONMOUSEWHEEL() {
   return 2;
 }
 
-void SET_ZOOM_FACTOR(float ZF) { ZOOM_FACTOR_DATA.ZF_SET = ZF; }
-
-void SET_OK_CALLBACK() { ALLOW_CALLBACK.OK_CALL = true; }
-
-void SET_NOT_OK_CALLBACK() { ALLOW_CALLBACK.OK_CALL = false; }

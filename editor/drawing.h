@@ -6,31 +6,21 @@
 
 #include <string_view>
 
+#include "graphics/device.h"
 #include "platform/text.h"
-
-// ---- Colours: RGB values (red + 256 green + 65536 blue); white erases ----
-int IRED();
-int IGREEN();
-int IBLUE();
-int IWHITE();
-int IYELLOW();
-int ICYAN();
-int IMAGENTA();
-int IBLACK();
 
 // ---- Redraw and the plan view ----
 // Redraws the current graphics window in the view of IDRAW_MODE (0 plan, odd
 // element row, 2 isometric, others nothing), then the plane indicator and
 // the menu states; returns 1.
+int DRAW();  // the model's forwarder to editor::DRAW
+namespace editor {
 int DRAW();
+}
 // The whole plan view into the current device.
 void DRAW2D();
 // IOK > 0 when junction INODE is to be drawn.
 void TEST_NODE_VIS_REQ(int INODE, int& IOK);
-// The surface pressure (display unit) to add to the gauge pressure of
-// junction ID while absolute pressures are shown, else 0. IBUILD = 1
-// rebuilds the system labels first; ISYSTEM is set only when it is used.
-void FIND_SURFACE_PRESSURE(int ID, int& IBUILD, int& ISYSTEM, float& SURF_PRESS);
 // The drawing-coordinate box of the network with a 5 % margin.
 void DRAW_EXTENTS(float& X1, float& X2, float& Y1, float& Y2);
 

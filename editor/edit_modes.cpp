@@ -7,7 +7,7 @@
 #include "model/model.h"
 #include "platform/gui.h"
 
-void CLEAR_MODES() {
+void editor::CLEAR_MODES() {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
   GHOST_FIND.IFIND_GHOSTLY = 0;
   SYMBOL_SCALE(0.75f);

@@ -5,6 +5,7 @@
 
 #include "editor/drawing.h"
 #include "editor/editor_state.h"
+#include "model/model.h"
 #include "platform/text.h"
 
 namespace gui {
@@ -13,36 +14,25 @@ class Window;
 
 // Leaves every edit mode: mode switches, link and controller creation state,
 // drag and ghost-pick state cleared; marker size factor 0.75.
+namespace editor {
 void CLEAR_MODES();
-// The step of the zoom-in and zoom-out actions.
-void SET_ZOOM_FACTOR(float ZF);
-// Releases the guard against a second click handler.
-void SET_MORE();
-// Lets the network window's mouse callback act again.
-void SET_OK_CALLBACK();
+}
 
-// Gives the branch's unplaced end junctions and joints their 3-D positions.
-void CONVERT_TO_ISO(int IBR);
-// The branch owning element slot JPOS and the slot's position in it; both 0
-// beyond the last branch.
-void FIND_BRANCH_POSITION(int JPOS, int& IBRANCH, int& IELEM);
+// Plan-view joint pick.
+void FIND_FITTING_JOINT(float RX, float RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                        float& RX1, float& RY1, float& X, float& Y, float& Z);
+// Dialog that moves a joint along its element (isometric view, left click).
+void SLIDE_NODE(char CH, float RX, float RY);
 // The joint pick in the current view.
 void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
                             float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
                             float& ZN);
-// 1 for kinds 5..9, 2 for the check valve, 3 for the control valve, else 0.
-int IVALVE_TEST(int I);
-// The busy gate: closed during an analysis, a report print and while a
-// viewer is open; the drawing's mouse handling and the timer skip their work.
-void NO_UPDATE();
-void DO_UPDATE();
-// The click guard: set while a click handler or a viewer runs.
-void SET_NOMORE();
-// The value of the click guard.
-int ITEST_MORE();
 // Runs the commands of BATCH_FILE on unit ICHAN; IREAD = 1 when its READ
-// command named the next file to run (then in BATCH_FILE).
+// command named the next file to run (then in BATCH_FILE). (The solver's
+// forwarder BATCH_PROCESS reaches it.)
+namespace editor {
 void BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD);
+}
 // The next word of the batch line matched against a table of NPOSSIBLE
 // entries (abbreviations allowed, upper case): ICOMMAND = its position, 0 for
 // none, -1 at the end of the file. MODE 0 reads the next non-empty line of
@@ -56,12 +46,13 @@ void BATCH_SET_VALUE(int IVAL, float VALUE, const Text<16>& EL_NAME);
 // Mouse callbacks of graph windows 1 to 4; each returns 2. Window 1 (and
 // the element strip, window 2) hands clicks to the active edit mode's
 // handler, drags and releases to the move tools, and runs the view tools.
+// (The graphics folder's forwarders of the same names reach them.)
+namespace editor {
 int WINDOW_CALLBACK1();
 int WINDOW_CALLBACK2();
 int WINDOW_CALLBACK3();
 int WINDOW_CALLBACK4();
-// Suspends the network window's mouse handling (while printing).
-void SET_NOT_OK_CALLBACK();
+}  // namespace editor
 // Tests: OBSERVER runs with each handler's name and button code just before
 // the mouse dispatch calls it; nullptr: nothing runs.
 void SET_DISPATCH_OBSERVER(void (*OBSERVER)(const char* HANDLER, char CH));
@@ -181,6 +172,9 @@ int COLLECT_HEADS();
 void UPDATE_MENU_ICONS();
 
 // ---- Start-up and the main window ----
+// Sets the hooks of the folders below to the routines above them that they
+// call (the program at start-up, the test support before any test).
+void REGISTER_HOOKS();
 // The whole program after the run-time is set up: start-up, the main window
 // and its message loop, then the settings written. Returns 0.
 int VELMOR_MAIN();

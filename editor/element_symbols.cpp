@@ -1,4 +1,4 @@
-// The named colours of the drawing and one symbol per element kind. A symbol
+// One symbol per element kind. A symbol
 // is given in its local frame (x along the branch from 0 to S = XSTEP, y
 // across it); E = S / 4 and M = S / 2 below.
 #include <cmath>
@@ -7,15 +7,6 @@
 #include "editor/symbol_frame.h"
 #include "graphics/graphics.h"
 #include "platform/gui.h"
-
-int IRED() { return gui::RGB(255, 0, 0); }
-int IGREEN() { return gui::RGB(0, 255, 0); }
-int IBLUE() { return gui::RGB(0, 0, 255); }
-int IWHITE() { return gui::RGB(255, 255, 255); }
-int IYELLOW() { return gui::RGB(255, 255, 0); }
-int ICYAN() { return gui::RGB(0, 255, 255); }
-int IMAGENTA() { return gui::RGB(255, 0, 255); }
-int IBLACK() { return gui::RGB(0, 0, 0); }
 
 void SECTO2_3D(float X1, float Y1, float Z1, float X2, float Y2, float Z2, int I, int J) {
   float xc, yc, xe, ye;

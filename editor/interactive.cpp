@@ -47,12 +47,3 @@ int INTERACTIVE_TOGGLE() {
   return 1;
 }
 
-void NO_UPDATE() { NOUPDATE.INONE = 0; }
-
-void DO_UPDATE() { NOUPDATE.INONE = 1; }
-
-void SET_NOMORE() { NO_MORE.INOMORE = 1; }
-
-void SET_MORE() { NO_MORE.INOMORE = 0; }
-
-int ITEST_MORE() { return NO_MORE.INOMORE; }

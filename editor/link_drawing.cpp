@@ -3,6 +3,7 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/model.h"
+#include "solver/solver.h"
 
 void DRAW_LINK(int I, int ICOL1, int ICOL2, int MODE) {
   // The box keeps its size on the screen when zooming.

@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
   SET_COMMAND_LINE(argc, argv);
+  REGISTER_HOOKS();
   return VELMOR_MAIN();
 }

@@ -164,7 +164,7 @@ void legends(const PlanSizes& z) {
 
 }  // namespace
 
-int DRAW() {
+int editor::DRAW() {
   // Nothing to draw on before the kernel has a device (a run without the
   // main window).
   if (PLODEV.NDEVIC == 0) return 1;
@@ -258,21 +258,6 @@ void TEST_NODE_VIS_REQ(int INODE, int& IOK) {
   for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
     if (std::abs(BRANCHES.ISTART(i)) != INODE && std::abs(BRANCHES.IEND(i)) != INODE) continue;
     if (BRANCHES.ISTART(i) >= 0 || DRAWING_TOOLS.GHOST_BRANCH == 1) ++IOK;
-  }
-}
-
-void FIND_SURFACE_PRESSURE(int ID, int& IBUILD, int& ISYSTEM, float& SURF_PRESS) {
-  SURF_PRESS = 0.0f;
-  if (DRAWING_TOOLS.IJUNC_PRES_ABS != 1) return;
-  int nsys = 0;
-  FIND_SYSTEM_NUMBER(ID, ISYSTEM, IBUILD, nsys);
-  for (int k = 1; k <= PFDAT.NREFPR; ++k) {
-    int ksys = 0, no_build = 0;
-    FIND_SYSTEM_NUMBER(PFDA3.IDRNOL(k), ksys, no_build, nsys);
-    if (ksys != ISYSTEM) continue;
-    SURF_PRESS = PFDA3.RSPINP(k);
-    if (DRAWING_TOOLS.IPASCAL != 0) SURF_PRESS *= 100.0f;
-    return;
   }
 }
 

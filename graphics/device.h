@@ -11,6 +11,16 @@
 
 #include "graphics/kernel.h"
 
+// ---- Colours: RGB values (red + 256 green + 65536 blue); white erases ----
+int IRED();
+int IGREEN();
+int IBLUE();
+int IWHITE();
+int IYELLOW();
+int ICYAN();
+int IMAGENTA();
+int IBLACK();
+
 // ---------------------------------------------------------------------------
 // What the device layer asks of the GUI library's graphics regions and printer.
 // Pixel coordinates: column to the right, row downwards from the top.
@@ -211,3 +221,20 @@ void QUICK_PROD(float* VECIN1, float* VECIN2, float* VECIN3, float* VECOUT1, flo
 void VECTO2_FONT(float XS, float YS, float XE, float YE, int IWIN, float LINPOS);
 void VECTO2_CLIP(float X, float Y, int I);
 bool CHECK_COORD_INSIDE(float X, float Y);
+
+// ---------------------------------------------------------------------------
+// What the graphics folder asks of the program above: the mouse callbacks of
+// graph windows 1 to 4. Hooks, set by the program at start-up and by the test
+// support (see REGISTER_HOOKS); each forwarder returns 2 and does nothing
+// while its hook is unset.
+struct GRAPHICS_HOOKS_BLOCK {
+  int (*WINDOW_CALLBACK1)() = nullptr;
+  int (*WINDOW_CALLBACK2)() = nullptr;
+  int (*WINDOW_CALLBACK3)() = nullptr;
+  int (*WINDOW_CALLBACK4)() = nullptr;
+};
+extern GRAPHICS_HOOKS_BLOCK GRAPHICS_HOOKS;
+int WINDOW_CALLBACK1();
+int WINDOW_CALLBACK2();
+int WINDOW_CALLBACK3();
+int WINDOW_CALLBACK4();

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/editor.h"
 #include "graphics/device.h"
 
 MS_WINDOWS_BLOCK MS_WINDOWS;

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "graphics/device.h"
-#include "model/helpers.h"
 #include "platform/files.h"
 #include "platform/format.h"
 

@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "editor/editor.h"
 #include "graphics/device.h"
 #include "graphics/toolkit.h"
-#include "model/helpers.h"
 #include "platform/format.h"
 
 namespace {

@@ -1,16 +1,12 @@
 // Upkeep of the one element list shared by all branches: slots by branch and
 // position, the branch index IELEM_POS, insertion, removal, moves and copies,
-// branch split at a joint, joint fractions and their plan pick, link partners.
+// branch split at a joint, joint fractions.
 // Every operation that changes the list counts an unsaved change.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "model/model.h"
-#include "platform/gui.h"
-#include "solver/solver.h"
 
 int IGET_JPOS(int IBRANCH, int IELEM) { return BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1; }
 
@@ -214,73 +210,6 @@ void CLEAR_PROPORTIONS(int ID) {
   CHANGED();
 }
 
-void FIND_FITTING_JOINT(float RX, float RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
-                        float& RX1, float& RY1, float& X, float& Y, float& Z) {
-  IWHICH = IFIND_BRANCH(RX, RY, TNEAR);
-  NJOINT = 0;
-  NJOINT_NEXT = 1;
-  if (IWHICH == 0) return;
-  if (BRANCHES.ISTART(IWHICH) < 0 && !(GHOST_FIND.IFIND_GHOSTLY == 1 && DRAWING_TOOLS.GHOST_BRANCH == 1)) {
-    IWHICH = 0;
-    return;
-  }
-  float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
-  FIND_BRANCH_COORDS(IWHICH, xa, ya, xb, yb);
-  CHECK_PROPORTION(IWHICH);
-  CONVERT_TO_ISO(IWHICH);
-  if (std::fabs(xb - xa) < 1.0e-6f && std::fabs(yb - ya) < 1.0e-6f) {
-    IWHICH = 0;
-    return;
-  }
-  auto dist2 = [&](float px, float py) { return (RX - px) * (RX - px) + (RY - py) * (RY - py); };
-  int n = BRANCHES.NELEM(IWHICH);
-  NJOINT = 1;
-  float best = dist2(xa, ya);
-  for (int k = 1; k <= n; ++k) {
-    int j = IGET_JPOS(IWHICH, k);
-    float p = ELEMENTS.EL_PROPORTION(j);
-    float px = xa + p * (xb - xa), py = ya + p * (yb - ya);
-    float d = dist2(px, py);
-    if (d < best) {
-      best = d;
-      NJOINT = k + 1;
-      RX1 = px;
-      RY1 = py;
-      X = ELEMENTS.XYZ_ELEM(1, j);
-      Y = ELEMENTS.XYZ_ELEM(2, j);
-      Z = ELEMENTS.XYZ_ELEM(3, j);
-    }
-  }
-  NJOINT_NEXT = 1;
-  float next = dist2(xa, ya);
-  for (int k = 1; k <= n; ++k) {
-    if (k + 1 == NJOINT) continue;
-    float p = ELEMENTS.EL_PROPORTION(IGET_JPOS(IWHICH, k));
-    float d = dist2(xa + p * (xb - xa), ya + p * (yb - ya));
-    if (d < next) {
-      next = d;
-      NJOINT_NEXT = k + 1;
-    }
-  }
-}
-
-void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM) {
-  JMATCH = 0;
-  IBRANCH = 0;
-  IELEM = 0;
-  int link = ELEMENTS.IEL_DATA(4, JPOS);
-  if (link == 0) return;
-  int last = LAST_ELEMENT_SLOT();
-  for (int j = 1; j <= last; ++j) {
-    if (j == JPOS || ELEMENTS.IEL_DATA(4, j) != link) continue;
-    JMATCH = j;
-    FIND_BRANCH_POSITION(j, IBRANCH, IELEM);
-    int rebuild = 1, nsystem = 0;
-    FIND_SYSTEM_NUMBER(BRANCHES.ISTART(IBRANCH), ISYSTM, rebuild, nsystem);
-    return;
-  }
-}
-
 void SET_UPDATE_MODE(int IMODE) { UPDATING.IUPDATE_MODE = IMODE; }
 
 void GET_NODECOORDINATES(int& IWHICH, int NJOINT, float& XNODE, float& YNODE) {
@@ -296,43 +225,3 @@ void GET_NODECOORDINATES(int& IWHICH, int NJOINT, float& XNODE, float& YNODE) {
   YNODE = ya + p * (yb - ya);
 }
 
-void SLIDE_NODE(char CH, float RX, float RY) {
-  if (CH != ' ' || DRAWING_TOOLS.IDRAW_MODE == 0) return;
-  int iwhich = 0, njoint = 0, nnext = 0;
-  float tnear, rx1, ry1, x, y, z, xn, yn, zn;
-  FIND_FITTING_JOINT_ISO(RX, RY, iwhich, njoint, nnext, tnear, rx1, ry1, x, y, z, xn, yn, zn);
-  if (iwhich == 0 || njoint < 2 || njoint > BRANCHES.NELEM(iwhich)) return;
-  // The joint at the end of element k moves between its neighbours, kept
-  // a fifteenth of the span away from each.
-  int k = njoint - 1;
-  int j = IGET_JPOS(iwhich, k);
-  float pmin = k == 1 ? 0.0f : ELEMENTS.EL_PROPORTION(j - 1);
-  float pmax = ELEMENTS.EL_PROPORTION(j + 1);
-  float margin = (pmax - pmin) / 15.0f;
-  float lo = pmin + margin, hi = pmax - margin;
-  float value = std::clamp(ELEMENTS.EL_PROPORTION(j), lo, hi);
-  int pressed = gui::Window()
-                    .caption("Position node")
-                    .slider(value, lo, hi, 25)
-                    .new_line()
-                    .new_line()
-                    .real_field(value, 10)
-                    .text(" ")
-                    .real_field(lo, 10)
-                    .read_only()
-                    .text(" ")
-                    .real_field(hi, 10)
-                    .read_only()
-                    .new_line()
-                    .new_line()
-                    .centre()
-                    .button("&Ok", {}, 7)
-                    .default_button()
-                    .text("  ")
-                    .button("&Cancel")
-                    .show();
-  if (pressed != 1) return;
-  ELEMENTS.EL_PROPORTION(j) = std::clamp(value, lo, hi);
-  CHANGED();
-  DRAW();
-}

@@ -3,7 +3,6 @@
 
 #include <cctype>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/gui.h"
 

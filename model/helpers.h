@@ -1,5 +1,5 @@
-// Small routines that the whole program shares: the date and time stamp, text
-// clean-up, the file-name extension rule, exchange sorts over fixed tables and
+// Small routines that the whole program shares: the date and time stamp (the
+// text clean-up is platform/text.h's), the file-name extension rule, exchange sorts over fixed tables and
 // an in-place matrix inversion.
 #pragma once
 
@@ -9,13 +9,6 @@
 
 // ETAD = " 5-Jan-2008" (day right-aligned), EMIT = "14:03:59".
 void CALNDR(Text<11>& ETAD, Text<8>& EMIT);
-
-// Non-blanks of the trimmed text move left over the blanks.
-void NOSPACE(TextRef TEXT);
-// Characters below code 32 become blanks; nothing moves.
-void NONULL(TextRef TEXT);
-// Characters below code 32 are removed within the trimmed text.
-void NONULL1(TextRef TEXT);
 
 // IWHEN = 1: give FILNAM the extension EXT only when it has none; otherwise
 // replace its extension. The extension is what follows the last "." of the

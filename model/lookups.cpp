@@ -1,9 +1,11 @@
 // The unsaved-change counter and small lookups over the network document:
 // junction slots by id, branch end points, and the branches met at a
-// branch's ends (with the neighbour lists the tee losses read).
+// branch's ends (with the neighbour lists the tee losses read), the branch of
+// an element slot, the valve class of a kind, and 3-D positions for unplaced
+// ends and joints.
+#include <cmath>
 #include <cstdlib>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/gui.h"
 
@@ -91,4 +93,51 @@ void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, 
     if (s == i2) MEET_AT_END(IBRANCH, 2, d, -i, DIAM_AT_END, ICOUNT_END);
     if (e == i2) MEET_AT_END(IBRANCH, 2, d, i, DIAM_AT_END, ICOUNT_END);
   }
+}
+
+static bool unplaced(float v) { return std::fabs(v - UNPLACED_3D) < 0.001f; }
+
+void CONVERT_TO_ISO(int IBR) {
+  int ia = 0, ib = 0;
+  FIND_JUNCTION_POS(BRANCHES.ISTART(IBR), ia);
+  FIND_JUNCTION_POS(BRANCHES.IEND(IBR), ib);
+  for (int s : {ia, ib}) {
+    if (s == 0) continue;
+    VERTEX& v = JUNCTIONS.JUNC(s);
+    if (unplaced(v.xyz(1))) {
+      v.xyz(1) = v.x;
+      v.xyz(2) = v.y;
+      v.xyz(3) = 0.0f;
+    }
+  }
+  if (ia == 0 || ib == 0) return;
+  const VERTEX& a = JUNCTIONS.JUNC(ia);
+  const VERTEX& b = JUNCTIONS.JUNC(ib);
+  int n = BRANCHES.NELEM(IBR);
+  for (int k = 1; k <= n; ++k) {
+    int j = IGET_JPOS(IBR, k);
+    if (!unplaced(ELEMENTS.XYZ_ELEM(1, j))) continue;
+    for (int c = 1; c <= 3; ++c)
+      ELEMENTS.XYZ_ELEM(c, j) =
+          k == n ? b.xyz(c) : a.xyz(c) + ELEMENTS.EL_PROPORTION(j) * (b.xyz(c) - a.xyz(c));
+  }
+}
+
+void FIND_BRANCH_POSITION(int JPOS, int& IBRANCH, int& IELEM) {
+  IBRANCH = 0;
+  IELEM = 0;
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
+    if (BRANCHES.IELEM_POS(i) + BRANCHES.NELEM(i) - 1 >= JPOS) {
+      IBRANCH = i;
+      IELEM = JPOS - BRANCHES.IELEM_POS(i) + 1;
+      return;
+    }
+  }
+}
+
+int IVALVE_TEST(int I) {
+  if (I >= KIND_BALL_VALVE && I <= KIND_ANGLE_VALVE) return 1;
+  if (I == KIND_CHECK_VALVE) return 2;
+  if (I == KIND_CONTROL_VALVE) return 3;
+  return 0;
 }

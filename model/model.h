@@ -1,7 +1,10 @@
 // What the network model offers the rest of the program.
 #pragma once
 
+#include "model/edit_buffer.h"
 #include "model/helpers.h"
+#include "model/stored_results.h"
+#include "model/switches.h"
 #include "model/tables.h"
 
 // ---- Empty network ----
@@ -17,6 +20,13 @@ bool WAS_CHANGED();
 void LOCATE_JUNC_POS(int ID, int& IPOS);
 // The same for abs(IJUNC), so a hidden branch's negative start is found.
 void FIND_JUNCTION_POS(int IJUNC, int& IPOS);
+// Gives the branch's unplaced end junctions and joints their 3-D positions.
+void CONVERT_TO_ISO(int IBR);
+// The branch owning element slot JPOS and the slot's position in it; both 0
+// beyond the last branch.
+void FIND_BRANCH_POSITION(int JPOS, int& IBRANCH, int& IELEM);
+// 1 for kinds 5..9, 2 for the check valve, 3 for the control valve, else 0.
+int IVALVE_TEST(int I);
 // Plan positions of the branch's start and end junctions; an end without a
 // junction leaves its outputs unchanged.
 void FIND_BRANCH_COORDS(int IBR, float& XA, float& YA, float& XB, float& YB);
@@ -62,22 +72,44 @@ bool NUDGE_IN_BRANCH(int IBRANCH, int IJOINT, int NEW_NODE);
 void CHECK_PROPORTION(int ID);
 // Marks the joint fractions unset; counts a change.
 void CLEAR_PROPORTIONS(int ID);
-// Plan-view joint pick.
-void FIND_FITTING_JOINT(float RX, float RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
-                        float& RX1, float& RY1, float& X, float& Y, float& Z);
-// The other element of the link at slot JPOS (JMATCH = 0 when none).
-void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM);
 void SET_UPDATE_MODE(int IMODE);
 // Plan position of a joint; IWHICH := 0 for a zero-length branch.
 void GET_NODECOORDINATES(int& IWHICH, int NJOINT, float& XNODE, float& YNODE);
-// Dialog that moves a joint along its element (isometric view, left click).
-void SLIDE_NODE(char CH, float RX, float RY);
+
+// ---- Element option word ----
+// Valve option word IEL_DATA(1): eleven 0/1 flags, flag k worth 2^k.
+void DECODE_VALVE(int IENCODED, int& IBUILT, int& IKV, int& IKQ, int& IGUIDE, int& IPLUG, int& ITILT,
+                  int& IDUAL, int& ISWING, int& IFLOW_CONTROL, int& ICHECK, int& IHEX_TYPE);
+void ENCODE_VALVE(int& IENCODED, int IBUILT, int IKV, int IKQ, int IGUIDE, int IPLUG, int ITILT, int IDUAL,
+                  int ISWING, int IFLOW_CONTROL, int ICHECK, int IHEX_TYPE);
+// ICHECK = bit 9 of the word (check function of a globe or angle valve).
+void CHECK_VALVE(int IENCODED, int& ICHECK);
 
 // ---- Warnings ----
 // A capacity refusal: "Attempt to exceed maximum" / "number of " WHAT.
 void CAPACITY_WARNING(const char* WHAT);
 // The editor's refusal: a modal "Warning" with two centred lines and "&Ok".
 void EDIT_WARNING(std::string_view LINE1, std::string_view LINE2);
+
+// ---- What the model asks of the program above ----
+// Hooks, set by the program at start-up and by the test support (see
+// REGISTER_HOOKS); each routine below keeps its name as a forwarder to its
+// hook and does nothing while the hook is unset.
+struct MODEL_HOOKS_BLOCK {
+  int (*DRAW)() = nullptr;
+  void (*CLEAR_MODES)() = nullptr;
+  void (*UPDATE_LINK_SINGLE)(int JPOS) = nullptr;
+  int (*IWHICH_PROP)() = nullptr;
+};
+extern MODEL_HOOKS_BLOCK MODEL_HOOKS;
+// Redraws the current graphics window in the view of IDRAW_MODE; returns 1.
+int DRAW();
+// Leaves every edit mode.
+void CLEAR_MODES();
+// A linked isolating valve at slot JPOS passes its opening to its partner.
+void UPDATE_LINK_SINGLE(int JPOS);
+// The element dialog's palette: the kind chosen there and its input panel; returns 1.
+int IWHICH_PROP();
 
 #include "model/line_parser.h"
 #include "model/record_buffer.h"

@@ -11,14 +11,12 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/file_common.h"
 #include "model/model.h"
 #include "model/snapshot.h"
 #include "platform/files.h"
 #include "platform/gui.h"
-#include "solver/solver.h"
 
 NODRAW_BLOCK NODRAW;
 

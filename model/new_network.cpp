@@ -1,14 +1,10 @@
 // The reset to a new, empty network: the document tables and the editor's
 // switches take their defaults, in a fixed order. The title, comments, result
 // stamp, saved views, snap sizes, file name and IN_CALCULATE are kept.
-#include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/file_common.h"
 #include "platform/gui.h"
 #include "model/model.h"
-#include "results/results.h"
-#include "solver/solver.h"
 
 static void empty_pump_curves() {
   PUMP_DATA_BLOCK& P = PUMP_DATA;

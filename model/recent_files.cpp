@@ -1,7 +1,6 @@
 // The recent-file list: eight slots, newest first, and their File menu items.
 #include <cctype>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/gui.h"
 

@@ -3,7 +3,6 @@
 // A save that fails keeps the program, and the network, where they were.
 #include <string>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"

@@ -1,11 +1,7 @@
 // The copy of the network and editor state taken before a file is read.
 #include "model/snapshot.h"
 
-#include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "model/model.h"
-#include "results/results.h"
-#include "solver/solver.h"
 
 namespace {
 

@@ -9,14 +9,12 @@
 // element they belong to; a refused file changes nothing.
 #include <string>
 
-#include "editor/editor.h"
 #include "model/file_common.h"
 #include "model/model.h"
 #include "model/snapshot.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/gui.h"
-#include "solver/solver.h"
 
 namespace {
 

@@ -153,3 +153,11 @@ class TextRef {
   char* p_;
   std::size_t n_;
 };
+
+// ---- Clean-up ----
+// Non-blanks of the trimmed text move left over the blanks.
+void NOSPACE(TextRef TEXT);
+// Characters below code 32 become blanks; nothing moves.
+void NONULL(TextRef TEXT);
+// Characters below code 32 are removed within the trimmed text.
+void NONULL1(TextRef TEXT);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "results/results.h"
@@ -54,7 +53,7 @@ void PRINT_BRANCH(int I, int& IERR) {
   if (write_record(I, flow, velocity) != 0) IERR = 1;
 }
 
-void PRINT_ALL_BRANCHES() {
+void results::PRINT_ALL_BRANCHES() {
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 0) return;
   Text<256> name = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("interact") : FILE_TO_OPEN.STORE_FILE;
   DEFAULT_EXTENSION(name, "vmi", 0);

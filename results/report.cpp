@@ -14,7 +14,6 @@
 #include <string>
 
 #include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/format.h"

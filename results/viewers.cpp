@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"

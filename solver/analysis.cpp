@@ -5,12 +5,10 @@
 // counts one unsaved change per completed analysis.
 #include <string>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/gui.h"
-#include "results/results.h"
 #include "solver/solver.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/format.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/format.h"
 #include "platform/gui.h"
@@ -95,7 +94,24 @@ void refresh_monitor(int c, float v, float o) {
 
 }  // namespace
 
-void UPDATE_LINK_SINGLE(int JPOS) {
+void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM) {
+  JMATCH = 0;
+  IBRANCH = 0;
+  IELEM = 0;
+  int link = ELEMENTS.IEL_DATA(4, JPOS);
+  if (link == 0) return;
+  int last = LAST_ELEMENT_SLOT();
+  for (int j = 1; j <= last; ++j) {
+    if (j == JPOS || ELEMENTS.IEL_DATA(4, j) != link) continue;
+    JMATCH = j;
+    FIND_BRANCH_POSITION(j, IBRANCH, IELEM);
+    int rebuild = 1, nsystem = 0;
+    FIND_SYSTEM_NUMBER(BRANCHES.ISTART(IBRANCH), ISYSTM, rebuild, nsystem);
+    return;
+  }
+}
+
+void solver::UPDATE_LINK_SINGLE(int JPOS) {
   if (IVALVE_TEST(ELEMENTS.ITYPE_EL(JPOS)) != 1) return;
   int partner = 0, pbranch = 0, pelem = 0, psystem = 0;
   FIND_MATCHING_LINK(JPOS, partner, pbranch, pelem, psystem);
@@ -157,7 +173,7 @@ void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
           acted = true;
         }
         if (acted) refresh_monitor(c, v, o);
-        UPDATE_LINK_SINGLE(j);
+        solver::UPDATE_LINK_SINGLE(j);
       }
     }
     if (rule == Rule::PROPORTIONAL && moves && acted) {

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/format.h"
 #include "platform/gui.h"

@@ -3,6 +3,7 @@
 
 #include "platform/arrays.h"
 #include "platform/text.h"
+#include "model/model.h"
 #include "model/tables.h"
 #include "solver/solver_tables.h"
 
@@ -84,15 +85,6 @@ float EVAL_POLY(const float* COEFF, int N, float X);
 double EVAL_POLY8(const double* COEFF, int N, double X);
 
 // ---------------------------------------------------------------------------
-// Valve option word IEL_DATA(1): eleven 0/1 flags, flag k worth 2^k.
-void DECODE_VALVE(int IENCODED, int& IBUILT, int& IKV, int& IKQ, int& IGUIDE, int& IPLUG, int& ITILT,
-                  int& IDUAL, int& ISWING, int& IFLOW_CONTROL, int& ICHECK, int& IHEX_TYPE);
-void ENCODE_VALVE(int& IENCODED, int IBUILT, int IKV, int IKQ, int IGUIDE, int IPLUG, int ITILT, int IDUAL,
-                  int ISWING, int IFLOW_CONTROL, int ICHECK, int IHEX_TYPE);
-// ICHECK = bit 9 of the word (check function of a globe or angle valve).
-void CHECK_VALVE(int IENCODED, int& ICHECK);
-
-// ---------------------------------------------------------------------------
 // Branch selection: repairs in the model (property defaults, a branch from a
 // junction to itself), removals (shut valves, de-activated branches, knockout
 // links, free ends) with their log lines; fills NBRANCH_REQUIRED,
@@ -141,8 +133,14 @@ void WRITE_INLET_PRESSURE_LISTING();
 // outside their band. Refreshes the monitor rows.
 void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL);
 // Copies the opening of isolating valve JPOS to its valve-linked partner
-// (1 - opening when inverted); counts a change.
+// (1 - opening when inverted); counts a change. (The model's forwarder
+// UPDATE_LINK_SINGLE reaches it.)
+namespace solver {
 void UPDATE_LINK_SINGLE(int JPOS);
+}
+// The other element of the link at slot JPOS (JMATCH = 0 when none), its
+// branch, position and connected system.
+void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM);
 
 // ---------------------------------------------------------------------------
 // Thermal calculation (deg C, kW, kg/s, kJ/(kg K)).
@@ -334,3 +332,25 @@ void COPY_PROPERTIES();
 void PRINT_DATA();
 // An empty routine of the library.
 void A();
+
+// ---------------------------------------------------------------------------
+// What the solver asks of the program above: the branch dialog the iteration
+// opens on a branch it cannot analyse, the batch runner and the result
+// exchange file of the analysis. Hooks, set by the program at start-up and by
+// the test support (see REGISTER_HOOKS); each forwarder does nothing while its
+// hook is unset.
+struct SOLVER_HOOKS_BLOCK {
+  void (*BRANCH_DATA1)(char CH, float RX, float RY, int IFLAG) = nullptr;
+  void (*BATCH_PROCESS)(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) = nullptr;
+  void (*PRINT_ALL_BRANCHES)() = nullptr;
+};
+extern SOLVER_HOOKS_BLOCK SOLVER_HOOKS;
+// Opens the modal "Branch details" dialog for branch ID_CURRENT when CH is
+// blank and IFLAG is not 0 (never for a hidden branch).
+void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
+// Runs the commands of BATCH_FILE on unit ICHAN; IREAD = 1 when its READ
+// command named the next file to run (then in BATCH_FILE).
+void BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD);
+// In interactive mode writes the result exchange file named after the
+// network; otherwise does nothing.
+void PRINT_ALL_BRANCHES();

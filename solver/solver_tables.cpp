@@ -3,13 +3,10 @@
 
 #include "model/model.h"
 #include "platform/files.h"
+#include "solver/solver.h"
 
-PFDAT_BLOCK PFDAT;
-PFDA3_BLOCK PFDA3;
-PFDA4_BLOCK PFDA4;
 PFDA1_BLOCK PFDA1;
 PFDA6_BLOCK PFDA6;
-PFDA7_BLOCK PFDA7;
 PDIF_BLOCK PDIF;
 FLOW_TOLERANCE_BLOCK FLOW_TOLERANCE;
 ERROR_LOG_BLOCK ERROR_LOG;
@@ -50,13 +47,26 @@ void FIND_PRESSURE(int ID, float& PRESS, int& ISTAT) {
   ISTAT = 0;
 }
 
+void FIND_SURFACE_PRESSURE(int ID, int& IBUILD, int& ISYSTEM, float& SURF_PRESS) {
+  SURF_PRESS = 0.0f;
+  if (DRAWING_TOOLS.IJUNC_PRES_ABS != 1) return;
+  int nsys = 0;
+  FIND_SYSTEM_NUMBER(ID, ISYSTEM, IBUILD, nsys);
+  for (int k = 1; k <= PFDAT.NREFPR; ++k) {
+    int ksys = 0, no_build = 0;
+    FIND_SYSTEM_NUMBER(PFDA3.IDRNOL(k), ksys, no_build, nsys);
+    if (ksys != ISYSTEM) continue;
+    SURF_PRESS = PFDA3.RSPINP(k);
+    if (DRAWING_TOOLS.IPASCAL != 0) SURF_PRESS *= 100.0f;
+    return;
+  }
+}
+
 void SET_PRESSURE(int ID, float PRESS) {
   if (PFDAT.ICAL == 0) return;
   int k = node_of(ID);
   if (k != 0) PFDA7.PNODE(k) = PRESS;
 }
-
-void SET_CALC_INVALID() { PFDAT.ICAL = 0; }
 
 void SET_LOG_FILE_NAME() {
   FILE_LOG.LOG_FILE = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("Unnamed.lis") : FILE_TO_OPEN.STORE_FILE;

@@ -14,39 +14,12 @@
 #include "platform/arrays.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "model/stored_results.h"
 
-constexpr int MAX_MESHES = 150;
-constexpr int MAX_NODES = 1000;
-constexpr int MAX_REQUIRED = 1000;   // analysed branches
 constexpr int MAX_MONITOR_ROWS = 15;
 
 // The analysis log is this unit; it is open only while an analysis runs.
 constexpr int LOG_UNIT = 17;
-
-struct PFDAT_BLOCK {
-  int NNODE = 0;    // compact nodes of the last analysis
-  int NMESH = 0;    // meshes, at most MAX_MESHES
-  int ICAL = 0;     // 1 = the result tables belong to the current network
-  int NREFPR = 0;   // reference pressures in use
-};
-
-// Reference pressures, normally one per connected system.
-struct PFDA3_BLOCK {
-  Array<int, 1000> IDRNOL{"IDRNOL"};    // junction id
-  Array<float, 1000> RNOINP{"RNOINP"};  // gauge pressure, bar
-  Array<float, 1000> RSPINP{"RSPINP"};  // surface pressure, bar
-};
-
-// The analysed branch list (by list position ii) and its topology.
-struct PFDA4_BLOCK {
-  int NBRANCH_REQUIRED = 0;
-  Array<int, MAX_REQUIRED> IREQUIRED_BRANCH{"IREQUIRED_BRANCH"};  // branch number at ii
-  Array2<int, MAX_REQUIRED, 2> IBR_CONN{"IBR_CONN"};  // ISTART, IEND junction ids
-  Array2<int, MAX_REQUIRED, 2> LICON{"LICON"};        // compact nodes of the ends
-  Array<int, MAX_NODES> NODMAP{"NODMAP"};             // junction id of compact node k
-  // Branch law: dp(bar) = RINP(1) + RINP(2) M + RINP(3) |M| M.
-  Array2<float, 3, MAX_REQUIRED> RINP{"RINP"};
-};
 
 struct PFDA1_BLOCK {
   Array<int, MAX_REQUIRED> LNKSYS{"LNKSYS"};  // connected system of list position ii
@@ -56,20 +29,6 @@ struct PFDA6_BLOCK {
   Array<int, MAX_MESHES> MESH{"MESH"};  // list position of the chord closing mesh m
   // ICON(m, ii): +1 with, -1 against the branch direction, 0 not in mesh m.
   Array2<int, MAX_MESHES, MAX_REQUIRED> ICON{"ICON"};
-};
-
-// The solution.
-struct PFDA7_BLOCK {
-  Array<float, MAX_REQUIRED> Q0{"Q0"};       // mass flow of ii, kg/s, start to end
-  Array<float, MAX_MESHES> QM{"QM"};         // mesh flows, kept from one analysis to the next
-  Array<float, MAX_NODES> PNODE{"PNODE"};    // gauge pressure of compact node k, bar
-  // Junction temperatures by junction slot: (s,1) current, (s,2) previous pass.
-  Array2<float, 1000, 2> TNODE{"TNODE"};
-  Array<float, 1000> DELTA_TEMP{"DELTA_TEMP"};  // across element slot j
-  Array<float, 1000> T_FITT{"T_FITT"};
-  Array<bool, 1000> TNODE_OK{"TNODE_OK"};       // fixed by a reference exchanger
-  Array<bool, 1000> T_FITT_OK{"T_FITT_OK"};
-  Array<bool, 1000> DT_FITT_OK{"DT_FITT_OK"};
 };
 
 struct PDIF_BLOCK {
@@ -114,12 +73,8 @@ struct FILE_LOG_BLOCK {
   Text<256> LOG_FILE;
 };
 
-extern PFDAT_BLOCK PFDAT;
-extern PFDA3_BLOCK PFDA3;
-extern PFDA4_BLOCK PFDA4;
 extern PFDA1_BLOCK PFDA1;
 extern PFDA6_BLOCK PFDA6;
-extern PFDA7_BLOCK PFDA7;
 extern PDIF_BLOCK PDIF;
 extern FLOW_TOLERANCE_BLOCK FLOW_TOLERANCE;
 extern ERROR_LOG_BLOCK ERROR_LOG;
@@ -136,10 +91,12 @@ void GET_ERROR_AND_WARNING(int& IERR, int& IWARN);
 // PRESS := the computed gauge pressure (bar) of junction ID, ISTAT = 0; ISTAT = 1
 // and PRESS untouched when the results are out of date or ID has no node.
 void FIND_PRESSURE(int ID, float& PRESS, int& ISTAT);
+// The surface pressure (display unit) to add to the gauge pressure of
+// junction ID while absolute pressures are shown, else 0. IBUILD = 1
+// rebuilds the system labels first; ISYSTEM is set only when it is used.
+void FIND_SURFACE_PRESSURE(int ID, int& IBUILD, int& ISYSTEM, float& SURF_PRESS);
 // Overwrites a computed junction pressure, only while the results are valid.
 void SET_PRESSURE(int ID, float PRESS);
-// Marks the results out of date.
-void SET_CALC_INVALID();
 
 // The analysis log: LOG_FILE is the network file's name with the extension
 // "log" ("Unnamed.log" for an unnamed network).

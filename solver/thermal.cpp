@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/editor.h"
 #include "model/model.h"
 #include "solver/loss_internal.h"
 #include "solver/solver.h"

@@ -1,7 +1,7 @@
 // The option word IEL_DATA(1) of an element: eleven 0/1 flags, flag k worth
 // 2^k (built-in data, Kvel, Kflow, guided and plug discs, tilting, dual plate
 // and swing check discs, head control, check function, exchanger type).
-#include "solver/solver.h"
+#include "model/model.h"
 
 namespace {
 int bit(int word, int k) { return (word / (1 << k)) % 2; }

@@ -1,16 +1,17 @@
-// The dialog services that the model and the solver rely on: rounding, the
-// close guard, and loading, storing and removing the element being edited.
-// The dialogs themselves are filled in with the data-entry side.
+// The dialogs' edit buffers, and the services that load the element being
+// edited into its buffer, store it back and remove it: the element dialog and
+// the model's element mover share them.
 #include <cmath>
 
-#include "dialogs/dialogs.h"
-#include "editor/editor.h"
 #include "model/model.h"
-#include "solver/solver.h"
 
-void BRANCH_DATA1(char /*CH*/, float /*RX*/, float /*RY*/, int /*IFLAG*/) {
-  // The "Branch details" dialog comes with the data-entry side.
-}
+PIPE_ROUGH_BLOCK PIPE_ROUGH;
+ELEMENT_GASH_INFO_BLOCK ELEMENT_GASH_INFO;
+ELEM_NAME_BLOCK ELEM_NAME;
+STATE_KV_BLOCK STATE_KV;
+CONTROL_VALVE_BLOCK CONTROL_VALVE;
+PROPS_BLOCK PROPS;
+PUMP_DATA8_BLOCK PUMP_DATA8;
 
 void SET_ACCURACY(double& VALUE, int NDEC) {
   double scaled = VALUE * std::pow(10.0, NDEC);
@@ -38,7 +39,7 @@ void CHOOSE_ELEMENT(int III) {
   DECODE_VALVE(ELEMENTS.IEL_DATA(1, j), F.IBUILT, F.IKV, F.IKQ, F.IGUIDE, F.IPLUG, F.ITILT, F.IDUAL, F.ISWING,
                CONTROL_VALVE.IFLOW_CONTROL, F.ICHECK, F.IHEX_TYPE);
   F.IUSER = 1 - F.IBUILT;
-  (void)III;  // the palette and the kind's panel come with the element dialog
+  if (III == 1) IWHICH_PROP();
 }
 
 void UPDATE_ELEMENT() {

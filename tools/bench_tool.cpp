@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/gui_test.h"
 #include "solver/solver.h"
@@ -160,6 +161,7 @@ BENCHMARK(BM_BranchLawsCapacityNetwork)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  REGISTER_HOOKS();
   gui_test::reset();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

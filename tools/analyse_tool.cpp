@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor/editor.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui_test.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmor-analyse: cannot read %s\n", in.c_str());
     return 2;
   }
+  REGISTER_HOOKS();
   gui_test::reset();
   NEW_SYSTEM1();
   NODRAW.I_NO_DRAW = 1;
