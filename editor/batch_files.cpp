@@ -135,7 +135,8 @@ void controller_modify() {
   C.RANGE_OUTPUT(2, i) = std::max(g_output1, g_output2);
   C.CONT_WEIGHT(i) = g_weight;
   C.CONT_HYSTERESIS(i) = g_hysteresis;
-  C.ICONT_TYPE(i) = clamp01(next_int());
+  // Types 2 and 3 measure pressure: only the switches are 0 or 1.
+  C.ICONT_TYPE(i) = std::clamp(next_int(), 0, 3);
   C.ICONT_INVERT(i) = clamp01(next_int());
   C.ICONT_DISABLE(i) = clamp01(next_int());
   C.ICONT_MONITOR(i) = clamp01(next_int());

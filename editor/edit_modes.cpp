@@ -11,6 +11,7 @@ void editor::CLEAR_MODES() {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
   GHOST_FIND.IFIND_GHOSTLY = 0;
   SYMBOL_SCALE(0.75f);
+  TEXT_INPUT.ITEXT_STATE = 0;  // a leader still awaited would go to an unrelated text
   MOVE_JUNCTION.IWHICH = 0;
   MOVE_JUNCTION.NASSOC = 0;
   LINK_DATA.ISELECTED_LINK1 = 0;

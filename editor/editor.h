@@ -204,6 +204,22 @@ void REGISTER_TOOLBAR_PICTURES();
 // Forgets the properties the clone tool took.
 void ICLEAR_OK();
 
+// ---- Annotation texts ----
+// Text I's centre line (X1, Y1)-(X2, Y2) and its leader (XL1, YL1)-(XL2, YL2)
+// from the nearer end of that line to the leader point; ISTAT 0 when it has
+// a leader of some length, 1 otherwise (the leader outputs then unchanged).
+void GET_TEXT_COORD(int I, float& X1, float& Y1, float& X2, float& Y2, float& XL1, float& YL1, float& XL2,
+                    float& YL2, int& ISTAT);
+// The text nearest (RX, RY) within 2.5 % of the visible width, the first on
+// ties; KEND 1 when its leader is nearer than its body, else 0. 0 = none.
+int IFIND_TEXT(float RX, float RY, int& KEND);
+
+// ---- Groups ----
+// Group > New: names the first free of the 32 group slots; returns 2.
+int IGROUP_NEW();
+// Every other Group item: nothing yet; returns 2.
+int IGROUP();
+
 // ---- Junction and branch tools, picking and counting ----
 // The junction (table position) nearest (X, Y) within 1 % of the visible
 // width; in the isometric view only shown junctions, at their projections. 0 = none.
@@ -248,6 +264,34 @@ void SWAP_BRANCH_ELEMENTS(int IWHICH);
 // The branch dragged by Branch > Move/Copy and the branches redrawn with it
 // (those with an end at either of its junctions); counts a change.
 void BUILD_ASSOCIATED_BRANCH2(int IBR_IN);
+
+// ---- Element links and controllers ----
+// Removes link ILINK (table position) when it is of kind ITYPE_TO_DELETE (0
+// valve, 1 heat exchanger, 2 knockout) and an element carries its number.
+void DELETE_LINK(int ILINK, int ITYPE_TO_DELETE);
+// The link whose leaders pass nearest (X, Y), within 2.5 % of the visible
+// width; 0 = none.
+int IFIND_LINK(float X, float Y);
+// From element IBEGIN_ELEM of branch I on, the next linked element with a
+// partner and a link record: both centres, the symbol, its table position
+// JLINK; ISTAT 0 found (IBEGIN_ELEM after it), 1 none left.
+void GET_LINK(int I, int& IBEGIN_ELEM, float& RX1, float& RY1, float& RX2, float& RY2, float& RXLINK,
+              float& RYLINK, int& JLINK, int& ISTAT);
+// 1 for the cold-side, 2 for the hot-side heat exchanger, else 0.
+int IHEX_TEST(int I);
+// Removes controller ICONT1; the first valve carrying its junction is freed.
+void DELETE_CONT(int ICONT1);
+// The controller whose lines pass nearest (X, Y), within 2.5 % of the
+// visible width; 0 = none.
+int IFIND_CONT(float X, float Y);
+// The controlled valve's centre, the signal junction and the symbol.
+void GET_CONTROLLER(int ICONTROL, float& RX1, float& RY1, float& RX2, float& RY2, float& RXCONT, float& RYCONT);
+// The controller dialog's row labels by its mode choice; returns 1.
+int SET_HYST();
+// The square of junction id ID in colour ICOL, in plan.
+void DRAW_JUNCTION(int ID, int ICOL);
+// The plan position of junction id ID; unchanged when there is none.
+void GET_JUNCTION_POSITION(int ID, float& X, float& Y);
 
 // ---- Vector geometry (vectors are three reals) ----
 // Distance from (X, Y) to the segment A-B, the nearer end JEND (1, 2) and

@@ -34,8 +34,22 @@ struct OLD_CURSOR_BLOCK {
   float RXP_OLD = 0.0f, RYP_OLD = 0.0f, RZP_OLD = 0.0f;
 };
 
-// True from a drag's pick until its first drawn move, which then erases the
-// normal drawing instead of an XOR one.
+// The text dialogs' angle (degrees) and size; ITEXT_STATE 1 while the leader
+// point of the newest text is awaited.
+struct TEXT_INPUT_BLOCK {
+  double TXT_ANG = 0.0, TXT_HGT = 0.0;
+  int ITEXT_STATE = 0;
+};
+
+// What a text drag moves: 0 the text, 1 its leader point, 2 both.
+struct TXT_MOVE_BLOCK {
+  int KEND = 0;
+};
+
+extern TEXT_INPUT_BLOCK TEXT_INPUT;
+extern TXT_MOVE_BLOCK TXT_MOVE;
+
+// True from a pick of the move tools until the release.
 struct FIRST_MOVE_BLOCK {
   bool MOVE_FIRST = false;
 };
@@ -46,6 +60,16 @@ struct MOVE_BRANCH_BLOCK {
   int IBR = 0;
   int NODE1 = 0, NODE2 = 0;
   bool NEW_COPY = false;
+};
+
+// The controller dialog's mode choice: 1 proportional, 0 dead-band integrator.
+struct HYSTERESIS_BLOCK {
+  int IP = 1;
+};
+
+// The labels of the controller dialog's six number rows.
+struct HYSTERESIS_TEXT_BLOCK {
+  Array<Text<22>, 6> HYST_TEXT{"HYST_TEXT"};
 };
 
 // The network drawing's size: XXX x YYY drawing units (paper millimetres of
@@ -88,4 +112,6 @@ extern BROWSE_BLOCK BROWSE;
 extern OLD_CURSOR_BLOCK OLD_CURSOR;
 extern FIRST_MOVE_BLOCK FIRST_MOVE;
 extern MOVE_BRANCH_BLOCK MOVE_BRANCH;
+extern HYSTERESIS_BLOCK HYSTERESIS;
+extern HYSTERESIS_TEXT_BLOCK HYSTERESIS_TEXT;
 extern SET_TOLS_BLOCK SET_TOLS;

@@ -1,6 +1,6 @@
 // Routines of the other views and tools that the drawing calls. The views
 // and tools are not in the program yet: their drawing does nothing; the
-// lookups the branch and link drawing need are here in full.
+// lookups the branch drawing needs are here in full.
 #include <cstdlib>
 
 #include "editor/editor.h"
@@ -13,9 +13,6 @@ void DRAW3D() {}
 
 void MARK_POINT(int /*IWHICH*/) {}
 
-void DRAW_CONTROLLER(int /*ICONTROL*/, int /*ICOL1*/, int /*ICOL2*/, int /*IIMODE*/) {}
-
-void DRAW_TEXT_STRING(int /*I*/, int /*ICOL*/) {}
 
 void DISPLAY_CPL(int ID) {
   Text<6>& shown = CURSOR_POSITION.ID_PLANE_STR;
@@ -30,29 +27,6 @@ void DISPLAY_CPL(int ID) {
   else if (ID == 4)
     shown = "Coord.";
   gui::window_update(shown);
-}
-
-void FIND_FITTING_CENTRE(int IWHICH, int NFITTING, float& RX1, float& RY1) {
-  float xa = 0, ya = 0, xb = 0, yb = 0;
-  FIND_BRANCH_COORDS(IWHICH, xa, ya, xb, yb);
-  CHECK_PROPORTION(IWHICH);
-  CONVERT_TO_ISO(IWHICH);
-  const float EP2 = ELEMENTS.EL_PROPORTION(IGET_JPOS(IWHICH, NFITTING));
-  const float EP1 = NFITTING <= 1 ? 0.0f : ELEMENTS.EL_PROPORTION(IGET_JPOS(IWHICH, NFITTING - 1));
-  const float t = (EP1 + EP2) / 2.0f;
-  RX1 = xa + t * (xb - xa);
-  RY1 = ya + t * (yb - ya);
-}
-
-void FIND_FITTING_CENTRE2(int JPOS, float& RX1, float& RY1, int& ISTAT) {
-  int ib = 0, ie = 0;
-  FIND_BRANCH_POSITION(JPOS, ib, ie);
-  if (ib == 0 || ie == 0) {
-    ISTAT = 1;
-    return;
-  }
-  FIND_FITTING_CENTRE(ib, ie, RX1, RY1);
-  ISTAT = 0;
 }
 
 void FIND_BRANCH_ISO_COORDS(int IBR, float& XA, float& YA, float& ZA, int& NODE1, float& XB, float& YB, float& ZB,

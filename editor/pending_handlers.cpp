@@ -10,26 +10,14 @@
 void ELEMENT_BROWSE(float, float) {}
 
 void BRANCH_DIAMETER(char&, float&, float&) {}
-void ELEMENT_LINK(char&, float&, float&) {}
-void ELEMENT_LINK_HEX(char&, float&, float&) {}
-void ELEMENT_LINK_KNOCKOUT(char&, float&, float&) {}
-void CONTROLLER_CREATE(char&, float&, float&) {}
-void TEXT_CREATE(char&, float&, float&) {}
-void CONTROLLER_MODIFY(char&, float&, float&) {}
 void ELEMENT_INQUIRE(char&, float&, float&, int) {}
-void TEXT_MOVE_SELECT(char&, float&, float&) {}
-void LINK_MOVE_SELECT(char&, float&, float&) {}
 void JUNCTION_POSITION_SELECT(char&, float&, float&) {}
 void MOVE_GEOMETRY(char&, float&, float&) {}
 void STRAIGHTEN(char&, float&, float&) {}
 void JOINT_MOVE_SELECT(char&, float&, float&) {}
 void BRANCH_POSITION(char&, float&, float&) {}
 
-void LINK_MOVE(char, float, float) {}
-void TEXT_MOVE(char, float, float) {}
 void JOINT_MOVE(char, float, float) {}
-void FIX_LINK() {}
-void FIX_TEXT() {}
 void FIX_JOINT() {}
 
 void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }

@@ -138,7 +138,7 @@ TEST_F(Batch, ElementLinesWithoutNameOrValueChangeNothing) {
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 3), 1.0f);
 }
 
-TEST_F(Batch, ControllerModifySetsRangesAndClampedSwitches) {
+TEST_F(Batch, ControllerModifySetsRangesTypeAndClampedSwitches) {
   CONTROLLERS.NCONT_DEF = 2;
   run("CONTROLLER_MODIFY 2 5 1 0 1 0.1 1.0 1 0 0 1\nCONTROLLER_MODIFY 3 9 9 9 9 9 9 0 0 0 0\n");
   const CONTROLLERS_BLOCK& C = CONTROLLERS;
@@ -153,10 +153,10 @@ TEST_F(Batch, ControllerModifySetsRangesAndClampedSwitches) {
   EXPECT_EQ(C.ICONT_DISABLE(2), 0);
   EXPECT_EQ(C.ICONT_MONITOR(2), 1);
   EXPECT_EQ(C.RANGE_MEASURE(2, 1), 0.0f);  // controller 1 untouched
-  // Reals left out keep the last line's; integers left out read as 0; codes
-  // clamp to 0..1.
+  // Reals left out keep the last line's; integers left out read as 0; the
+  // type clamps to 0..3 (2 and 3 measure pressure), the switches to 0..1.
   run("CONTROLLER_MODIFY 1 2 8 0.2 0.9 0.5 0.3 7 -4 1 1\nCONTROLLER_MODIFY 2 3\n");
-  EXPECT_EQ(C.ICONT_TYPE(1), 1);
+  EXPECT_EQ(C.ICONT_TYPE(1), 3);
   EXPECT_EQ(C.ICONT_INVERT(1), 0);
   EXPECT_EQ(C.ICONT_DISABLE(1), 1);
   EXPECT_EQ(C.RANGE_MEASURE(1, 2), 3.0f);
@@ -167,6 +167,9 @@ TEST_F(Batch, ControllerModifySetsRangesAndClampedSwitches) {
   EXPECT_FLOAT_EQ(C.CONT_HYSTERESIS(2), 0.3f);
   EXPECT_EQ(C.ICONT_TYPE(2), 0);
   EXPECT_EQ(C.ICONT_MONITOR(2), 0);
+  run("CONTROLLER_MODIFY 1 5 1 0 1 0.1 1.0 3 0 0 1\nCONTROLLER_MODIFY 2 5 1 0 1 0.1 1.0 -2 0 0 1\n");
+  EXPECT_EQ(C.ICONT_TYPE(1), 3);  // a pressure controller stays one
+  EXPECT_EQ(C.ICONT_TYPE(2), 0);
 }
 
 TEST_F(Batch, AnnotationSwitchesAWordAndItsGroup) {

@@ -255,6 +255,9 @@ TEST_F(Dispatch, LeftClickTestsTheModesInTheirOrder) {
       PFDAT.ICAL = 1;
       BROWSE.JPOS_OLD = 9;
       g_calls.clear();
+      // The text tool's left click asks for a new text.
+      if (std::string(rows[k].handler) == "TEXT_CREATE")
+        gui_test::answer("Text Creation", [](gui_test::Window& w) { w.press("Cancel"); });
       gui_test::mouse(1, M::LEFT_DOWN, 40, 40);
       ASSERT_EQ(g_calls.size(), 1u) << rows[k].handler;
       EXPECT_EQ(g_calls[0], (Call{rows[k].handler, rows[k].ch, 1})) << k;
