@@ -250,6 +250,34 @@ int IDUPLICATE_BRANCH(int I1, int I2);
 // Removes junction slot IWHICH; ids and JUNC_REF stay.
 void DELETE_NODE(int IWHICH);
 
+// ---- Junction move and merge ----
+// IBR_LIST := the branches with an end at junction slot IWHICH (hidden ones
+// included), NASSOC their number; nothing when IWHICH is not a junction.
+void BUILD_ASSOCIATED_BRANCH();
+// Starts the drag of joint NJOINT of branch IBR (1 its start junction,
+// k + 1 the end of element k): IWHICH, the position last drawn and the
+// attached branches; in the isometric view the construction plane is moved
+// through the point. A joint between elements is not dragged in the plan view.
+void START_JUNCTION_DRAG(int IBR, int NJOINT);
+// The junction slots within 1 % of the visible width of (X, Y), in table
+// order, at most 20.
+void FIND_JUNCTION_NODES(float X, float Y, int& NFOUND, Array<int, 20>& MERGE_LIST);
+// Merges the junctions at (X, Y) into the first listed one: branch ends,
+// reference pressures, controllers and controlled valves follow it, the
+// others go; results invalid, one change counted, everything redrawn.
+void MERGE_JUNCTIONS(float X, float Y);
+// The end joint of the branch's last element := its end junction's 3-D position.
+void SET_END_COORD(int IBR);
+
+// ---- Branch reversal, move and copy ----
+// Reverses the element order of branch IWHICH in place, each head change
+// turned; joints and inlet pressures stay in their slots; proportions even
+// again; counts a change.
+void SWAP_BRANCH_ELEMENTS(int IWHICH);
+// The branch dragged by Branch > Move/Copy and the branches redrawn with it
+// (those with an end at either of its junctions); counts a change.
+void BUILD_ASSOCIATED_BRANCH2(int IBR_IN);
+
 // ---- Element links and controllers ----
 // Removes link ILINK (table position) when it is of kind ITYPE_TO_DELETE (0
 // valve, 1 heat exchanger, 2 knockout) and an element carries its number.

@@ -50,6 +50,14 @@ struct FIRST_MOVE_BLOCK {
   bool MOVE_FIRST = false;
 };
 
+// The branch dragged by Branch > Move/Copy (0 none), the table positions of
+// its end junctions, and whether it is a copy made by this press.
+struct MOVE_BRANCH_BLOCK {
+  int IBR = 0;
+  int NODE1 = 0, NODE2 = 0;
+  bool NEW_COPY = false;
+};
+
 // The controller dialog's mode choice: 1 proportional, 0 dead-band integrator.
 struct HYSTERESIS_BLOCK {
   int IP = 1;
@@ -98,6 +106,7 @@ extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;
 extern OLD_CURSOR_BLOCK OLD_CURSOR;
 extern FIRST_MOVE_BLOCK FIRST_MOVE;
+extern MOVE_BRANCH_BLOCK MOVE_BRANCH;
 extern HYSTERESIS_BLOCK HYSTERESIS;
 extern HYSTERESIS_TEXT_BLOCK HYSTERESIS_TEXT;
 extern SET_TOLS_BLOCK SET_TOLS;

@@ -1,5 +1,6 @@
-// The joint picks in plan and in the current view, the slider that moves a
-// joint along its element, fitting centres and a branch's 3-D end points.
+// The joint picks in plan and in the current view, the end joint of a
+// branch set from its end junction, the slider that moves a joint along its
+// element, fitting centres and a branch's 3-D end points.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,15 @@
 #include "graphics/graphics.h"
 #include "model/model.h"
 #include "platform/gui.h"
+
+void SET_END_COORD(int IBR) {
+  if (IBR == 0 || BRANCHES.NELEM(IBR) < 1) return;
+  int slot = 0;
+  FIND_JUNCTION_POS(BRANCHES.IEND(IBR), slot);
+  if (slot == 0) return;
+  const int j = IGET_JPOS(IBR, BRANCHES.NELEM(IBR));
+  for (int c = 1; c <= 3; ++c) ELEMENTS.XYZ_ELEM(c, j) = JUNCTIONS.JUNC(slot).xyz(c);
+}
 
 void editor::FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
                             float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,

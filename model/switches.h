@@ -94,11 +94,12 @@ struct ZOOM_FACTOR_DATA_BLOCK {
 };
 
 // The drag state: IWHICH > 0 a junction slot, < 0 minus an element slot, 0 none.
+// The list holds every branch, since one junction can carry them all.
 struct MOVE_JUNCTION_BLOCK {
   int IWHICH = 0;
   float RXOLD = 0.0f, RYOLD = 0.0f, RZOLD = 0.0f;
   int NASSOC = 0;
-  Array<int, 500> IBR_LIST{"IBR_LIST"};
+  Array<int, 1000> IBR_LIST{"IBR_LIST"};
 
 };
 
