@@ -1,4 +1,5 @@
 // The editor's state tables, and the full reset of every folder's tables.
+#include "dialogs/element_panels.h"
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/snapshot.h"
@@ -33,4 +34,23 @@ void RESET_ALL_TABLES() {
   RESET_TABLE(TWIN_SCREEN);
   RESET_TABLE(XYS);
   RESET_TABLE(HIGHLIGHT_ELEMENT);
+  RESET_TABLE(FIRST_MOVE);
+  RESET_TABLE(MOVE_BRANCH);
+  RESET_TABLE(HYSTERESIS);
+  RESET_TABLE(HYSTERESIS_TEXT);
+  RESET_TABLE(TEXT_INPUT);
+  RESET_TABLE(TXT_MOVE);
+  // The dialogs' own tables.
+  RESET_TABLE(ASSIST_KV_CV);
+  RESET_TABLE(ASSIST_NOZ);
+  RESET_TABLE(ASSIST_TITLE);
+  RESET_TABLE(BRANCH_ENDS);
+  RESET_TABLE(CONTRACTS);
+  RESET_TABLE(EXPANDS);
+  RESET_TABLE(GENERAL_HEAD);
+  RESET_TABLE(NOT_OK_DATA);
+  RESET_TABLE(NOZZLE_FLOW);
+  RESET_TABLE(PIPE_ROUGH_UNITS);
+  RESET_TABLE(TEE_ENDS);
+  RESET_TABLE(CONTROL);
 }

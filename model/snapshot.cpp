@@ -36,13 +36,18 @@ void RESET_MODEL_TABLES() {
   VELMOR_OTHER_MODEL_TABLES(VELMOR_RESET)
 #undef VELMOR_RESET
   RESET_TABLE(SAVED);
+  RESET_TABLE(CANCEL_COPY);
   FORGET_OPEN_FILE();
 }
 
 void SAVE_CANCEL_COPY() {
-  each(CANCEL_COPY, [](auto& copy, auto& live) { copy = live; });
+#define VELMOR_SAVE(T) CANCEL_COPY.T = ::T;
+  VELMOR_DOCUMENT_TABLES(VELMOR_SAVE)
+#undef VELMOR_SAVE
 }
 
 void RESTORE_CANCEL_COPY() {
-  each(CANCEL_COPY, [](auto& copy, auto& live) { live = copy; });
+#define VELMOR_RESTORE(T) ::T = CANCEL_COPY.T;
+  VELMOR_DOCUMENT_TABLES(VELMOR_RESTORE)
+#undef VELMOR_RESTORE
 }
