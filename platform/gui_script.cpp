@@ -179,6 +179,11 @@ void reset() {
   r.captions.clear();
   r.opened_documents.clear();
   held_buttons() = Qt::NoButton;
+  // Windows an earlier test left open (panels, modeless windows) go, so each
+  // test starts with none whatever ran before it.
+  auto left = r.open;
+  for (auto& w : left)
+    if (w->open && !w->loop) gui::close_now(w.get(), 0);
 }
 
 void answer(std::string_view caption, std::function<void(Window&)> fn) {
