@@ -2,6 +2,7 @@
 #include "model/file_common.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "model/model.h"
 #include "platform/gui.h"
@@ -46,3 +47,11 @@ void SHOW_CAPTION() { gui::window_update(FILE_OPENED.BANNER); }
 void SHOW_STATUS() { gui::window_update(OP_MODE.MODE_TEXT); }
 
 void FILE_MESSAGE(std::string_view caption, std::string_view text) { gui::message_box(caption, text); }
+
+void REPAIR_READ_TOLERANCE(std::string_view name) {
+  const float tole = PERMISSABLE_ERROR.TOLE;
+  if (std::isfinite(tole) && tole > 0.0f) return;
+  PERMISSABLE_ERROR.TOLE = 1.0e-5f;
+  FILE_MESSAGE("Warning", "The file " + std::string(name) +
+                              " holds no usable flow tolerance.\nThe default 1.0E-05 is used.");
+}

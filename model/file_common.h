@@ -13,6 +13,10 @@ void SHOW_CAPTION();
 void SHOW_STATUS();
 // A modal message with an OK button.
 void FILE_MESSAGE(std::string_view caption, std::string_view text);
+// A flow tolerance read that is not a finite positive number would keep the
+// iteration from ever converging: it becomes the default, with a warning
+// naming the file.
+void REPAIR_READ_TOLERANCE(std::string_view name);
 
 // The file the network in the tables came from or went to last (blank for a
 // new network). A failed read or save puts STORE_FILE back to it, since the
