@@ -2,6 +2,7 @@
 #include "model/file_common.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "model/model.h"
 #include "platform/gui.h"
@@ -51,4 +52,11 @@ bool LIST_FILE_WRITTEN(int RC, std::string_view NAME) {
   if (RC == 0) return true;
   FILE_MESSAGE("File write error", "The file " + std::string(NAME) + " could not be written.");
   return false;
+
+void REPAIR_READ_TOLERANCE(std::string_view name) {
+  const float tole = PERMISSABLE_ERROR.TOLE;
+  if (std::isfinite(tole) && tole > 0.0f) return;
+  PERMISSABLE_ERROR.TOLE = 1.0e-5f;
+  FILE_MESSAGE("Warning", "The file " + std::string(name) +
+                              " holds no usable flow tolerance.\nThe default 1.0E-05 is used.");
 }

@@ -18,6 +18,11 @@ void FILE_MESSAGE(std::string_view caption, std::string_view text);
 // returns false; returns true for RC 0.
 bool LIST_FILE_WRITTEN(int RC, std::string_view NAME);
 
+// A flow tolerance read that is not a finite positive number would keep the
+// iteration from ever converging: it becomes the default, with a warning
+// naming the file.
+void REPAIR_READ_TOLERANCE(std::string_view name);
+
 // The file the network in the tables came from or went to last (blank for a
 // new network). A failed read or save puts STORE_FILE back to it, since the
 // file dialogs write the name they chose into STORE_FILE beforehand.

@@ -771,6 +771,7 @@ int READ_NETWORK() {
                                         ".\nThe network was not changed.");
     return 1;
   }
+  REPAIR_READ_TOLERANCE(name);
   if (!scratch) {
     NOTE_OPEN_FILE();
     SET_BANNER_FROM_FILE();

@@ -398,6 +398,7 @@ int READ_FILE_ASCII() {
   UPDATE_IELEM_POS();
   DRAWING_TOOLS.NSAVES = entry_changes;
   SET_CALC_INVALID();
+  REPAIR_READ_TOLERANCE(name);
   if (!scratch) {
     SET_BANNER_FROM_FILE();
     CLEAR_MODES();

@@ -211,7 +211,13 @@ int ICALCULATE() {
   if (PFDAT.ICAL == 1) {
     int iextra = 0, istat = 0;
     CALCPR(iextra, istat);
-    DRAW();
+    if (!PRESSURES_FINITE()) {
+      PFDAT.ICAL = 0;
+      LOG_LINE(LIST_LINE({"Junction pressures are not finite numbers"}));
+      FLOW_SOLUTION_ERROR();
+    } else {
+      DRAW();
+    }
   }
 
   // 16-18. Exchange file, log, change count, warnings.

@@ -115,6 +115,7 @@ void build_terms(int nmesh) {
 
 // What the calculation window shows; bound to its fields, so kept here.
 int LAST_ITERATIONS = 0;
+bool CONVERGED = false;  // the last run of CALCFL met its tolerance
 
 struct CalcWindow {
   int control = 0;
@@ -335,6 +336,8 @@ void pressure_pass(int& nout_tol) {
 }  // namespace
 
 int LAST_FLOW_ITERATIONS() { return LAST_ITERATIONS; }
+bool LAST_FLOW_CONVERGED() { return CONVERGED; }
+void FLOW_SOLUTION_ERROR() { solution_error_box(); }
 
 int HALT() {
   HALT_ITERATION.IHALT = 1;
@@ -402,6 +405,7 @@ void CALCFL(int& ISTAT) {
   FLOW_TOLERANCE.REV_RATIO = 1e-5f;
   ISTAT = 0;
   LAST_ITERATIONS = 0;
+  CONVERGED = false;
   int solves = 0;
   TEMP_ERROR.TEMP_ERR = 1.0f;
   ERROR_LOG.FIRST_PASS = true;
@@ -437,7 +441,7 @@ void CALCFL(int& ISTAT) {
       LOG_LINE(LIST_LINE({"a flow or a head loss in the system"}));
       close_window();
       solution_error_box();
-      ISTAT = 1;
+      ISTAT = 2;
       return;
     }
     if (solves % nabort == 0 || HALT_ITERATION.IHALT == 1) {
@@ -508,10 +512,26 @@ void CALCFL(int& ISTAT) {
     refresh_window_now_and_then();
     if (count == nmesh) {
       close_window();
+      CONVERGED = true;
       return;
     }
   }
   close_window();
+}
+
+bool FLOWS_FINITE() {
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+    if (!std::isfinite(PFDA7.Q0(ii))) return false;
+  for (int m = 1; m <= PFDAT.NMESH; ++m)
+    if (!std::isfinite(PFDA7.QM(m))) return false;
+  return true;
+}
+
+bool PRESSURES_FINITE() {
+  const int nnode = std::min(PFDAT.NNODE, MAX_NODES);
+  for (int k = 1; k <= nnode; ++k)
+    if (!std::isfinite(PFDA7.PNODE(k))) return false;
+  return true;
 }
 
 void FLOWS() {
@@ -520,6 +540,13 @@ void FLOWS() {
   STRTFL(istat);
   if (istat > 0) return;
   CALCFL(istat);
+  if (istat == 2) return;  // the elimination failed: the flows are the start flows or worse
+  if (!FLOWS_FINITE()) {
+    CONVERGED = false;
+    LOG_LINE(LIST_LINE({"Flows are not finite numbers"}));
+    solution_error_box();
+    return;
+  }
   PFDAT.ICAL = 1;
 }
 

@@ -303,17 +303,26 @@ struct TEMP_ERROR_BLOCK {
 extern HALT_ITERATION_BLOCK HALT_ITERATION;
 extern TEMP_ERROR_BLOCK TEMP_ERROR;
 
-// Start flows and the iteration; ICAL = 1 whenever the iteration ran.
+// Start flows and the iteration; ICAL = 1 when the iteration ran to finite
+// flows (converged or accepted), 0 after a failed elimination.
 void FLOWS();
+// Every branch and mesh flow, every junction pressure a finite number.
+bool FLOWS_FINITE();
+bool PRESSURES_FINITE();
 // Diameters and start flows; ISTAT = 1 when a branch lacked a diameter.
 void STRTFL(int& ISTAT);
 // The damped Newton iteration on the mesh flows in the calculation window;
-// ISTAT = 1 when the run was stopped (Accept, Abort, elimination failure).
+// ISTAT = 1 when the run was stopped (Accept, Abort), 2 when the elimination
+// failed.
 void CALCFL(int& ISTAT);
 // The Halt button: IHALT = 1; returns 2.
 int HALT();
 // Iterations of the last run of CALCFL (for the benchmark's report).
 int LAST_FLOW_ITERATIONS();
+// Whether the last run of CALCFL met its tolerance (false when it was stopped).
+bool LAST_FLOW_CONVERGED();
+// The "Error in flow solution" box.
+void FLOW_SOLUTION_ERROR();
 // Junction pressures PNODE from the branch laws at the flows Q0 and one
 // reference per system; IEXTRA = 1 when a system had none (its first node at
 // 0 bar). ISTAT = 0.

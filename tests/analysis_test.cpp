@@ -301,7 +301,7 @@ TEST_F(Analysis, LoopWithoutHeadReachesTheIterationLimit) {
   water_everywhere();
   reference(1, 1.0f);
   ToolRun r = analyse();
-  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.status, 3) << r.output;  // valid flows, but not converged
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_NE(r.output.find("window: Warning"), std::string::npos) << r.output;
   EXPECT_LT(std::fabs(flow(1)), 1e-6f);
@@ -315,6 +315,37 @@ TEST_F(Analysis, BranchWithoutDiameterAskedOnceThenStops) {
   ToolRun r = analyse();
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("window: Analysis Aborted"), std::string::npos) << r.output;
+}
+
+TEST_F(Analysis, FailedOrNonFiniteSolutionIsNeverValid) {
+  // Each case ends in a failed elimination or in flows or pressures that are
+  // not numbers; none may pass for a result.
+  const struct {
+    const char* name;
+    void (*spoil)();
+  } rows[] = {
+      {"pump loop of zero-length pipes",
+       [] {
+         for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
+           for (int k = 1; k <= BRANCHES.NELEM(b); ++k)
+             if (ELEMENTS.ITYPE_EL(IGET_JPOS(b, k)) == KIND_PIPE) ELEMENTS.EL_DATA(2, IGET_JPOS(b, k)) = 0.0f;
+         ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_PIPE;
+         ELEMENTS.EL_DATA(2, IGET_JPOS(2, 2)) = 0.0f;
+       }},
+      {"roughness ten times the diameter", [] { BRANCHES.BRANCH_ROUGH(2) = 10.0f * BRANCHES.BRANCH_DIA(2); }},
+      {"diameter not a number", [] { BRANCHES.BRANCH_DIA(2) = NAN; }},
+      {"reference pressure not a number", [] { PFDA3.RNOINP(1) = NAN; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NEW_SYSTEM1();
+    pump_loop();
+    reference(1, 1.0f);
+    row.spoil();
+    ToolRun r = analyse();
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(PFDAT.ICAL, 0);  // OUT holds no results
+  }
 }
 
 TEST_F(Analysis, MissingInputFile) {

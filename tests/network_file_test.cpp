@@ -2,6 +2,7 @@
 // damaged files, safe saving and the rotating backups.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -735,7 +736,9 @@ Words minimal_2005() {
 
 TEST_F(NetworkFile, MinimalHandBuiltFileReads) {
   minimal_2005().write(path("one.vlm"));
+  expect_message("Warning");  // its settings hold a flow tolerance of 0
   ASSERT_EQ(read("one.vlm"), 0);
+  EXPECT_EQ(PERMISSABLE_ERROR.TOLE, 1.0e-5f);
   EXPECT_EQ(JUNCTIONS.NJUNCTION, 1);
   EXPECT_EQ(JUNCTIONS.JUNC(1).id, 7);
   EXPECT_EQ(JUNCTIONS.JUNC(1).y, 2.0f);
@@ -1058,6 +1061,7 @@ TEST_F(NetworkFile, PumpsOfVersion2001HaveNoEfficiencies) {
   f.i(0);  // no results
   f.write(path("v2001.vlm"));
   PUMP_DATA.FLOWEFFY(4, 1) = 55.0f;
+  expect_message("Warning");  // its settings hold a flow tolerance of 0
   ASSERT_EQ(read("v2001.vlm"), 0);
   for (int j = 1; j <= 10; ++j) EXPECT_EQ(PUMP_DATA.FLOWEFFY(j, 1), 0.0f);
   EXPECT_EQ(PUMP_DATA.HEADNPSH(10, 1), 3.0f);
@@ -1087,4 +1091,22 @@ TEST_F(NetworkFile, CommandLineNamesTheFileAtStartUp) {
   EXPECT_EQ(NODRAW.I_NO_DRAW, 0);
   char* none[] = {prog};
   SET_COMMAND_LINE(1, none);
+}
+
+TEST_F(NetworkFile, UnusableToleranceReadsAsTheDefault) {
+  // Zero, negative or not a number, the iteration could never converge.
+  const struct {
+    float tole;
+    bool replaced;
+  } rows[] = {{0.0f, true}, {-1.0f, true}, {NAN, true}, {INFINITY, true}, {1.0e-9f, false}, {0.5f, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tole);
+    sample_network();
+    PERMISSABLE_ERROR.TOLE = row.tole;
+    save_as("tole.vlm");
+    if (row.replaced) expect_message("Warning");
+    ASSERT_EQ(read("tole.vlm"), 0);
+    EXPECT_EQ(PERMISSABLE_ERROR.TOLE, row.replaced ? 1.0e-5f : row.tole);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+  }
 }

@@ -303,3 +303,22 @@ TEST_F(TextNetworkFile, BlankOrWildcardNameDoesNothing) {
   EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), "*.vmt");
   EXPECT_EQ(BRANCHES.NBRANCH, 3);
 }
+
+TEST_F(TextNetworkFile, UnusableToleranceReadsAsTheDefault) {
+  // None of these lets the iteration converge.
+  const struct {
+    const char* line;
+    float tole;
+    bool replaced;
+  } rows[] = {{"0 0.005", 1.0e-5f, true},    {"-1 0.005", 1.0e-5f, true}, {"NaN 0.005", 1.0e-5f, true},
+              {"-0", 1.0e-5f, true},         {"1e-9 0.005", 1.0e-9f, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    PERMISSABLE_ERROR.TOLE = 2.0e-5f;
+    write_whole_file(path("tole.vmt"), std::string("T\nTOLERANCE\n") + row.line + "\n");
+    if (row.replaced) gui_test::answer("Warning", [](gui_test::Window& w) { w.press("OK"); });
+    read("tole.vmt");
+    EXPECT_EQ(PERMISSABLE_ERROR.TOLE, row.tole);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+  }
+}

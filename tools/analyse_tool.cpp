@@ -4,7 +4,7 @@
 // writes the analysis log beside IN and saves the network with its results
 // to OUT. Prints the caption of every window the analysis opened, one a line.
 // Exit status: 0 results valid, 1 not valid, 2 a file could not be read or
-// written.
+// written, 3 valid but the iteration stopped before it converged.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,11 +38,13 @@ int main(int argc, char** argv) {
   ICALCULATE();
   for (const std::string& caption : gui_test::opened_captions()) std::printf("window: %s\n", caption.c_str());
   const bool valid = PFDAT.ICAL == 1;
+  const bool converged = LAST_FLOW_CONVERGED();
   FILE_TO_OPEN.STORE_FILE = out;
   if (SAVE_NETWORK() != 0) {
     std::fprintf(stderr, "velmor-analyse: cannot write %s\n", out.c_str());
     return 2;
   }
   std::fflush(stdout);
-  return valid ? 0 : 1;
+  if (!valid) return 1;
+  return converged ? 0 : 3;
 }
