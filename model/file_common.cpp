@@ -52,6 +52,7 @@ bool LIST_FILE_WRITTEN(int RC, std::string_view NAME) {
   if (RC == 0) return true;
   FILE_MESSAGE("File write error", "The file " + std::string(NAME) + " could not be written.");
   return false;
+}
 
 void REPAIR_READ_TOLERANCE(std::string_view name) {
   const float tole = PERMISSABLE_ERROR.TOLE;
