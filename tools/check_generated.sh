@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the two generated sources into the build tree and compares them
+# Regenerates the generated sources into the build tree and compares them
 # byte for byte with the checked-in ones: a generated file edited by hand, or a
 # generator changed without its output, fails.
 #   check_generated.sh SOURCE_DIR BUILD_DIR STROKE_FONT_TOOL
@@ -8,7 +8,13 @@ src=$1 out=$2/regenerated tool=$3
 mkdir -p "$out"
 "$tool" /usr/share/hershey-fonts "$out/stroke_font_data.cpp"
 (cd "$src" && python3 tools/toolbar_pictures.py "$out/toolbar_pictures.cpp")
+for g in element fitting assistant; do
+  (cd "$src" && python3 "tools/${g}_pictures.py" "$out/${g}_pictures.cpp")
+done
 status=0
 cmp "$out/stroke_font_data.cpp" "$src/graphics/stroke_font_data.cpp" || status=1
 cmp "$out/toolbar_pictures.cpp" "$src/editor/toolbar_pictures.cpp" || status=1
+for g in element fitting assistant; do
+  cmp "$out/${g}_pictures.cpp" "$src/dialogs/${g}_pictures.cpp" || status=1
+done
 exit $status
