@@ -38,14 +38,6 @@ void prompt(const char* text) {
   gui::window_update(OP_MODE.MODE_TEXT);
 }
 
-void clear_picks() {
-  LINK_DATA.ISELECTED_LINK1 = 0;
-  LINK_DATA.ISELECTED_BRANCH1 = 0;
-  LINK_DATA.ISELECTED_LINK2 = 0;
-  LINK_DATA.ISELECTED_BRANCH2 = 0;
-  LINK_DATA.LINK_CREATION_STATE = 0;
-}
-
 // The first valve (branch order, element order) carrying junction id REF.
 bool find_valve(int ref, int& ibr, int& pos) {
   // 0 marks every uncontrolled element, never a signal junction.
@@ -144,7 +136,7 @@ void place_controller(float RX, float RY) {
     store_settings(c);
     if (in_plan()) DRAW_CONTROLLER(c, IMAGENTA(), IRED(), 0);
   }
-  clear_picks();
+  CLEAR_LINK_PICKS();
   prompt("Controller signal source | Delete controller");
 }
 
@@ -152,7 +144,7 @@ void pick_signal_junction(float RX, float RY) {
   const int slot = IFIND_JUNCTION_NODE(RX, RY);
   if (slot == 0) return;
   CHANGED();
-  clear_picks();
+  CLEAR_LINK_PICKS();
   LINK_DATA.ISELECTED_LINK1 = JUNCTIONS.JUNC(slot).id;
   LINK_DATA.LINK_CREATION_STATE = 1;
   if (in_plan()) DRAW_JUNCTION(LINK_DATA.ISELECTED_LINK1, IGREEN());

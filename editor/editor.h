@@ -179,6 +179,8 @@ void UPDATE_MENU_ICONS();
 // Sets the hooks of the folders below to the routines above them that they
 // call (the program at start-up, the test support before any test).
 void REGISTER_HOOKS();
+// Forgets the elements picked so far by the link tools.
+void CLEAR_LINK_PICKS();
 // Every table of every folder to its start value, as at program start (the
 // hooks stay); the test support runs it before each test.
 void RESET_ALL_TABLES();

@@ -47,14 +47,6 @@ void prompt(const char* text) {
   gui::window_update(OP_MODE.MODE_TEXT);
 }
 
-void clear_picks() {
-  LINK_DATA.ISELECTED_LINK1 = 0;
-  LINK_DATA.ISELECTED_BRANCH1 = 0;
-  LINK_DATA.ISELECTED_LINK2 = 0;
-  LINK_DATA.ISELECTED_BRANCH2 = 0;
-  LINK_DATA.LINK_CREATION_STATE = 0;
-}
-
 bool kind_fits(const Tool& tool, int kind) {
   if (tool.kind == VALVE_LINK) return IVALVE_TEST(kind) == 1;
   if (tool.kind == HEX_LINK) return IHEX_TEST(kind) != 0;
@@ -113,7 +105,7 @@ void place_link(const Tool& tool, float RX, float RY) {
     create = dialog_ok(hex_dialog("Heat exchanger link", invert, area, coeff));
   }
   if (create) create_link(tool, RX, RY, tool.kind == KNOCKOUT_LINK ? 1 : invert, area, coeff);
-  clear_picks();
+  CLEAR_LINK_PICKS();
   prompt(tool.ready);
 }
 
@@ -154,7 +146,7 @@ void pick_element(const Tool& tool, float RX, float RY) {
     prompt(tool.linked);
     draw_normally(ibr);
     if (D.ISELECTED_BRANCH1 != 0) draw_normally(D.ISELECTED_BRANCH1);
-    clear_picks();
+    CLEAR_LINK_PICKS();
   } else if (D.ISELECTED_LINK1 == 0) {
     if (knockout) CHANGED();
     D.ISELECTED_LINK1 = jpos;
@@ -187,7 +179,7 @@ void edit_hex_link(float RX, float RY) {
     // Changed exchanger data must not be lost without the save question.
     CHANGED();
   }
-  clear_picks();
+  CLEAR_LINK_PICKS();
   DRAW_LINK1(number, IMAGENTA(), IRED(), 0);
 }
 
