@@ -186,20 +186,7 @@ void pick_valve(float RX, float RY) {
 
 // The controller's box at (x, y), half-size S2 x S, in ICOL2 (filled white first in mode 0).
 void draw_box(float x, float y, float S, float S2, int ICOL2, int IIMODE, bool disabled) {
-  if (IIMODE == 0) {
-    NEW_POLY();
-    CREATE_POLY(x - S2, y - S);
-    CREATE_POLY(x + S2, y - S);
-    CREATE_POLY(x + S2, y + S);
-    CREATE_POLY(x - S2, y + S);
-    FILL_POLY(IWHITE());
-  }
-  COLOUR(ICOL2);
-  VECTO2(x - S2, y - S, 0);
-  VECTO2(x + S2, y - S, 1);
-  VECTO2(x + S2, y + S, 1);
-  VECTO2(x - S2, y + S, 1);
-  VECTO2(x - S2, y - S, 1);
+  DRAW_SYMBOL_BOX(x, y, S2, S, ICOL2, IIMODE);
   if (disabled) {
     VECTO2(x + S2, y + S, 1);
     VECTO2(x - S2, y + S, 0);

@@ -179,6 +179,9 @@ void UPDATE_MENU_ICONS();
 // Sets the hooks of the folders below to the routines above them that they
 // call (the program at start-up, the test support before any test).
 void REGISTER_HOOKS();
+// The box of a link or controller symbol round (X, Y) in ICOL, filled white
+// first in MODE 0 (screen), outline only otherwise.
+void DRAW_SYMBOL_BOX(float X, float Y, float HALF_W, float HALF_H, int ICOL, int MODE);
 // Forgets the elements picked so far by the link tools.
 void CLEAR_LINK_PICKS();
 // Every table of every folder to its start value, as at program start (the

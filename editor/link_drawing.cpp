@@ -5,6 +5,24 @@
 #include "model/model.h"
 #include "solver/solver.h"
 
+void DRAW_SYMBOL_BOX(float X, float Y, float HALF_W, float HALF_H, int ICOL, int MODE) {
+  // Filled white so that the leaders do not show through the box.
+  if (MODE == 0) {
+    NEW_POLY();
+    CREATE_POLY(X - HALF_W, Y - HALF_H);
+    CREATE_POLY(X + HALF_W, Y - HALF_H);
+    CREATE_POLY(X + HALF_W, Y + HALF_H);
+    CREATE_POLY(X - HALF_W, Y + HALF_H);
+    FILL_POLY(IWHITE());
+  }
+  COLOUR(ICOL);
+  VECTO2(X - HALF_W, Y - HALF_H, 0);
+  VECTO2(X + HALF_W, Y - HALF_H, 1);
+  VECTO2(X + HALF_W, Y + HALF_H, 1);
+  VECTO2(X - HALF_W, Y + HALF_H, 1);
+  VECTO2(X - HALF_W, Y - HALF_H, 1);
+}
+
 void DRAW_LINK(int I, int ICOL1, int ICOL2, int MODE) {
   // The box keeps its size on the screen when zooming.
   float XMIN, YMIN, XMAX, YMAX;
@@ -27,21 +45,7 @@ void DRAW_LINK(int I, int ICOL1, int ICOL2, int MODE) {
       VECTO2(x1, y1, 0);
       VECTO2(cx, cy, 1);
       VECTO2(x2, y2, 1);
-      // Filled white so that the leaders do not show through the box.
-      if (MODE == 0) {
-        NEW_POLY();
-        CREATE_POLY(cx - SIZE, cy - SIZE);
-        CREATE_POLY(cx + SIZE, cy - SIZE);
-        CREATE_POLY(cx + SIZE, cy + SIZE);
-        CREATE_POLY(cx - SIZE, cy + SIZE);
-        FILL_POLY(IWHITE());
-      }
-      COLOUR(ICOL2);
-      VECTO2(cx - SIZE, cy - SIZE, 0);
-      VECTO2(cx + SIZE, cy - SIZE, 1);
-      VECTO2(cx + SIZE, cy + SIZE, 1);
-      VECTO2(cx - SIZE, cy + SIZE, 1);
-      VECTO2(cx - SIZE, cy - SIZE, 1);
+      DRAW_SYMBOL_BOX(cx, cy, SIZE, SIZE, ICOL2, MODE);
       const bool inverted = LINKS.LINK_INVERT(JJ) == 1;
       const char* letter;
       if (LINKS.LINK_TYPE(JJ) <= 0)
