@@ -2,6 +2,7 @@
 // accelerators, the one-second timer, the network drawing (graph window 1),
 // the mouse-wheel hook and the status line. Every action after start-up is a
 // callback of this window.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,9 @@ MAIN_WINDOW_GEOMETRY MAIN_WINDOW_SIZE(int screen_width, int screen_height, int w
     g.YRES = IYSIZE - 8 * IOPSYS - 4 * (LFH + 4) - 5;
   else
     g.YRES = IYSIZE - 8 * IOPSYS - 4 * (LFH + 4) - 15;
+  // A tiny work area would leave no region, and the aspect divides by its size.
+  g.XRES = std::max(g.XRES, 200);
+  g.YRES = std::max(g.YRES, 150);
   return g;
 }
 
