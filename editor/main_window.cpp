@@ -240,6 +240,20 @@ void show_startup_information() {
       .show();
 }
 
+// The region shrinks until the window round it fits the work area: the
+// frame, menu bar, toolbar and status line as the window layer measures them.
+void fit_to_work_area(MAIN_WINDOW_GEOMETRY& g, int work_width, int work_height) {
+  gui::Window probe;
+  build_menus(probe);
+  build_toolbar(probe);
+  build_status_line(probe, g.FONT_SCALING);
+  int allow_w = 0, allow_h = 0;
+  probe.measure_allowance(allow_w, allow_h);
+  const int across = g.ITWIN == 1 ? work_width / 2 : work_width;
+  g.XRES = std::max(200, std::min(g.XRES, across - allow_w));
+  g.YRES = std::max(150, std::min(g.YRES, work_height - allow_h));
+}
+
 }  // namespace
 
 MAIN_WINDOW_GEOMETRY MAIN_WINDOW_SIZE(int screen_width, int screen_height, int work_right, int work_bottom,
@@ -334,6 +348,7 @@ int VELMOR_MAIN() {
   gui::screen_size(sw, sh);
   gui::work_area(left, top, right, bottom);
   MAIN_WINDOW_GEOMETRY g = MAIN_WINDOW_SIZE(sw, sh, right, bottom, LFH, IOPSYS);
+  fit_to_work_area(g, right - left, bottom - top);
   TWIN_SCREEN.ITWIN = g.ITWIN;
   SCREEN_SIZING.XRES = g.XRES;
   SCREEN_SIZING.YRES = g.YRES;

@@ -48,8 +48,10 @@ int SETUP() {
       .text_field(NETWORKT.LIB_LOC, 40)
       .control_background(gui::WHITE)
       .new_line()
+      .data_border(false)
       .text_field(needed, 40)
       .read_only()
+      .data_border(true)
       .new_line()
       .right_justify()
       .button("OK",

@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
+#include "platform/gui.h"
 #include "platform/gui_script.h"
 #include "test_support.h"
 
@@ -318,6 +319,20 @@ TEST_F(MainWindow, FileNewAsksToSaveAJunctionJustDrawn) {
     EXPECT_TRUE(asked);
     EXPECT_EQ(JUNCTIONS.NJUNCTION, 1);  // kept
     EXPECT_TRUE(w.is_open());
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, TheWholeWindowFitsTheWorkArea) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    gui::work_area(left, top, right, bottom);
+    const gui_test::Image im = w.grab();
+    EXPECT_LE(im.width, right - left);
+    EXPECT_LE(im.height, bottom - top);
+    // The region takes what the menu bar, toolbar and status line leave.
+    EXPECT_GT(SCREEN_SIZING.YRES, (bottom - top) / 2);
     answer_exit("No");
     w.close();
   });
