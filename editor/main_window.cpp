@@ -241,17 +241,21 @@ void show_startup_information() {
 }
 
 // The region shrinks until the window round it fits the work area: the
-// frame, menu bar, toolbar and status line as the window layer measures them.
+// frame, menu bar, toolbar and status line as the window layer measures them
+// on a copy of the window with an icon of 32 x 32 pixels in the region's place.
 void fit_to_work_area(MAIN_WINDOW_GEOMETRY& g, int work_width, int work_height) {
+  constexpr int STAND_IN = 32;
   gui::Window probe;
+  probe.font("Arial").text_size(g.FONT_SCALING);
   build_menus(probe);
   build_toolbar(probe);
+  probe.form_feed().text(" ").icon(gui::Icon::INFORMATION);  // as the region is added
   build_status_line(probe, g.FONT_SCALING);
-  int allow_w = 0, allow_h = 0;
-  probe.measure_allowance(allow_w, allow_h);
+  int width = 0, height = 0;
+  probe.measure(width, height);
   const int across = g.ITWIN == 1 ? work_width / 2 : work_width;
-  g.XRES = std::max(200, std::min(g.XRES, across - allow_w));
-  g.YRES = std::max(150, std::min(g.YRES, work_height - allow_h));
+  g.XRES = std::max(200, std::min(g.XRES, across - (width - STAND_IN)));
+  g.YRES = std::max(150, std::min(g.YRES, work_height - (height - STAND_IN)));
 }
 
 }  // namespace

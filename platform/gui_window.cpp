@@ -1237,18 +1237,22 @@ const PendingAnswer* take_answer(const std::string& caption, PendingAnswer& out)
 
 }  // namespace
 
-void Window::measure_allowance(int& width, int& height) {
+void Window::measure(int& width, int& height) {
   ensure_application();
   auto w = std::make_shared<OpenWindow>();
   w->d = std::move(*d_);
   d_ = std::make_unique<Description>();
   build_widgets(w.get());
   QWidget* top = w->top.data();
-  const int content = w->content ? w->content->height() : 0;
-  // The placed controls sit inside the content's margins.
   const Registry& reg = registry();
-  width = 2 * MARGIN + reg.frame_width;
-  height = top->sizeHint().height() - content + 2 * MARGIN + reg.frame_height;
+  // Across, the placed controls and their margin: not the least width a
+  // caption asks, which the real window's region exceeds.
+  int right = 0;
+  for (auto& c : w->controls)
+    if (c->widget && c->widget->parentWidget() == w->content.data())
+      right = std::max(right, c->widget->geometry().right() + 1);
+  width = right + MARGIN + reg.frame_width;
+  height = top->sizeHint().height() + reg.frame_height;
   unbind(w.get());
   parts_closing(w.get());
   delete top;
