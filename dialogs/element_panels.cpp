@@ -27,6 +27,16 @@ constexpr int REAL_WIDTH = 12;
 constexpr int INTEGER_BOX_WIDTH = 4;
 constexpr int LINK_WIDTH = 4;  // branch and system numbers pass 99
 constexpr double NEXT = -1.0;  // a column that continues the line
+// The toolkit's boxes are wider than their characters: a 12-wide box from
+// column 19 reaches column 32, and its spin arrows column 36. Controls the
+// descriptions place at those columns move right by these cells.
+constexpr double RIGHT_COLUMN = 32.0;
+constexpr double RIGHT_SHIFT = 1.0;
+constexpr double SPIN_SHIFT = 4.5;  // the Close and Open buttons, beside a state box
+// The last row whose controls still lie inside the 200-pixel frame; a panel
+// reaching further has its rows below the second drawn closer together.
+constexpr double LAST_ROW = 8.4;
+constexpr double KEPT_ROWS = 2.0;
 
 enum class Part {
   VALUE,       // label, ": ", a white box, unit
@@ -231,8 +241,9 @@ void assist_buttons(std::vector<Entry>& v, int* enable) {
 
 void state_rows(std::vector<Entry>& v, std::string label, double& var) {
   v.push_back(state_value(5.5, std::move(label), var));
-  v.push_back(picture_button(32.0, 5.5, "CLOSE", ISET_VALVE_STATE_CLOSE));
-  v.push_back(picture_button(36.0, 5.5, "OPEN", ISET_VALVE_STATE_OPEN));
+  // Beside the box's spin arrows; a 36-pixel button is five cells wide.
+  v.push_back(picture_button(32.0 + SPIN_SHIFT, 5.5, "CLOSE", ISET_VALVE_STATE_CLOSE));
+  v.push_back(picture_button(36.0 + SPIN_SHIFT + 1.5, 5.5, "OPEN", ISET_VALVE_STATE_OPEN));
 }
 
 // ---- The descriptions, one per panel ----
@@ -255,14 +266,15 @@ Panel centrifugal_pump() {
   list.width = 32;
   list.action = IUPDATE_PUMP_CHOICE;
   v.push_back(list);
-  v.push_back(button(42.0, 0.5, "&Define", PUMP_DETAILS1, nullptr, 0));
+  // Past the list's arrow, which takes some four cells more than its 32.
+  v.push_back(button(42.0 + 3.0, 0.5, "&Define", PUMP_DETAILS1, nullptr, 0));
   v.push_back(check(1.0, 2.0, "Reverse flow", G.IFLOW_DIR, DRAW_DIR));
   v.push_back(fixed_text(10.0, 3.25, "Speed"));
   v.push_back(fixed_text(19.0, 3.25, "Flow"));
   v.push_back(fixed_text(27.0, 3.25, "Head"));
   v.push_back(fixed_text(35.0, 3.25, "NPSH"));
   v.push_back(fixed_text(1.0, 4.5, "Design"));
-  v.push_back(read_text(10.0, 4.5, PUMPDATA_TEXT_TEMP.PUMP_SPEED_DESIGN_C, 6));
+  v.push_back(read_text(10.0, 4.5, PUMPDATA_TEXT_TEMP.PUMP_SPEED_DESIGN_C, 8));  // "Undefined" whole
   v.push_back(read_real(19.0, 4.5, W.DUTY_FLOW_DES, 8));
   v.push_back(read_real(27.0, 4.5, W.DUTY_HEAD_DES, 8));
   v.push_back(read_real(35.0, 4.5, W.DUTY_NPSH_DES, 8));
@@ -445,8 +457,23 @@ bool find_partner() {
   return true;
 }
 
+// Rows as the frame holds them (see LAST_ROW); set by build for its panel.
+double g_row_scale = 1.0;
+
+double shown_row(double row) { return row <= KEPT_ROWS ? row : KEPT_ROWS + (row - KEPT_ROWS) * g_row_scale; }
+
+double shown_column(double column) {
+  return column >= RIGHT_COLUMN && column != NEXT ? column + RIGHT_SHIFT : column;
+}
+
 void place(gui::Window& w, const Entry& e) {
-  if (e.column != NEXT) w.at(e.column, e.row);
+  if (e.column != NEXT) w.at(shown_column(e.column), shown_row(e.row));
+}
+
+void set_row_scale(const Panel& p) {
+  double last = 0.0;
+  for (const Entry& e : p.entries) last = std::max(last, e.row);
+  g_row_scale = last > LAST_ROW ? (LAST_ROW - KEPT_ROWS) / (last - KEPT_ROWS) : 1.0;
 }
 
 void add_value(gui::Window& w, const Entry& e) {
@@ -454,9 +481,9 @@ void add_value(gui::Window& w, const Entry& e) {
     place(w, e);
     w.text(e.label);
   }
-  if (e.colon) w.at(COLON_COLUMN, e.row).text(e.separator);
+  if (e.colon) w.at(COLON_COLUMN, shown_row(e.row)).text(e.separator);
   const double box_column = e.label.empty() && !e.colon ? e.column : BOX_COLUMN;
-  if (box_column != NEXT) w.at(box_column, e.row);
+  if (box_column != NEXT) w.at(box_column, shown_row(e.row));
   if (e.real) w.real_field(*e.real, e.width);
   else w.int_field(*e.integer, e.width);
   w.control_background(gui::WHITE);
@@ -532,6 +559,7 @@ void build(const Panel& p) {
   KILL_WINDOW();
   ROUND_PANEL_VALUES();
   // 6-7. The child window and its rows.
+  set_row_scale(p);
   gui::Window w = PANEL_WINDOW();
   for (const Entry& e : p.entries) add_entry(w, e);
   SHOW_PANEL(w);
