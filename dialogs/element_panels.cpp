@@ -4,6 +4,7 @@
 // dialog's frame. The controls write into the edit buffer at once; the few
 // immediate actions store the element and redraw the strip before "&Ok".
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -338,7 +339,8 @@ Panel valve2() {
       check(1.0, 2.5, "Check valve", STATE_KV.ICHECK, gui::chain({IGREY_BU, DRAW_DIR})),
       check(1.0, 3.5, "Reverse flow", G.IFLOW_DIR, DRAW_DIR, &B.ICHECK_GREY)};
   // After the K forms, before the assistants' buttons.
-  p.entries.insert(p.entries.begin() + 5, disc.begin(), disc.end());
+  const auto after_k_forms = static_cast<std::ptrdiff_t>(valve_k_rows().size());
+  p.entries.insert(p.entries.begin() + after_k_forms, disc.begin(), disc.end());
   return p;
 }
 
@@ -367,7 +369,6 @@ Panel control_valve() {
   v.push_back(read_text(1.0, 1.0, CONTROL_VALVE_TEXT.CONTROL_TYPE, 4));
   v.push_back(fixed_text(COLON_COLUMN, 1.0, ": "));
   Entry box = value(1, {}, item(3));
-  box.part = Part::VALUE;
   box.column = BOX_COLUMN;
   box.colon = false;
   v.push_back(box);
