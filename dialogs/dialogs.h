@@ -75,7 +75,8 @@ void APPLY_PANEL_DEFAULTS();
 void ROUND_PANEL_VALUES();
 
 // ---- The element dialog "Element details" ----
-// The palette's pictures, known to the window layer by name ("PUMP1" .. "GENR1").
+// The palette's pictures, known to the window layer by name ("PUMP1" ..
+// "GENR1"), and the valve panels' "CLOSE" and "OPEN".
 void REGISTER_ELEMENT_PICTURES();
 void PREVENT_CLOSE();
 void SET_NOT_OK();
@@ -112,6 +113,49 @@ void ORIFICE_INPUT();
 void RESERVOIR_INPUT();
 // IGEN_MODE 1 heat exchanger, 0 general element.
 void GENERAL_INPUT(int IGEN_MODE);
+
+// Enable switches of the valve and filter panels (1 enabled, 0 greyed): the
+// K box, "&Assist" and "&Kvel<>Kflo"; "Kvelocity" and "Kflow"; the disc
+// forms; the check valve's; "Reverse flow" of the globe and angle valve.
+struct BUILT_USER_BLOCK {
+  int IFFK_GREY = 0, IKCHECKBOX_GREY = 0, IGUIDE_GREY = 0, ITILT_GREY = 0, ICHECK_GREY = 0;
+};
+// Enable switch of the heat exchanger's secondary temperature.
+struct SEC_TEMP_BLOCK {
+  int IGREY_SEC = 0;
+};
+// The label and unit of the control valve's set point.
+struct CONTROL_VALVE_TEXT_BLOCK {
+  Text<4> CONTROL_TYPE;
+  Text<8> CONTROL_UNITS;
+};
+// The linked partner a valve or heat exchanger panel shows: its branch,
+// position in the branch, system and kind name.
+struct PANEL_LINK_BLOCK {
+  int IBRANCH = 0, IELEM = 0, ISYSTM = 0;
+  Text<20> PARTNER_KIND;
+};
+extern BUILT_USER_BLOCK BUILT_USER;
+extern SEC_TEMP_BLOCK SEC_TEMP;
+extern CONTROL_VALVE_TEXT_BLOCK CONTROL_VALVE_TEXT;
+extern PANEL_LINK_BLOCK PANEL_LINK;
+
+// Callbacks of the panels. IGREY_BU: the BUILT_USER switches from the flags,
+// shown at once; 1. ISET_VALVE and DRAW_DIR: the element stored and the
+// strip redrawn; 1. ISET_VALVE_STATE_OPEN / _CLOSE: ELEMENT_DATA(9) and (11)
+// = 1 / 0, stored and redrawn; 1. ICONTROL_VALVE: the set point's label and
+// unit from IFLOW_CONTROL; 1. IGREY_SEC_CALL: IGREY_SEC = 1 - IHEX_TYPE; 2.
+// IUPDATE_PUMP_SPEED: the operating duty for the speed typed; 1.
+// IUPDATE_PUMP_CHOICE: the pump picked in the list loaded and shown; 1.
+int IGREY_BU();
+int ISET_VALVE();
+int ISET_VALVE_STATE_OPEN();
+int ISET_VALVE_STATE_CLOSE();
+int DRAW_DIR();
+int ICONTROL_VALVE();
+int IGREY_SEC_CALL();
+int IUPDATE_PUMP_SPEED();
+int IUPDATE_PUMP_CHOICE();
 
 // Which captions the K-factor assistants use: 1 valve, 2 filter, 3 heat
 // exchanger or general element; set by the panel that opens them.

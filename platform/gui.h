@@ -223,6 +223,10 @@ class Window {
   Window& int_field(int& var, int width);
   // Push button; width in characters (0 = as wide as its text).
   Window& button(std::string_view label, Callback cb = {}, int width = 0);
+  // A push button showing a registered picture at its own size instead of a
+  // text; numbered with the other buttons, and known to the test support by
+  // the picture's name.
+  Window& picture_button(std::string_view picture, Callback cb = {});
   // Check box bound to an integer (1 ticked, 0 not).
   Window& check_box(std::string_view label, int& var);
   // Radio buttons bound to one integer each; the radio buttons that follow

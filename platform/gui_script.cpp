@@ -430,6 +430,18 @@ void Window::click_picture(std::string_view name) {
   b->click();
 }
 
+bool Window::toggle_enabled(std::string_view text) const {
+  Control* c = find_by_text(s_.get(), text, is_toggle);
+  return c && c->widget && c->widget->isEnabled();
+}
+
+std::vector<std::string> Window::toggles() const {
+  std::vector<std::string> r;
+  for (auto& c : s_->controls)
+    if (is_toggle(c->item->kind)) r.push_back(c->item->text);
+  return r;
+}
+
 std::vector<std::string> Window::texts() const {
   std::vector<std::string> r;
   for (auto& c : s_->controls)
@@ -440,7 +452,8 @@ std::vector<std::string> Window::texts() const {
 std::vector<std::string> Window::pictures() const {
   std::vector<std::string> r;
   for (auto& c : s_->controls)
-    if (c->item->kind == ItemKind::PICTURE) r.push_back(c->item->pictures[0]);
+    if (c->item->kind == ItemKind::PICTURE || (c->item->kind == ItemKind::BUTTON && !c->item->pictures[0].empty()))
+      r.push_back(c->item->pictures[0]);
   return r;
 }
 

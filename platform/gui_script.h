@@ -68,6 +68,10 @@ class Window {
   // changes state, a radio button becomes the chosen one).
   void click(std::string_view text);
   bool is_checked(std::string_view text) const;
+  // False while the check box or radio button is greyed (or not found).
+  bool toggle_enabled(std::string_view text) const;
+  // The texts of the check boxes and radio buttons, in building order.
+  std::vector<std::string> toggles() const;
 
   // Menus: the path as given to menu_item() ("&" ignored), also for items
   // added while the program runs. menu_texts lists a menu's items in order
@@ -86,7 +90,8 @@ class Window {
   void fire_timer(int n = 1);
   // A turn of the mouse wheel over the window (120 per notch; positive away from the user).
   void wheel(int delta, bool shift = false, bool ctrl = false);
-  // The fixed texts and the picture controls' names, in building order.
+  // The fixed texts and the names of the picture controls and picture
+  // buttons, in building order.
   std::vector<std::string> texts() const;
   std::vector<std::string> pictures() const;
   // Picture toggles by their released picture's name or their tooltip.

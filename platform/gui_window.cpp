@@ -611,7 +611,8 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
       break;
     }
     case ItemKind::BUTTON: {
-      auto* b = new QPushButton(latin1(it.text), parent);
+      const bool pictured = !it.pictures[0].empty();
+      auto* b = new QPushButton(pictured ? QString() : latin1(it.text), parent);
       b->setFont(font);
       b->setAutoDefault(false);
       if (it.is_default) b->setDefault(true);
@@ -619,6 +620,13 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
         if (auto w = while_open(ref)) press_button(c);
       });
       widget = b;
+      if (pictured) {
+        QPixmap pm = gui::picture(it.pictures[0], 32);
+        b->setIcon(QIcon(pm));
+        b->setIconSize(pm.size());
+        size = pm.size() + QSize(6, 6);
+        break;
+      }
       int tw = fm.horizontalAdvance(latin1(without_ampersands(it.text))) + 16;
       size = QSize(std::max(tw, it.width * cw + 12), fm.height() + 8);
       break;
@@ -788,6 +796,13 @@ Window& Window::button(std::string_view label, Callback cb, int width) {
   it.text = std::string(label);
   it.cb = std::move(cb);
   it.width = width;
+  return *this;
+}
+Window& Window::picture_button(std::string_view picture, Callback cb) {
+  Item& it = add(*d_, ItemKind::BUTTON);
+  it.text = std::string(picture);
+  it.pictures[0] = std::string(picture);
+  it.cb = std::move(cb);
   return *this;
 }
 Window& Window::check_box(std::string_view label, int& var) {
