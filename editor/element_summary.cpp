@@ -94,7 +94,7 @@ class Pieces {
 
   void pump() {
     const int p = ELEMENTS.IEL_DATA(2, j_);
-    if (p >= 1 && p <= PUMP_DATA.NPUMP) add("#dh=").num(1).add("#").add(PUMP_DATA.PUMPID(p).view());
+    if (p >= 1 && p <= PUMP_DATA.NPUMP) add("#dh=").num(1).add("#").add(PUMPDATA_TEXT.PUMPID(p).view());
   }
   // Globe and angle valves: the disc form, with the check function; none
   // when the option word marks neither form.

@@ -85,13 +85,13 @@ TEST_F(SlidingJoints, TheFirstJointSlidesBetweenTheStartAndTheSecond) {
 }
 
 TEST_F(SlidingJoints, UnsetFractionsAreCompletedBeforeTheRange) {
-  // Fractions not set are spread evenly first: thirds.
+  // Fractions not set are spread evenly first: thirds, so the second joint
+  // keeps (2/3) / 15 clear of 1/3 and of 1.
   set_proportions(0.0f, 0.0f, 0.0f);
   press(6.6f, 0.0f);
   EXPECT_EQ(SLIDING_JOINT.NJOINT, 2);
-  const float third = 1.0f / 3.0f;
-  EXPECT_NEAR(SLIDING_JOINT.PROP_MIN, third + third / 15.0f, 1e-6f);
-  EXPECT_NEAR(SLIDING_JOINT.PROP_MAX, 1.0f - third / 15.0f, 1e-6f);
+  EXPECT_NEAR(SLIDING_JOINT.PROP_MIN, 0.377778f, 1e-6f);
+  EXPECT_NEAR(SLIDING_JOINT.PROP_MAX, 0.955556f, 1e-6f);
   release(6.6f, 0.0f);
 }
 

@@ -118,7 +118,7 @@ TEST_F(ElementSummary, PumpsByTheirCurveName) {
   const int j = build(1, 1, KIND_CENTRIFUGAL_PUMP, 150);
   set(j, {{1, -25.5f}});
   PUMP_DATA.NPUMP = 1;
-  PUMP_DATA.PUMPID(1) = "P-101 A";
+  PUMPDATA_TEXT.PUMPID(1) = "P-101 A";
   ELEMENTS.IEL_DATA(2, j) = 1;
   hover(1);
   EXPECT_EQ(shown(), "Br 1/1 Centrifu Dia=150.00mm dh=-25.500 P-101A");
@@ -130,7 +130,7 @@ TEST_F(ElementSummary, PumpsByTheirCurveName) {
     EXPECT_EQ(shown(), "Br 1/1 Centrifu Dia=150.00mm") << p;
   }
   // Past 80 characters the text is cut.
-  PUMP_DATA.PUMPID(1) = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
+  PUMPDATA_TEXT.PUMPID(1) = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
   ELEMENTS.IEL_DATA(2, j) = 1;
   ELEMENTS_TEXT.ELEMENT_NAME(j) = "T1";
   BROWSE.JPOS_OLD = 0;

@@ -285,7 +285,7 @@ TEST_F(Report, AnAbruptCodeAbove900HasNoLength) {
   results(10.0f);
   auto lines = print();
   ASSERT_EQ(lines.size(), 6u + 3u);
-  EXPECT_EQ(lines[6].substr(24, 7), "Reducer");
+  EXPECT_EQ(lines[6].substr(23, 16), "Reducer         ");
   EXPECT_EQ(lines[6].substr(69, 28), " 0.0500   0.000 m           ");
 }
 
