@@ -25,7 +25,12 @@ class SlidingJoints : public DragToolTest {
     add_branch(3, 4, {KIND_PIPE});
     set_proportions(0.2f, 0.5f, 1.0f);
     choose_mode(DRAWING_TOOLS.IPOSN_JOINT, JOINT_POS);
+    PFDAT.ICAL = 1;
     NO_CHANGES();
+  }
+  void TearDown() override {
+    PFDAT.ICAL = 0;
+    DragToolTest::TearDown();
   }
   static void set_proportions(float a, float b, float c) {
     ELEMENTS.EL_PROPORTION(1) = a;
@@ -70,7 +75,7 @@ TEST_F(SlidingJoints, TheMiddleJointMovesOnlyStrictlyInsideItsRange) {
   EXPECT_NEAR(ELEMENTS.EL_PROPORTION(2), 0.7f, 1e-6f);
   EXPECT_FLOAT_EQ(ELEMENTS.EL_PROPORTION(1), 0.2f);
   EXPECT_FLOAT_EQ(ELEMENTS.EL_PROPORTION(3), 1.0f);
-  EXPECT_EQ(PFDAT.ICAL, 0);
+  EXPECT_EQ(PFDAT.ICAL, 1);  // the results stay valid
 }
 
 TEST_F(SlidingJoints, TheFirstJointSlidesBetweenTheStartAndTheSecond) {
