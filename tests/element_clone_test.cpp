@@ -113,7 +113,11 @@ TEST_F(CloneElement, TheGrabShowsTheElementWithItsPanelAndHoldsTheView) {
 
 TEST_F(CloneElement, ValvesTakeTheDataButKeepTheirLinkAndController) {
   grab_with(20, 10, nullptr);
+  recorder.lines.clear();
   left_click(20, 20);
+  bool green = false;
+  for (const DrawnLine& l : recorder.lines) green = green || l.colour == IGREEN();
+  EXPECT_TRUE(green);  // the written element shows highlighted
   left_click(20, 30);
   for (int b : {2, 3}) {
     const int j = slot(b);
