@@ -212,9 +212,40 @@ void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY);
 // The toolbar's pictures and the program icon, known to the window layer by name.
 void REGISTER_TOOLBAR_PICTURES();
 
+// ---- Sliding element joints ----
+// The joint dragged along its branch by Branch > Position joint: the branch
+// (0 = none), the element whose end joint it is and its slot, the branch's
+// plan end points (z = 0), unit vector and length, and the open range of the
+// joint's fraction.
+struct SLIDING_JOINT_BLOCK {
+  int IWHICH = 0;
+  int NJOINT = 0;
+  int JPOS = 0;
+  Array<float, 3> BRANCH_START{"BRANCH_START"};
+  Array<float, 3> BRANCH_END{"BRANCH_END"};
+  Array<float, 3> BRANCH_UNIT{"BRANCH_UNIT"};
+  float BRANCH_LENGTH = 0.0f;
+  float PROP_MIN = 0.0f, PROP_MAX = 0.0f;
+};
+extern SLIDING_JOINT_BLOCK SLIDING_JOINT;
+// The 3-D joints of branch IWHICH evenly between its end junctions (only
+// with two or more elements); counts a change.
+void CLEAR_3D_PROPORTIONS(int IWHICH);
+
 // ---- Element clone tool ----
-// Forgets the properties the clone tool took.
-void ICLEAR_OK();
+// IOK 1 once an element's data were grabbed; the two options of the
+// "Clone Element" window, which exclude each other.
+struct GOTIT_BLOCK {
+  int IOK = 0;
+  int ICHANGE_TYPE = 0;      // "Permit element type change"
+  int INSERT_PERMITTED = 0;  // "Insert new element"
+};
+extern GOTIT_BLOCK GOTIT;
+// Forgets the properties the clone tool took; 2.
+int ICLEAR_OK();
+// The callbacks of the two options: each switches the other off; 2.
+int TEST_COMBINATION1();
+int TEST_COMBINATION2();
 
 // ---- Annotation texts ----
 // Text I's centre line (X1, Y1)-(X2, Y2) and its leader (XL1, YL1)-(XL2, YL2)

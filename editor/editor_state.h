@@ -25,6 +25,11 @@ struct BROWSE_BLOCK {
   int JPOS_OLD = 0;
 };
 
+// The work text of that summary; its first 80 characters reach the status line.
+struct MODE_TEXT2_BLOCK {
+  Text<200> MODE_TEXT2;
+};
+
 // The cursor values last shown in the status line.
 struct OLD_CURSOR_BLOCK {
   float RXP_OLD = 0.0f, RYP_OLD = 0.0f, RZP_OLD = 0.0f;
@@ -104,6 +109,7 @@ extern TEXT_SIZING_BLOCK TEXT_SIZING;
 extern XYS_BLOCK XYS;
 extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;
+extern MODE_TEXT2_BLOCK MODE_TEXT2;
 extern OLD_CURSOR_BLOCK OLD_CURSOR;
 extern FIRST_MOVE_BLOCK FIRST_MOVE;
 extern MOVE_BRANCH_BLOCK MOVE_BRANCH;

@@ -259,3 +259,22 @@ TEST(ContractionTable, TheProjectsTableIsFoundAndEveryLineParses) {
   NETWORKT.LIB_LOC = "";
   NETWORKI.ILEN_LIB = 0;
 }
+
+TEST_F(Fittings, ReportLengthsOfEveryCode) {
+  // dD / 2 = 25 mm: code / 5 degrees below 900; 900 and above are abrupt,
+  // 179.8 degrees, 25 tan(0.1 deg) = 0.04.
+  struct Case {
+    int code;
+    float start, end;
+  } cases[] = {{72, 197.9f, 197.9f}, {225, 60.4f, 60.4f}, {900, 0.0f, 0.0f}, {950, 0.0f, 0.0f}, {999, 0.0f, 0.0f}};
+  add_junction(4, 90.0f, 10.0f);
+  add_branch(3, 4, {KIND_PIPE}, 100.0f);  // branch 2 ends where a 100 mm branch starts
+  for (const Case& c : cases) {
+    BRANCHES.IENLARGE(2) = 1000 * c.code + c.code;
+    float start = -1.0f, end = -1.0f;
+    GET_CONTRACTION_LENGTH(2, start);
+    GET_EXPANSION_LENGTH(2, end);
+    EXPECT_FLOAT_EQ(start, c.start) << c.code;
+    EXPECT_FLOAT_EQ(end, c.end) << c.code;
+  }
+}

@@ -298,7 +298,9 @@ TEST_F(ElementDialog, CancelPutsEverythingBack) {
   const ELEMENTS_BLOCK before = ELEMENTS;
   const ELEMENTS_TEXT_BLOCK names = ELEMENTS_TEXT;
   const BRANCHES_BLOCK branches = BRANCHES;
-  open_on(1, [](gui_test::Window& w) {
+  // Only the press: a release after the dialog would summarise the element
+  // under the cursor over the status text.
+  const Body body = [](gui_test::Window& w) {
     w.click_picture("Gate valve");
     w.press("&Add Element");
     w.press("&Start");
@@ -313,7 +315,8 @@ TEST_F(ElementDialog, CancelPutsEverythingBack) {
     EXPECT_TRUE(w.is_open());  // the pump dialog still runs
     SET_OK();
     w.press("&Cancel");
-  });
+  };
+  in_network([&] { click_at(30, 10, body, false); });
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_EQ(PUMP_DATA.NPUMP, 2);
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, 7);

@@ -269,6 +269,26 @@ TEST_F(Report, FittingsAndTeesUnderReverseFlow) {
   EXPECT_EQ(lines[8].substr(23, 16), "Nozzle          ");
 }
 
+TEST_F(Report, AnAbruptCodeAbove900HasNoLength) {
+  // Code 950 is abrupt (179.8 degrees) as 900 is: 25 tan(0.1 deg) = 0.04 mm,
+  // not a negative length from 190 degrees.
+  new_network();
+  add_junction(3, -10.0f, 0.0f);
+  add_branch(1, 2, {KIND_PIPE, 12});
+  add_branch(3, 1, {KIND_PIPE}, 150.0f);
+  fluid(1, 3);
+  BRANCHES.BRANCH_DIA(1) = 100.0f;
+  BRANCHES.BRANCH_ROUGH(1) = 0.05f;
+  BRANCHES.IENLARGE(1) = 950;
+  BRANCHES.ISTART_END_COUNT(1, 1) = 1;
+  BRANCHES.START_END_DIA(1, 1) = 150.0f;
+  results(10.0f);
+  auto lines = print();
+  ASSERT_EQ(lines.size(), 6u + 3u);
+  EXPECT_EQ(lines[6].substr(23, 16), "Reducer         ");
+  EXPECT_EQ(lines[6].substr(69, 28), " 0.0500   0.000 m           ");
+}
+
 TEST_F(Report, RowThatDoesNotFitStartsAPageWithoutTheDescription) {
   // Rows fit while int(220 + 14 n x 2.3832) < 2480 - 7 x 2.3832 = 2463.3,
   // up to row 67. Page 1: title 1, description 2-3, headers 4-5, element
