@@ -70,13 +70,14 @@ int ISCENE() {
 }
 
 int IVIEW() {
+  // The boxes edit copies, so that Cancel changes nothing.
   EYE_POSITION_BLOCK& E = EYE_POSITION;
-  double rotation = EYE_ROT.EYE_ANG;
+  double eyex = E.EYEX, eyey = E.EYEY, eyez = E.EYEZ, rotation = EYE_ROT.EYE_ANG;
   gui::Window w;
   w.caption("View Observer position").background_btnface().style(gui::NO_MAXMINBOX | gui::NO_SYSMENU);
-  w.text("X-Eye position").tab().real_field(E.EYEX, 10).control_background(gui::WHITE).new_line();
-  w.text("Y-Eye position").tab().real_field(E.EYEY, 10).control_background(gui::WHITE).new_line();
-  w.text("Z-Eye position").tab().real_field(E.EYEZ, 10).control_background(gui::WHITE).new_line();
+  w.text("X-Eye position").tab().real_field(eyex, 10).control_background(gui::WHITE).new_line();
+  w.text("Y-Eye position").tab().real_field(eyey, 10).control_background(gui::WHITE).new_line();
+  w.text("Z-Eye position").tab().real_field(eyez, 10).control_background(gui::WHITE).new_line();
   w.text("Z-Eye rotation").tab().real_field(rotation, 10).control_background(gui::WHITE).new_line();
   w.new_line().centre().button("OK", {}, 9).default_button().text(" ").button("Cancel", {}, 9).new_line();
   w.new_line().centre().text("--------- Standard settings ---------").new_line();
@@ -87,6 +88,9 @@ int IVIEW() {
                                             {0, 1, 0},  {-1, 0, 0}, {1, 0, 0},  {0, 0, -1}};
   const int pressed = w.show();
   if (pressed == 1) {
+    E.EYEX = eyex;
+    E.EYEY = eyey;
+    E.EYEZ = eyez;
     look_from(static_cast<float>(E.EYEX), static_cast<float>(E.EYEY), static_cast<float>(-E.EYEZ),
               static_cast<float>(rotation));
   } else if (pressed >= 3 && pressed <= 10) {
