@@ -154,6 +154,7 @@ TEST_F(IsometricView, SavedInTheViewItOpensInItWithTheSamePicture) {
   add_branch(2, 3, {3});
   place(3, 45, 20, 8);
   place_joint(2, 1, 45, 20, 8);
+  JUNCTIONS.JUNC_REF = 4;  // the next id, as the editor keeps it
   ASSERT_EQ(ISCENE(), 1);
   FILE_TO_OPEN.STORE_FILE = std::string(VELMOR_TEST_TMP) + "/iso_view.vlm";
   ASSERT_EQ(SAVE_NETWORK(), 0);  // (leaves every mode: marker size 0.75)
