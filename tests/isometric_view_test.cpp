@@ -2,6 +2,7 @@
 // its redraw, edits by mouse on the projected picture, the view toggle with
 // its saved transformations and the observer dialog.
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "model/network_file.h"
@@ -156,6 +157,7 @@ TEST_F(IsometricView, SavedInTheViewItOpensInItWithTheSamePicture) {
   place_joint(2, 1, 45, 20, 8);
   JUNCTIONS.JUNC_REF = 4;  // the next id, as the editor keeps it
   ASSERT_EQ(ISCENE(), 1);
+  std::filesystem::create_directories(VELMOR_TEST_TMP);
   FILE_TO_OPEN.STORE_FILE = std::string(VELMOR_TEST_TMP) + "/iso_view.vlm";
   ASSERT_EQ(SAVE_NETWORK(), 0);  // (leaves every mode: marker size 0.75)
   DRAW();
