@@ -346,56 +346,9 @@ void mouse_move(Click c) {
   gui::perform_graphics_update();
 }
 
-// --- Status line ----------------------------------------------------------------
-
-// "X=12.500": the letter, "=", the value in F8.3, without blanks.
-void show_coordinate(Text<10>& field, const char* letter, float v) {
-  std::string s = FORMAT("(A,F8.3)", {letter, v});
-  std::string t;
-  for (char ch : s)
-    if (ch != ' ') t += ch;
-  field = t;
-  gui::window_update(field);
-}
-
-void blank_field(Text<10>& field) {
-  if (field.blank()) return;
-  field = "";
-  gui::window_update(field);
-}
-
-float snapped(float v, float step) { return std::round(v / step) * step; }
-
 }  // namespace
 
 void SET_DISPATCH_OBSERVER(void (*OBSERVER)(const char*, char)) { g_observer = OBSERVER; }
-
-void CURSOR_COORDS(float RX, float RY, float& XW, float& YW, float& ZW, int& ICOORD_STAT, int NO_USE_COORD) {
-  (void)XW;
-  (void)YW;
-  (void)ZW;
-  (void)NO_USE_COORD;
-  ICOORD_STAT = 1;
-  CURSOR_POSITION_BLOCK& P = CURSOR_POSITION;
-  if (DRAWING_TOOLS.IDRAW_MODE == 0) {
-    float x = RX, y = RY;
-    const float step = JUNCTIONS.SNAP_SIZE(1);
-    if (DRAWING_TOOLS.ISNAP_MODE == 1 && step > 0.0f) {
-      x = snapped(x, step);
-      y = snapped(y, step);
-    }
-    if (std::fabs(x - OLD_CURSOR.RXP_OLD) > 0.001f) show_coordinate(P.CURSOR_X, "X=", x);
-    if (std::fabs(y - OLD_CURSOR.RYP_OLD) > 0.001f) show_coordinate(P.CURSOR_Y, "Y=", y);
-    blank_field(P.CURSOR_Z);
-    OLD_CURSOR.RXP_OLD = x;
-    OLD_CURSOR.RYP_OLD = y;
-    return;
-  }
-  // Outside the plan view the read-out is blank.
-  blank_field(P.CURSOR_X);
-  blank_field(P.CURSOR_Y);
-  blank_field(P.CURSOR_Z);
-}
 
 int editor::WINDOW_CALLBACK1() {
   // 1-2. Nothing while printing or busy.

@@ -25,12 +25,20 @@ void FIND_FITTING_JOINT(float RX, float RY, int& IWHICH, int& NJOINT, int& NJOIN
 // Dialog that moves a joint along its element (isometric view, left click).
 void SLIDE_NODE(char CH, float RX, float RY);
 // The joint pick in the current view (FIND_FITTING_JOINT_ISO, the dialogs'
-// forwarder, reaches it).
+// forwarder, reaches it). Plan and plan-opened row view: the plan pick, RX,
+// RY and XN, YN, ZN unchanged. Otherwise the nearest segment of a shown
+// branch's projected polyline within 1.5 % of the visible width: NJOINT its
+// nearer joint, X, Y, Z that joint's 3-D position, XN, YN, ZN the 3-D point
+// of the hit, TNEAR the hit along the branch (clamped inside the segment on
+// branches of two or more elements) and RX, RY := RX1, RY1, its plan point.
 namespace editor {
 void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
                             float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
                             float& ZN);
 }
+// The 3-D position of the junction or joint the pick finds at (RX, RY);
+// ISTAT 0 found, 1 none.
+void FIND_NEAR_JUNCTION_ISO(float RX, float RY, float& X, float& Y, float& Z, int& ISTAT);
 // Runs the commands of BATCH_FILE on unit ICHAN; IREAD = 1 when its READ
 // command named the next file to run (then in BATCH_FILE). (The solver's
 // forwarder BATCH_PROCESS reaches it.)
@@ -61,7 +69,8 @@ int WINDOW_CALLBACK4();
 // the mouse dispatch calls it; nullptr: nothing runs.
 void SET_DISPATCH_OBSERVER(void (*OBSERVER)(const char* HANDLER, char CH));
 // The cursor read-out of the status line; in the isometric view XW, YW, ZW
-// are the cursor's 3-D point (ICOORD_STAT 0 when found). RX, RY unchanged.
+// are the cursor's 3-D point (ICOORD_STAT 0 when found; XW unset, -99999,
+// when the viewing ray meets no construction plane). RX, RY unchanged.
 void CURSOR_COORDS(float RX, float RY, float& XW, float& YW, float& ZW, int& ICOORD_STAT, int NO_USE_COORD);
 // The summary of the element under the cursor in the status line.
 void ELEMENT_BROWSE(float RX, float RY);
@@ -164,6 +173,15 @@ int ZOOM_BACK();
 int ZOOM1();
 int PAN1();
 int ONMOUSEWHEEL();
+// Plan view <-> isometric view, each with its own zoom and pan; redraws;
+// returns 1. The first switch sets up the view from the eye (1, 1, 1).
+int ISCENE();
+// The dialog "View Observer position"; OK or a standard setting rebuilds
+// the 3-D matrix, fits the network into the window and redraws; returns 2.
+int IVIEW();
+// ARRAY_3D := the current 3-D matrix, REVERSE_3D := its inverse (left as it
+// was when the matrix has none).
+void SET_TRANSFORMATIONS();
 // Runs BATCH_FILE and the files it chains to.
 int IBATCH();
 // Junction, branch, link and head tools of the menus.

@@ -35,6 +35,20 @@ struct OLD_CURSOR_BLOCK {
   float RXP_OLD = 0.0f, RYP_OLD = 0.0f, RZP_OLD = 0.0f;
 };
 
+// The working points of the isometric cursor's viewing ray: the cursor
+// (RX, RY, +-100, 1) and its two world points.
+struct PLANE_DATA_BLOCK {
+  Array<float, 4> XYZ1{"XYZ1"};
+  Array<float, 4> XYZ2{"XYZ2"};
+  Array<float, 4> XYZ{"XYZ"};
+};
+
+// The observer position shown in the observer dialog (its z as typed, the
+// eye point has it negated).
+struct EYE_POSITION_BLOCK {
+  double EYEX = 0.0, EYEY = 0.0, EYEZ = 0.0;
+};
+
 // The text dialogs' angle (degrees) and size; ITEXT_STATE 1 while the leader
 // point of the newest text is awaited.
 struct TEXT_INPUT_BLOCK {
@@ -111,6 +125,8 @@ extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;
 extern MODE_TEXT2_BLOCK MODE_TEXT2;
 extern OLD_CURSOR_BLOCK OLD_CURSOR;
+extern PLANE_DATA_BLOCK PLANE_DATA;
+extern EYE_POSITION_BLOCK EYE_POSITION;
 extern FIRST_MOVE_BLOCK FIRST_MOVE;
 extern MOVE_BRANCH_BLOCK MOVE_BRANCH;
 extern HYSTERESIS_BLOCK HYSTERESIS;

@@ -50,6 +50,17 @@ void set_branch_prompt() {
 
 bool in_plan() { return DRAWING_TOOLS.IDRAW_MODE == 0; }
 
+// The branch to delete: its plan line in the plan view, its picture in the
+// isometric view.
+int pick_branch(float RX, float RY) {
+  float t = 0.0f;
+  if (in_plan()) return IFIND_BRANCH(RX, RY, t);
+  float rx = RX, ry = RY, rx1 = 0.0f, ry1 = 0.0f, x = 0.0f, y = 0.0f, z = 0.0f, xn = 0.0f, yn = 0.0f, zn = 0.0f;
+  int ibr = 0, nj = 0, njn = 0;
+  FIND_FITTING_JOINT_ISO(rx, ry, ibr, nj, njn, t, rx1, ry1, x, y, z, xn, yn, zn);
+  return ibr;
+}
+
 void append_branch(int IA, int IB) {
   BRANCHES_BLOCK& B = BRANCHES;
   int n = ++B.NBRANCH;
@@ -197,7 +208,13 @@ void JUNCTION_EDIT(char& CH, float& RX, float& RY) {
     EDIT_WARNING("Attempt to delete a", "referenced Junction node");
     return;
   }
-  if (in_plan()) draw_junction(slot, IWHITE());
+  if (in_plan()) {
+    draw_junction(slot, IWHITE());
+  } else {
+    const VERTEX& v = JUNCTIONS.JUNC(slot);
+    COLOUR(IWHITE());
+    SQUARE3(v.xyz(1), v.xyz(2), v.xyz(3));
+  }
   DELETE_NODE(slot);
   CHANGED();
 }
@@ -206,8 +223,7 @@ void BRANCH_EDIT(char& CH, float& RX, float& RY, float XW, float YW, float ZW) {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
   if (CH != ' ') {
     T.IBEGIN = 0;
-    float t = 0.0f;
-    int ibr = IFIND_BRANCH(RX, RY, t);
+    int ibr = pick_branch(RX, RY);
     if (ibr > 0 && BRANCHES.ISTART(ibr) > 0) {
       DRAW_BRANCH(ibr, IWHITE(), IWHITE(), IWHITE());
       DELETE_BRANCH(ibr);

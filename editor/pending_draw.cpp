@@ -3,8 +3,6 @@
 #include "editor/editor.h"
 
 
-void DRAW3D() {}  // not in the program yet
-
 void MARK_POINT(int /*IWHICH*/) {}  // not in the program yet
 
 

@@ -1,4 +1,4 @@
-// The joint picks in plan and in the current view, the end joint of a
+// The plan joint pick, the end joint of a
 // branch set from its end junction, the slider that moves a joint along its
 // element, fitting centres and a branch's 3-D end points.
 #include <algorithm>
@@ -17,16 +17,6 @@ void SET_END_COORD(int IBR) {
   if (slot == 0) return;
   const int j = IGET_JPOS(IBR, BRANCHES.NELEM(IBR));
   for (int c = 1; c <= 3; ++c) ELEMENTS.XYZ_ELEM(c, j) = JUNCTIONS.JUNC(slot).xyz(c);
-}
-
-void editor::FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
-                            float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
-                            float& ZN) {
-  // The plan pick in every view; the joint's own 3-D point with it.
-  FIND_FITTING_JOINT(RX, RY, IWHICH, NJOINT, NJOINT_NEXT, TNEAR, RX1, RY1, X, Y, Z);
-  XN = X;
-  YN = Y;
-  ZN = Z;
 }
 
 void FIND_FITTING_JOINT(float RX, float RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,

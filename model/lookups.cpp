@@ -97,30 +97,34 @@ void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, 
 
 static bool unplaced(float v) { return std::fabs(v - UNPLACED_3D) < 0.001f; }
 
+// An unplaced junction goes to its plan position at height 0.
+static void place_from_plan(VERTEX& v) {
+  if (!unplaced(v.xyz(1))) return;
+  v.xyz(1) = v.x;
+  v.xyz(2) = v.y;
+  v.xyz(3) = 0.0f;
+}
+
 void CONVERT_TO_ISO(int IBR) {
   int ia = 0, ib = 0;
   FIND_JUNCTION_POS(BRANCHES.ISTART(IBR), ia);
   FIND_JUNCTION_POS(BRANCHES.IEND(IBR), ib);
-  for (int s : {ia, ib}) {
-    if (s == 0) continue;
-    VERTEX& v = JUNCTIONS.JUNC(s);
-    if (unplaced(v.xyz(1))) {
-      v.xyz(1) = v.x;
-      v.xyz(2) = v.y;
-      v.xyz(3) = 0.0f;
+  for (int s : {ia, ib})
+    if (s != 0) place_from_plan(JUNCTIONS.JUNC(s));
+  if (ia != 0 && ib != 0) {
+    const VERTEX& a = JUNCTIONS.JUNC(ia);
+    const VERTEX& b = JUNCTIONS.JUNC(ib);
+    int n = BRANCHES.NELEM(IBR);
+    for (int k = 1; k <= n; ++k) {
+      int j = IGET_JPOS(IBR, k);
+      if (!unplaced(ELEMENTS.XYZ_ELEM(1, j))) continue;
+      for (int c = 1; c <= 3; ++c)
+        ELEMENTS.XYZ_ELEM(c, j) =
+            k == n ? b.xyz(c) : a.xyz(c) + ELEMENTS.EL_PROPORTION(j) * (b.xyz(c) - a.xyz(c));
     }
   }
-  if (ia == 0 || ib == 0) return;
-  const VERTEX& a = JUNCTIONS.JUNC(ia);
-  const VERTEX& b = JUNCTIONS.JUNC(ib);
-  int n = BRANCHES.NELEM(IBR);
-  for (int k = 1; k <= n; ++k) {
-    int j = IGET_JPOS(IBR, k);
-    if (!unplaced(ELEMENTS.XYZ_ELEM(1, j))) continue;
-    for (int c = 1; c <= 3; ++c)
-      ELEMENTS.XYZ_ELEM(c, j) =
-          k == n ? b.xyz(c) : a.xyz(c) + ELEMENTS.EL_PROPORTION(j) * (b.xyz(c) - a.xyz(c));
-  }
+  // Junctions of no branch too, so every junction can be drawn.
+  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) place_from_plan(JUNCTIONS.JUNC(i));
 }
 
 void FIND_BRANCH_POSITION(int JPOS, int& IBRANCH, int& IELEM) {

@@ -20,7 +20,8 @@ bool WAS_CHANGED();
 void LOCATE_JUNC_POS(int ID, int& IPOS);
 // The same for abs(IJUNC), so a hidden branch's negative start is found.
 void FIND_JUNCTION_POS(int IJUNC, int& IPOS);
-// Gives the branch's unplaced end junctions and joints their 3-D positions.
+// Gives the branch's unplaced end junctions and joints, and every other
+// unplaced junction, their 3-D positions from the plan.
 void CONVERT_TO_ISO(int IBR);
 // The branch owning element slot JPOS and the slot's position in it; both 0
 // beyond the last branch.

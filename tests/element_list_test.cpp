@@ -7,6 +7,7 @@
 
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
+#include "graphics/graphics.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_script.h"
@@ -371,6 +372,7 @@ TEST_F(ElementList, SlideAJointBetweenItsNeighbours) {
   // of that span (2/45) away from each.
   gui_test::reset();
   DRAWING_TOOLS.IDRAW_MODE = 2;
+  RESET_3D();  // projected and plan positions agree
   gui_test::answer("Position node", [](gui_test::Window& w) {
     EXPECT_NEAR(std::stof(w.field(2)), 2.0 / 45.0, 1e-6);
     EXPECT_NEAR(std::stof(w.field(3)), 2.0 / 3.0 - 2.0 / 45.0, 1e-6);

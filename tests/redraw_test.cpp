@@ -37,7 +37,7 @@ TEST_F(Redraw, ViewsOtherThanThePlanAndTheRowDrawNothingButRefreshThePlaneField)
   struct Case {
     int mode;
     const char* plane;
-  } cases[] = {{2, "CPL=XY"}, {4, "CPL=XY"}, {6, "CPL=XY"}, {8, "CPL=XY"}, {10, "CPL=XY"}};
+  } cases[] = {{4, "CPL=XY"}, {6, "CPL=XY"}, {8, "CPL=XY"}, {10, "CPL=XY"}};
   for (const Case& c : cases) {
     gui::clear_screen();
     DRAWING_TOOLS.IDRAW_MODE = c.mode;
