@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <string>
 
 #include "model/model.h"
 #include "platform/gui.h"
@@ -52,6 +53,17 @@ bool LIST_FILE_WRITTEN(int RC, std::string_view NAME) {
   if (RC == 0) return true;
   FILE_MESSAGE("File write error", "The file " + std::string(NAME) + " could not be written.");
   return false;
+}
+
+bool TAKE_FILE_NAME(std::string_view NAME) {
+  while (!NAME.empty() && NAME.back() == ' ') NAME.remove_suffix(1);
+  if (NAME.size() > FILE_TO_OPEN.STORE_FILE.len()) {
+    FILE_MESSAGE("File name error", "The file name is longer than " + std::to_string(FILE_TO_OPEN.STORE_FILE.len()) +
+                                        " characters:\n" + std::string(NAME));
+    return false;
+  }
+  FILE_TO_OPEN.STORE_FILE = NAME;
+  return true;
 }
 
 void REPAIR_READ_TOLERANCE(std::string_view name) {

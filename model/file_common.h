@@ -18,6 +18,11 @@ void FILE_MESSAGE(std::string_view caption, std::string_view text);
 // returns false; returns true for RC 0.
 bool LIST_FILE_WRITTEN(int RC, std::string_view NAME);
 
+// NAME into STORE_FILE when it fits there; a longer name is refused with
+// "File name error" (never cut, which would name another file) and STORE_FILE
+// keeps what it held.
+bool TAKE_FILE_NAME(std::string_view NAME);
+
 // A flow tolerance read that is not a finite positive number would keep the
 // iteration from ever converging: it becomes the default, with a warning
 // naming the file.
