@@ -1202,6 +1202,12 @@ const PendingAnswer* take_answer(const std::string& caption, PendingAnswer& out)
 }  // namespace
 
 int Window::show() {
+  if (registry().windowless) {
+    Description d = std::move(*d_);
+    d_ = std::make_unique<Description>();
+    if (d.control) *d.control = 0;
+    return 0;
+  }
   ensure_application();
   auto w = std::make_shared<OpenWindow>();
   w->d = std::move(*d_);
