@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 
 static Text<256> OPEN_FILE;
@@ -64,6 +65,16 @@ bool TAKE_FILE_NAME(std::string_view NAME) {
   }
   FILE_TO_OPEN.STORE_FILE = NAME;
   return true;
+}
+
+std::string SAVE_TARGET(std::string_view EXT) {
+  std::string_view given = FILE_TO_OPEN.STORE_FILE.trimmed();
+  if (given.empty() || given.back() == '/' || given.back() == '\\') return "";
+  if (!EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, EXT)) return "";
+  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, EXT, 0);
+  std::string target = FILE_LINK_TARGET(FILE_TO_OPEN.STORE_FILE.trim());
+  if (target.empty() || FOLDER_EXISTS(target)) return "";
+  return target;
 }
 
 void REPAIR_READ_TOLERANCE(std::string_view name) {

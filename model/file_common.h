@@ -23,6 +23,12 @@ bool LIST_FILE_WRITTEN(int RC, std::string_view NAME);
 // keeps what it held.
 bool TAKE_FILE_NAME(std::string_view NAME);
 
+// The file a save of STORE_FILE writes: the extension EXT forced into
+// STORE_FILE, symbolic links followed. Blank when the name cannot name a
+// file: it ends in a separator, has no room for the extension, or names a
+// folder.
+std::string SAVE_TARGET(std::string_view EXT);
+
 // A flow tolerance read that is not a finite positive number would keep the
 // iteration from ever converging: it becomes the default, with a warning
 // naming the file.

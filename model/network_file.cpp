@@ -305,19 +305,6 @@ void rotate_backups(const std::string& file) {
   FILE_KEEP_COPY(file, backup_name(file, 1));
 }
 
-// The file a save of STORE_FILE writes: the extension forced, symbolic links
-// followed. Blank when the name cannot name a file: it ends in a separator,
-// the extension would not fit, or it names a folder.
-std::string save_target(std::string_view ext) {
-  std::string_view given = FILE_TO_OPEN.STORE_FILE.trimmed();
-  if (given.empty() || given.back() == '/' || given.back() == '\\') return "";
-  if (!EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, ext)) return "";
-  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, ext, 0);
-  std::string target = FILE_LINK_TARGET(trimmed_name());
-  if (target.empty() || FOLDER_EXISTS(target)) return "";
-  return target;
-}
-
 void refuse_name() {
   RESTORE_OPEN_FILE_NAME();
   FILE_MESSAGE("File save error", "File name error, file not saved");
@@ -334,7 +321,7 @@ int SAVE_NETWORK() {
     FILE_MESSAGE("File save error", "File name error, file not saved");
     return 1;
   }
-  const std::string target = save_target("vlm");
+  const std::string target = SAVE_TARGET("vlm");
   if (target.empty()) {
     refuse_name();
     return 1;

@@ -338,7 +338,9 @@ bool copy_into(int from_fd, int to_fd) {
 
 }  // namespace
 
-int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& temporary) {
+namespace {
+
+int open_beside(int unit, const std::string& name, std::string& temporary, Kind kind) {
   Channel* c = unit_of(unit);
   if (!c) return 1;
   if (c->f) FILE_CLOSE(unit);
@@ -347,7 +349,7 @@ int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& tem
   int fd = make_unique_beside(name, unique);
   if (fd < 0) return error_code();
   ::fchmod(fd, mode_for_replacement(name));
-  std::FILE* f = ::fdopen(fd, "w+b");
+  std::FILE* f = ::fdopen(fd, kind == Kind::TEXT ? "w+" : "w+b");
   if (!f) {
     int rc = error_code();
     ::close(fd);
@@ -355,12 +357,22 @@ int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& tem
     return rc;
   }
   c->f = f;
-  c->kind = Kind::RECORDS;
+  c->kind = kind;
   c->record_bytes = 0;
   c->failed = false;
   c->name = unique;
   temporary = unique;
   return 0;
+}
+
+}  // namespace
+
+int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& temporary) {
+  return open_beside(unit, name, temporary, Kind::RECORDS);
+}
+
+int FILE_OPEN_TEXT_BESIDE(int unit, const std::string& name, std::string& temporary) {
+  return open_beside(unit, name, temporary, Kind::TEXT);
 }
 
 int FILE_CLOSE_SYNCED(int unit) {

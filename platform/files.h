@@ -73,6 +73,7 @@ std::string CURRENT_FOLDER();
 // records unit; TEMPORARY receives its name. The new file takes the
 // permissions NAME has, or the usual ones of a new file.
 int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& temporary);
+int FILE_OPEN_TEXT_BESIDE(int unit, const std::string& name, std::string& temporary);
 // Closes a unit once its data has reached the disk.
 int FILE_CLOSE_SYNCED(int unit);
 // Puts FROM in the place of TO in one step (TO replaced whole or not at all)

@@ -174,10 +174,7 @@ int ICALCULATE() {
   // 4-5. The interactive batch file, then the log. A log that cannot be
   // opened does not stop the analysis.
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 1) run_interactive_batch();
-  if (OPEN_ANALYSIS_LOG() != 0) {
-    log_not_opened_box();
-    ADD_CALC_WARNING();
-  }
+  if (OPEN_ANALYSIS_LOG() != 0) log_not_opened_box();
 
   // 6-8. Branch selection, property copies, thermal checks, start openings.
   open_preparation_window();

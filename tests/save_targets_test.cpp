@@ -226,3 +226,20 @@ TEST_F(SaveTargets, AnalyseReadsExactlyTheNamedInput) {
   EXPECT_EQ(run("'" + tool() + "' '" + path("y.log") + "' '" + path("out.vlm") + "' >/dev/null 2>&1"), 2);
   EXPECT_EQ(tree(), before);
 }
+
+TEST_F(SaveTargets, TextFileSavesByTheSameRules) {
+  write_whole_file(path("net.vmt.tmp"), "mine");
+  FILE_TO_OPEN.STORE_FILE = path("net.vmt");
+  SAVE_FILE_ASCII();
+  EXPECT_EQ(read_whole_file(path("net.vmt.tmp")), "mine");
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"net.vmt", "net.vmt.tmp"}));
+  fs::create_directories(path("folder.vmt"));
+  const auto before = tree();
+  expect_message("File save error");
+  FILE_TO_OPEN.STORE_FILE = path("folder.vmt");
+  SAVE_FILE_ASCII();
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_EQ(tree(), before);
+}
