@@ -13,6 +13,7 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "platform/gui_script.h"
+#include "solver/solver.h"
 
 // No window is built: the message of each refused file would cost more than
 // reading the file.
