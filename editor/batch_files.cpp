@@ -9,6 +9,7 @@
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "model/file_common.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
@@ -110,13 +111,12 @@ int clamp01(int v) { return std::clamp(v, 0, 1); }
 
 // --- Commands -----------------------------------------------------------------
 
-// A file name given: it becomes the network's name. Without one the
-// network keeps its name.
+// A file name given: it becomes the network's name. Without one, or with
+// one too long to hold, the network keeps its name.
 bool take_network_name() {
   Text<LINE_LENGTH> name = next_name();
   if (name.blank()) return false;
-  FILE_TO_OPEN.STORE_FILE = name.trimmed();
-  return true;
+  return TAKE_FILE_NAME(name.trimmed());
 }
 
 void controller_modify() {
@@ -266,9 +266,17 @@ void editor::BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
     if (command == -1) break;
     IREAD = 0;
     switch (command) {
-      case CMD_OPEN:
-        if (take_network_name()) READ_FILE();
+      case CMD_OPEN: {
+        // The rest of the file was written for the network named here:
+        // after a failed open it would save the wrong one over a file.
+        Text<LINE_LENGTH> name = next_name();
+        if (name.blank()) break;
+        if (!TAKE_FILE_NAME(name.trimmed()) || READ_NETWORK() != 0) {
+          finish();
+          return;
+        }
         break;
+      }
       case CMD_SAVE:
         SAVE_FILE();
         break;

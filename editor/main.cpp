@@ -4,6 +4,7 @@
 
 int main(int argc, char** argv) {
   SET_COMMAND_LINE(argc, argv);
+  IGNORE_FILE_SIZE_SIGNAL();
   REGISTER_HOOKS();
   return VELMOR_MAIN();
 }

@@ -3,8 +3,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <string>
 
 #include "model/model.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 
 static Text<256> OPEN_FILE;
@@ -52,6 +54,27 @@ bool LIST_FILE_WRITTEN(int RC, std::string_view NAME) {
   if (RC == 0) return true;
   FILE_MESSAGE("File write error", "The file " + std::string(NAME) + " could not be written.");
   return false;
+}
+
+bool TAKE_FILE_NAME(std::string_view NAME) {
+  while (!NAME.empty() && NAME.back() == ' ') NAME.remove_suffix(1);
+  if (NAME.size() > FILE_TO_OPEN.STORE_FILE.len()) {
+    FILE_MESSAGE("File name error", "The file name is longer than " + std::to_string(FILE_TO_OPEN.STORE_FILE.len()) +
+                                        " characters:\n" + std::string(NAME));
+    return false;
+  }
+  FILE_TO_OPEN.STORE_FILE = NAME;
+  return true;
+}
+
+std::string SAVE_TARGET(std::string_view EXT) {
+  std::string_view given = FILE_TO_OPEN.STORE_FILE.trimmed();
+  if (given.empty() || given.back() == '/' || given.back() == '\\') return "";
+  if (!EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, EXT)) return "";
+  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, EXT, 0);
+  std::string target = FILE_LINK_TARGET(FILE_TO_OPEN.STORE_FILE.trim());
+  if (target.empty() || FOLDER_EXISTS(target)) return "";
+  return target;
 }
 
 void REPAIR_READ_TOLERANCE(std::string_view name) {

@@ -18,6 +18,17 @@ void FILE_MESSAGE(std::string_view caption, std::string_view text);
 // returns false; returns true for RC 0.
 bool LIST_FILE_WRITTEN(int RC, std::string_view NAME);
 
+// NAME into STORE_FILE when it fits there; a longer name is refused with
+// "File name error" (never cut, which would name another file) and STORE_FILE
+// keeps what it held.
+bool TAKE_FILE_NAME(std::string_view NAME);
+
+// The file a save of STORE_FILE writes: the extension EXT forced into
+// STORE_FILE, symbolic links followed. Blank when the name cannot name a
+// file: it ends in a separator, has no room for the extension, or names a
+// folder.
+std::string SAVE_TARGET(std::string_view EXT);
+
 // A flow tolerance read that is not a finite positive number would keep the
 // iteration from ever converging: it becomes the default, with a warning
 // naming the file.

@@ -22,9 +22,12 @@ void CALNDR(Text<11>& ETAD, Text<8>& EMIT) {
   EMIT = SYSTEM_TIME();
 }
 
-void DEFAULT_EXTENSION(TextRef FILNAM, std::string_view EXT, int IWHEN) {
-  char* p = FILNAM.data();
-  std::size_t last = FILNAM.len_trim();  // characters in use, 0..len
+namespace {
+
+// Where the extension of FILNAM starts (its dot), npos without one.
+std::size_t extension_dot(TextRef FILNAM) {
+  const char* p = FILNAM.data();
+  std::size_t last = FILNAM.len_trim();
   // The last path component starts after the last separator.
   std::size_t comp = 0;
   for (std::size_t i = 0; i < last; ++i)
@@ -32,6 +35,21 @@ void DEFAULT_EXTENSION(TextRef FILNAM, std::string_view EXT, int IWHEN) {
   std::size_t dot = std::string::npos;
   for (std::size_t i = comp; i < last; ++i)
     if (p[i] == '.') dot = i;
+  return dot;
+}
+
+}  // namespace
+
+bool EXTENSION_FITS(TextRef FILNAM, std::string_view EXT) {
+  std::size_t dot = extension_dot(FILNAM);
+  std::size_t from = dot != std::string::npos ? dot : FILNAM.len_trim();
+  return from + 1 + EXT.size() <= FILNAM.len();
+}
+
+void DEFAULT_EXTENSION(TextRef FILNAM, std::string_view EXT, int IWHEN) {
+  char* p = FILNAM.data();
+  std::size_t last = FILNAM.len_trim();  // characters in use, 0..len
+  std::size_t dot = extension_dot(FILNAM);
   if (IWHEN == 1 && dot != std::string::npos) return;
   std::size_t from = dot != std::string::npos ? dot : last;
   std::string tail(1, '.');

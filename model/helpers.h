@@ -14,6 +14,8 @@ void CALNDR(Text<11>& ETAD, Text<8>& EMIT);
 // replace its extension. The extension is what follows the last "." of the
 // last path component, so dotted folders ("/home/a.b/net") are left alone.
 void DEFAULT_EXTENSION(TextRef FILNAM, std::string_view EXT, int IWHEN);
+// Whether FILNAM has room for the extension EXT in the replace mode.
+bool EXTENSION_FITS(TextRef FILNAM, std::string_view EXT);
 
 // Row exchange sort of RX(N, M), stored by columns, on column ISORT.
 // ITY: 1 ascending, -1 descending, 2 and -2 by magnitude.

@@ -8,6 +8,7 @@
 // survive a failed save. A file is read over the open network only after the
 // tables were copied aside; a file that breaks a capacity, ends early or is
 // not a network file puts the copy back and changes nothing.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -287,20 +288,31 @@ static void close_saving() {
   gui::window_update(ICONTROL_SAVE);
 }
 
-void BACKUP_FILES(TextRef FILE) {
-  Text<256> w1(FILE.view()), w2(FILE.view());
-  for (int g = 9; g >= 2; --g) {
-    std::string older = "VM" + std::to_string(g - 1);
-    std::string newer = "VM" + std::to_string(g);
-    w1 = FILE.view();
-    w2 = FILE.view();
-    DEFAULT_EXTENSION(w1, older, 0);
-    DEFAULT_EXTENSION(w2, newer, 0);
-    if (g == 9) FILE_DELETE(w2.trim());
-    FILE_RENAME(w1.trim(), w2.trim());
-  }
-  FILE_RENAME(std::string(FILE.trimmed()), w1.trim());
+namespace {
+
+// FILE with the extension "VM" + the digit g.
+std::string backup_name(const std::string& file, int g) {
+  Text<512> w(file);
+  DEFAULT_EXTENSION(w, "VM" + std::to_string(g), 0);
+  return w.trim();
 }
+
+// The older generations move up by renames, each whole; the newest is a
+// second name of the file itself, so the file never leaves its own name.
+void rotate_backups(const std::string& file) {
+  FILE_DELETE(backup_name(file, 9));
+  for (int g = 9; g >= 2; --g) FILE_RENAME(backup_name(file, g - 1), backup_name(file, g));
+  FILE_KEEP_COPY(file, backup_name(file, 1));
+}
+
+void refuse_name() {
+  RESTORE_OPEN_FILE_NAME();
+  FILE_MESSAGE("File save error", "File name error, file not saved");
+}
+
+}  // namespace
+
+void BACKUP_FILES(TextRef FILE) { rotate_backups(FILE_LINK_TARGET(std::string(FILE.trimmed()))); }
 
 int SAVE_NETWORK() {
   if (blank_or_wild(FILE_TO_OPEN.STORE_FILE))
@@ -309,7 +321,11 @@ int SAVE_NETWORK() {
     FILE_MESSAGE("File save error", "File name error, file not saved");
     return 1;
   }
-  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm", 0);
+  const std::string target = SAVE_TARGET("vlm");
+  if (target.empty()) {
+    refuse_name();
+    return 1;
+  }
   bool scratch = SCRATCH_NAME();
   if (!scratch) CLEAR_MODES();
   // The view shown travels with the file.
@@ -320,38 +336,35 @@ int SAVE_NETWORK() {
     TRSAVE_3D(VIEWS.ARRAY_3D);
   }
 
-  std::string target = trimmed_name();
-  std::string temporary = target + ".tmp";
-  Text<40> short_name = SHORT_FILE_NAME(target);
+  // The network goes to a new file beside the target and takes the target's
+  // name in one step once it is whole on the disk: the name always holds a
+  // complete network, whatever another save or a power cut does meanwhile.
+  const std::string shown = trimmed_name();
+  std::string temporary;
+  Text<40> short_name = SHORT_FILE_NAME(shown);
   SAVING(ICONTROL_SAVE, short_name);
-  int rc = FILE_OPEN_RECORDS(NETWORK_UNIT, temporary, FileStatus::REPLACE, FileAccess::WRITE);
+  int rc = FILE_OPEN_RECORDS_BESIDE(NETWORK_UNIT, target, temporary);
   if (rc == 0) {
     put_network();
     rc = PUTGET.IO_STATUS;
-    int close_rc = FILE_CLOSE(NETWORK_UNIT);
+    int close_rc = FILE_CLOSE_SYNCED(NETWORK_UNIT);
     if (rc == 0) rc = close_rc;
   }
   close_saving();
   if (rc == 0) {
-    if (!scratch) BACKUP_FILES(FILE_TO_OPEN.STORE_FILE);
-    rc = FILE_RENAME(temporary, target);
-    if (rc != 0 && !scratch) {
-      // Put the previous file back where it was.
-      Text<256> newest = FILE_TO_OPEN.STORE_FILE;
-      DEFAULT_EXTENSION(newest, "VM1", 0);
-      FILE_RENAME(newest.trim(), target);
-    }
+    if (!scratch && FILE_EXISTS(target)) rotate_backups(target);
+    rc = FILE_REPLACE(temporary, target);
   }
   if (rc != 0) {
-    FILE_DELETE(temporary);
+    if (!temporary.empty()) FILE_DELETE(temporary);
     if (!scratch) RESTORE_OPEN_FILE_NAME();
-    FILE_MESSAGE("File save error", "The file " + target + " could not be written.\nThe network was not saved.");
+    FILE_MESSAGE("File save error", "The file " + shown + " could not be written.\nThe network was not saved.");
     return rc;
   }
   if (!scratch) {
     NOTE_OPEN_FILE();
     SET_BANNER_FROM_FILE();
-    OP_MODE.MODE_TEXT = "File saved:" + target;
+    OP_MODE.MODE_TEXT = "File saved:" + shown;
     ADD_HISTORY(FILE_TO_OPEN.STORE_FILE);
   }
   SHOW_STATUS();
@@ -750,10 +763,14 @@ int READ_NETWORK() {
   bool scratch = SCRATCH_NAME();
   SAVE_MODEL_STATE();
   int entry_changes = DRAWING_TOOLS.NSAVES;
-  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm", 0);
+  // A name with no room for the extension would read another file.
+  const bool fits = EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, "vlm");
+  if (fits) DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm", 0);
   std::string name = trimmed_name();
   Reader rd;
-  if (FILE_OPEN_RECORDS(NETWORK_UNIT, name, FileStatus::OLD, FileAccess::READ) != 0) {
+  if (!fits) {
+    rd.refuse("File name error");
+  } else if (FILE_OPEN_RECORDS(NETWORK_UNIT, name, FileStatus::OLD, FileAccess::READ) != 0) {
     rd.refuse("it cannot be opened");
   } else {
     if (!scratch) NEW_SYSTEM1();
@@ -809,9 +826,10 @@ int IREAD_INITIAL() {
   std::string line = COMMAND_LINE();
   for (std::size_t i = 0; i < line.size() && i < 250; ++i)
     if (line[i] == '"') line[i] = '\0';
-  FILE_TO_OPEN.STORE_FILE = line;
-  NONULL1(FILE_TO_OPEN.STORE_FILE);
-  if (!FILE_TO_OPEN.STORE_FILE.blank()) READ_FILE();
+  // The quotes go, as every control character does, before the length is
+  // judged: a name too long is refused rather than cut.
+  std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (TAKE_FILE_NAME(line) && !FILE_TO_OPEN.STORE_FILE.blank()) READ_FILE();
   NODRAW.I_NO_DRAW = 0;
   return 2;
 }

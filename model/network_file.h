@@ -17,7 +17,9 @@ struct NODRAW_BLOCK {
 extern NODRAW_BLOCK NODRAW;
 
 // Writes the network to STORE_FILE (asking for a name when there is none).
-// The old file survives a failed save; 0 = written.
+// The old file survives a failed save, and the name holds a whole network
+// at every moment; a name that cannot be a file is refused ("File name
+// error"). 0 = written.
 int SAVE_NETWORK();
 // Replaces the network by the one in STORE_FILE; a file that cannot be read
 // whole leaves the open network as it was. 0 = read.
@@ -25,7 +27,8 @@ int READ_NETWORK();
 // The callbacks of the same; both return 2.
 int SAVE_FILE();
 int READ_FILE();
-// Rotates the backups VM1 (newest) .. VM9 of FILE and moves FILE to VM1.
+// Rotates the backups VM1 (newest) .. VM9 of FILE (the file a symbolic link
+// leads to); VM1 becomes a copy of FILE, which keeps its name.
 void BACKUP_FILES(TextRef FILE);
 // The modeless "Save File" notice; close it by ICONTROL := 0 and its refresh.
 void SAVING(int& ICONTROL, TextRef FILE);

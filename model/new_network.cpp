@@ -40,36 +40,31 @@ static void empty_branches_and_elements() {
     v.xyz(2) = 0.0f;
     v.xyz(3) = 0.0f;
   }
+  // Whole tables at once: this runs for every file read.
   BRANCHES_BLOCK& B = BRANCHES;
-  for (int i = 1; i <= MAX_BRANCHES; ++i) {
-    B.NELEM(i) = 0;
-    B.IELEM_POS(i) = 1;
-    BRANCHES_TEXT.BRANCH_NAMES(i) = "";
-    B.BRANCH_DIA(i) = 0.0f;
-    B.BRANCH_ROUGH(i) = 0.0f;
-    B.BRANCH_VISC(i) = 0.0f;
-    B.BRANCH_DENS(i) = 0.0f;
-    B.BRANCH_TEMP(i) = 0.0f;
-    B.BRANCH_CP(i) = 0.0f;
-    B.BRANCH_VAP(i) = 0.0f;
-    B.IFLUID_TYPE(i) = 0;
-    B.IENLARGE(i) = 0;
-    B.ITEE_START(i) = 0;
-    B.ITEE_END(i) = 0;
-    B.IGROUP_BRAN(i) = 0;
-    B.IDEACTIVATE(i) = 0;
-  }
-  B.IELEM_POS(MAX_BRANCHES + 1) = 1;
+  B.NELEM.fill(0);
+  B.IELEM_POS.fill(1);
+  BRANCHES_TEXT.BRANCH_NAMES.fill(Text<40>());
+  B.BRANCH_DIA.fill(0.0f);
+  B.BRANCH_ROUGH.fill(0.0f);
+  B.BRANCH_VISC.fill(0.0f);
+  B.BRANCH_DENS.fill(0.0f);
+  B.BRANCH_TEMP.fill(0.0f);
+  B.BRANCH_CP.fill(0.0f);
+  B.BRANCH_VAP.fill(0.0f);
+  B.IFLUID_TYPE.fill(0);
+  B.IENLARGE.fill(0);
+  B.ITEE_START.fill(0);
+  B.ITEE_END.fill(0);
+  B.IGROUP_BRAN.fill(0);
+  B.IDEACTIVATE.fill(0);
   ELEMENTS_BLOCK& E = ELEMENTS;
-  for (int j = 1; j <= MAX_ELEMENTS; ++j) {
-    ELEMENTS_TEXT.ELEMENT_NAME(j) = "";
-    E.ITYPE_EL(j) = 0;
-    for (int k = 1; k <= 11; ++k) E.EL_DATA(k, j) = 0.0f;
-    for (int k = 1; k <= 7; ++k) E.IEL_DATA(k, j) = 0;
-    E.XYZ_ELEM(1, j) = UNPLACED_3D;
-    E.XYZ_ELEM(2, j) = 0.0f;
-    E.XYZ_ELEM(3, j) = 0.0f;
-  }
+  ELEMENTS_TEXT.ELEMENT_NAME.fill(Text<16>());
+  E.ITYPE_EL.fill(0);
+  E.EL_DATA.fill(0.0f);
+  E.IEL_DATA.fill(0);
+  E.XYZ_ELEM.fill(0.0f);
+  for (int j = 1; j <= MAX_ELEMENTS; ++j) E.XYZ_ELEM(1, j) = UNPLACED_3D;
 }
 
 int NEW_SYSTEM1() {

@@ -342,21 +342,29 @@ void GETINT(int* IARRAY, int NSIZE, int& NGOT, int& ISTAT) {
 
 int SAVE_FILE_ASCII() {
   if (blank_or_wild()) return 2;
-  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vmt", 0);
+  const std::string target = SAVE_TARGET("vmt");
+  if (target.empty()) {
+    FILE_MESSAGE("File save error", "File name error, file not saved");
+    return 2;
+  }
   bool scratch = SCRATCH_NAME();
   std::string name = FILE_TO_OPEN.STORE_FILE.trim();
   if (!scratch) CLEAR_MODES();
   Text<40> short_name = SHORT_FILE_NAME(name);
   SAVING(ICONTROL_TEXT, short_name);
   clean_texts();
-  int rc = FILE_OPEN_TEXT(NETWORK_UNIT, name, FileStatus::REPLACE, FileAccess::WRITE);
+  // Written beside the target and put in its place whole, as the binary file is.
+  std::string temporary;
+  int rc = FILE_OPEN_TEXT_BESIDE(NETWORK_UNIT, target, temporary);
   if (rc == 0) {
     rc = write_lines();
-    int close_rc = FILE_CLOSE(NETWORK_UNIT);
+    int close_rc = FILE_CLOSE_SYNCED(NETWORK_UNIT);
     if (rc == 0) rc = close_rc;
   }
+  if (rc == 0) rc = FILE_REPLACE(temporary, target);
   close_notice();
   if (rc != 0) {
+    if (!temporary.empty()) FILE_DELETE(temporary);
     FILE_MESSAGE("File save error", "The file " + name + " could not be written.");
     return 2;
   }
@@ -372,13 +380,17 @@ int READ_FILE_ASCII() {
   if (blank_or_wild()) return 2;
   SAVE_MODEL_STATE();
   int entry_changes = DRAWING_TOOLS.NSAVES;
-  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vmt", 0);
+  // A name with no room for the extension would read another file.
+  const bool fits = EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, "vmt");
+  if (fits) DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vmt", 0);
   bool scratch = SCRATCH_NAME();
   std::string name = FILE_TO_OPEN.STORE_FILE.trim();
   TextReader rd;
   Text<40> short_name = SHORT_FILE_NAME(name);
   SAVING(ICONTROL_TEXT, short_name);
-  if (FILE_OPEN_TEXT(NETWORK_UNIT, name, FileStatus::OLD, FileAccess::READ) != 0) {
+  if (!fits) {
+    rd.refuse("File name error");
+  } else if (FILE_OPEN_TEXT(NETWORK_UNIT, name, FileStatus::OLD, FileAccess::READ) != 0) {
     rd.refuse("it cannot be opened");
   } else {
     read_lines(rd);

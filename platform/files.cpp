@@ -1,10 +1,12 @@
 // Numbered file channels on the C library's streams, and the system services.
 #include "files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -273,6 +275,179 @@ std::string CURRENT_FOLDER() {
   if (!::getcwd(buf, sizeof buf)) return ".";
   return buf;
 }
+
+namespace {
+
+int error_code() { return errno ? errno : 1; }
+
+std::string folder_of(const std::string& name) {
+  std::size_t sep = name.find_last_of('/');
+  if (sep == std::string::npos) return ".";
+  return sep == 0 ? "/" : name.substr(0, sep);
+}
+
+// A unique file in the folder of NAME, created exclusively; -1 on failure.
+int make_unique_beside(const std::string& name, std::string& unique) {
+  std::size_t sep = name.find_last_of('/');
+  std::string base = sep == std::string::npos ? name : name.substr(sep + 1);
+  // Room for the suffix within the longest name a folder entry may have.
+  if (base.size() > 200) base.resize(200);
+  std::string pattern = (sep == std::string::npos ? std::string() : name.substr(0, sep + 1)) + base + ".XXXXXX";
+  std::string buf = pattern;
+  int fd = ::mkstemp(buf.data());
+  if (fd >= 0) unique = buf;
+  return fd;
+}
+
+// The permissions a replacement of NAME gets: those NAME has, or those of
+// a new file under the process's mask.
+mode_t mode_for_replacement(const std::string& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) return st.st_mode & 07777;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void sync_folder(const std::string& name) {
+  int fd = ::open(folder_of(name).c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool copy_into(int from_fd, int to_fd) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(from_fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(to_fd, buf + done, static_cast<std::size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += w;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+int open_beside(int unit, const std::string& name, std::string& temporary, Kind kind) {
+  Channel* c = unit_of(unit);
+  if (!c) return 1;
+  if (c->f) FILE_CLOSE(unit);
+  if (name.empty()) return 2;
+  std::string unique;
+  int fd = make_unique_beside(name, unique);
+  if (fd < 0) return error_code();
+  ::fchmod(fd, mode_for_replacement(name));
+  std::FILE* f = ::fdopen(fd, kind == Kind::TEXT ? "w+" : "w+b");
+  if (!f) {
+    int rc = error_code();
+    ::close(fd);
+    ::unlink(unique.c_str());
+    return rc;
+  }
+  c->f = f;
+  c->kind = kind;
+  c->record_bytes = 0;
+  c->failed = false;
+  c->name = unique;
+  temporary = unique;
+  return 0;
+}
+
+}  // namespace
+
+int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& temporary) {
+  return open_beside(unit, name, temporary, Kind::RECORDS);
+}
+
+int FILE_OPEN_TEXT_BESIDE(int unit, const std::string& name, std::string& temporary) {
+  return open_beside(unit, name, temporary, Kind::TEXT);
+}
+
+int FILE_CLOSE_SYNCED(int unit) {
+  Channel* c = unit_of(unit);
+  if (!c || !c->f) return 0;
+  int rc = 0;
+  if (std::fflush(c->f) != 0 || std::ferror(c->f) || ::fsync(::fileno(c->f)) != 0) rc = 6;
+  int close_rc = FILE_CLOSE(unit);
+  return rc != 0 ? rc : close_rc;
+}
+
+int FILE_REPLACE(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return error_code();
+  sync_folder(to);
+  return 0;
+}
+
+int FILE_KEEP_COPY(const std::string& from, const std::string& to) {
+  std::string unique;
+  int fd = make_unique_beside(to, unique);
+  if (fd < 0) return error_code();
+  // A hard link costs nothing; it goes in under a name of its own first, as
+  // a link cannot replace a name.
+  std::string linked = unique + "L";
+  if (::link(from.c_str(), linked.c_str()) == 0) {
+    ::close(fd);
+    ::unlink(unique.c_str());
+    if (std::rename(linked.c_str(), to.c_str()) != 0) {
+      int rc = error_code();
+      ::unlink(linked.c_str());
+      return rc;
+    }
+    return 0;
+  }
+  int in = ::open(from.c_str(), O_RDONLY);
+  bool ok = in >= 0 && copy_into(in, fd) && ::fchmod(fd, mode_for_replacement(from)) == 0 && ::fsync(fd) == 0;
+  int rc = ok ? 0 : error_code();
+  if (in >= 0) ::close(in);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    rc = error_code();
+  }
+  if (ok && std::rename(unique.c_str(), to.c_str()) != 0) {
+    ok = false;
+    rc = error_code();
+  }
+  if (!ok) ::unlink(unique.c_str());
+  return rc;
+}
+
+std::string FILE_LINK_TARGET(const std::string& name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(4096, '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return "";
+    target.resize(static_cast<std::size_t>(n));
+    std::size_t sep = path.find_last_of('/');
+    if (target[0] == '/' || sep == std::string::npos)
+      path = target;
+    else
+      path = path.substr(0, sep + 1) + target;
+  }
+  return "";
+}
+
+bool SAME_FILE(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+void IGNORE_FILE_SIZE_SIGNAL() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::string ENV_VALUE(const std::string& name) {
   const char* v = std::getenv(name.c_str());

@@ -67,6 +67,30 @@ bool FILE_EXISTS(const std::string& name);
 bool FOLDER_EXISTS(const std::string& name);
 int MAKE_FOLDER(const std::string& name);
 std::string CURRENT_FOLDER();
+
+// Replacing a file so that its name always holds a whole one. A new file of
+// a unique name in the folder of NAME, created exclusively and opened as a
+// records unit; TEMPORARY receives its name. The new file takes the
+// permissions NAME has, or the usual ones of a new file.
+int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& temporary);
+int FILE_OPEN_TEXT_BESIDE(int unit, const std::string& name, std::string& temporary);
+// Closes a unit once its data has reached the disk.
+int FILE_CLOSE_SYNCED(int unit);
+// Puts FROM in the place of TO in one step (TO replaced whole or not at all)
+// and makes the change of the folder durable.
+int FILE_REPLACE(const std::string& from, const std::string& to);
+// A second name TO for the file FROM, replacing whatever is at TO in one
+// step: a hard link, or a copy where the file system has none.
+int FILE_KEEP_COPY(const std::string& from, const std::string& to);
+// The file NAME leads to through symbolic links (relative links read from
+// the folder of the link); NAME itself when it is no link. Blank after too
+// many links.
+std::string FILE_LINK_TARGET(const std::string& name);
+// Two names of one existing file.
+bool SAME_FILE(const std::string& a, const std::string& b);
+// A write past the file-size limit then fails as any other write does,
+// rather than ending the program.
+void IGNORE_FILE_SIZE_SIGNAL();
 std::string ENV_VALUE(const std::string& name);  // blank when unset
 
 // The command line as one text: the arguments joined by blanks.

@@ -216,6 +216,7 @@ struct PrinterAnswer {
 };
 
 struct Registry {
+  bool windowless = false;  // gui_test::set_windowless
   std::vector<std::shared_ptr<OpenWindow>> open;  // in opening order
   std::unordered_multimap<const void*, Control*> bound;
   std::deque<PendingAnswer> answers;

@@ -186,6 +186,8 @@ void reset() {
     if (w->open && !w->loop) gui::close_now(w.get(), 0);
 }
 
+void set_windowless(bool on) { gui::registry().windowless = on; }
+
 void answer(std::string_view caption, std::function<void(Window&)> fn) {
   gui::registry().answers.push_back({std::string(caption), std::move(fn)});
 }

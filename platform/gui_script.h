@@ -142,6 +142,11 @@ void answer_printer(std::string_view pdf_file, int first_page = 0, int last_page
 void answer_printer_cancel();
 // Answers not yet used.
 int pending_answers();
+// For runs that open thousands of windows a second (the fuzz targets): no
+// window is built at all. A modal window returns 0, as one closed at once; a
+// modeless one counts as closed already (its control variable 0). No answer
+// runs and nothing is noted.
+void set_windowless(bool on);
 // What went wrong: windows without an answer, windows left open, controls not found.
 std::vector<std::string> problems();
 

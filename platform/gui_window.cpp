@@ -1274,6 +1274,12 @@ void Window::measure(int& width, int& height) {
 }
 
 int Window::show() {
+  if (registry().windowless) {
+    Description d = std::move(*d_);
+    d_ = std::make_unique<Description>();
+    if (d.control) *d.control = 0;
+    return 0;
+  }
   ensure_application();
   auto w = std::make_shared<OpenWindow>();
   w->d = std::move(*d_);

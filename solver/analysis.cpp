@@ -77,6 +77,15 @@ void errors_box() {
   w.show();
 }
 
+void not_numbers_box(const std::string& first) {
+  gui::Window w = box("Analysis Aborted");
+  w.icon(gui::Icon::EXCLAMATION).text("Input that is not a number:");
+  w.new_line().text(first);
+  w.new_line().new_line().centre().text("Review log file");
+  w.new_line().new_line().centre().button("OK", {}, 7).default_button();
+  w.show();
+}
+
 void warnings_box(int count) {
   int shown = count;
   gui::Window w = box("Analysis warnings");
@@ -176,6 +185,12 @@ int ICALCULATE() {
   open_preparation_window();
   BUILD_REQUIRED_BRANCH_LIST();
   COPY_PROPERTIES();
+  std::string first_fault;
+  if (CHECK_ANALYSIS_INPUTS(first_fault) != 0) {
+    close_preparation_window();
+    not_numbers_box(first_fault);
+    return leave();
+  }
   int ierror = 0;
   FIND_ACTIVE_HEX(ierror);
   if (ierror != 0) {

@@ -156,8 +156,8 @@ void PRINT_DATA() {
   // file is not taken for this one's.
   const int prn_close = FILE_CLOSE(PRN_UNIT);
   const int csv_close = FILE_CLOSE(CSV_UNIT);
-  LIST_FILE_WRITTEN(prn_open != 0 ? prn_open : prn_close, prn);
-  LIST_FILE_WRITTEN(csv_open != 0 ? csv_open : csv_close, csv);
+  if (!LIST_FILE_WRITTEN(prn_open != 0 ? prn_open : prn_close, prn)) ADD_CALC_WARNING();
+  if (!LIST_FILE_WRITTEN(csv_open != 0 ? csv_open : csv_close, csv)) ADD_CALC_WARNING();
 }
 
 void A() {}  // empty on purpose

@@ -39,8 +39,10 @@ bool open_listing() {
   // A file that cannot be written is said and skipped; the pressures are
   // still kept.
   if (!LIST_FILE_WRITTEN(FILE_OPEN_TEXT(STARTP_UNIT, "startp.lis", FileStatus::UNKNOWN, FileAccess::WRITE),
-                         "startp.lis"))
+                         "startp.lis")) {
+    ADD_CALC_WARNING();
     return false;
+  }
   WRITE_LINE(STARTP_UNIT, "Branch    ielem   jpos  pressure");
   return true;
 }
@@ -156,7 +158,8 @@ void INLET_PRESSURES() {
       p = p - ds - dp;
     }
   }
-  if (LISTING_MODE == Listing::STREAMING) LIST_FILE_WRITTEN(FILE_CLOSE(STARTP_UNIT), "startp.lis");
+  if (LISTING_MODE == Listing::STREAMING && !LIST_FILE_WRITTEN(FILE_CLOSE(STARTP_UNIT), "startp.lis"))
+    ADD_CALC_WARNING();
   LISTING_HELD = LISTING_MODE == Listing::HOLDING;
 }
 
@@ -165,7 +168,7 @@ void WRITE_INLET_PRESSURE_LISTING() {
   LISTING_HELD = false;
   if (!open_listing()) return;
   write_held_lines();
-  LIST_FILE_WRITTEN(FILE_CLOSE(STARTP_UNIT), "startp.lis");
+  if (!LIST_FILE_WRITTEN(FILE_CLOSE(STARTP_UNIT), "startp.lis")) ADD_CALC_WARNING();
 }
 
 void START_PRESSURE() {

@@ -293,6 +293,13 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
 // only, the branch laws are the same without it.
 void PREPARE_BRANCH_LOSSES();
 
+// ---- Input checks (solver/input_checks.cpp) ----
+// Inputs of the analysed branches, their pump curves, the links, controllers
+// and reference pressures that are not finite numbers: one log line each,
+// naming the branch, element or junction. Returns how many; FIRST gets the
+// first line.
+int CHECK_ANALYSIS_INPUTS(std::string& FIRST);
+
 // ---- Flow iteration and junction pressures (solver/iteration.cpp) ----
 struct HALT_ITERATION_BLOCK {
   int IHALT = 0;  // 1 after Halt was pressed

@@ -93,12 +93,21 @@ void SET_PRESSURE(int ID, float PRESS) {
 
 void SET_LOG_FILE_NAME() {
   FILE_LOG.LOG_FILE = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("Unnamed.lis") : FILE_TO_OPEN.STORE_FILE;
+  // A name with no room for the extension would be cut to another file's.
+  if (!EXTENSION_FITS(FILE_LOG.LOG_FILE, "log")) {
+    FILE_LOG.LOG_FILE = "";
+    return;
+  }
   DEFAULT_EXTENSION(FILE_LOG.LOG_FILE, "log", 0);
 }
 
 int OPEN_ANALYSIS_LOG() {
   SET_LOG_FILE_NAME();
-  int status = FILE_OPEN_TEXT(LOG_UNIT, FILE_LOG.LOG_FILE.trim(), FileStatus::UNKNOWN, FileAccess::WRITE);
+  const std::string log = FILE_LOG.LOG_FILE.trim();
+  if (log.empty()) return 2;
+  // The log never writes over the network it comes from.
+  if (SAME_FILE(log, FILE_TO_OPEN.STORE_FILE.trim())) return 3;
+  int status = FILE_OPEN_TEXT(LOG_UNIT, log, FileStatus::UNKNOWN, FileAccess::WRITE);
   if (status != 0) return status;
   // The path without trailing blanks, but at least one character.
   std::string_view path = FILE_TO_OPEN.STORE_FILE.trimmed();
@@ -108,7 +117,8 @@ int OPEN_ANALYSIS_LOG() {
 }
 
 void CLOSE_ANALYSIS_LOG() {
-  if (FILE_IS_OPEN(LOG_UNIT)) FILE_CLOSE(LOG_UNIT);
+  // A log the disk did not take counts as a warning of the run.
+  if (FILE_IS_OPEN(LOG_UNIT) && FILE_CLOSE(LOG_UNIT) != 0) ADD_CALC_WARNING();
 }
 
 bool ANALYSIS_LOG_OPEN() { return FILE_IS_OPEN(LOG_UNIT); }

@@ -3,6 +3,8 @@
 // iteration answered as a user would.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -101,6 +103,22 @@ TEST_F(Driver, LogThatCannotBeOpenedDoesNotStopTheAnalysis) {
   ICALCULATE();
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_EQ(count("Analysis warnings"), 1);  // says the log is missing
+}
+
+TEST_F(Driver, LogThatCannotBeWrittenCountsAsAWarning) {
+  // A full disk, as the file-size limit of this process makes it: the log
+  // opens but takes nothing.
+  FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
+  IGNORE_FILE_SIZE_SIGNAL();
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &none);
+  ICALCULATE();
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_EQ(count("Analysis warnings"), 1);
 }
 
 TEST_F(Driver, InteractiveModeWithoutBatchFileStillCalculates) {

@@ -319,10 +319,12 @@ TEST_F(Analysis, BranchWithoutDiameterAskedOnceThenStops) {
 
 TEST_F(Analysis, FailedOrNonFiniteSolutionIsNeverValid) {
   // Each case ends in a failed elimination or in flows or pressures that are
-  // not numbers; none may pass for a result.
+  // not numbers, or is refused before the iteration with the log line naming
+  // the input; none may pass for a result.
   const struct {
     const char* name;
     void (*spoil)();
+    const char* refusal;  // the log line of a refusal at set-up; null: none
   } rows[] = {
       {"pump loop of zero-length pipes",
        [] {
@@ -331,10 +333,26 @@ TEST_F(Analysis, FailedOrNonFiniteSolutionIsNeverValid) {
              if (ELEMENTS.ITYPE_EL(IGET_JPOS(b, k)) == KIND_PIPE) ELEMENTS.EL_DATA(2, IGET_JPOS(b, k)) = 0.0f;
          ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_PIPE;
          ELEMENTS.EL_DATA(2, IGET_JPOS(2, 2)) = 0.0f;
-       }},
-      {"roughness ten times the diameter", [] { BRANCHES.BRANCH_ROUGH(2) = 10.0f * BRANCHES.BRANCH_DIA(2); }},
-      {"diameter not a number", [] { BRANCHES.BRANCH_DIA(2) = NAN; }},
-      {"reference pressure not a number", [] { PFDA3.RNOINP(1) = NAN; }},
+       },
+       nullptr},
+      {"roughness ten times the diameter", [] { BRANCHES.BRANCH_ROUGH(2) = 10.0f * BRANCHES.BRANCH_DIA(2); },
+       nullptr},
+      {"diameter not a number", [] { BRANCHES.BRANCH_DIA(2) = NAN; },
+       "Branch 2: the diameter is not a finite number"},
+      {"reference pressure not a number", [] { PFDA3.RNOINP(1) = NAN; },
+       "Reference pressure of junction 1 is not a finite number"},
+      {"infinite pipe length", [] { ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = INFINITY; },
+       "Branch 2 element 1: value 2 is not a finite number"},
+      {"density not a number", [] { BRANCHES.BRANCH_DENS(1) = NAN; },
+       "Branch 1: the density is not a finite number"},
+      {"viscosity infinite", [] { BRANCHES.BRANCH_VISC(2) = INFINITY; },
+       "Branch 2: the viscosity is not a finite number"},
+      {"roughness not a number", [] { BRANCHES.BRANCH_ROUGH(1) = NAN; },
+       "Branch 1: the roughness is not a finite number"},
+      {"pump curve point not a number", [] { PUMP_DATA.HEAD(3, 1) = NAN; },
+       "Pump curve 1: a value is not a finite number"},
+      {"valve loss factor not a number", [] { ELEMENTS.EL_DATA(6, IGET_JPOS(2, 2)) = NAN; },
+       "Branch 2 element 2: value 6 is not a finite number"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -345,7 +363,29 @@ TEST_F(Analysis, FailedOrNonFiniteSolutionIsNeverValid) {
     ToolRun r = analyse();
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_EQ(PFDAT.ICAL, 0);  // OUT holds no results
+    const bool iterated = r.output.find("window: Calculation of flow rates") != std::string::npos;
+    if (row.refusal) {
+      EXPECT_FALSE(iterated) << r.output;
+      EXPECT_NE(r.output.find("window: Analysis Aborted"), std::string::npos) << r.output;
+      EXPECT_NE(log_text().find(row.refusal), std::string::npos) << log_text();
+    } else {
+      EXPECT_EQ(log_text().find("not a finite number"), std::string::npos) << log_text();
+    }
   }
+}
+
+TEST_F(Analysis, UnusualFiniteInputsStillAnalyse) {
+  // A relative roughness (negative), a very long pipe and a heavy fluid are
+  // not refused.
+  pump_loop();
+  reference(1, 1.0f);
+  BRANCHES.BRANCH_ROUGH(2) = -0.0001f;
+  el(2, 1, 2) = 1.0e4f;
+  BRANCHES.BRANCH_DENS(1) = BRANCHES.BRANCH_DENS(2) = 13500.0f;
+  ToolRun r = analyse();
+  EXPECT_LE(r.status, 0) << r.output;
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_EQ(log_text().find("not a finite number"), std::string::npos) << log_text();
 }
 
 TEST_F(Analysis, MissingInputFile) {

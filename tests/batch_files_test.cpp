@@ -256,6 +256,35 @@ TEST_F(Batch, OpenAndSaveAsWorkOnNetworkFiles) {
   EXPECT_EQ(BRANCHES.NBRANCH, 2);
 }
 
+TEST_F(Batch, FailedOpenEndsTheBatchFile) {
+  // What follows a failed OPEN was meant for the network it names: no save
+  // of the network still open may run, and the failure is shown.
+  build_named_elements();
+  FILE_TO_OPEN.STORE_FILE = file("good.vlm");
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  write_whole_file(file("damaged.vlm"), read_whole_file(file("good.vlm")).substr(0, 100));
+  const std::string good = read_whole_file(file("good.vlm"));
+  const struct {
+    const char* name;
+    std::string open;
+    const char* caption;
+  } rows[] = {
+      {"missing file", file("missing"), "File read error"},
+      {"damaged file", file("damaged.vlm"), "File read error"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = file("good.vlm");
+    gui_test::answer(row.caption, [](gui_test::Window& w) { w.press("OK"); });
+    run("OPEN " + row.open + "\nSAVE_AS " + file("good.vlm") + "\nSAVE\nSAVE_AS " + file("later.vlm") + "\n");
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(read_whole_file(file("good.vlm")), good);
+    EXPECT_FALSE(FILE_EXISTS(file("later.vlm")));
+    EXPECT_FALSE(FILE_EXISTS(file("good.VM1")));
+  }
+}
+
 TEST_F(Batch, ReadChainsBesideTheCurrentFileAndEndsIt) {
   build_named_elements();
   // The rest of the file after READ does not run; the delete mark set

@@ -2,10 +2,13 @@
 // damaged files, safe saving and the rotating backups.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -408,6 +411,29 @@ class NetworkFile : public ::testing::Test {
   static void expect_message(const std::string& caption) {
     gui_test::answer(caption, [](gui_test::Window& w) { w.press("OK"); });
   }
+  // The names in the test's folder.
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  }
+};
+
+// The process's file-size limit lowered for a scope, its signal ignored as
+// the programs ignore it: a write past the limit fails like a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    IGNORE_FILE_SIZE_SIGNAL();
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
 };
 
 }  // namespace
@@ -617,12 +643,15 @@ TEST_F(NetworkFile, FailedSaveKeepsTheOldFileAndBackups) {
   std::string vm1 = read_whole_file(path("keep.VM1"));
   std::string banner = FILE_OPENED.BANNER.trim();
   HISTORY.HISTORY_FILES(1) = "/elsewhere/other.vlm";
-  // The scratch name beside the file cannot be created: a folder stands there.
-  std::filesystem::create_directories(path("keep.vlm.tmp"));
+  // The new file cannot be written whole: the file-size limit stops it.
   DESCRIPT.TITLE = "Third";
   expect_message("File save error");
   FILE_TO_OPEN.STORE_FILE = path("keep.vlm");
-  EXPECT_NE(SAVE_NETWORK(), 0);
+  {
+    FileSizeLimit limit(512);
+    EXPECT_NE(SAVE_NETWORK(), 0);
+  }
+  EXPECT_EQ(entries(), (std::set<std::string>{"keep.vlm", "keep.VM1"}));  // no temporary left
   EXPECT_EQ(read_whole_file(path("keep.vlm")), file);
   EXPECT_EQ(read_whole_file(path("keep.VM1")), vm1);
   EXPECT_FALSE(FILE_EXISTS(path("keep.VM2")));

@@ -2,7 +2,8 @@
 // analysis without a user (offscreen windows; every box closes as soon as it
 // opens, so the flow iteration accepts its flows at the iteration limit),
 // writes the analysis log beside IN and saves the network with its results
-// to OUT. Prints the caption of every window the analysis opened, one a line.
+// to OUT. IN is read exactly as named, so it must end in ".vlm"; a name
+// longer than a stored name holds is refused rather than cut. Prints the caption of every window the analysis opened, one a line.
 // Exit status: 0 results valid, 1 not valid, 2 a file could not be read or
 // written, 3 valid but the iteration stopped before it converged.
 #include <cstdio>
@@ -21,7 +22,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  IGNORE_FILE_SIZE_SIGNAL();
   const std::string in = argv[1], out = argv[2];
+  const std::size_t most = FILE_TO_OPEN.STORE_FILE.len();
+  for (const std::string& name : {in, out}) {
+    if (name.size() <= most) continue;
+    std::fprintf(stderr, "velmor-analyse: File name error: %s is longer than %zu characters\n", name.c_str(), most);
+    return 2;
+  }
+  const std::string ext = ".vlm";
+  if (in.size() <= ext.size() || in.compare(in.size() - ext.size(), ext.size(), ext) != 0) {
+    std::fprintf(stderr, "velmor-analyse: File name error: %s does not end in %s\n", in.c_str(), ext.c_str());
+    return 2;
+  }
   if (!FILE_EXISTS(in)) {
     std::fprintf(stderr, "velmor-analyse: cannot read %s\n", in.c_str());
     return 2;

@@ -13,9 +13,13 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "platform/gui_script.h"
+#include "solver/solver.h"
 
+// No window is built: the message of each refused file would cost more than
+// reading the file.
 inline void fuzz_setup() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  gui_test::set_windowless(true);
 }
 
 inline std::string fuzz_file(const char* name) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "../network_builder.h"
 #include "fuzz_support.h"
 #include "model/model.h"
 #include "solver/solver.h"
@@ -49,6 +50,51 @@ void small_network(int branches, bool results) {
   }
 }
 
+// Networks the analysis solves, as the analysis tests build them: a pump
+// loop (WITH_SECOND_LOOP: a second pipe in parallel), water everywhere, a
+// reference pressure at junction 1.
+void pump_loop(bool with_second_loop, bool with_head) {
+  NEW_SYSTEM1();
+  add_junction(1, 10.0f, 5.0f);
+  add_junction(2, 20.0f, 0.0f);
+  JUNCTIONS.JUNC_REF = 3;
+  add_branch(1, 2, {with_head ? KIND_CENTRIFUGAL_PUMP : KIND_PIPE});
+  add_branch(2, 1, {KIND_PIPE, KIND_BALL_VALVE});
+  if (with_second_loop) add_branch(2, 1, {KIND_PIPE}, 50.0f);
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
+    BRANCHES.IFLUID_TYPE(b) = 1;
+    BRANCHES.BRANCH_DENS(b) = 998.2f;
+    BRANCHES.BRANCH_VISC(b) = 1.004f;
+    BRANCHES.BRANCH_CP(b) = 4.18f;
+    BRANCHES.BRANCH_VAP(b) = 0.0234f;
+    BRANCHES.BRANCH_TEMP(b) = 20.0f;
+    BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) ELEMENTS.IEL_DATA(1, IGET_JPOS(b, k)) = 1;
+  }
+  PUMP_DATA.NPUMP = 1;
+  const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
+  PUMP_DATA.NHEAD_VALS(1) = 4;
+  for (int j = 1; j <= 4; ++j) {
+    PUMP_DATA.FLOW(j, 1) = flow[j - 1];
+    PUMP_DATA.HEAD(j, 1) = head[j - 1];
+  }
+  if (with_head) ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 1;
+  ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = 200.0f;
+  PFDAT.NREFPR = 1;
+  PFDA3.IDRNOL(1) = 1;
+  PFDA3.RNOINP(1) = 1.0f;
+  DESCRIPT.TITLE = "Seed";
+}
+
+// The file STORE_FILE with the target's first byte 0 before its bytes.
+void mark_as_bytes() {
+  std::string f = FILE_TO_OPEN.STORE_FILE.trim();
+  std::ifstream in(f, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  std::ofstream(f, std::ios::binary) << std::string(1, '\0') << bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +102,7 @@ int main(int argc, char** argv) {
   fuzz_setup();
   std::string root = argv[1];
   std::system(("mkdir -p '" + root + "/network_file' '" + root + "/text_network_file' '" + root +
-               "/line_parser'").c_str());
+               "/line_parser' '" + root + "/analysis'").c_str());
   int n = 0;
   for (int branches : {0, 1, 3}) {
     small_network(branches, branches == 3);
@@ -64,11 +110,7 @@ int main(int argc, char** argv) {
     FILE_TO_OPEN.STORE_FILE = root + "/network_file/seed" + std::to_string(n) + ".vlm";
     SAVE_NETWORK();
     // The binary target's first byte 0 takes the rest as the file's bytes.
-    std::string f = FILE_TO_OPEN.STORE_FILE.trim();
-    std::ifstream in(f, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    std::ofstream(f, std::ios::binary) << std::string(1, '\0') << bytes;
+    mark_as_bytes();
     FILE_TO_OPEN.STORE_FILE = root + "/text_network_file/seed" + std::to_string(n) + ".vmt";
     SAVE_FILE_ASCII();
   }
@@ -79,7 +121,15 @@ int main(int argc, char** argv) {
     std::ofstream out(root + "/line_parser/seed" + std::to_string(++k), std::ios::binary);
     out << static_cast<char>(k * 37) << l;
   }
+  int a = 0;
+  for (bool second : {false, true})
+    for (bool head : {true, false}) {
+      pump_loop(second, head);
+      FILE_TO_OPEN.STORE_FILE = root + "/analysis/seed" + std::to_string(++a) + ".vlm";
+      SAVE_NETWORK();
+      mark_as_bytes();
+    }
   // Backups of the seeds are not seeds.
-  std::system(("rm -f '" + root + "'/network_file/*.VM*").c_str());
+  std::system(("rm -f '" + root + "'/network_file/*.VM* '" + root + "'/analysis/*.VM*").c_str());
   return 0;
 }

@@ -1,0 +1,245 @@
+// Where a save writes: folders, names ending in a separator, names too long to
+// hold, symbolic links, a user's file beside the target, the file-size limit,
+// concurrent saves to one name, and the names velmor-analyse accepts.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/file_common.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/files.h"
+#include "platform/gui_script.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveTargets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui_test::reset();
+    dir = test_folder();
+    NEW_SYSTEM1();
+  }
+  void TearDown() override { EXPECT_TRUE(gui_test::problems().empty()); }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  static void expect_message(const std::string& caption) {
+    gui_test::answer(caption, [](gui_test::Window& w) { w.press("OK"); });
+  }
+  // Every name under the folder with its bytes (folders as "/").
+  std::vector<std::pair<std::string, std::string>> tree() const {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      std::string rel = fs::relative(e.path(), dir).string();
+      if (e.is_symlink())
+        all.emplace_back(rel, "-> " + fs::read_symlink(e.path()).string());
+      else
+        all.emplace_back(rel, e.is_directory() ? "/" : read_whole_file(e.path().string()));
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+  // A small network titled TITLE saved to NAME in the folder.
+  void network_file(const std::string& name, const std::string& title) {
+    NEW_SYSTEM1();
+    DESCRIPT.TITLE = title;
+    FILE_TO_OPEN.STORE_FILE = path(name);
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+  }
+  // The title of the network file NAME, or "unreadable". The reader forces
+  // the extension, so a backup is read from a copy outside the folder.
+  std::string title_of(const std::string& name) {
+    const std::string probe = dir + "_probe.vlm";
+    fs::copy_file(name, probe, fs::copy_options::overwrite_existing);
+    FILE_TO_OPEN.STORE_FILE = probe;
+    const bool read = READ_NETWORK() == 0;
+    fs::remove(probe);
+    return read ? std::string(DESCRIPT.TITLE.trimmed()) : "unreadable";
+  }
+  std::string dir;
+};
+
+int run(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string tool() { return VELMOR_ANALYSE; }
+
+}  // namespace
+
+TEST_F(SaveTargets, NamesThatCannotBeAFileAreRefusedAndNothingMoves) {
+  const struct {
+    const char* name;
+    void (*prepare)(const std::string& dir);
+    const char* target;  // relative to the folder
+  } rows[] = {
+      {"a folder",
+       [](const std::string& d) {
+         fs::create_directories(d + "/x.vlm");
+         write_whole_file(d + "/x.vlm/inside", "kept");
+       },
+       "x.vlm"},
+      {"a folder named without the extension", [](const std::string& d) { fs::create_directories(d + "/y.vlm"); },
+       "y"},
+      {"a name ending in a separator", [](const std::string& d) { fs::create_directories(d + "/sub"); }, "sub/"},
+      {"a link to a folder",
+       [](const std::string& d) {
+         fs::create_directories(d + "/real");
+         fs::create_directory_symlink("real", d + "/z.vlm");
+       },
+       "z.vlm"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    dir = test_folder() + "/" + std::to_string(&row - rows);
+    fs::create_directories(dir);
+    row.prepare(dir);
+    const auto before = tree();
+    NEW_SYSTEM1();
+    expect_message("File save error");
+    FILE_TO_OPEN.STORE_FILE = path(row.target);
+    EXPECT_NE(SAVE_NETWORK(), 0);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(tree(), before);
+  }
+}
+
+TEST_F(SaveTargets, NameLongerThanAStoredNameIsRefusedNotCut) {
+  // A file at the 256-character cut of the long name must not be touched.
+  std::string long_name = dir + "/" + std::string(300 - dir.size() - 5, 'n') + ".vlm";
+  ASSERT_EQ(long_name.size(), 300u);
+  std::string cut = long_name.substr(0, 256);
+  write_whole_file(cut, "someone else's file");
+  const auto before = tree();
+  FILE_TO_OPEN.STORE_FILE = path("open.vlm");
+  expect_message("File name error");
+  EXPECT_FALSE(TAKE_FILE_NAME(long_name));
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), path("open.vlm"));  // kept what it held
+  // A name that just fits is taken whole.
+  EXPECT_TRUE(TAKE_FILE_NAME(cut));
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), cut);
+  // A name of 254 characters without an extension has no room for ".vlm".
+  std::string no_room = dir + "/" + std::string(254 - dir.size() - 1, 'e');
+  ASSERT_TRUE(TAKE_FILE_NAME(no_room));
+  expect_message("File save error");
+  EXPECT_NE(SAVE_NETWORK(), 0);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_EQ(tree(), before);
+
+  // The tool: exit 2, the file at the cut name unchanged.
+  network_file("in.vlm", "In");
+  const auto with_input = tree();
+  EXPECT_EQ(run("'" + tool() + "' '" + path("in.vlm") + "' '" + long_name + "' >/dev/null 2>&1"), 2);
+  EXPECT_EQ(tree(), with_input);
+}
+
+TEST_F(SaveTargets, SymbolicLinkTargetIsWrittenThroughTheLink) {
+  fs::create_directories(path("real"));
+  network_file("real/net.vlm", "Old");
+  fs::create_symlink("real/net.vlm", path("link.vlm"));
+  network_file("link.vlm", "New");
+  EXPECT_TRUE(fs::is_symlink(path("link.vlm")));
+  EXPECT_EQ(title_of(path("real/net.vlm")), "New");
+  EXPECT_EQ(title_of(path("real/net.VM1")), "Old");  // the backup beside the file
+  EXPECT_FALSE(fs::exists(path("link.VM1")));
+  // A dangling link gets its file.
+  fs::create_symlink("real/fresh.vlm", path("dangling.vlm"));
+  network_file("dangling.vlm", "Fresh");
+  EXPECT_TRUE(fs::is_symlink(path("dangling.vlm")));
+  EXPECT_EQ(title_of(path("real/fresh.vlm")), "Fresh");
+}
+
+TEST_F(SaveTargets, UserFileBesideTheTargetIsLeftAlone) {
+  write_whole_file(path("net.vlm.tmp"), "mine");
+  network_file("net.vlm", "One");
+  network_file("net.vlm", "Two");
+  EXPECT_EQ(read_whole_file(path("net.vlm.tmp")), "mine");
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"net.vlm", "net.VM1", "net.vlm.tmp"}));
+  EXPECT_EQ(title_of(path("net.vlm")), "Two");
+  EXPECT_EQ(title_of(path("net.VM1")), "One");
+  // The backup is a copy: the next save leaves it as it was.
+  network_file("net.vlm", "Three");
+  EXPECT_EQ(title_of(path("net.VM2")), "One");
+  EXPECT_EQ(title_of(path("net.VM1")), "Two");
+}
+
+TEST_F(SaveTargets, FileSizeLimitFailsTheSaveInAChildAndKeepsTheOldFile) {
+  network_file("in.vlm", "In");
+  network_file("out.vlm", "Old out");
+  const auto before = tree();
+  // The limit in 512-byte blocks, far below a network file with results.
+  int rc = run("ulimit -f 1; exec '" + tool() + "' '" + path("in.vlm") + "' '" + path("out.vlm") +
+               "' >/dev/null 2>&1");
+  EXPECT_EQ(rc, 2);  // the tool reports the failed save; it was not killed
+  auto after = tree();
+  // The log and exchange file of the run may stand beside the input (cut
+  // short); the rest is as it was.
+  std::erase_if(after, [](const auto& e) { return e.first.rfind("in.", 0) == 0 && e.first != "in.vlm"; });
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(SaveTargets, ConcurrentSavesLeaveWholeFiles) {
+  for (int n : {2, 8}) {
+    SCOPED_TRACE(n);
+    dir = test_folder() + "/" + std::to_string(n);
+    fs::create_directories(dir);
+    std::set<std::string> titles;
+    std::string command;
+    for (int k = 1; k <= n; ++k) {
+      std::string title = "Network " + std::to_string(k);
+      titles.insert(title);
+      network_file("in" + std::to_string(k) + ".vlm", title);
+      for (int b = 0; b < k; ++b) add_junction(100 + b, b, b);  // sizes differ
+      ASSERT_EQ(SAVE_NETWORK(), 0);
+      command += "'" + tool() + "' '" + path("in" + std::to_string(k) + ".vlm") + "' '" + path("out.vlm") +
+                 "' >/dev/null 2>&1 & ";
+    }
+    for (int round = 0; round < 3; ++round) run(command + "wait");
+    EXPECT_EQ(titles.count(title_of(path("out.vlm"))), 1u);
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("out.", 0) != 0) continue;
+      ASSERT_TRUE(name == "out.vlm" || (name.size() == 7 && name.rfind("out.VM", 0) == 0)) << name;  // no temporaries
+      EXPECT_EQ(titles.count(title_of(e.path().string())), 1u) << name;
+    }
+  }
+}
+
+TEST_F(SaveTargets, AnalyseReadsExactlyTheNamedInput) {
+  network_file("x.vlm", "Beside");
+  write_whole_file(path("x.dat"), "not a network");
+  write_whole_file(path("y.log"), "a log of the user's");
+  const auto before = tree();
+  EXPECT_EQ(run("'" + tool() + "' '" + path("x.dat") + "' '" + path("out.vlm") + "' >/dev/null 2>&1"), 2);
+  EXPECT_EQ(run("'" + tool() + "' '" + path("y.log") + "' '" + path("out.vlm") + "' >/dev/null 2>&1"), 2);
+  EXPECT_EQ(tree(), before);
+}
+
+TEST_F(SaveTargets, TextFileSavesByTheSameRules) {
+  write_whole_file(path("net.vmt.tmp"), "mine");
+  FILE_TO_OPEN.STORE_FILE = path("net.vmt");
+  SAVE_FILE_ASCII();
+  EXPECT_EQ(read_whole_file(path("net.vmt.tmp")), "mine");
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"net.vmt", "net.vmt.tmp"}));
+  fs::create_directories(path("folder.vmt"));
+  const auto before = tree();
+  expect_message("File save error");
+  FILE_TO_OPEN.STORE_FILE = path("folder.vmt");
+  SAVE_FILE_ASCII();
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_EQ(tree(), before);
+}
