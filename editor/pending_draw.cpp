@@ -5,7 +5,6 @@
 
 void DRAW3D() {}  // not in the program yet
 
-void MARK_POINT(int /*IWHICH*/) {}  // not in the program yet
 
 
 
