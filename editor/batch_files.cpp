@@ -69,9 +69,6 @@ const AnnotationWord ANNOTATION_SWITCHES[NWORDS] = {
     {&T::IJUNC_PRES_ABS, {&T::IJUNC_PRES, &T::IJUNC_NUM, &T::IREFPR_NUM, &T::ITEMP_PLOT}},
 };
 
-// The widest line width a user can choose for the printer.
-constexpr int MAX_PRINTER_LINE_WIDTH = 10;
-
 // Reals of CONTROLLER_MODIFY that a line leaves out keep the values of the
 // last line that gave them.
 float g_measure1 = 0.0f, g_measure2 = 0.0f, g_output1 = 0.0f, g_output2 = 0.0f, g_weight = 0.0f,
@@ -144,9 +141,7 @@ void controller_modify() {
 
 void plotter_options() {
   TEXT_OPTS.ISMALL_TEXT = next_int();
-  int width = next_int();
-  SET_LINE_WIDTH_DEFAULT(0);
-  SET_LINE_WIDTH_DEFAULT(width > 0 ? -std::min(width, MAX_PRINTER_LINE_WIDTH) : 1);
+  SET_PLOTTER_LINE_WIDTH(next_int());
 }
 
 void annotation(int ICHAN) {

@@ -384,3 +384,35 @@ void CLEAR_BRANCH_HEADS(int IBR);
 // BR_HEAD onto the branch's first element that carries a head change (a
 // nozzle or orifice has none the analysis reads); counts a change.
 void SET_FIRST_BRANCH_HEAD(int IBR, float BR_HEAD);
+
+// ---- Construction planes and coordinate tools ----
+// (No menu item reaches the commands, toggles and tools; each command returns 2.)
+// The current plane 1 XY, 2 YZ, 3 ZX, shown in the plane indicator.
+int CPL_CHANGE_XY();
+int CPL_CHANGE_YZ();
+int CPL_CHANGE_ZX();
+// Dialog for the current plane's offset along its normal.
+int PLANE_OFFSET();
+// Toggles of the junction-position, straighten and coordinate-move tools.
+int JUNCTION_POSITION();
+int ISTRAIGHT_ISO_BRANCH();
+int MOVE_GEO_TOGGLE();
+// Lists the junction or joint under the cursor for the coordinate move (at
+// most 500, each once) and marks it.
+void MARK_NEAR_JUNCTION_ISO(float RX, float RY);
+// The coordinate the branch-coordinate tool sets (x, y or z), then its toggle
+// with the value dialog.
+int JUNC_X();
+int JUNC_Y();
+int JUNC_Z();
+int ISO_BRANCH_MODE();
+// The geometry-update dialog; "&All" updates every branch.
+int GEO_TOGGLE();
+// Pipe lengths and head changes from the 3-D geometry (drawing units as
+// metres) of visible, active branches; a changed value counts one change and
+// marks the results invalid.
+void GEO_UPDATE_ALL();
+void GEO_UPDATE_BRANCH(int IBR);
+void GEO_UPDATE_ELEM(int IBR, int IEL);
+// After its question, every 3-D position from the plan again; counts a change.
+int IRESET_ISO_COORD();

@@ -99,17 +99,33 @@ struct TWIN_SCREEN_BLOCK {
   int ITWIN = 0;
 };
 
-// Text size factor of the drawing: 1.0 on the screen, changed while printing.
-struct TEXT_SIZING_BLOCK {
-  float SCALE_TEXT = 1.0f;
-  float XWID1 = 0.0f, YHGT1 = 0.0f;  // label characters of the last plan redraw, paper mm
-};
-
 // The fields of the tolerance dialog: flow in percent, temperature in C.
 struct SET_TOLS_BLOCK {
   double FLOW_TOL = 0.0;
   double TEMP_TOL = 0.0;
 };
+
+// The coordinate the branch-coordinate tool sets: 1 x (position), 2 y
+// (offset), 3 z (elevation), 0 none chosen yet.
+struct DIRECTION_BLOCK {
+  int IDIRECT = 0;
+};
+
+// The value the branch-coordinate tool applies and its dialog's box; the
+// diameter tool keeps its own pair beside them.
+struct COORDINATE_VALUE_BLOCK {
+  float POSITION = 0.0f;
+  double TEST1 = 0.0;
+};
+
+// The offsets of the coordinate-move tool, kept between uses.
+struct MOVES_BLOCK {
+  double XOFF = 0.0, YOFF = 0.0, ZOFF = 0.0;
+};
+
+extern DIRECTION_BLOCK DIRECTION;
+extern COORDINATE_VALUE_BLOCK COORDINATE_VALUE;
+extern MOVES_BLOCK MOVES;
 
 // The junction (table position) at which the branch being drawn starts.
 struct BRANCH_START_BLOCK {
@@ -119,7 +135,6 @@ struct BRANCH_START_BLOCK {
 extern BRANCH_START_BLOCK BRANCH_START;
 extern SCREEN_SIZING_BLOCK SCREEN_SIZING;
 extern TWIN_SCREEN_BLOCK TWIN_SCREEN;
-extern TEXT_SIZING_BLOCK TEXT_SIZING;
 extern XYS_BLOCK XYS;
 extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;

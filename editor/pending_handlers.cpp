@@ -7,9 +7,5 @@
 #include "model/model.h"
 
 void BRANCH_DIAMETER(char&, float&, float&) {}  // not in the program yet
-void JUNCTION_POSITION_SELECT(char&, float&, float&) {}  // not in the program yet
-void MOVE_GEOMETRY(char&, float&, float&) {}  // not in the program yet
-void STRAIGHTEN(char&, float&, float&) {}  // not in the program yet
-void BRANCH_POSITION(char&, float&, float&) {}  // not in the program yet
 
 void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }  // not in the program yet

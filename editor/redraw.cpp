@@ -308,18 +308,3 @@ void DRAW_EXTENTS(float& X1, float& X2, float& Y1, float& Y2) {
     Y2 = 100.0f;
   }
 }
-
-void DISPLAY_CPL(int ID) {
-  Text<6>& shown = CURSOR_POSITION.ID_PLANE_STR;
-  if (DRAWING_TOOLS.IDRAW_MODE == 0)
-    shown = "Scheme";
-  else if (ID == 1)
-    shown = "CPL=XY";
-  else if (ID == 2)
-    shown = "CPL=YZ";
-  else if (ID == 3)
-    shown = "CPL=ZX";
-  else if (ID == 4)
-    shown = "Coord.";
-  gui::window_update(shown);
-}

@@ -17,6 +17,7 @@
 #include "platform/format.h"
 
 TEXT_OPTS_BLOCK TEXT_OPTS;
+TEXT_SIZING_BLOCK TEXT_SIZING;
 
 namespace {
 

@@ -43,9 +43,22 @@ void UPDATE_FILE_LIST();
 
 struct TEXT_OPTS_BLOCK {
   float USER_TEXT_SCALE = 1.0f;  // the label text scale
-  int ISMALL_TEXT = 0;           // the editor's plotter option
+  int ISMALL_TEXT = 0;           // 1 = printed labels at 1/1.5 of their size
+  // The line width chosen in Plotter options (or by the batch file), 0 none:
+  // kept here because every window set-up clears the kernel's forced width.
+  int LINE_PIXEL_WIDTH = 0;
 };
 extern TEXT_OPTS_BLOCK TEXT_OPTS;
+
+// Text size factor of the drawing: 1.0 on the screen, changed only while the
+// printer is drawn; IXSCALEPIX the width in pixels of the screen raster the
+// printed drawing was made for.
+struct TEXT_SIZING_BLOCK {
+  float SCALE_TEXT = 1.0f;
+  int IXSCALEPIX = 0;
+  float XWID1 = 0.0f, YHGT1 = 0.0f;  // label characters of the last plan redraw, paper mm
+};
+extern TEXT_SIZING_BLOCK TEXT_SIZING;
 
 // The full path of the settings file QUENINI: in the folder "Quarnix" of the
 // user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), created

@@ -2,6 +2,7 @@
 // program without a user or a test reads and works the controls of a window.
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -224,6 +225,12 @@ namespace gui_test {
 Image region_image(int handle) {
   gui::Region* r = gui::find_region(handle);
   return r ? image_of(r->image) : Image{};
+}
+
+Image read_picture(std::string_view file) {
+  QImage q;
+  if (!q.load(QFile::decodeName(QByteArray(file.data(), static_cast<qsizetype>(file.size()))))) return Image{};
+  return image_of(q);
 }
 
 // The buttons held, as the presses and releases sent so far leave them.

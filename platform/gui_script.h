@@ -152,6 +152,8 @@ std::vector<std::string> problems();
 
 // The picture of the graphics region of this handle (empty when none is open).
 Image region_image(int handle);
+// A picture file (JPEG, PNG, BMP) as read back; empty when it cannot be read.
+Image read_picture(std::string_view file);
 
 // Mouse events sent to the graphics region of this handle as the platform
 // sends them, at pixel (x, y) of the region, with Shift and Ctrl as given.

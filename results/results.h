@@ -28,9 +28,13 @@ void PRINT_BRANCH(int I, int& IERR);
 // The list and log viewers.
 int REVIEW();
 int REVIEW_LOG();
-// The printed drawing and its options.
+// File > Plot: the drawing as shown on the printer, labels scaled to the
+// page; 1. File > Plotter options; 1.
 int PRINTER_PLOT();
 int PLOTTER_OPTS();
+// The line width of printed drawings: IWID > 0 a width of the user's (at most
+// 10 pixels), kept for every later print; 0 the devices' own widths again.
+void SET_PLOTTER_LINE_WIDTH(int IWID);
 // The printed results report; the pump results window.
 int PRINT_DATA2();
 int PRINT_PUMPS();

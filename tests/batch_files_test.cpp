@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
+#include "results/results.h"
 #include "solver/solver.h"
 #include "test_support.h"
 
@@ -31,8 +32,8 @@ class Batch : public GuiTest {
   void TearDown() override {
     DRAWING_TOOLS.IN_CALCULATE = 0;
     DRAWING_TOOLS.IBATCH_MODE = 0;
-    SET_LINE_WIDTH_DEFAULT(0);
-    SET_LINE_WIDTH_DEFAULT(1);
+    SET_PLOTTER_LINE_WIDTH(0);
+    TEXT_OPTS.ISMALL_TEXT = 0;
     GuiTest::TearDown();
   }
   std::string file(const std::string& name) const { return folder_ + "/" + name; }
@@ -227,9 +228,11 @@ TEST_F(Batch, PlotterOptionsSetSmallTextAndAUserLineWidth) {
   run("PLOTTER_OPTIONS 1 3\n");
   EXPECT_EQ(TEXT_OPTS.ISMALL_TEXT, 1);
   EXPECT_EQ(GRAPHIC_LINE_WIDTH.LINE_DEFAULT, -3);
+  EXPECT_EQ(TEXT_OPTS.LINE_PIXEL_WIDTH, 3);  // kept for every later print
   run("PLOTTER_OPTIONS 0 0\n");
   EXPECT_EQ(TEXT_OPTS.ISMALL_TEXT, 0);
   EXPECT_EQ(GRAPHIC_LINE_WIDTH.LINE_DEFAULT, 1);
+  EXPECT_EQ(TEXT_OPTS.LINE_PIXEL_WIDTH, 0);
   // The widest width the options dialog offers is 10.
   run("PLOTTER_OPTIONS 0 5000\n");
   EXPECT_EQ(GRAPHIC_LINE_WIDTH.LINE_DEFAULT, -10);

@@ -2,6 +2,9 @@
 // that cannot be written) and the manual opened from the library folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
@@ -53,6 +56,43 @@ TEST_F(ImageExport, WritesTheDrawingUnderAJpgName) {
     EXPECT_EQ(JPEG_FILE.STORE_JPEG, folder + "/" + c.written);
   }
   EXPECT_FALSE(FILE_EXISTS(folder + "/plan.png"));
+}
+
+// The picture read back is the region: its size, and every pixel away from a
+// colour edge (where the JPEG's halved colour resolution blurs) within the
+// small error of the highest quality.
+TEST_F(ImageExport, ThePictureIsTheRegionAsShown) {
+  gui::select_graphics_object(41);
+  gui::fill_rectangle(10, 4, 19, 13, gui::RGB(255, 255, 0));
+  JPEG_FILE.STORE_JPEG = folder + "/region";
+  EXPECT_EQ(IEXPORT_JPEG(), 1);
+  const gui_test::Image shown = gui_test::region_image(41);
+  const gui_test::Image read = gui_test::read_picture(folder + "/region.jpg");
+  ASSERT_EQ(read.width, 30);
+  ASSERT_EQ(read.height, 20);
+  auto near_edge = [&](int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const int u = std::clamp(x + dx, 0, 29), v = std::clamp(y + dy, 0, 19);
+        if (shown.at(u, v) != shown.at(x, y)) return true;
+      }
+    return false;
+  };
+  int worst = 0, compared = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) {
+      if (near_edge(x, y)) continue;
+      ++compared;
+      for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>(shown.at(x, y) >> shift & 0xFF);
+        const int b = static_cast<int>(read.at(x, y) >> shift & 0xFF);
+        worst = std::max(worst, std::abs(a - b));
+      }
+    }
+  EXPECT_GT(compared, 300);
+  EXPECT_LE(worst, 24);
+  EXPECT_EQ(read.at(15, 9) & 0xF0F0F0, 0xF0F000u);  // yellow inside, blue outside
+  EXPECT_EQ(read.at(2, 2) & 0xF0F0F0, 0x0000F0u);
 }
 
 TEST_F(ImageExport, CancelledDialogExportsNothing) {

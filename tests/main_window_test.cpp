@@ -339,3 +339,32 @@ TEST_F(MainWindow, TheWholeWindowFitsTheWorkArea) {
     w.close();
   });
 }
+
+// With the checkout's library folder chosen, Help opens the manual that the
+// build typeset there; File > Plot prints the drawing as shown on one page.
+TEST_F(MainWindow, HelpOpensTheBuiltManualAndPlotPrintsTheDrawing) {
+  const std::string library = VELMOR_LIBRARY;
+  POST_INI(dir + "/config/Quarnix/Quarnix.ini", "Velmor", "Librarylocation", library);
+  const std::string pdf = dir + "/plot.pdf";
+  run(UNNAMED, [&](gui_test::Window& w) {
+    w.press_menu({"&Help", "&Help on Velmor"});
+    EXPECT_EQ(gui_test::opened_documents(), std::vector<std::string>{library + "/velmor_manual.pdf"});
+    gui_test::answer_printer(pdf);
+    w.press_menu({"&File", "&Plot"});
+    EXPECT_FLOAT_EQ(TEXT_SIZING.SCALE_TEXT, 1.0f);
+    answer_exit("No");
+    w.close();
+  });
+  const std::string bytes = read_whole_file(pdf);
+  EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
+  EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
+}
+
+// The manual is typeset by the default build: a whole PDF file.
+TEST(Manual, TheBuildWritesItIntoTheLibraryFolder) {
+  const std::string bytes = read_whole_file(std::string(VELMOR_LIBRARY) + "/velmor_manual.pdf");
+  ASSERT_GT(bytes.size(), 1000u);
+  EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
+  EXPECT_NE(bytes.rfind("%%EOF"), std::string::npos);
+  EXPECT_GT(bytes.rfind("%%EOF"), bytes.size() - 8);
+}

@@ -1,9 +1,0 @@
-// Routines not in the program yet: each is an empty body (at most the result
-// its callers need) and leaves everything as it is.
-#include "editor/editor.h"
-
-
-void MARK_POINT(int /*IWHICH*/) {}  // not in the program yet
-
-
-
