@@ -97,6 +97,17 @@ struct BRANCH_START_BLOCK {
   int JOLD = 0;
 };
 
+// The pair the branch diameter tool gives a branch on a left click: inside
+// diameter (mm) and roughness (mm when >= 0, else minus the roughness
+// relative to the diameter); 0 and 0 at start-up, kept for the whole run
+// (File > New leaves them), never stored. IPAIR_SET = 1 once "&Ok" of the
+// tool's dialog confirmed a pair in this run.
+struct COORDINATE_VALUE_BLOCK {
+  float DIA_NEW = 0.0f, ROUGH_NEW = 0.0f;
+  int IPAIR_SET = 0;
+};
+
+extern COORDINATE_VALUE_BLOCK COORDINATE_VALUE;
 extern BRANCH_START_BLOCK BRANCH_START;
 extern SCREEN_SIZING_BLOCK SCREEN_SIZING;
 extern TWIN_SCREEN_BLOCK TWIN_SCREEN;

@@ -8,7 +8,6 @@
 
 void ELEMENT_BROWSE(float, float) {}  // not in the program yet
 
-void BRANCH_DIAMETER(char&, float&, float&) {}  // not in the program yet
 void ELEMENT_INQUIRE(char&, float&, float&, int) {}  // not in the program yet
 void JUNCTION_POSITION_SELECT(char&, float&, float&) {}  // not in the program yet
 void MOVE_GEOMETRY(char&, float&, float&) {}  // not in the program yet
@@ -19,4 +18,3 @@ void BRANCH_POSITION(char&, float&, float&) {}  // not in the program yet
 void JOINT_MOVE(char, float, float) {}  // not in the program yet
 void FIX_JOINT() {}  // not in the program yet
 
-void BRANCH_FLUID1(char&, float&, float&, int, int& IBUT) { IBUT = 0; }  // not in the program yet

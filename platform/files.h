@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format.h"
 
@@ -67,6 +68,10 @@ bool FILE_EXISTS(const std::string& name);
 bool FOLDER_EXISTS(const std::string& name);
 int MAKE_FOLDER(const std::string& name);
 std::string CURRENT_FOLDER();
+// The files of FOLDER whose names end in ENDING in any letter case, as full
+// paths (FOLDER, "/", the name), sorted by name as text; none when the folder
+// cannot be read.
+std::vector<std::string> FOLDER_FILES(const std::string& FOLDER, std::string_view ENDING);
 std::string ENV_VALUE(const std::string& name);  // blank when unset
 
 // The command line as one text: the arguments joined by blanks.
