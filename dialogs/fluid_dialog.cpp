@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "dialogs/dialogs.h"
 #include "model/model.h"
@@ -78,36 +79,38 @@ int show_dialog() {
   PIPE_ROUGH_UNITS_BLOCK& U = PIPE_ROUGH_UNITS;
   DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
   int nfluids = LISTED_FLUIDS;
-  return gui::Window()
-      .caption("Branch Fluid Details")
+  // Labels in one column and their colons in the next, so the boxes line up.
+  gui::Window w;
+  w.caption("Branch Fluid Details")
       .background_btnface()
       .style(gui::NO_MAXMINBOX | gui::NO_SYSMENU)
       .text("Branch : ").int_field(BRANCHES.ID_CURRENT, 3).read_only()
       .text("  Branch name : ").text_field(U.DUMMY, 36).read_only()
-      .new_line()
+      .at(0, 1.5)
       .button("&Previous", PREV_FLUID, 8).enabled_by(D.IGREY_PREV)
       .button("&Next", NEXT_FLUID, 8).enabled_by(D.IGREY_NEXT)
-      .tab().tab().text("Fluid type")
-      .new_line()
-      .text("Temperature").tab().text(": ")
+      .at(40, 1.5).text("Fluid type")
+      .at(0, 3.5).text("Temperature").at(17, 3.5).text(": ")
       .real_field(P.TEM, 12).control_background(gui::WHITE).callback(SET_FLUID)
       .text(" degC")
-      .tab()
+      .at(40, 3)
       .list_box(gui::TextList(FLUIDS_C.FLUID_TYPES), nfluids, P.KFLUID, 24, 5)
-      .control_background(gui::WHITE).callback(fluid_picked)
-      .new_line()
-      .text("Viscosity").tab().text(": ").real_field(P.VIS, 12).control_background(gui::WHITE)
-      .text(" ").text(U.UNITS(1).trimmed())
-      .new_line()
-      .text("Density").tab().text(": ").real_field(P.DEN, 12).control_background(gui::WHITE)
-      .text(" ").text(U.UNITS(2).trimmed())
-      .new_line()
-      .text("Specific heat").tab().text(": ").real_field(P.CP, 12).control_background(gui::WHITE)
-      .text(" kJ/kg.K")
-      .new_line()
-      .text("Abs Vapour press.").tab().text(": ").real_field(P.VAP, 12).control_background(gui::WHITE)
-      .text(" bar")
-      .new_line()
+      .control_background(gui::WHITE).callback(fluid_picked);
+  const struct {
+    const char* label;
+    double& value;
+    std::string unit;
+  } rows[] = {{"Viscosity", P.VIS, U.UNITS(1).trim()},
+              {"Density", P.DEN, U.UNITS(2).trim()},
+              {"Specific heat", P.CP, "kJ/kg.K"},
+              {"Abs Vapour press.", P.VAP, "bar"}};
+  double row = 8.0;
+  for (const auto& r : rows) {
+    w.at(0, row).text(r.label).at(17, row).text(": ").real_field(r.value, 12).control_background(gui::WHITE)
+        .text(" " + r.unit);
+    row += 1.4;
+  }
+  return w.at(0, row + 0.4)
       .button("&All")
       .button("All &Zero")
       .right_justify()
