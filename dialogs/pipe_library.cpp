@@ -169,8 +169,8 @@ void read_library() {
   if (NETWORKI.ILEN_LIB > 0) found = FOLDER_FILES(std::string(NETWORKT.LIB_LOC.sub(1, NETWORKI.ILEN_LIB)), ".PLB");
   if (found.size() > static_cast<std::size_t>(MAX_PIPE_FILES)) {
     EDIT_WARNING("Only the first " + std::to_string(MAX_PIPE_FILES) + " pipe library files",
-                 "are listed; the first left out is " + found[MAX_PIPE_FILES].substr(
-                                                             found[MAX_PIPE_FILES].find_last_of('/') + 1));
+                 "are listed; the first left out is " +
+                     found[MAX_PIPE_FILES].substr(found[MAX_PIPE_FILES].find_last_of('/') + 1));
     found.resize(MAX_PIPE_FILES);
   }
   DATA.N = static_cast<int>(found.size());

@@ -73,8 +73,8 @@ class FluidDialog : public BranchDialogTest {
 TEST_F(FluidDialog, ABranchNeverEditedOpensFixedAndWaterFollowsTheTemperature) {
   gui_test::answer(FLUID, [](gui_test::Window& w) {
     EXPECT_EQ(w.field(1), "1");
-    EXPECT_EQ(w.list_rows(1), (std::vector<std::string>{"Fixed", "Water", "Sea water", "10% Ethylene Glycol",
-                                                        "20% Ethylene Glycol"}));
+    EXPECT_EQ(w.list_rows(1),
+              (std::vector<std::string>{"Fixed", "Water", "Sea water", "10% Ethylene Glycol", "20% Ethylene Glycol"}));
     EXPECT_EQ(PIPE_ROUGH.KFLUID, 1);
     for (int f = 3; f <= 7; ++f) EXPECT_EQ(w.field(f), "0") << f;
     EXPECT_EQ(PIPE_ROUGH_UNITS.UNITS(1).trim(), "cSt");

@@ -119,17 +119,19 @@ TEST(PipeLine, TheLineParserKeepsItsLine) {
 
 TEST_F(PipeLibrary, FilesInNameOrderSchedulesSortedAndThePipesOfOneSchedule) {
   folder({{"b.PLB", "Second standard\n'1 in' SCH10 33.4 2.77 0.045 DN25\n"},
-          {"x.plb", "First standard, a title longer than the forty-four characters shown\n"
-                    "'1/2 in' SCH80 21.3 3.73 0.045 DN15\n"
-                    "'1/2 in' SCH40 21.3 2.77 0.045 DN15\n"
-                    "'1 in' SCH40 33.4 3.38\n"                 // short: skipped
-                    "'1 in' SCH40 abc 3.38 0.045 DN25\n"       // malformed: skipped
-                    "'3/4 in' STD 26.7 2.87 0.045 DN20\n"
-                    "'3/8 in' SCH40 12.52 -2.31 0.045 DN10\n"  // given by its bore
-                    "'1 in' SCH40 33.4 3.38 0.045 DN25\n"},
+          {"x.plb",
+           "First standard, a title longer than the forty-four characters shown\n"
+           "'1/2 in' SCH80 21.3 3.73 0.045 DN15\n"
+           "'1/2 in' SCH40 21.3 2.77 0.045 DN15\n"
+           "'1 in' SCH40 33.4 3.38\n"            // short: skipped
+           "'1 in' SCH40 abc 3.38 0.045 DN25\n"  // malformed: skipped
+           "'3/4 in' STD 26.7 2.87 0.045 DN20\n"
+           "'3/8 in' SCH40 12.52 -2.31 0.045 DN10\n"  // given by its bore
+           "'1 in' SCH40 33.4 3.38 0.045 DN25\n"},
           {"notes.txt", "Not a library\n'1 in' SCH40 33.4 3.38 0.045 DN25\n"}});
   open_library([this](gui_test::Window& w) {
-    EXPECT_EQ(w.list_rows(1), (std::vector<std::string>{"Second standard", "First standard, a title longer than the fort"}));
+    EXPECT_EQ(w.list_rows(1),
+              (std::vector<std::string>{"Second standard", "First standard, a title longer than the fort"}));
     // The first file by name is read at once.
     EXPECT_EQ(w.list_rows(2), (std::vector<std::string>{"SCH10"}));
     w.choose(1, 2);
@@ -164,7 +166,7 @@ TEST_F(PipeLibrary, AnotherStandardKeepsTheScheduleItAlsoHas) {
     EXPECT_EQ(DATA.ISCHED_SEL, 2);  // still SCH40
     EXPECT_EQ(w.field(3), "3.91");
     w.choose(1, 1);
-    w.choose(2, 2);                 // SCH80, which B lacks
+    w.choose(2, 2);  // SCH80, which B lacks
     EXPECT_EQ(w.field(3), "4.55");
     w.choose(1, 2);
     EXPECT_EQ(DATA.ISCHED_SEL, 1);  // B's first
@@ -231,9 +233,9 @@ TEST_F(PipeLibrary, ReadOnceInARunButEveryChoiceRereadsTheFile) {
   write_whole_file(dir + "/a.PLB", "A\n'1 in' SCH40 33.4 3.5 0.045 DN25\n'1 in' SCH80 33.4 4.55 0.045 DN25\n");
   open_library([](gui_test::Window& w) {
     EXPECT_EQ(w.list_rows(1), (std::vector<std::string>{"A"}));  // b.PLB is not seen in this run
-    EXPECT_EQ(w.field(3), "4.55");                                // the choice as left
+    EXPECT_EQ(w.field(3), "4.55");                               // the choice as left
     w.choose(2, 1);
-    EXPECT_EQ(w.field(3), "3.5");                                 // read again
+    EXPECT_EQ(w.field(3), "3.5");  // read again
     w.press("&Cancel");
   });
   RESET_TABLE(IFIRST_TIME);
