@@ -269,6 +269,24 @@ TEST_F(PipeLibrary, TablesStopAtTheirCapacityAndSaySoOnce) {
     EXPECT_EQ(w.list_rows(2).back(), "S150");
     w.press("&Cancel");
   });
+  // 101 files: the first 100 by name are listed.
+  RESET_TABLE(IFIRST_TIME);
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 1; i <= 101; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    files.push_back({n + ".PLB", "Standard " + n + "\n'1 in' SCH40 33.4 3.38 0.045 DN25\n"});
+  }
+  folder(files);
+  gui_test::answer("Warning", [](gui_test::Window& w) {
+    EXPECT_EQ(w.texts(), (std::vector<std::string>{"Only the first 100 pipe library files",
+                                                   "are listed; the first left out is 1101.PLB"}));
+    w.press("&Ok");
+  });
+  open_library([](gui_test::Window& w) {
+    EXPECT_EQ(w.list_rows(1).size(), 100u);
+    EXPECT_EQ(w.list_rows(1).back(), "Standard 1100");
+    w.press("&Cancel");
+  });
 }
 
 TEST_F(PipeLibrary, TheProjectFilesParseWholeAndGiveTheTablesValues) {
