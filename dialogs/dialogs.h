@@ -8,6 +8,10 @@
 #include "platform/arrays.h"
 #include "platform/text.h"
 
+namespace gui {
+class Window;
+}
+
 // A line of the list of diameters in use: diameter F8.3, blank, roughness
 // F11.9, blank, "Abs" or "Rel"; a value too big for its field widens it.
 using DEFAULT_DIA_TEXT = Text<48>;
@@ -218,11 +222,98 @@ void UPDATE_CURRENT();
 // DIA_VAL and ISTAT 0, Cancel ISTAT 1.
 void SPECIFIC(float& DIA_VAL, int& ISTAT);
 int LIST_BOX1();
-// "&Library" of the branch dialog; 1.
+
+// ---- The pipe library "Pipe Section Information Library" ----
+// One file per standard in the library folder, "*.PLB" in any letter case:
+// line 1 the title, then one pipe per line: nominal size, schedule, outside
+// diameter (the bore when the wall is negative), wall, absolute roughness
+// (all mm) and short name.
+constexpr int MAX_PIPE_FILES = 100;
+constexpr int MAX_PIPE_SCHEDS = 50;
+constexpr int MAX_PIPES = 1000;
+constexpr int MAX_PIPE_LINES = 5000;  // pipe lines read from one file
+
+struct DATA_TEXT_BLOCK {
+  Array<std::string, MAX_PIPE_FILES> FILES{"FILES"};  // full paths, sorted by name
+  Array<Text<44>, MAX_PIPE_FILES> STANDARDS{"STANDARDS"};
+  Array<Text<24>, MAX_PIPE_SCHEDS> SCHEDS{"SCHEDS"};
+  Array<Text<24>, MAX_PIPES> NOM_SIZE{"NOM_SIZE"};
+  Array<Text<10>, MAX_PIPES> SHORT_NAME{"SHORT_NAME"};
+};
+
+struct DATA_BLOCK {
+  int N = 0;           // files found
+  int NSELECT = 0;     // chosen standard
+  int NSCHEDS = 0;
+  int ISCHED_SEL = 0;  // chosen schedule
+  int MAX_SCHEDS = MAX_PIPE_SCHEDS;
+  int NPIPE = 0;
+  Array<float, MAX_PIPES> ODIAS{"ODIAS"};  // mm
+  Array<float, MAX_PIPES> WALLT{"WALLT"};
+  Array<float, MAX_PIPES> ROUGH{"ROUGH"};
+};
+
+struct CHOSEN_DATA_BLOCK {
+  int NPIPE_SEL = 0;  // chosen pipe, 0 = none
+  double CHOSEN_OD = 0.0, CHOSEN_BORE = 0.0, CHOSEN_WALLT = 0.0, CHOSEN_ROUGH = 0.0;  // mm
+  int IOK = 0;        // 1 while a pipe is chosen: OK hands it over
+};
+
+// ISTART = 1 once the library folder has been read in this run.
+struct IFIRST_TIME_BLOCK {
+  int ISTART = 0;
+};
+
+extern DATA_TEXT_BLOCK DATA_TEXT;
+extern DATA_BLOCK DATA;
+extern CHOSEN_DATA_BLOCK CHOSEN_DATA;
+extern IFIRST_TIME_BLOCK IFIRST_TIME;
+
+// "&Library" of the diameter dialogs: the library dialog; OK puts the chosen
+// bore and roughness into the calling dialog's boxes. 1.
 int PIPELIB();
-// The "Fluid" dialog of the branch at (RX, RY) (IFLAG 0) when CH is " ";
-// IBUT = the button that closed it.
+// List callbacks; each re-reads the chosen standard's file; 1.
+int ISTAND_CALLBACK();
+int ISCHED_CALLBACK();
+int ISIZE_CALLBACK();
+// The distinct schedules of the pipe lines of the file open on ICHAN (after
+// its title), sorted as text; at most MAX_SCHED (the rest is reported once).
+void EXTRACT_SCHEDULES(int ICHAN, Array<Text<24>, MAX_PIPE_SCHEDS>& SCHEDS, int MAX_SCHED, int& NSCHEDS);
+// The pipes of schedule SCHED_TO_CHOOSE of the file open at its start on
+// ICHAN, in file order, at most MAX_PIPE (the rest is reported once); closes
+// the file.
+void EXTRACT_PIPES(int ICHAN, const Text<24>& SCHED_TO_CHOOSE, Array<Text<24>, MAX_PIPES>& NOM_SIZE,
+                   Array<Text<10>, MAX_PIPES>& SHORT_NAME, Array<float, MAX_PIPES>& ODIAS,
+                   Array<float, MAX_PIPES>& WALLT, Array<float, MAX_PIPES>& ROUGH, int MAX_PIPE, int& NPIPE);
+// The bore and absolute roughness (mm) into the boxes of the dialog that
+// opened the library (DIA, ROUGH, IREL = 0, ROUGH_UNIT "mm"), shown at once.
+void UPDATE_PIPE_DETAILS(double CHOSEN_BORE, double CHOSEN_ROUGH);
+// One pipe line of a library file: false when it does not give the six
+// fields in order (texts cut to 24, 24 and 10 characters).
+struct PIPE_LINE {
+  Text<24> NOM_SIZE, SCHED;
+  float OD = 0.0f, WALL = 0.0f, ROUGH = 0.0f;
+  Text<10> SHORT_NAME;
+};
+bool READ_PIPE_LINE(std::string_view LINE, PIPE_LINE& PIPE);
+
+// ---- The "Branch Fluid Details" dialog ----
+// The dialog for the branch at (RX, RY) (IFLAG 0; else branch ID_CURRENT)
+// when CH is " "; IBUT = the button that closed it last.
 void BRANCH_FLUID1(char& CH, float& RX, float& RY, int IFLAG, int& IBUT);
+// "&Previous" and "&Next": store the branch shown, load its neighbour; 0 (the
+// dialog is shown again for it).
+int PREV_FLUID();
+int NEXT_FLUID();
+// Temperature box and fluid list: a library fluid's properties at the
+// temperature into the boxes; "Fixed" keeps them as typed. 2.
+int SET_FLUID();
+// The boxes and the fluid into branch ID_CURRENT (a fluid number the list
+// does not hold stays unless a fluid was picked).
+void UPDATE_CURRENT_VIS();
+// For 1 <= IWHICH <= NBRANCH: branch IWHICH becomes current and its fluid,
+// values and name go into the boxes.
+void UPDATE_PARAMETERS_VIS(int IWHICH);
 // The element dialog for the element at (RX, RY) (IFLAG 0) when CH is " ",
 // which then becomes "x".
 void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG);
@@ -298,6 +389,7 @@ struct DIALOGS_HOOKS_BLOCK {
                                  float& ZN) = nullptr;
   void (*DRAW_BRANCH)(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) = nullptr;
   int (*PUMP_DETAILS)() = nullptr;
+  void (*SET_WINDOW_POSITION)(gui::Window& window, int IX, int IY) = nullptr;
 };
 extern DIALOGS_HOOKS_BLOCK DIALOGS_HOOKS;
 // The branch whose start-to-end line lies nearest (X, Y) in plan, within
@@ -315,6 +407,8 @@ void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int&
 // Branch IBR in the current view: line colour, arrow fill, colour of a hidden
 // branch.
 void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
+// The window at screen position (IX, IY) in twin-screen mode.
+void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY);
 
 // The K-factor assistants, button callbacks of the element panels; each works
 // on the edit buffer and the diameter of branch ID_CURRENT and returns 2 (the

@@ -225,8 +225,11 @@ void SET_MAX_JUNCTION(int I);
 int ABOUT_FUNCTION();
 // The start-up information window's timer: 0 closes it.
 int ICLOSE();
-// On twin screens places the window being built at (IX, IY) pixels.
+// On twin screens places the window being built at (IX, IY) pixels (the
+// dialogs' forwarder SET_WINDOW_POSITION reaches it).
+namespace editor {
 void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY);
+}
 // The toolbar's pictures and the program icon, known to the window layer by name.
 void REGISTER_TOOLBAR_PICTURES();
 

@@ -111,11 +111,17 @@ struct DIRECTION_BLOCK {
   int IDIRECT = 0;
 };
 
-// The value the branch-coordinate tool applies and its dialog's box; the
-// diameter tool keeps its own pair beside them.
+// The value the branch-coordinate tool applies and its dialog's box; beside
+// them the pair the branch diameter tool gives a branch on a left click:
+// inside diameter (mm) and roughness (mm when >= 0, else minus the roughness
+// relative to the diameter), 0 and 0 at start-up, kept for the whole run
+// (File > New leaves them), never stored. IPAIR_SET = 1 once "&Ok" of the
+// diameter tool's dialog confirmed a pair in this run.
 struct COORDINATE_VALUE_BLOCK {
   float POSITION = 0.0f;
   double TEST1 = 0.0;
+  float DIA_NEW = 0.0f, ROUGH_NEW = 0.0f;
+  int IPAIR_SET = 0;
 };
 
 // The offsets of the coordinate-move tool, kept between uses.

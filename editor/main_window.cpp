@@ -299,7 +299,7 @@ void SET_MAX_JUNCTION(int I) { JUNCTIONS.IP1_NODES_MAX = I; }
 
 int ICLOSE() { return 0; }
 
-void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY) {
+void editor::SET_WINDOW_POSITION(gui::Window& window, int IX, int IY) {
   if (TWIN_SCREEN.ITWIN == 1) window.position(IX, IY);
 }
 

@@ -1,9 +1,12 @@
 // Numbered file channels on the C library's streams, and the system services.
 #include "files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <csignal>
@@ -268,6 +271,27 @@ bool FOLDER_EXISTS(const std::string& name) {
 int MAKE_FOLDER(const std::string& name) {
   if (::mkdir(name.c_str(), 0777) == 0) return 0;
   return errno ? errno : 1;
+}
+
+std::vector<std::string> FOLDER_FILES(const std::string& FOLDER, std::string_view ENDING) {
+  std::vector<std::string> names;
+  if (FOLDER.empty()) return names;
+  DIR* dir = ::opendir(FOLDER.c_str());
+  if (!dir) return names;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (name.size() < ENDING.size()) continue;
+    const std::string_view tail = name.substr(name.size() - ENDING.size());
+    if (!std::equal(tail.begin(), tail.end(), ENDING.begin(), ENDING.end(),
+                    [&](char a, char b) { return lower(a) == lower(b); }))
+      continue;
+    if (FILE_EXISTS(FOLDER + "/" + std::string(name))) names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (std::string& n : names) n = FOLDER + "/" + n;
+  return names;
 }
 
 std::string CURRENT_FOLDER() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format.h"
 
@@ -91,6 +92,10 @@ bool SAME_FILE(const std::string& a, const std::string& b);
 // A write past the file-size limit then fails as any other write does,
 // rather than ending the program.
 void IGNORE_FILE_SIZE_SIGNAL();
+// The files of FOLDER whose names end in ENDING in any letter case, as full
+// paths (FOLDER, "/", the name), sorted by name as text; none when the folder
+// cannot be read.
+std::vector<std::string> FOLDER_FILES(const std::string& FOLDER, std::string_view ENDING);
 std::string ENV_VALUE(const std::string& name);  // blank when unset
 
 // The command line as one text: the arguments joined by blanks.

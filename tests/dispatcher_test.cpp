@@ -320,6 +320,9 @@ TEST_F(Dispatch, RightClickTestsItsOwnOrder) {
     for (int i = k; i < n; ++i) DRAWING_TOOLS.*rows[i].sw = 1;
     PFDAT.ICAL = 1;
     g_calls.clear();
+    // The diameter tool's right click asks for the pair to apply.
+    if (std::string(rows[k].handler) == "BRANCH_DIAMETER")
+      gui_test::answer("Branch Diameter/roughness", [](gui_test::Window& w) { w.press("&Cancel"); });
     gui_test::mouse(1, M::RIGHT_DOWN, 40, 40);
     ASSERT_EQ(g_calls.size(), 1u) << rows[k].handler;
     EXPECT_EQ(g_calls[0], (Call{rows[k].handler, '!', 1}));

@@ -1,6 +1,9 @@
 // File channels and system services.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -119,6 +122,21 @@ TEST(Files, FileAndFolderOperations) {
   EXPECT_NE(FILE_DELETE(b), 0);
   EXPECT_EQ(MAKE_FOLDER(dir + "/sub"), 0);
   EXPECT_NE(MAKE_FOLDER(dir + "/sub"), 0);
+}
+
+TEST(Files, FolderListingByEndingInAnyCase) {
+  std::string dir = test_folder();
+  // A name longer than 120 characters is kept whole.
+  const std::string long_name = std::string(130, 'l') + ".PLB";
+  for (const std::string& n : {std::string("b.PLB"), std::string("A.plb"), std::string("c.Plb"),
+                               std::string("a.PLB"), std::string("d.PLB.txt"), std::string("PLB"), long_name})
+    write_whole_file(dir + "/" + n, "x");
+  MAKE_FOLDER(dir + "/e.PLB");  // a folder is not a file
+  // Sorted by name as text: capitals before small letters.
+  EXPECT_EQ(FOLDER_FILES(dir, ".PLB"), (std::vector<std::string>{dir + "/A.plb", dir + "/a.PLB", dir + "/b.PLB",
+                                                                  dir + "/c.Plb", dir + "/" + long_name}));
+  EXPECT_TRUE(FOLDER_FILES(dir + "/missing", ".PLB").empty());
+  EXPECT_TRUE(FOLDER_FILES("", ".PLB").empty());
 }
 
 TEST(Files, CommandLineDateAndTime) {

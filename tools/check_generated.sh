@@ -11,7 +11,12 @@ mkdir -p "$out"
 for g in element fitting assistant; do
   (cd "$src" && python3 "tools/${g}_pictures.py" "$out/${g}_pictures.cpp")
 done
+mkdir -p "$out/library"
+(cd "$src" && python3 scripts/pipe_schedules.py "$out/library")
 status=0
+for f in "$out"/library/*.PLB; do
+  cmp "$f" "$src/library/$(basename "$f")" || status=1
+done
 cmp "$out/stroke_font_data.cpp" "$src/graphics/stroke_font_data.cpp" || status=1
 cmp "$out/toolbar_pictures.cpp" "$src/editor/toolbar_pictures.cpp" || status=1
 for g in element fitting assistant; do
