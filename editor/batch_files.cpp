@@ -167,8 +167,8 @@ void annotation(int ICHAN) {
 void element_value(int k) {
   Text<LINE_LENGTH> name = next_name();
   float value = 0.0f;
-  if (name.blank() || name.len_trim() > 16 || !next_real(value)) return;
-  BATCH_SET_VALUE(k, value, Text<16>(name.trimmed()));
+  if (name.blank() || !next_real(value)) return;
+  BATCH_SET_VALUE(k, value, Text<16>(name.trimmed()));  // cut to 16, as the dialog stores names
 }
 
 // The next batch file named by READ: a name with a folder as written, else
@@ -327,8 +327,15 @@ int IBATCH() {
   if (file.blank()) return 2;
   DRAWING_TOOLS.IBATCH_MODE = 1;
   int IREAD = 0;
-  do BATCH_PROCESS(MENU_BATCH_UNIT, file, IREAD);
-  while (IREAD == 1);
+  for (int runs = 1;; ++runs) {
+    const std::string last = file.trim();
+    BATCH_PROCESS(MENU_BATCH_UNIT, file, IREAD);
+    if (IREAD != 1) break;
+    if (runs == MAX_CHAINED_BATCH_FILES) {  // a file that READs itself would never end
+      BATCH_CHAIN_STOPPED(last);
+      break;
+    }
+  }
   DRAWING_TOOLS.IBATCH_MODE = 0;
   return 2;
 }

@@ -58,6 +58,5 @@ void BRANCH_CHANGE_SELECT(char& CH, float& RX, float& RY) {
   else
     R.IEND(b) = v.id;
   M.IWHICH = slot;
-  BUILD_ASSOCIATED_BRANCH();
-  CHANGED();
+  BUILD_ASSOCIATED_BRANCH();  // the new junction counted the change
 }

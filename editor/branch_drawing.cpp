@@ -70,6 +70,7 @@ void branch_labels(int I, float LX, float LY, float TANGLE, float TANGLE2) {
         rho = ELEMENTS.ELEM_DENS(IGET_JPOS(I, 1));
         for (int e = 2; e <= BRANCHES.NELEM(I); ++e) rho = std::min(rho, ELEMENTS.ELEM_DENS(IGET_JPOS(I, e)));
       }
+      if (rho < 1.0e-6f) rho = 1000.0f;  // no density given: water, as the report takes it
       const float Q = PFDA7.Q0(k);
       float value;
       if (T.IBRANCH_FLOW == 1) {
@@ -91,7 +92,7 @@ void branch_labels(int I, float LX, float LY, float TANGLE, float TANGLE2) {
   } else if (T.IBRANCH_SYSTEM == 1) {
     int isys = 0, build = 1, nsys = 0;
     FIND_SYSTEM_NUMBER(std::abs(BRANCHES.ISTART(I)), isys, build, nsys);
-    NUMBER_XY_3D(LX, LY, 0, static_cast<float>(isys), 3, -1, W, H, false, true, 0.0f);
+    NUMBER_XY_3D(LX, LY, 0, static_cast<float>(isys), 8, -1, W, H, false, true, 0.0f);
   }
   if (T.IBRANCH_NAM == 1) ANNOTATE(BRANCHES_TEXT.BRANCH_NAMES(I), LX, LY, 0, W, H, TANGLE);
 }

@@ -30,14 +30,20 @@ void CLEAR_BRANCH_HEADS(int IBR) {
 }
 
 void SET_FIRST_BRANCH_HEAD(int IBR, float BR_HEAD) {
-  // Written on a leading nozzle the head would be lost to the analysis.
-  for (int k = 1; k <= BRANCHES.NELEM(IBR); ++k) {
+  // Written on a leading nozzle the head would be lost to the analysis, and
+  // a control valve's panel sets its own to 0: the first other element takes
+  // it, else the first that carries a head at all.
+  int target = 0, first = 0;
+  for (int k = 1; k <= BRANCHES.NELEM(IBR) && target == 0; ++k) {
     const int j = IGET_JPOS(IBR, k);
     if (!carries_head(j)) continue;
-    ELEMENTS.EL_DATA(1, j) = BR_HEAD;
-    CHANGED();
-    return;
+    if (first == 0) first = j;
+    if (ELEMENTS.ITYPE_EL(j) != KIND_CONTROL_VALVE) target = j;
   }
+  if (target == 0) target = first;
+  if (target == 0) return;
+  ELEMENTS.EL_DATA(1, target) = BR_HEAD;
+  CHANGED();
 }
 
 int COLLECT_HEADS() {

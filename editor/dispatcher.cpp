@@ -409,6 +409,9 @@ int editor::WINDOW_CALLBACK1() {
   ELEMENT_BROWSE(c.RX, c.RY);
   const int flags = gui::clearwin_info("GRAPHICS_MOUSE_FLAGS");
   const bool shift = (flags & gui::MOUSE_SHIFT) != 0, ctrl = (flags & gui::MOUSE_CONTROL) != 0;
+  // A release the region never saw leaves no drag running.
+  if ((flags & gui::MOUSE_LEFT) == 0) MOUSE_STATUS.ILEFT = 0;
+  if ((flags & gui::MOUSE_RIGHT) == 0) MOUSE_STATUS.IRIGHT = 0;
   // 7. The event.
   if (reason == "MOUSE_MIDDLE_CLICK")
     middle_click(c, shift, ctrl);

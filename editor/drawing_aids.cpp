@@ -125,6 +125,10 @@ void DRAW_GRID() {
   SCREEN_EXTENT(X1, Y1, X2, Y2);
   int NX1 = 0, NX2 = 0, NY1 = 0, NY2 = 0;
   if (!grid_index(X1, NX1) || !grid_index(X2, NX2) || !grid_index(Y1, NY1) || !grid_index(Y2, NY2)) return;
+  // Zoomed far out the dots would merge, and their count freezes the redraw:
+  // none while 5 units span under 4 pixels.
+  const float pixels = static_cast<float>(GSLDAT.IQMAXX - GSLDAT.IQMINX);
+  if (!(5.0f * pixels >= 4.0f * (X2 - X1))) return;
   // The spacing is 5 drawing units whatever the snap step.
   for (int i = NX1; i <= NX2; ++i)
     for (int j = NY1; j <= NY2; ++j) POINT(5.0f * static_cast<float>(i), 5.0f * static_cast<float>(j));

@@ -37,7 +37,7 @@ void draw_junction(int slot, int colour) {
   SQUARE(v.x, v.y);
   if (DRAWING_TOOLS.IJUNC_NUM == 1) {
     RESET_3D();
-    NUMBER_XY_3D(v.x + 0.6f, v.y + 0.6f, 0.0f, static_cast<float>(v.id), 3, -1, 0.45f, 0.625f, false, false,
+    NUMBER_XY_3D(v.x + 0.6f, v.y + 0.6f, 0.0f, static_cast<float>(v.id), 8, -1, 0.45f, 0.625f, false, false,
                  0.0f);
   }
 }
@@ -188,6 +188,7 @@ void JUNCTION_EDIT(char& CH, float& RX, float& RY) {
     v.y = y;
     v.xyz(1) = UNPLACED_3D;
     if (in_plan()) draw_junction(n, IRED());
+    CHANGED();
     return;
   }
   int slot = IFIND_JUNCTION_NODE(RX, RY);
@@ -198,6 +199,7 @@ void JUNCTION_EDIT(char& CH, float& RX, float& RY) {
   }
   if (in_plan()) draw_junction(slot, IWHITE());
   DELETE_NODE(slot);
+  CHANGED();
 }
 
 void BRANCH_EDIT(char& CH, float& RX, float& RY, float XW, float YW, float ZW) {
@@ -210,6 +212,7 @@ void BRANCH_EDIT(char& CH, float& RX, float& RY, float XW, float YW, float ZW) {
       DRAW_BRANCH(ibr, IWHITE(), IWHITE(), IWHITE());
       DELETE_BRANCH(ibr);
     }
+    if (T.IBRAN_DEL == 1) return;  // the delete tool keeps its own prompt
     set_branch_prompt();
     return;
   }

@@ -2,6 +2,7 @@
 // accelerators, the one-second timer, the network drawing (graph window 1),
 // the mouse-wheel hook and the status line. Every action after start-up is a
 // callback of this window.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,24 @@ void show_startup_information() {
       .show();
 }
 
+// The region shrinks until the window round it fits the work area: the
+// frame, menu bar, toolbar and status line as the window layer measures them
+// on a copy of the window with an icon of 32 x 32 pixels in the region's place.
+void fit_to_work_area(MAIN_WINDOW_GEOMETRY& g, int work_width, int work_height) {
+  constexpr int STAND_IN = 32;
+  gui::Window probe;
+  probe.font("Arial").text_size(g.FONT_SCALING);
+  build_menus(probe);
+  build_toolbar(probe);
+  probe.form_feed().text(" ").icon(gui::Icon::INFORMATION);  // as the region is added
+  build_status_line(probe, g.FONT_SCALING);
+  int width = 0, height = 0;
+  probe.measure(width, height);
+  const int across = g.ITWIN == 1 ? work_width / 2 : work_width;
+  g.XRES = std::max(200, std::min(g.XRES, across - (width - STAND_IN)));
+  g.YRES = std::max(150, std::min(g.YRES, work_height - (height - STAND_IN)));
+}
+
 }  // namespace
 
 MAIN_WINDOW_GEOMETRY MAIN_WINDOW_SIZE(int screen_width, int screen_height, int work_right, int work_bottom,
@@ -265,6 +284,9 @@ MAIN_WINDOW_GEOMETRY MAIN_WINDOW_SIZE(int screen_width, int screen_height, int w
     g.YRES = IYSIZE - 8 * IOPSYS - 4 * (LFH + 4) - 5;
   else
     g.YRES = IYSIZE - 8 * IOPSYS - 4 * (LFH + 4) - 15;
+  // A tiny work area would leave no region, and the aspect divides by its size.
+  g.XRES = std::max(g.XRES, 200);
+  g.YRES = std::max(g.YRES, 150);
   return g;
 }
 
@@ -330,6 +352,7 @@ int VELMOR_MAIN() {
   gui::screen_size(sw, sh);
   gui::work_area(left, top, right, bottom);
   MAIN_WINDOW_GEOMETRY g = MAIN_WINDOW_SIZE(sw, sh, right, bottom, LFH, IOPSYS);
+  fit_to_work_area(g, right - left, bottom - top);
   TWIN_SCREEN.ITWIN = g.ITWIN;
   SCREEN_SIZING.XRES = g.XRES;
   SCREEN_SIZING.YRES = g.YRES;

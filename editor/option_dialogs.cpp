@@ -3,7 +3,10 @@
 // calculation tolerances (flow in percent, temperature in degrees C) and the
 // status counts.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -129,6 +132,14 @@ double g_flow_accepted = 0.0, g_temp_accepted = 0.0;
 
 bool in_range(double v, double hi) { return v >= 0.0 && v <= hi; }
 
+// A single-precision tolerance shown to the decimal digits a float holds
+// (6): 0.001, not the 0.0009999999 its binary value spells out.
+double to_float_digits(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*g", FLT_DIG, static_cast<double>(v));
+  return std::strtod(buf, nullptr);
+}
+
 int check_flow_tol() {
   if (in_range(SET_TOLS.FLOW_TOL, 10.0))
     g_flow_accepted = SET_TOLS.FLOW_TOL;
@@ -157,8 +168,8 @@ int DEF_TOLE() {
 
 int SET_TOLERANCES() {
   PERMISSABLE_ERROR_BLOCK& E = PERMISSABLE_ERROR;
-  SET_TOLS.FLOW_TOL = E.TOLE * 100.0f;  // percent, worked out in single precision
-  SET_TOLS.TEMP_TOL = E.TEMP_ERR_MAX;
+  SET_TOLS.FLOW_TOL = to_float_digits(E.TOLE * 100.0f);  // percent, worked out in single precision
+  SET_TOLS.TEMP_TOL = to_float_digits(E.TEMP_ERR_MAX);
   g_flow_accepted = in_range(SET_TOLS.FLOW_TOL, 10.0) ? SET_TOLS.FLOW_TOL : 0.001;
   g_temp_accepted = in_range(SET_TOLS.TEMP_TOL, 20.0) ? SET_TOLS.TEMP_TOL : 0.005;
   int r = gui::Window()
@@ -186,8 +197,12 @@ int SET_TOLERANCES() {
   if (r == 1) {
     check_flow_tol();
     check_temp_tol();
-    E.TOLE = static_cast<float>(std::max(SET_TOLS.FLOW_TOL, 0.001) / 100.0);
-    E.TEMP_ERR_MAX = static_cast<float>(std::max(SET_TOLS.TEMP_TOL, 0.001));
+    const float tole = static_cast<float>(std::max(SET_TOLS.FLOW_TOL, 0.001) / 100.0);
+    const float temp = static_cast<float>(std::max(SET_TOLS.TEMP_TOL, 0.001));
+    // The tolerances are saved with the network: a new value is a change.
+    if (tole != E.TOLE || temp != E.TEMP_ERR_MAX) CHANGED();
+    E.TOLE = tole;
+    E.TEMP_ERR_MAX = temp;
   }
   return 1;
 }

@@ -90,7 +90,7 @@ void junction_labels(int I, int ID, float X, float Y, const PlanSizes& z, int& I
       write(PFDA7.TNODE(I, 1), 8, 2);
     }
   }
-  if (T.IJUNC_NUM == 1) write(static_cast<float>(ID), 3, -1);
+  if (T.IJUNC_NUM == 1) write(static_cast<float>(ID), 8, -1);
   if (T.IREFPR_NUM == 1) {
     for (int k = 1; k <= PFDAT.NREFPR; ++k) {
       if (PFDA3.IDRNOL(k) != ID) continue;
@@ -153,12 +153,12 @@ void legends(const PlanSizes& z) {
       else
         branch_legend("Flow rate (m]]3[[/h)");
     }
-    if (T.IJUNC_PRES == 1) junction_legend(T.IBAR != 0 ? "Pressure (bar gauge)" : "Pressure (kPa gauge)");
-    if (T.IJUNC_PRES_ABS == 1) junction_legend(T.IBAR != 0 ? "Pressure (bar abs)" : "Pressure (kPa abs)");
+    if (T.IJUNC_PRES == 1) junction_legend(T.IPASCAL == 0 ? "Pressure (bar gauge)" : "Pressure (kPa gauge)");
+    if (T.IJUNC_PRES_ABS == 1) junction_legend(T.IPASCAL == 0 ? "Pressure (bar abs)" : "Pressure (kPa abs)");
     if (THERMAL.THERMAL_REQUIRED && T.ITEMP_PLOT == 1) junction_legend("Temperature (C)");
   }
   if (T.IREFPR_NUM == 1)
-    junction_legend(T.IBAR != 0 ? "Reference Pressure (bar)" : "Reference Pressure (kPa)");
+    junction_legend(T.IPASCAL == 0 ? "Reference Pressure (bar)" : "Reference Pressure (kPa)");
   SET_SLANT(0.0f, 0.0f);
 }
 

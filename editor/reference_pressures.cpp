@@ -63,7 +63,10 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
     for (int k = 1; k <= PFDAT.NREFPR && entry == 0; ++k)
       if (system_of(PFDA3.IDRNOL(k), false) == sys) entry = k;
     if (entry == 0) {
-      if (PFDAT.NREFPR >= 1000) return;  // the table is full: nothing changes
+      if (PFDAT.NREFPR >= 1000) {  // the table is full: nothing changes
+        CAPACITY_WARNING("Reference pressures");
+        return;
+      }
       entry = ++PFDAT.NREFPR;
     }
     PFDA3.IDRNOL(entry) = id;
@@ -115,15 +118,25 @@ int JUNCTION_RENUMBER() {
   // The results' node map follows, so computed values stay with their junctions.
   int nodes = PFDAT.NNODE < MAX_NODES ? PFDAT.NNODE : MAX_NODES;
   for (int k = 1; k <= nodes; ++k) PFDA4.NODMAP(k) = map(PFDA4.NODMAP(k));
-  for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) JUNCTIONS.JUNC(j).id = j;
+  bool renumbered = false;
+  for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
+    if (JUNCTIONS.JUNC(j).id != j) renumbered = true;
+    JUNCTIONS.JUNC(j).id = j;
+  }
   JUNCTIONS.JUNC_REF = JUNCTIONS.NJUNCTION + 1;
+  if (renumbered) CHANGED();
   DRAW();
   return 1;
 }
 
 int DELETE_UNUSED() {
-  for (int j = JUNCTIONS.NJUNCTION; j >= 1; --j)
-    if (IUSAGE_COUNT(j) == 0) DELETE_NODE(j);
+  bool removed = false;
+  for (int j = JUNCTIONS.NJUNCTION; j >= 1; --j) {
+    if (IUSAGE_COUNT(j) != 0) continue;
+    DELETE_NODE(j);
+    removed = true;
+  }
+  if (removed) CHANGED();
   DRAW();
   return 1;
 }

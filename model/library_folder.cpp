@@ -37,6 +37,9 @@ void GET_PATHS() {
 int SETUP() {
   std::string ini = ini_file();
   GET_INI(ini, "Velmor", "Librarylocation", NETWORKT.LIB_LOC);
+  // A first start offers the library folder shipped with the program.
+  if (NETWORKT.LIB_LOC.blank() && FOLDER_EXISTS(VELMOR_SHIPPED_LIBRARY)) NETWORKT.LIB_LOC = VELMOR_SHIPPED_LIBRARY;
+  Text<40> needed;
   gui::Window()
       .background_btnface()
       .caption("Velmor Setup")
@@ -45,9 +48,21 @@ int SETUP() {
       .text_field(NETWORKT.LIB_LOC, 40)
       .control_background(gui::WHITE)
       .new_line()
+      .data_border(false)
+      .text_field(needed, 40)
+      .read_only()
+      .data_border(true)
       .new_line()
       .right_justify()
-      .button("OK", {}, 7)
+      .button("OK",
+              [&needed] {
+                // Without a folder the next start would only ask again.
+                if (!NETWORKT.LIB_LOC.blank()) return 0;
+                needed = "A library folder is needed";
+                gui::window_update(needed);
+                return 1;
+              },
+              7)
       .default_button()
       .show();
   POST_INI(ini, "Velmor", "Librarylocation", NETWORKT.LIB_LOC.view());

@@ -93,6 +93,10 @@ void CHECK_VALVE(int IENCODED, int& ICHECK);
 void CAPACITY_WARNING(const char* WHAT);
 // The editor's refusal: a modal "Warning" with two centred lines and "&Ok".
 void EDIT_WARNING(std::string_view LINE1, std::string_view LINE2);
+// Batch files that READ one another stop after this many runs, with a
+// "Batch file" message naming the last one run.
+constexpr int MAX_CHAINED_BATCH_FILES = 1000;
+void BATCH_CHAIN_STOPPED(std::string_view LAST);
 
 // ---- What the model asks of the program above ----
 // Hooks, set by the program at start-up and by the test support (see

@@ -74,7 +74,7 @@ static void empty_branches_and_elements() {
 
 int NEW_SYSTEM1() {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
-  SET_ZOOM_FACTOR(1.414f);
+  SET_ZOOM_FACTOR(1.4142135f);
   PERMISSABLE_ERROR.TOLE = 1.0e-5f;
   PERMISSABLE_ERROR.TEMP_ERR_MAX = 0.005f;
   SET_MORE();
@@ -185,6 +185,7 @@ int NEW_SYSTEM1() {
 // File > New: the file name is forgotten and the drawing cleared. Unsaved
 // changes are discarded without a question.
 int NEW_SYSTEM() {
+  if (!ASK_TO_SAVE_BEFORE_REPLACING()) return 2;  // unsaved work stays, as on Open
   FILE_TO_OPEN.STORE_FILE = "";
   FILE_OPENED.STORE_FILE_SHORT = "";
   FORGET_OPEN_FILE();

@@ -141,6 +141,11 @@ class Window {
   Window& position(int x, int y); // screen position of the window's top-left corner, pixels
   // Keeps the window open after show() (modeless); control is set to -1.
   Window& leave_open(int& control);
+  // Instead of show(): the size the window would take on the screen, frame
+  // included (across, that of its placed controls with their margins),
+  // measured on the toolkit's own parts without showing it. The description
+  // is used up.
+  void measure(int& width, int& height);
   // Runs once when the window first shows.
   Window& startup_callback(Callback cb);
   // Consulted before the window closes, whatever asked for the close (close

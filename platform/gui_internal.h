@@ -233,6 +233,9 @@ struct Registry {
   std::string current_menu_item;
   std::vector<std::string> opened_documents;
   int message_wparam = 0;
+  // The window system's frame round a window, as last seen on one (none yet: 0).
+  int frame_width = 0, frame_height = 0;
+  bool frame_of_tool_window = true;
   std::vector<std::shared_ptr<Region>> regions;
   int current_object = 0;           // handle selected for drawing
   // Whose mouse callback runs; held, since that callback may close the

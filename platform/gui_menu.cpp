@@ -7,7 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QShortcut>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -137,6 +138,14 @@ class WheelHook : public QObject {
     if (!widget || !top || (widget != top && !top->isAncestorOf(widget))) return false;
     auto* we = static_cast<QWheelEvent*>(e);
     int delta = we->angleDelta().y();
+    // A touchpad turns in small steps: they add up to whole notches.
+    if (delta % WHEEL_NOTCH != 0) {
+      if ((delta > 0) != (sum_ > 0)) sum_ = 0;  // a turn of direction starts again
+      sum_ += delta;
+      if (sum_ > -WHEEL_NOTCH && sum_ < WHEEL_NOTCH) return true;
+      delta = sum_ > 0 ? WHEEL_NOTCH : -WHEEL_NOTCH;
+      sum_ -= delta;
+    }
     int flags = 0;
     if (we->buttons() & Qt::LeftButton) flags |= MOUSE_LEFT;
     if (we->buttons() & Qt::RightButton) flags |= MOUSE_RIGHT;
@@ -152,8 +161,85 @@ class WheelHook : public QObject {
   }
 
  private:
+  static constexpr int WHEEL_NOTCH = 120;
   WindowRef w_;
   Control* c_;
+  int sum_ = 0;  // the small steps not yet delivered
+};
+
+// The window's keys before the toolkit's shortcut map sees them: an
+// accelerator wins over an access key of the menu bar with the same letter,
+// and an access key shared by several menu-bar items opens the first of them
+// (the map would take turns between them). Its menus' pop-ups count as the
+// window; its dialogs do not.
+class KeyHook : public QObject {
+ public:
+  struct Accelerator {
+    QKeyCombination key;
+    Control* c;
+  };
+  KeyHook(OpenWindow* w, QMenuBar* bar, std::vector<Accelerator> accelerators)
+      : QObject(w->top.data()), w_(ref_of(w)), bar_(bar), accelerators_(std::move(accelerators)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    auto w = while_open(w_);
+    if (!w || !w->top || !belongs(w->top.data(), widget)) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    QKeyCombination key(ke->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(ke->key()));
+    Control* accelerator = nullptr;
+    for (const Accelerator& a : accelerators_)
+      if (a.key == key) accelerator = a.c;
+    QAction* first = accelerator ? nullptr : first_of_shared_access_key(key);
+    if (!accelerator && !first) return false;
+    if (e->type() == QEvent::ShortcutOverride) {
+      e->accept();  // the key comes as a key press, past the shortcut map
+      return true;
+    }
+    if (accelerator) {
+      while (QWidget* p = QApplication::activePopupWidget()) {
+        if (!belongs(w->top.data(), p)) break;
+        p->close();
+      }
+      run_callback(w.get(), accelerator->item->cb, "PUSH", 0);
+    } else if (bar_) {
+      bar_->setActiveAction(first);
+    }
+    return true;
+  }
+
+ private:
+  // The window itself or a pop-up menu opened from it.
+  static bool belongs(QWidget* top, QWidget* widget) {
+    QWidget* win = widget->window();
+    if (win == top) return true;
+    if (!qobject_cast<QMenu*>(win)) return false;
+    for (QWidget* p = win->parentWidget(); p; p = p->parentWidget())
+      if (p->window() == top) return true;
+    return false;
+  }
+
+  // The first menu-bar menu of an access key that more than one item shares.
+  QAction* first_of_shared_access_key(QKeyCombination key) const {
+    if (!bar_ || key.keyboardModifiers() != Qt::AltModifier) return nullptr;
+    QAction* first = nullptr;
+    int count = 0;
+    for (QAction* a : bar_->actions()) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      QKeySequence m = QKeySequence::mnemonic(a->text());
+      if (m.isEmpty() || m[0] != key) continue;
+      if (!first && a->isEnabled() && a->menu()) first = a;
+      ++count;
+    }
+    return count > 1 ? first : nullptr;
+  }
+
+  WindowRef w_;
+  QPointer<QMenuBar> bar_;
+  std::vector<Accelerator> accelerators_;
 };
 
 }  // namespace
@@ -164,6 +250,7 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
   QToolBar* tools = nullptr;
   std::map<std::string, QMenu*> menus;
   std::vector<QKeySequence> keys;
+  std::vector<KeyHook::Accelerator> accelerators;
 
   // The menu of a path's first n texts, made when first met.
   auto menu_of = [&](const std::vector<std::string>& path, std::size_t n) -> QMenu* {
@@ -258,12 +345,7 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
         QKeySequence seq(latin1(it.text), QKeySequence::PortableText);
         if (seq.isEmpty() || std::find(keys.begin(), keys.end(), seq) != keys.end()) break;
         keys.push_back(seq);
-        auto* sc = new QShortcut(seq, top);
-        sc->setContext(Qt::WindowShortcut);
-        QObject::connect(sc, &QShortcut::activated, sc, [ref = ref_of(w), c]() {
-          if (auto w = while_open(ref)) run_callback(w.get(), c->item->cb, "PUSH", 0);
-        });
-        c->object = sc;
+        accelerators.push_back({seq[0], c});
         break;
       }
       case ItemKind::TIMER: {
@@ -287,6 +369,7 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
       default: break;
     }
   }
+  if (bar || !accelerators.empty()) qApp->installEventFilter(new KeyHook(w, bar, std::move(accelerators)));
 }
 
 // The callback of a part may close its window: the record is held until the

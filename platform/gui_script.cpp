@@ -267,14 +267,15 @@ void mouse(int handle, Mouse what, int x, int y, bool shift, bool ctrl) {
 // --- Menus, toolbar, accelerators, timers, lists ---------------------------------------
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -393,16 +394,16 @@ bool Window::tool_enabled(std::string_view tooltip) const {
 }
 
 void Window::key(std::string_view keys) {
+  QWidget* top = s_->top.data();
   QKeySequence want(gui::latin1(keys), QKeySequence::PortableText);
-  for (auto& c : s_->controls) {
-    if (c->item->kind != ItemKind::ACCELERATOR || !c->object) continue;
-    auto* sc = static_cast<QShortcut*>(c->object.data());
-    if (sc->key() == want) {
-      emit sc->activated();
-      return;
-    }
-  }
-  missing(s_.get(), "accelerator " + std::string(keys));
+  if (!top || !s_->open || want.isEmpty()) return missing(s_.get(), "window to press " + std::string(keys) + " in");
+  // Through the toolkit's own key delivery, shortcut map included, to the
+  // window as the active one (or to its open pop-up menu).
+  QApplication::setActiveWindow(top);
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = top->focusWidget() ? top->focusWidget() : top;
+  QKeyCombination k = want[0];
+  QTest::keyClick(target, k.key(), k.keyboardModifiers());
 }
 
 void Window::fire_timer(int n) {

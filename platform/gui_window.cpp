@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <charconv>
@@ -213,6 +214,18 @@ void press_button(Control* c) {
 
 namespace {
 
+// The frame the window system gave a top-level window; a tool window's
+// counts only until a plain one was seen.
+void note_frame(QWidget* t, bool tool) {
+  Registry& reg = registry();
+  QWindow* h = t->windowHandle();
+  if (!h || !t->isWindow() || !t->isVisible() || (tool && !reg.frame_of_tool_window)) return;
+  const QMargins m = h->frameMargins();
+  reg.frame_width = m.left() + m.right();
+  reg.frame_height = m.top() + m.bottom();
+  reg.frame_of_tool_window = tool;
+}
+
 void unbind(OpenWindow* w) {
   auto& bound = registry().bound;
   for (auto it = bound.begin(); it != bound.end();) {
@@ -258,6 +271,7 @@ void close_window(OpenWindow* w, int result, bool by_control) {
   open.erase(std::remove(open.begin(), open.end(), keep), open.end());
   hand_on_children(w);
   if (QWidget* t = w->top.data()) {
+    note_frame(t, (w->d.styles & TOOL_WINDOW) != 0);
     t->hide();
     t->deleteLater();
   }
@@ -327,16 +341,22 @@ class Layout {
   int cell_width() const { return cw_; }
   int line_height() const { return lh_; }
 
-  void place(QWidget* w, QSize s) {
+  // A fixed text passes the height of its own font's row: a line of texts
+  // only is as high as its texts need, not a row of the window's font.
+  void place(QWidget* w, QSize s, int text_row = 0) {
     placed_.push_back({w, QRect(x_, top_, s.width(), s.height())});
     x_ += s.width() + GAP;
     line_h_ = std::max(line_h_, s.height());
+    if (text_row > 0)
+      text_rowh_ = std::max(text_rowh_, text_row);
+    else
+      other_ = true;
   }
   void new_line() {
     if (placed_.size() == line_start_) {
       top_ += lh_;  // an empty line
     } else {
-      int h = std::max(line_h_, rowh_);
+      int h = std::max(line_h_, row_of_line());
       end_line();
       top_ += h + VGAP;
     }
@@ -361,6 +381,7 @@ class Layout {
     close_segment();
     seg_start_ = placed_.size();
     seg_align_ = how;
+    seg_floor_ = x_;
   }
   // Places every widget; returns the size of the content.
   QSize finish(int min_width) {
@@ -375,6 +396,8 @@ class Layout {
         right = std::max(right, placed_[i].r.right() + 1);
       }
       int shift = s.align == 1 ? (width - (right - left)) / 2 - left : width - margin_ - right;
+      // Centred controls never move back over those before them on their line.
+      shift = std::max(shift, s.floor - left);
       for (std::size_t i = s.from; i < s.to; ++i) placed_[i].r.translate(shift, 0);
     }
     for (auto& p : placed_) p.w->setGeometry(p.r);
@@ -389,21 +412,28 @@ class Layout {
   struct Segment {
     std::size_t from, to;
     int align;
+    int floor;  // where the line stood when the segment began
   };
+  // The least height of the current line: a row of the window's font, or of
+  // its texts' own fonts when it holds texts only.
+  int row_of_line() const { return other_ || text_rowh_ == 0 ? rowh_ : std::min(rowh_, text_rowh_); }
   void start_line() {
     x_ = margin_;
     line_h_ = 0;
+    text_rowh_ = 0;
+    other_ = false;
     line_start_ = placed_.size();
     seg_align_ = 0;
   }
   void close_segment() {
-    if (seg_align_ != 0 && seg_start_ < placed_.size()) segments_.push_back({seg_start_, placed_.size(), seg_align_});
+    if (seg_align_ != 0 && seg_start_ < placed_.size())
+      segments_.push_back({seg_start_, placed_.size(), seg_align_, seg_floor_});
     seg_align_ = 0;
   }
   // Centres the line's controls on its middle.
   void end_line() {
     close_segment();
-    int h = std::max(line_h_, rowh_);
+    int h = std::max(line_h_, row_of_line());
     for (std::size_t i = line_start_; i < placed_.size(); ++i) {
       QRect& r = placed_[i].r;
       r.moveTop(top_ + (h - r.height()) / 2);
@@ -411,6 +441,8 @@ class Layout {
     }
     line_start_ = placed_.size();
     line_h_ = 0;
+    text_rowh_ = 0;
+    other_ = false;
   }
 
   int margin_;
@@ -421,6 +453,9 @@ class Layout {
   std::size_t line_start_ = 0;
   std::size_t seg_start_ = 0;
   int seg_align_ = 0;
+  int seg_floor_ = 0;
+  int text_rowh_ = 0;   // the tallest own-font row of the line's texts
+  bool other_ = false;  // the line holds more than texts
   std::vector<Placed> placed_;
   std::vector<Segment> segments_;
 };
@@ -637,7 +672,8 @@ QWidget* make_control(OpenWindow* w, Control* c, QWidget* parent, Layout& lay) {
     if (!it.tooltip.empty()) widget->setToolTip(latin1(it.tooltip));
     if (it.enable) bind(c, it.enable);
     if (!placed) placed = widget;
-    lay.place(placed, size);
+    // Texts smaller than the window's font keep their own line spacing.
+    lay.place(placed, size, it.kind == ItemKind::TEXT ? fm.height() + 6 : 0);
   }
   return widget;
 }
@@ -1200,6 +1236,27 @@ const PendingAnswer* take_answer(const std::string& caption, PendingAnswer& out)
 }
 
 }  // namespace
+
+void Window::measure(int& width, int& height) {
+  ensure_application();
+  auto w = std::make_shared<OpenWindow>();
+  w->d = std::move(*d_);
+  d_ = std::make_unique<Description>();
+  build_widgets(w.get());
+  QWidget* top = w->top.data();
+  const Registry& reg = registry();
+  // Across, the placed controls and their margin: not the least width a
+  // caption asks, which the real window's region exceeds.
+  int right = 0;
+  for (auto& c : w->controls)
+    if (c->widget && c->widget->parentWidget() == w->content.data())
+      right = std::max(right, c->widget->geometry().right() + 1);
+  width = right + MARGIN + reg.frame_width;
+  height = top->sizeHint().height() + reg.frame_height;
+  unbind(w.get());
+  parts_closing(w.get());
+  delete top;
+}
 
 int Window::show() {
   ensure_application();

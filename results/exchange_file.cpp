@@ -43,7 +43,8 @@ void PRINT_BRANCH(int I, int& IERR) {
   if (PFDAT.ICAL == 1) {
     for (int K = 1; K <= PFDA4.NBRANCH_REQUIRED; ++K) {
       if (PFDA4.IREQUIRED_BRANCH(K) != I) continue;
-      const float dens = BRANCHES.BRANCH_DENS(I), dia = BRANCHES.BRANCH_DIA(I);
+      const float given = BRANCHES.BRANCH_DENS(I), dia = BRANCHES.BRANCH_DIA(I);
+      const float dens = given < 1.0e-6f ? 1000.0f : given;  // no density given: water, as the report takes it
       flow = PFDA7.Q0(K) / dens * 3600.0f;
       const float bore = (dia / 1000.0f) * (dia / 1000.0f) * PI_EXCHANGE / 4.0f;
       velocity = dia <= 1.0e-6f ? -0.0f : PFDA7.Q0(K) / dens / bore;

@@ -203,10 +203,13 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
     else if (j == 0) code = BRANCHES.ISTART_END_COUNT(1, b) == 1 ? -1 : -5;
     else if (j == nelem + 1) code = BRANCHES.ISTART_END_COUNT(2, b) == 1 ? -2 : -5;
 
-    float rho = ELEMENTS.ELEM_DENS(s);
+    // A branch without elements has no slot: its rows carry its own fluid.
+    const float given_rho = nelem > 0 ? ELEMENTS.ELEM_DENS(s) : BRANCHES.BRANCH_DENS(b);
+    const float visc = nelem > 0 ? ELEMENTS.ELEM_VISC(s) : BRANCHES.BRANCH_VISC(b);
+    float rho = given_rho;
     const bool density_error = rho < 1.0e-6f;
     if (density_error) {
-      WRITE_LINE(LIST_UNIT, LIST_LINE({"Density error -> ", ELEMENTS.ELEM_DENS(s), b, j, s, nelem}));
+      WRITE_LINE(LIST_UNIT, LIST_LINE({"Density error -> ", given_rho, b, j, s, nelem}));
       rho = 1000.0f;
     }
     float q = M / rho;
@@ -225,7 +228,7 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
 
     if (code < 0 && !(lstat == 0 && code >= -4 && code <= -1)) continue;
 
-    const int kind = ELEMENTS.ITYPE_EL(s);
+    const int kind = nelem > 0 ? ELEMENTS.ITYPE_EL(s) : 0;
     float L = -1.0f, X = -1.0f;
     if (code == -1 || code == -2) {
       float alen = 0.0f;
@@ -251,7 +254,7 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
     }
     const float R = BRANCHES.BRANCH_ROUGH(b) < 0.0f ? std::fabs(BRANCHES.BRANCH_ROUGH(b) * dia)
                                                     : BRANCHES.BRANCH_ROUGH(b);
-    const float Re = std::fabs(dia * V * 1000.0f / ELEMENTS.ELEM_VISC(s));
+    const float Re = std::fabs(dia * V * 1000.0f / visc);
     const char* state = Re <= 2000.0f ? "Lam " : Re >= 4000.0f ? "Turb" : "Crit";
     // A Reynolds number beyond any field (a zero viscosity) fills it with asterisks.
     const long long re_int = std::isfinite(Re) && Re < 1.0e15f ? static_cast<long long>(Re) : 1000000000000000LL;
@@ -269,7 +272,7 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
     const Text<20> name = item_name(code, s, M, tee_type);
     row.set_sub(24, 200,
                 FORMAT(std::fabs(h) >= 100.0f ? ROW_FORMAT_BIG_HEAD : ROW_FORMAT,
-                       {name.sub(1, 16), ELEMENTS.ELEM_DENS(s), ELEMENTS.ELEM_VISC(s), q, dia, R, L, X, h, V,
+                       {name.sub(1, 16), given_rho, visc, q, dia, R, L, X, h, V,
                         re_int, state, K, loss, inlet, tag}));
     P = P - dPs - dP;
 
@@ -292,7 +295,7 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
       const char* const text = "ERROR - Zero or negative density, 1000kg/m^3 used instead of specified value of ";
       Line err = text;
       DRAW_TEXT_LAND_CHAR(err, FIRST_COLUMN, p.row, p.table_scale, gui::BLACK);
-      WRITE_LINE(LIST_UNIT, LIST_LINE({text, ELEMENTS.ELEM_DENS(s)}));
+      WRITE_LINE(LIST_UNIT, LIST_LINE({text, given_rho}));
     }
     row = "";
     ++p.row;

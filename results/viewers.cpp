@@ -70,6 +70,13 @@ int view_file(std::string_view EXT, std::string_view job, std::string_view capti
   return 1;
 }
 
+// Row IY of the portrait grid ends on the sheet.
+bool row_fits(int IY, double SCALE) {
+  const PRINTER_TEXT_OFFSET_BLOCK& P = PRINTER_TEXT_OFFSET;
+  const int ry = static_cast<int>(P.IYPOFF + 14.0 * IY * SCALE);
+  return ry + 14.0 * SCALE <= P.IYMAX;
+}
+
 }  // namespace
 
 int REVIEW() { return view_file("lis", "Velmor List file", "Velmor - List file viewer", 126, 0.9); }
@@ -85,9 +92,8 @@ int IPRINTOUT() {
     first = 1;
     last = 32768;
   }
+  // A missing file prints an empty sheet; it is not made.
   const std::string name = PRINT_FILE.PRINT_FILE_NAME.trim();
-  if (!FILE_EXISTS(name) && FILE_OPEN_TEXT(PRINTOUT_UNIT, name, FileStatus::NEW, FileAccess::WRITE) == 0)
-    FILE_CLOSE(PRINTOUT_UNIT);
   const int W = gui::printer_page_width(), H = gui::printer_page_height();
   SET_PAPER_SIZE(W, H);
   SET_TEXT_OFFSET(0, 0);
@@ -122,6 +128,12 @@ int IPRINTOUT() {
         }
       }
       if (page >= first && page <= last) {
+        // A page longer than the sheet goes on over the next sheets.
+        if (!row_fits(row, scale)) {
+          gui::new_page();
+          SET_TEXT_OFFSET(left, top);
+          row = 1;
+        }
         DRAW_TEXT_PORT_CHAR(line, 0, row, scale, gui::BLACK);
         ++row;
       }

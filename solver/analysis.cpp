@@ -101,10 +101,15 @@ void run_interactive_batch() {
   BATCH_PROCESS_DATA.BATCH_FILE = FILE_TO_OPEN.STORE_FILE;
   DEFAULT_EXTENSION(BATCH_PROCESS_DATA.BATCH_FILE, "vmb", 0);
   int again = 1;
-  while (again == 1) {
+  for (int runs = 1; again == 1; ++runs) {
     if (!FILE_EXISTS(BATCH_PROCESS_DATA.BATCH_FILE.trim())) break;
     again = 0;
+    const std::string last = BATCH_PROCESS_DATA.BATCH_FILE.trim();
     BATCH_PROCESS(BATCH_UNIT, BATCH_PROCESS_DATA.BATCH_FILE, again);
+    if (again == 1 && runs == MAX_CHAINED_BATCH_FILES) {  // a file that READs itself would never end
+      BATCH_CHAIN_STOPPED(last);
+      break;
+    }
   }
 }
 

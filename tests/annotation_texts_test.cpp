@@ -433,6 +433,7 @@ TEST_F(AnnotationTexts, APendingLeaderEndsWithAnotherToolOrANewNetwork) {
 
   create(10.0f, 30.0f, "DEF", true);
   ASSERT_EQ(TEXT_INPUT.ITEXT_STATE, 1);
+  gui_test::answer("Open new file", [](gui_test::Window& w) { w.press("No"); });  // the texts are unsaved
   NEW_SYSTEM();
   EXPECT_EQ(TEXT_DATA1.NTEXT, 0);
   TEXT_TOGGLE();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
@@ -126,16 +127,22 @@ TEST_F(Batch, ElementValuesGoToEveryElementOfThatExactName) {
 TEST_F(Batch, ElementLinesWithoutNameOrValueChangeNothing) {
   build_named_elements();
   // No name would equal the unnamed pipe; a value that does not read, or one
-  // past the range of a real, is no value; a name longer than 16 characters
-  // is no element's.
-  ELEMENTS_TEXT.ELEMENT_NAME(3) = "PUMPVALVE_EXTRA1";
+  // past the range of a real, is no value.
   run("STATE PUMPVALVE 0.25\nSTATE\nSTATE PUMPVALVE\nSTATE PUMPVALVE abc\nSTATE PUMPVALVE 1e99\n"
-      "STATE PUMPVALVE 0e999\nSTATE PUMPVALVE_EXTRA1X 0\n");
+      "STATE PUMPVALVE 0e999\n");
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 0.25f);
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 3), 1.0f);
-  ELEMENTS_TEXT.ELEMENT_NAME(3) = "";
   run("STATE\n");
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 3), 1.0f);
+}
+
+TEST_F(Batch, ANameOverSixteenCharactersIsCutAsTheDialogStoresIt) {
+  build_named_elements();
+  ELEMENTS_TEXT.ELEMENT_NAME(3) = "ABCDEFGHIJKLMNOP";
+  run("STATE ABCDEFGHIJKLMNOPQ 0\n");
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 3), 0.0f);
+  EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 1.0f);
+  ELEMENTS_TEXT.ELEMENT_NAME(3) = "";
 }
 
 TEST_F(Batch, ControllerModifySetsRangesTypeAndClampedSwitches) {
@@ -284,6 +291,34 @@ TEST_F(Batch, MenuBatchRunsTheChainInBatchMode) {
   // A cancelled file dialog leaves no name: nothing runs.
   BATCH_PROCESS_DATA.BATCH_FILE = "";
   EXPECT_EQ(IBATCH(), 2);
+}
+
+TEST_F(Batch, AChainOfReadsStopsAfterAThousandFiles) {
+  build_named_elements();
+  // c1 reads c2 ... c1000 reads c1001: c1000 is the last to run.
+  for (int i = 1; i <= 1001; ++i)
+    write_whole_file(file("c" + std::to_string(i) + ".vmb"),
+                     "K_FACTOR PUMPVALVE " + std::to_string(i) + "\nREAD c" + std::to_string(i + 1) + "\n");
+  std::vector<std::string> lines;
+  gui_test::answer("Batch file", [&](gui_test::Window& w) {
+    lines = w.texts();
+    w.press("OK");
+  });
+  BATCH_PROCESS_DATA.BATCH_FILE = file("c1.vmb");
+  EXPECT_EQ(IBATCH(), 2);
+  EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 1000.0f);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), file("c1000.vmb"));
+  EXPECT_EQ(DRAWING_TOOLS.IBATCH_MODE, 0);
+  // A file that reads itself ends too.
+  write_whole_file(file("self.vmb"), "READ self\n");
+  gui_test::answer("Batch file", [&](gui_test::Window& w) {
+    lines = w.texts();
+    w.press("OK");
+  });
+  BATCH_PROCESS_DATA.BATCH_FILE = file("self.vmb");
+  EXPECT_EQ(IBATCH(), 2);
+  EXPECT_EQ(lines.back(), file("self.vmb"));
 }
 
 TEST_F(Batch, MissingFilesAreCreatedEmptyAndUnopenableOnesRefused) {

@@ -201,6 +201,12 @@ TEST_F(BranchDrawing, FlowLabelInTheChosenUnit) {
     T.IKG_PER_SEC = c.kgs;
     EXPECT_TRUE(labelled(1, c.text, 50, 30 - 1.2f * H1, 0)) << c.text;
   }
+  // No density given: 1000 kg/m3, as the report takes it, not Infinity.
+  ELEMENTS.ELEM_DENS(1) = 0.0f;
+  DRAWING_TOOLS.IBRANCH_VELS = DRAWING_TOOLS.IM3_PER_SEC = DRAWING_TOOLS.ILITRE_PER_MIN = 0;
+  DRAWING_TOOLS.IKG_PER_SEC = 0;
+  DRAWING_TOOLS.IBRANCH_FLOW = 1;
+  EXPECT_TRUE(labelled(1, "9.00", 50, 30 - 1.2f * H1, 0));
   // Not analysed: no label.
   PFDA4.IREQUIRED_BRANCH(1) = 7;
   EXPECT_EQ(count(drawn(1), BLUE_PX, 47, 28.3f, 53, 29.6f), 0);

@@ -54,3 +54,17 @@ TEST_F(BranchHeads, NozzlesAndOrificesKeepTheirOwnValue) {
   EXPECT_FLOAT_EQ(head(2, 2), 3.0f);
   EXPECT_EQ(head(2, 3), 0.0f);
 }
+
+TEST_F(BranchHeads, ALeadingControlValvePassesTheSumOn) {
+  // Its panel sets a control valve's head to 0: the next element takes it.
+  add_branch(1, 2, {KIND_CONTROL_VALVE, KIND_PIPE});
+  head(1, 1) = 2.0f;
+  head(1, 2) = 3.0f;
+  // A control valve alone keeps it: there is nowhere else.
+  add_branch(2, 3, {KIND_CONTROL_VALVE});
+  head(2, 1) = 2.0f;
+  COLLECT_HEADS();
+  EXPECT_EQ(head(1, 1), 0.0f);
+  EXPECT_FLOAT_EQ(head(1, 2), 5.0f);
+  EXPECT_FLOAT_EQ(head(2, 1), 2.0f);
+}

@@ -121,6 +121,27 @@ TEST_F(Dispatch, OneWheelNotchZoomsByTheFourthRootOfTwo) {
   expect_view(0, 0, 100, 50);
 }
 
+TEST_F(Dispatch, TouchpadStepsAddUpToWholeNotches) {
+  gui_test::Window w = main_window();
+  for (int i = 0; i < 7; ++i) w.wheel(15);
+  expect_view(0, 0, 100, 50);
+  w.wheel(15);  // 8 x 15 = 120: one notch in, by 1.1892071
+  expect_view(7.95518f, 3.97759f, 92.04482f, 46.02241f);
+  // A turn of direction forgets the steps gathered the other way.
+  for (int i = 0; i < 7; ++i) w.wheel(15);
+  for (int i = 0; i < 7; ++i) w.wheel(-15);
+  w.wheel(15);
+  expect_view(7.95518f, 3.97759f, 92.04482f, 46.02241f);
+  // 100 + 100: one notch out (back to the start), the 80 left over waits for 40 more.
+  w.wheel(-100);
+  w.wheel(-100);
+  expect_view(0, 0, 100, 50);
+  w.wheel(-39);
+  expect_view(0, 0, 100, 50);
+  w.wheel(-1);
+  expect_view(-9.460355f, -4.730178f, 109.460355f, 54.730178f);
+}
+
 TEST_F(Dispatch, MiddleClickRecentresResetsAndAutoscales) {
   // Pixel (150, 19) is the point (75, 40): the 100 x 50 view centred there.
   click(M::MIDDLE_DOWN, M::MIDDLE_UP, 150, 19);
@@ -369,6 +390,16 @@ TEST_F(Dispatch, DragsAndReleasesGoToTheMoveTools) {
   gui_test::mouse(1, M::MOVE, 30, 30);
   gui_test::mouse(1, M::LEFT_UP, 30, 30);
   EXPECT_EQ(g_calls, (std::vector<Call>{{"JOINT_MOVE", '!', 0}, {"FIX_JOINT", ' ', 0}}));
+}
+
+TEST_F(Dispatch, ALostReleaseEndsTheDragAtTheNextEvent) {
+  DRAWING_TOOLS.IJUNC_MOV = 1;
+  MOUSE_STATUS.ILEFT = 1;  // the release went to another window
+  MOUSE_STATUS.IRIGHT = 1;
+  gui_test::mouse(1, M::MOVE, 30, 30);
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"JUNCTION_MOVE", '!', 0}}));
+  EXPECT_EQ(MOUSE_STATUS.ILEFT, 0);
+  EXPECT_EQ(MOUSE_STATUS.IRIGHT, 0);
 }
 
 TEST_F(Dispatch, ElementStripClickSelectsTheSlotUnderTheCursor) {

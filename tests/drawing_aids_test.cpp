@@ -240,3 +240,17 @@ TEST_F(Grid, ExtentNoIntCanCountDrawsNothing) {
   DRAW_GRID();
   EXPECT_TRUE(pixels_of(BLUE_PX).empty());
 }
+
+TEST_F(Grid, ZoomedFarOutDrawsNoDots) {
+  // 10,000 units across 70 pixels: 5 units are 0.035 pixels.
+  CANCEL();
+  SCALE2(35.0f / 10000.0f, 35.0f / 10000.0f);
+  DRAWING_TOOLS.IGRID_MODE = 1;
+  DRAW_GRID();
+  EXPECT_TRUE(pixels_of(BLUE_PX).empty());
+  // 5 units on 5 pixels still get their dots.
+  CANCEL();
+  SCALE2(0.5f, 0.5f);
+  DRAW_GRID();
+  EXPECT_FALSE(pixels_of(BLUE_PX).empty());
+}

@@ -103,6 +103,16 @@ TEST_F(ExchangeFile, WithoutValidResultsOrABoreTheNumbersAreZero) {
   EXPECT_FALSE(std::signbit(r3.velocity));
 }
 
+TEST_F(ExchangeFile, ABranchWithoutDensityIsTakenAsWater) {
+  // 2.5 kg/s at density 0: 2.5 / 1000 x 3600 = 9.0 m3/h, as the report takes it.
+  BRANCHES.BRANCH_DENS(3) = 0.0f;
+  PFDA7.Q0(2) = 2.5f;
+  PRINT_ALL_BRANCHES();
+  Record r3 = record(written(), 3);
+  EXPECT_FLOAT_EQ(r3.flow, 9.0f);
+  EXPECT_TRUE(std::isfinite(r3.velocity));
+}
+
 TEST_F(ExchangeFile, OnlyInInteractiveMode) {
   DRAWING_TOOLS.INTERACTIVE_MODE = 0;
   PRINT_ALL_BRANCHES();

@@ -23,8 +23,11 @@ class JunctionBranchEdit : public EditorToolTest {
     JUNCTIONS.SNAP_SIZE(1) = 1.0f;
   }
   // Expects one "Warning" with these two lines, answered with Ok.
-  static void expect_warning() {
-    gui_test::answer("Warning", [](gui_test::Window& w) { w.press("Ok"); });
+  static void expect_warning(const char* line1, const char* line2) {
+    gui_test::answer("Warning", [=](gui_test::Window& w) {
+      EXPECT_EQ(w.texts(), (std::vector<std::string>{line1, line2}));
+      w.press("Ok");
+    });
   }
   static void left_junction(float x, float y) {
     char ch = ' ';
@@ -105,7 +108,7 @@ TEST_F(JunctionBranchEdit, NewJunctionsSnapAndFollowOrtho) {
   left_junction(7.0f, 11.0f);  // dx = dy = 4: a tie goes vertical
   EXPECT_EQ(JUNCTIONS.JUNC(4).x, 3.0f);
   EXPECT_EQ(JUNCTIONS.JUNC(4).y, 11.0f);
-  EXPECT_EQ(WAS_CHANGED(), false);  // creating junctions counts no change
+  EXPECT_EQ(WAS_CHANGED(), true);  // a junction made is a change
 }
 
 TEST_F(JunctionBranchEdit, JunctionDeleteRefusesReferencedOnesAndKeepsIds) {
@@ -114,14 +117,17 @@ TEST_F(JunctionBranchEdit, JunctionDeleteRefusesReferencedOnesAndKeepsIds) {
   add_junction(3, 20.0f, 0.0f);
   JUNCTIONS.JUNC_REF = 4;
   add_branch(-1, 2, {3});  // hidden, still a reference
-  expect_warning();
+  expect_warning("Attempt to delete a", "referenced Junction node");
+  NO_CHANGES();
   float x = 0.2f, y = 0.0f;
   char del = '!';
   JUNCTION_EDIT(del, x, y);
   EXPECT_EQ(JUNCTIONS.NJUNCTION, 3);
+  EXPECT_FALSE(WAS_CHANGED());
   x = 20.0f;
   JUNCTION_EDIT(del, x, y);
   ASSERT_EQ(JUNCTIONS.NJUNCTION, 2);
+  EXPECT_TRUE(WAS_CHANGED());  // a junction removed is a change
   EXPECT_EQ(JUNCTIONS.JUNC(2).id, 2);
   x = 50.0f;  // nothing there: nothing happens
   JUNCTION_EDIT(del, x, y);
@@ -164,20 +170,20 @@ TEST_F(JunctionBranchEdit, RefusalsLeaveTheNetworkAlone) {
   branch_click(' ', 20.0f, 10.0f);
   // B to A duplicates A to B.
   branch_click(' ', 20.0f, 10.0f);
-  expect_warning();
+  expect_warning("Attempt to create", "duplicate branch");
   branch_click(' ', 10.0f, 10.0f);
   EXPECT_EQ(BRANCHES.NBRANCH, 1);
   EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
   // Zero length.
   branch_click(' ', 10.0f, 10.0f);
-  expect_warning();
+  expect_warning("Attempt to create", "zero length of branch");
   branch_click(' ', 10.1f, 10.0f);
   EXPECT_EQ(BRANCHES.NBRANCH, 1);
   EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
   // At the junction limit a click on empty space creates nothing at all.
   branch_click(' ', 10.0f, 10.0f);
   JUNCTIONS.IP1_NODES_MAX = JUNCTIONS.NJUNCTION;
-  expect_warning();
+  expect_warning("Attempt to exceed maximum", "number of Junctions");
   branch_click(' ', 40.0f, 40.0f);
   EXPECT_EQ(JUNCTIONS.NJUNCTION, 2);
   EXPECT_EQ(BRANCHES.NBRANCH, 1);
@@ -190,7 +196,7 @@ TEST_F(JunctionBranchEdit, BranchLimitRefusesTheThousandAndFirst) {
   JUNCTIONS.JUNC_REF = 3;
   BRANCHES.NBRANCH = MAX_BRANCHES;
   branch_click(' ', 0.0f, 0.0f);
-  expect_warning();
+  expect_warning("Attempt to exceed maximum", "number of Branches");
   branch_click(' ', 10.0f, 0.0f);
   EXPECT_EQ(BRANCHES.NBRANCH, MAX_BRANCHES);
   EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
@@ -223,6 +229,18 @@ TEST_F(JunctionBranchEdit, DeletingABranchMovesTheLaterOnesWithTheirElements) {
   EXPECT_EQ(BRANCHES.BRANCH_DIA(3), 0.0f);
   EXPECT_TRUE(BRANCHES_TEXT.BRANCH_NAMES(3).blank());
   EXPECT_EQ(BRANCHES.IDEACTIVATE(3), 0);
+}
+
+TEST_F(JunctionBranchEdit, BranchDeleteKeepsItsPrompt) {
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 20.0f, 0.0f);
+  add_branch(1, 2, {3});
+  DRAWING_TOOLS.IBRAN_DEL = 1;  // the menu flips it before the setter runs
+  BRANCH_DEL_MODE();
+  branch_click('!', 10.0f, 1.0f);
+  EXPECT_EQ(BRANCHES.NBRANCH, 0);
+  EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "Branch - Delete/select branch");
+  CLEAR_MODES();
 }
 
 TEST_F(JunctionBranchEdit, InTheIsometricViewNewJunctionsTakeTheCursorsPosition) {

@@ -39,7 +39,7 @@ class LibraryFolder : public ::testing::Test {
 TEST_F(LibraryFolder, MissingKeyOpensTheDialogAndStoresWhatIsTyped) {
   std::string typed = dir + "/lib/";
   gui_test::answer("Velmor Setup", [typed](gui_test::Window& w) {
-    EXPECT_EQ(w.field(1), "");  // an empty field
+    EXPECT_EQ(w.field(1), VELMOR_LIBRARY);  // the folder shipped with the program
     w.set_field(1, typed);
     w.press("OK");
   });
@@ -82,4 +82,20 @@ TEST_F(LibraryFolder, AFolderThatDoesNotExistIsAskedFor) {
   Text<256> stored;
   GET_INI(ini, "Velmor", "Librarylocation", stored);
   EXPECT_EQ(stored.trimmed(), dir + "/gone");
+}
+
+TEST_F(LibraryFolder, ABlankFolderKeepsTheBoxOpenAndSaysOneIsNeeded) {
+  std::string typed = dir + "/lib";
+  gui_test::answer("Velmor Setup", [typed](gui_test::Window& w) {
+    EXPECT_EQ(w.field(2), "");
+    w.set_field(1, "");
+    w.press("OK");
+    EXPECT_TRUE(w.is_open());
+    EXPECT_EQ(w.field(2), "A library folder is needed");
+    w.set_field(1, typed);
+    w.press("OK");
+    EXPECT_FALSE(w.is_open());
+  });
+  GET_PATHS();
+  EXPECT_EQ(NETWORKT.LIB_LOC.trimmed(), typed);
 }

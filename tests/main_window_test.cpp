@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "graphics/graphics.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
+#include "platform/gui.h"
 #include "platform/gui_script.h"
 #include "test_support.h"
 
@@ -41,6 +43,8 @@ const GeometryCase GEOMETRY[] = {
     {1024, 600, 1024, 600, 14, 0, 1015, 495, 0, 1.0f},
     // The old system release is 8 pixels lower: 600 - 8 - 20 - 91.
     {1024, 600, 1024, 600, 20, 1, 1013, 481, 0, 0.8f},
+    // A tiny work area: 100 - 8 - 2 = 90 and 80 - 16 - 91 = -27 are raised to the least region.
+    {640, 480, 100, 80, 16, 0, 200, 150, 0, 1.0f},
 };
 
 TEST(MainWindowSize, FollowsTheScreenTheWorkAreaAndTheFont) {
@@ -269,6 +273,68 @@ TEST_F(MainWindow, AboutBoxAndTitleAreReachedFromTheMenus) {
     });
     w.press_menu({"&Title"});
     EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Cooling ring");
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, AcceleratorsWinOverTheAccessKeysOfTheMenuBar) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    SCREEN_EXTENT(x1, y1, x2, y2);
+    const float width = x2 - x1;
+    // Alt+B is also the access key of "&Branch", Alt+P of "&Parameters".
+    w.key("Alt+B");
+    w.key("Alt+B");
+    SCREEN_EXTENT(x1, y1, x2, y2);
+    EXPECT_NEAR(x2 - x1, 2.0f * width, 1e-4f * width);  // twice by the square root of 2
+    w.key("Alt+P");
+    EXPECT_EQ(DRAWING_TOOLS.IPAN, 1);
+    EXPECT_TRUE(w.tool_down("Pan Picture|Autoscale"));
+    w.press_tool("Pan Picture|Autoscale");
+    // "&Tools" and "&Title" share Alt+T: the first, Tools, opens each time.
+    DESCRIPT.TITLE = "Kept";
+    w.key("Alt+T");
+    w.key("Alt+T");
+    w.key("Esc");
+    for (const std::string& c : gui_test::opened_captions()) EXPECT_NE(c, "Title");
+    EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Kept");
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, FileNewAsksToSaveAJunctionJustDrawn) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    w.press_menu({"&Junction", "&Create"});
+    gui_test::mouse(1, gui_test::Mouse::LEFT_DOWN, 100, 100);
+    gui_test::mouse(1, gui_test::Mouse::LEFT_UP, 100, 100);
+    ASSERT_EQ(JUNCTIONS.NJUNCTION, 1);
+    bool asked = false;
+    gui_test::answer("Open new file", [&asked](gui_test::Window& q) {
+      asked = true;
+      q.press("Cancel");
+    });
+    w.press_menu({"&File", "&New"});
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(JUNCTIONS.NJUNCTION, 1);  // kept
+    EXPECT_TRUE(w.is_open());
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, TheWholeWindowFitsTheWorkArea) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    gui::work_area(left, top, right, bottom);
+    // (The offscreen screen, 800 pixels across, is narrower than the status
+    // line's fields: only the height is fitted here.)
+    const gui_test::Image im = w.grab();
+    EXPECT_LE(im.height, bottom - top);
+    EXPECT_LE(SCREEN_SIZING.XRES + 16, right - left);
+    // The region takes what the menu bar, toolbar and status line leave.
+    EXPECT_GT(SCREEN_SIZING.YRES, (bottom - top) / 2);
     answer_exit("No");
     w.close();
   });

@@ -148,5 +148,5 @@ TEST(EmptyNetwork, EditorDefaults) {
   EXPECT_EQ(PIPE_ROUGH.NDEFAULT, 0);
   EXPECT_EQ(NO_MORE.INOMORE, 0);
   EXPECT_TRUE(ALLOW_CALLBACK.OK_CALL);
-  EXPECT_EQ(ZOOM_FACTOR_DATA.ZF_SET, 1.414f);
+  EXPECT_EQ(ZOOM_FACTOR_DATA.ZF_SET, 1.4142135f);  // the toolbar's step, as after every wheel turn
 }

@@ -101,10 +101,11 @@ TEST_F(OptionDialogs, TolerancesInPercentAndDegrees) {
   PERMISSABLE_ERROR.TOLE = 2.0e-5f;
   PERMISSABLE_ERROR.TEMP_ERR_MAX = 0.01f;
   gui_test::answer("Calculation tolerances", [](gui_test::Window& w) {
-    // 2e-5 as a fraction is 0.002 %, worked out in single precision and shown
-    // to 15 digits (python3: float32(float32(2e-5) * 100) = 0.00199999986216426).
-    EXPECT_EQ(w.field(1), "0.00199999986216426");
-    EXPECT_EQ(w.field(2), "0.00999999977648258");  // float32(0.01) widened
+    // 2e-5 as a fraction is 0.002 %, worked out in single precision
+    // (python3: float32(float32(2e-5) * 100) = 0.00199999986216426), shown
+    // to the 6 decimal digits a single-precision value holds.
+    EXPECT_EQ(w.field(1), "0.002");
+    EXPECT_EQ(w.field(2), "0.01");  // float32(0.01) = 0.00999999977648258
     w.set_field(1, "0.5");
     w.set_field(2, "0.2");
     w.press("OK");
@@ -147,6 +148,28 @@ TEST_F(OptionDialogs, TolerancesRaisedToTheLeastAndKeptInRange) {
   SET_TOLERANCES();
   EXPECT_EQ(PERMISSABLE_ERROR.TOLE, 0.04f);
   EXPECT_EQ(PERMISSABLE_ERROR.TEMP_ERR_MAX, 15.0f);
+}
+
+TEST_F(OptionDialogs, TolerancesOkCountsAChangeOnlyForANewValue) {
+  PERMISSABLE_ERROR.TOLE = 1.0e-5f;
+  PERMISSABLE_ERROR.TEMP_ERR_MAX = 0.005f;
+  NO_CHANGES();
+  gui_test::answer("Calculation tolerances", [](gui_test::Window& w) {
+    EXPECT_EQ(w.field(1), "0.001");
+    EXPECT_EQ(w.field(2), "0.005");
+    w.press("OK");
+  });
+  SET_TOLERANCES();
+  EXPECT_EQ(PERMISSABLE_ERROR.TOLE, 1.0e-5f);
+  EXPECT_EQ(PERMISSABLE_ERROR.TEMP_ERR_MAX, 0.005f);
+  EXPECT_FALSE(WAS_CHANGED());
+  gui_test::answer("Calculation tolerances", [](gui_test::Window& w) {
+    w.set_field(1, "0.002");
+    w.press("OK");
+  });
+  SET_TOLERANCES();
+  EXPECT_EQ(PERMISSABLE_ERROR.TOLE, 2.0e-5f);
+  EXPECT_EQ(DRAWING_TOOLS.NSAVES, 1);
 }
 
 TEST_F(OptionDialogs, DefaultButtonFillsTheFieldsAndStaysOpen) {

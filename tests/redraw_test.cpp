@@ -254,6 +254,45 @@ TEST_F(Redraw, LegendsFromTheBottomUp) {
                       0.2f, 30, 4));
 }
 
+TEST_F(Redraw, PressureLegendsFollowTheUnitOfTheValues) {
+  // The values are in kPa when IPASCAL is set, else in bar, whatever IBAR.
+  using T = DRAWING_TOOLS_BLOCK;
+  struct Case {
+    int T::*legend;
+    int bar, pascal;
+    const char* text;
+  } cases[] = {
+      {&T::IJUNC_PRES, 0, 0, "Pressure (bar gauge)"},   {&T::IJUNC_PRES, 1, 1, "Pressure (kPa gauge)"},
+      {&T::IJUNC_PRES, 0, 1, "Pressure (kPa gauge)"},   {&T::IJUNC_PRES_ABS, 0, 0, "Pressure (bar abs)"},
+      {&T::IJUNC_PRES_ABS, 0, 1, "Pressure (kPa abs)"}, {&T::IREFPR_NUM, 0, 0, "Reference Pressure (bar)"},
+      {&T::IREFPR_NUM, 0, 1, "Reference Pressure (kPa)"},
+  };
+  const float y0 = H2 / 2;
+  for (const Case& c : cases) {
+    NEW_SYSTEM1();
+    quiet();
+    PFDAT.ICAL = 1;
+    DRAWING_TOOLS.*c.legend = 1;
+    DRAWING_TOOLS.IBAR = c.bar;
+    DRAWING_TOOLS.IPASCAL = c.pascal;
+    const auto im = redrawn();
+    const auto expected = picture_of([&] { PLOT_TEXT(c.text, XW, y0, W2, H2, 0); }, IRED());
+    EXPECT_TRUE(same_in(im, expected, 0.3f, 0.2f, 30, 4)) << c.text << " bar " << c.bar << " pascal " << c.pascal;
+    EXPECT_GT(count(expected, RED_PX, 0.3f, 0.2f, 30, 4), 20);
+  }
+}
+
+TEST_F(Redraw, JunctionIdsOfFourDigits) {
+  add_junction(1234, 20, 30);
+  add_junction(2, 80, 30);
+  add_branch(1234, 2, {KIND_PIPE});
+  DRAWING_TOOLS.IJUNC_NUM = 1;
+  const auto im = redrawn();
+  const auto number = picture_of([] { PLOT_TEXT("1234", 20.6f, 30.6f, W1, H1, 0); }, IRED());
+  EXPECT_TRUE(same_in(im, number, 20.5f, 30.5f, 24.0f, 31.5f));
+  EXPECT_GT(count(number, RED_PX, 22.0f, 30.5f, 24.0f, 31.5f), 10);  // the third and fourth digits
+}
+
 TEST_F(Redraw, JunctionNumbersUprightBranchLabelsSheared) {
   // Junction 1 at (20, 30) numbered at (20.6, 30.6); the diameter of the
   // one-pipe branch below the middle (50, 30 - 1.2 H1), sheared.

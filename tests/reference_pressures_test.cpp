@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "editor_tool_test_support.h"
@@ -120,16 +121,33 @@ TEST_F(ReferencePressures, CancelChangesNothingAndRemoveAllEmptiesTheTable) {
 
 TEST_F(ReferencePressures, ValidResultsShiftWithTheNewReference) {
   add_reference(3, 1.0f, 0.0f);
-  set_results({1.0f, 0.8f, 0.5f, 2.0f, 1.9f});
+  set_results({1.0f, 1.4f, 0.8f, 2.0f, 1.9f});
+  // The new reference at 7, where 1.4 was computed: 3.0 - 1.4 added across
+  // the first system only, without a new analysis.
   answer("3.0", nullptr, "Ok");
-  click(0.0f, 0.0f);
-  // 3.0 - 1.0 added across the first system only, without a new analysis.
-  EXPECT_FLOAT_EQ(computed(3), 3.0f);
-  EXPECT_FLOAT_EQ(computed(7), 2.8f);
-  EXPECT_FLOAT_EQ(computed(8), 2.5f);
+  click(20.0f, 0.0f);
+  EXPECT_EQ(PFDA3.IDRNOL(1), 7);
+  EXPECT_FLOAT_EQ(computed(3), 2.6f);
+  EXPECT_FLOAT_EQ(computed(7), 3.0f);
+  EXPECT_FLOAT_EQ(computed(8), 2.4f);
   EXPECT_FLOAT_EQ(computed(11), 2.0f);
   EXPECT_FLOAT_EQ(computed(12), 1.9f);
   EXPECT_EQ(PFDAT.ICAL, 1);
+}
+
+TEST_F(ReferencePressures, AFullTableWarnsAndKeepsItsEntries) {
+  for (int k = 1; k <= 1000; ++k) add_reference(3, 1.0f, 0.0f);
+  std::vector<std::string> lines;
+  answer("2.0", nullptr, "Ok");
+  gui_test::answer("Warning", [&](gui_test::Window& w) {
+    lines = w.texts();
+    w.press("Ok");
+  });
+  click(0.0f, 40.0f);  // system 11-12 has no entry
+  EXPECT_EQ(lines, (std::vector<std::string>{"Attempt to exceed maximum", "number of Reference pressures"}));
+  EXPECT_EQ(PFDAT.NREFPR, 1000);
+  EXPECT_EQ(PFDA3.IDRNOL(1000), 3);
+  EXPECT_FALSE(WAS_CHANGED());
 }
 
 TEST_F(ReferencePressures, RenumberingKeepsEveryReferenceOnItsJunction) {
@@ -154,8 +172,35 @@ TEST_F(ReferencePressures, RenumberingKeepsEveryReferenceOnItsJunction) {
   // The results stay with their junctions.
   EXPECT_FLOAT_EQ(computed(2), 0.8f);
   EXPECT_FLOAT_EQ(computed(4), 2.0f);
-  EXPECT_FALSE(WAS_CHANGED());
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_TRUE(WAS_CHANGED());
   CONTROLLERS.NCONT_DEF = 0;
+  // Numbered 1..n already: nothing to count.
+  NO_CHANGES();
+  JUNCTION_RENUMBER();
+  EXPECT_FALSE(WAS_CHANGED());
+}
+
+TEST_F(ReferencePressures, RenumberingMapsEveryIdFromItsOldValue) {
+  // Ids 3, 1, 2 in table order: 3 -> 1, 1 -> 2, 2 -> 3. Mapping in place one
+  // id after the other would take 1 on to 2 and then to 3.
+  NEW_SYSTEM1();
+  PFDAT.NREFPR = 0;
+  add_junction(3, 0.0f, 0.0f);
+  add_junction(1, 20.0f, 0.0f);
+  add_junction(2, 40.0f, 0.0f);
+  add_branch(3, 1, {3});
+  add_branch(1, 2, {3});
+  add_reference(2, 1.0f, 0.0f);
+  NO_CHANGES();
+  JUNCTION_RENUMBER();
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(JUNCTIONS.JUNC(j).id, j);
+  EXPECT_EQ(BRANCHES.ISTART(1), 1);
+  EXPECT_EQ(BRANCHES.IEND(1), 2);
+  EXPECT_EQ(BRANCHES.ISTART(2), 2);
+  EXPECT_EQ(BRANCHES.IEND(2), 3);
+  EXPECT_EQ(PFDA3.IDRNOL(1), 3);
+  EXPECT_TRUE(WAS_CHANGED());
 }
 
 TEST_F(ReferencePressures, DeleteUnusedKeepsJunctionsOfHiddenBranches) {
@@ -167,4 +212,10 @@ TEST_F(ReferencePressures, DeleteUnusedKeepsJunctionsOfHiddenBranches) {
   ASSERT_EQ(JUNCTIONS.NJUNCTION, 7);
   EXPECT_EQ(JUNCTIONS.JUNC(6).id, 20);
   EXPECT_EQ(JUNCTIONS.JUNC(7).id, 21);
+  EXPECT_TRUE(WAS_CHANGED());
+  // Nothing left to remove: no change.
+  NO_CHANGES();
+  DELETE_UNUSED();
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 7);
+  EXPECT_FALSE(WAS_CHANGED());
 }

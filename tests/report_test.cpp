@@ -321,6 +321,45 @@ TEST_F(Report, ZeroDensityIsReplacedAndReported) {
   EXPECT_TRUE(on_paper);
 }
 
+TEST_F(Report, ABranchWithoutElementsCarriesItsOwnFluid) {
+  // Branch 2 has no elements: its slot would be branch 3's first, whose
+  // density is 0. Its rows take its own 998 kg/m3 and 1.5 cSt: no density
+  // error names it.
+  new_network();
+  add_junction(3, 20.0f, 0.0f);
+  add_junction(4, 30.0f, 0.0f);
+  add_branch(1, 2, {KIND_PIPE});
+  add_branch(2, 3, {});
+  add_branch(3, 4, {KIND_PIPE});
+  fluid(1, 2);
+  ELEMENTS.ELEM_DENS(2) = 0.0f;
+  BRANCHES.BRANCH_DENS(2) = 998.0f;
+  BRANCHES.BRANCH_VISC(2) = 1.5f;
+  results(10.0f);
+  PFDAT.NNODE = 4;
+  for (int k = 3; k <= 4; ++k) {
+    PFDA4.NODMAP(k) = k;
+    PFDA7.PNODE(k) = 2.0f;
+  }
+  PFDA4.NBRANCH_REQUIRED = 3;
+  for (int k = 1; k <= 3; ++k) {
+    PFDA4.IREQUIRED_BRANCH(k) = k;
+    PFDA7.Q0(k) = 10.0f;
+  }
+  auto lines = print();
+  int errors = 0;
+  for (const std::string& l : lines) {
+    if (l.rfind(" Density error -> ", 0) != 0) continue;
+    std::istringstream in(l.substr(18));
+    float density = -1.0f;
+    int b = 0;
+    in >> density >> b;
+    EXPECT_EQ(b, 3) << l;
+    ++errors;
+  }
+  EXPECT_GT(errors, 0);  // branch 3's own rows still say so
+}
+
 TEST_F(Report, CancelledOrWithoutResultsWritesNoListFile) {
   gui_test::answer_printer_cancel();
   EXPECT_EQ(PRINT_DATA2(), 2);

@@ -35,7 +35,7 @@ TEST(TitleDialog, OkStoresCancelKeeps) {
   EXPECT_TRUE(gui_test::problems().empty());
 }
 
-TEST(FileNew, ForgetsTheFileAndKeepsTheTitle) {
+TEST(FileNew, AsksToSaveThenForgetsTheFileAndKeepsTheTitle) {
   gui_test::reset();
   NEW_SYSTEM1();
   add_junction(1, 0.0f, 0.0f);
@@ -46,7 +46,15 @@ TEST(FileNew, ForgetsTheFileAndKeepsTheTitle) {
   FILE_OPENED.STORE_FILE_SHORT = "A.VLM";
   OP_MODE.MODE_TEXT = "File read:/nets/a.vlm";
   CHANGED();
-  EXPECT_EQ(NEW_SYSTEM(), 1);  // no question, although there are changes
+  // Unsaved changes: the question of Open; Cancel keeps everything.
+  gui_test::answer("Open new file", [](gui_test::Window& w) { w.press("Cancel"); });
+  EXPECT_EQ(NEW_SYSTEM(), 2);
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 1);
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), "/nets/a.vlm");
+  EXPECT_TRUE(WAS_CHANGED());
+  gui_test::answer("Open new file", [](gui_test::Window& w) { w.press("No"); });
+  EXPECT_EQ(NEW_SYSTEM(), 1);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
   EXPECT_TRUE(FILE_TO_OPEN.STORE_FILE.blank());
   EXPECT_TRUE(FILE_OPENED.STORE_FILE_SHORT.blank());
   EXPECT_EQ(FILE_OPENED.BANNER.trimmed(), "Velmor V2.01  [Unnamed]");
@@ -56,5 +64,16 @@ TEST(FileNew, ForgetsTheFileAndKeepsTheTitle) {
   EXPECT_EQ(JUNCTIONS.SNAP_SIZE(1), 2.5f);
   EXPECT_EQ(DRAWING_TOOLS.ISNAP_MODE, 0);  // no snap grid on the new drawing
   EXPECT_FALSE(WAS_CHANGED());
+  EXPECT_TRUE(gui_test::problems().empty());
+}
+
+TEST(FileNew, WithoutChangesAsksNothing) {
+  gui_test::reset();
+  NEW_SYSTEM1();
+  add_junction(1, 0.0f, 0.0f);
+  NO_CHANGES();
+  EXPECT_EQ(NEW_SYSTEM(), 1);
+  EXPECT_EQ(JUNCTIONS.NJUNCTION, 0);
+  EXPECT_TRUE(gui_test::opened_captions().empty());
   EXPECT_TRUE(gui_test::problems().empty());
 }

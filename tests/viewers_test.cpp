@@ -109,11 +109,36 @@ TEST_F(Viewers, MissingFileIsSaidInTheBoxAndPrintsEmpty) {
   REVIEW();
   gui_test::answer_printer(folder + "/empty.pdf");
   EXPECT_EQ(IPRINTOUT(), 2);
-  EXPECT_TRUE(FILE_EXISTS(folder + "/plant.lis"));
-  EXPECT_EQ(read_whole_file(folder + "/plant.lis"), "");
+  EXPECT_FALSE(FILE_EXISTS(folder + "/plant.lis"));  // nothing is made
   auto sheets = printed_rows(folder + "/empty.pdf");
   ASSERT_EQ(sheets.size(), 1u);
   EXPECT_TRUE(sheets[0].empty());
+}
+
+TEST_F(Viewers, APageLongerThanTheSheetGoesOnOverTheNext) {
+  // 300 lines, no form feed. Row n lies at int(118 + 14 n x 1.5979) and is
+  // 14 x 1.5979 = 22.4 high: row 150 ends at 3495.4, row 151 would end at
+  // 3518.4, below the sheet's 3508.
+  const std::string list = folder + "/plant.lis";
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "Line " + std::to_string(i) + "\n";
+  write_whole_file(list, text);
+  PRINT_FILE.PRINT_FILE_NAME = list;
+  const std::string pdf = folder + "/long.pdf";
+  gui_test::answer_printer(pdf);
+  EXPECT_EQ(IPRINTOUT(), 2);
+  auto sheets = printed_rows(pdf);
+  ASSERT_EQ(sheets.size(), 2u);
+  int next = 1;
+  for (const auto& sheet : sheets) {
+    EXPECT_EQ(sheet.size(), 150u);
+    EXPECT_EQ(sheet.begin()->first, ROW1);
+    for (const auto& [y, s] : sheet) {
+      EXPECT_EQ(s, "Line " + std::to_string(next++));
+      EXPECT_LE(y + 22, 3508);
+    }
+  }
+  EXPECT_EQ(next, 301);
 }
 
 TEST_F(Viewers, PageRangesPrintTheirPagesOnly) {
