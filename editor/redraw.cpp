@@ -208,11 +208,14 @@ void DRAW2D() {
   int isys = 0, IBUILD = 1, nsys = 0;
   FIND_SYSTEM_NUMBER(1, isys, IBUILD, nsys);
 
-  // 7. Branches, shown progressively on a large network.
+  // 7. Branches, shown progressively on a large network; what meets each
+  // branch's ends looked up rather than searched for.
+  HOLD_BRANCH_ENDS(true);
   for (int I = 1; I <= BRANCHES.NBRANCH; ++I) {
     DRAW_BRANCH(I, blue, red, yellow);
     if (I % 10 == 0 && screen) gui::perform_graphics_update();
   }
+  HOLD_BRANCH_ENDS(false);
 
   // 8. Junctions and their labels.
   SET_SLANT(0.0f, 0.0f);

@@ -3,6 +3,7 @@
 // branch's ends (with the neighbour lists the tee losses read), the branch of
 // an element slot, the valve class of a kind, and 3-D positions for unplaced
 // ends and joints.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -77,12 +78,89 @@ void MEET_AT_END(int IBRANCH, int ROW, float DIA, int SIGNED_BRANCH, float& DIAM
   }
 }
 
+namespace {
+
+// While held: the branches that are not null with an end at each junction,
+// in ascending branch number, by junction id, as they were when the hold
+// began. The sweep of all branches for each one then becomes a lookup.
+bool ENDS_HELD = false;
+constexpr int END_SLOTS = 4096;  // a power of two above twice MAX_BRANCHES
+int END_ID[END_SLOTS];
+int END_FIRST[END_SLOTS];
+int END_LAST[END_SLOTS];
+bool END_USED[END_SLOTS];
+int END_BRANCH[2 * MAX_BRANCHES];
+int END_NEXT[2 * MAX_BRANCHES];
+
+unsigned end_hash(int junction) { return (static_cast<unsigned>(junction) * 2654435761u) & (END_SLOTS - 1); }
+
+// The first entry at JUNCTION, -1 for none.
+int first_end(int junction) {
+  for (unsigned s = end_hash(junction); END_USED[s]; s = (s + 1) & (END_SLOTS - 1))
+    if (END_ID[s] == junction) return END_FIRST[s];
+  return -1;
+}
+
+void index_ends() {
+  for (bool& u : END_USED) u = false;
+  int n = 0;
+  auto add = [&n](int junction, int i) {
+    unsigned s = end_hash(junction);
+    while (END_USED[s] && END_ID[s] != junction) s = (s + 1) & (END_SLOTS - 1);
+    if (!END_USED[s]) {
+      END_USED[s] = true;
+      END_ID[s] = junction;
+      END_FIRST[s] = -1;
+      END_LAST[s] = -1;
+    }
+    END_BRANCH[n] = i;
+    END_NEXT[n] = -1;
+    if (END_LAST[s] < 0)
+      END_FIRST[s] = n;
+    else
+      END_NEXT[END_LAST[s]] = n;
+    END_LAST[s] = n;
+    ++n;
+  };
+  const int nbranch = std::min(BRANCHES.NBRANCH, MAX_BRANCHES);
+  for (int i = 1; i <= nbranch; ++i) {
+    if (IS_NULL_BRANCH(i)) continue;
+    const int s = std::abs(BRANCHES.ISTART(i));
+    const int e = std::abs(BRANCHES.IEND(i));
+    add(s, i);
+    if (e != s) add(e, i);  // a branch counts once at a junction
+  }
+}
+
+}  // namespace
+
+void HOLD_BRANCH_ENDS(bool on) {
+  ENDS_HELD = on;
+  if (on) index_ends();
+}
+
 void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
                           int& ICOUNT_END) {
   CLEAR_DIA_CHANGE(IBRANCH, DIAM_AT_START, ICOUNT_START, DIAM_AT_END, ICOUNT_END);
   if (IS_NULL_BRANCH(IBRANCH)) return;
   int i1 = std::abs(BRANCHES.ISTART(IBRANCH));
   int i2 = std::abs(BRANCHES.IEND(IBRANCH));
+  if (ENDS_HELD) {
+    // The branches in the order of the sweep below, each end as it meets.
+    for (int row = 1; row <= 2; ++row) {
+      const int junction = row == 1 ? i1 : i2;
+      float& diam = row == 1 ? DIAM_AT_START : DIAM_AT_END;
+      int& count = row == 1 ? ICOUNT_START : ICOUNT_END;
+      for (int a = first_end(junction); a >= 0; a = END_NEXT[a]) {
+        const int i = END_BRANCH[a];
+        if (i == IBRANCH) continue;
+        const float d = BRANCHES.BRANCH_DIA(i);
+        if (std::abs(BRANCHES.ISTART(i)) == junction) MEET_AT_END(IBRANCH, row, d, -i, diam, count);
+        if (std::abs(BRANCHES.IEND(i)) == junction) MEET_AT_END(IBRANCH, row, d, i, diam, count);
+      }
+    }
+    return;
+  }
   for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
     if (i == IBRANCH || IS_NULL_BRANCH(i)) continue;
     int s = std::abs(BRANCHES.ISTART(i));

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -190,18 +189,33 @@ int READ_LINE(int unit, std::string& line) {
   return 0;
 }
 
+// A record goes through the stream in pieces of up to this many words, its
+// frames with the first and last: a call a word cost more than the rest of
+// reading or writing a network.
+constexpr int RECORD_PIECE = 256;
+
 int WRITE_RECORD(int unit, const int32_t* words, int n) {
   Channel* c = open_unit(unit, Kind::RECORDS);
   if (!c || n < 0) return 1;
-  unsigned char frame[4];
-  put_le32(frame, static_cast<uint32_t>(n) * 4u);
-  bool ok = std::fwrite(frame, 1, 4, c->f) == 4;
-  for (int i = 0; ok && i < n; ++i) {
-    unsigned char b[4];
-    put_le32(b, static_cast<uint32_t>(words[i]));
-    ok = std::fwrite(b, 1, 4, c->f) == 4;
+  const uint32_t len = static_cast<uint32_t>(n) * 4u;
+  unsigned char piece[4 * (RECORD_PIECE + 2)];
+  std::size_t at = 0;
+  put_le32(piece, len);
+  at = 4;
+  bool ok = true;
+  for (int i = 0; ok && i < n; i += RECORD_PIECE) {
+    const int m = std::min(RECORD_PIECE, n - i);
+    for (int l = 0; l < m; ++l, at += 4) put_le32(piece + at, static_cast<uint32_t>(words[i + l]));
+    if (i + m < n) {
+      ok = std::fwrite(piece, 1, at, c->f) == at;
+      at = 0;
+    }
   }
-  ok = ok && std::fwrite(frame, 1, 4, c->f) == 4;
+  if (ok) {
+    put_le32(piece + at, len);
+    at += 4;
+    ok = std::fwrite(piece, 1, at, c->f) == at;
+  }
   if (!ok) {
     c->failed = true;
     return 6;
@@ -218,12 +232,17 @@ int READ_RECORD(int unit, int32_t* words, int n) {
   if (got < 4) return 2;
   uint32_t len = get_le32(frame);
   if (len % 4 != 0 || len < static_cast<uint32_t>(n) * 4u) return 2;
-  for (int i = 0; i < n; ++i) {
-    unsigned char b[4];
-    if (std::fread(b, 1, 4, c->f) != 4) return 2;
-    words[i] = static_cast<int32_t>(get_le32(b));
+  const uint32_t rest = len - static_cast<uint32_t>(n) * 4u;
+  unsigned char piece[4 * (RECORD_PIECE + 1)];
+  for (int i = 0; i < n; i += RECORD_PIECE) {
+    const int m = std::min(RECORD_PIECE, n - i);
+    // The closing frame with the last piece when nothing lies between them.
+    const bool with_frame = i + m == n && rest == 0;
+    const std::size_t want = 4u * (m + (with_frame ? 1 : 0));
+    if (std::fread(piece, 1, want, c->f) != want) return 2;
+    for (int l = 0; l < m; ++l) words[i + l] = static_cast<int32_t>(get_le32(piece + 4 * l));
+    if (with_frame) return get_le32(piece + 4 * m) == len ? 0 : 2;
   }
-  uint32_t rest = len - static_cast<uint32_t>(n) * 4u;
   if (rest && std::fseek(c->f, static_cast<long>(rest), SEEK_CUR) != 0) return 2;
   if (std::fread(frame, 1, 4, c->f) != 4 || get_le32(frame) != len) return 2;
   return 0;

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "platform/gui_internal.h"
@@ -36,6 +37,8 @@ class RegionWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    finish_drawing(*r_);
+    r_->update_pending = false;
     QPainter p(this);
     p.drawImage(0, 0, r_->image);
   }
@@ -85,8 +88,12 @@ class RegionWidget : public QWidget {
 // The region the drawing goes to, when the current object is a region.
 Region* current_region() { return find_region(registry().current_object); }
 
+// One request a paint: the widget repaints the whole region anyway.
 void shown(Region* r) {
-  if (r->widget) r->widget->update();
+  if (r->widget && !r->update_pending) {
+    r->widget->update();
+    r->update_pending = true;
+  }
 }
 
 // Runs f with a painter on the current object set up for the pen's mode.
@@ -102,17 +109,28 @@ void paint(F f) {
   }
   Region* r = current_region();
   if (!r) return;
-  QPainter p(&r->image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  if (xor_mode()) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  if (!r->painter) {
+    r->painter = std::make_unique<QPainter>(&r->image);
+    r->painter->setRenderHint(QPainter::Antialiasing, false);
+  }
+  QPainter& p = *r->painter;
+  p.setCompositionMode(xor_mode() ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
   f(p);
-  p.end();
   shown(r);
 }
 
-QPen line_pen(int colour) {
-  int w = registry().pen.width;
-  QPen pen(QColor::fromRgb(opaque(colour)), w <= 1 ? 0 : w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+// The pen of the last line, kept: most lines of a drawing share one.
+const QPen& line_pen(int colour) {
+  static QPen pen;
+  static QRgb last_rgb = 0;
+  static int last_width = -1;
+  const int w = registry().pen.width;
+  const QRgb rgb = opaque(colour);
+  if (rgb != last_rgb || w != last_width) {
+    pen = QPen(QColor::fromRgb(rgb), w <= 1 ? 0 : w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    last_rgb = rgb;
+    last_width = w;
+  }
   return pen;
 }
 
@@ -123,6 +141,8 @@ std::map<int, QPolygon>& polygons() {
 int next_polygon = 0;
 
 }  // namespace
+
+void finish_drawing(Region& r) { r.painter.reset(); }
 
 // --- Regions of the windows ----------------------------------------------------------
 
@@ -197,7 +217,13 @@ void set_device_pixel(int x, int y, int colour) {
   Region* r = current_region();
   if (!r || !r->image.rect().contains(x, y)) return;
   QRgb c = opaque(colour);
-  if (xor_mode()) c = (r->image.pixel(x, y) ^ c) | 0xFF000000u;
+  if (!xor_mode()) {
+    // The one pixel, through the painter the lines around it use.
+    paint([&](QPainter& p) { p.fillRect(x, y, 1, 1, QColor::fromRgb(c)); });
+    return;
+  }
+  finish_drawing(*r);
+  c = (r->image.pixel(x, y) ^ c) | 0xFF000000u;
   r->image.setPixel(x, y, c);
   shown(r);
 }
@@ -205,6 +231,7 @@ void set_device_pixel(int x, int y, int colour) {
 int get_device_pixel(int x, int y) {
   Region* r = current_region();
   if (!r || !r->image.rect().contains(x, y)) return 0;
+  finish_drawing(*r);
   return rgb_of(QColor::fromRgb(r->image.pixel(x, y)));
 }
 
@@ -254,6 +281,7 @@ void fill_polygon(int handle, int colour, int& error) {
     // Inside and edge together, each pixel once: drawn as a mask, then XORed.
     QRect box = poly.boundingRect().adjusted(-1, -1, 1, 1).intersected(r->image.rect());
     if (box.isEmpty()) return;
+    finish_drawing(*r);
     QImage mask(box.size(), QImage::Format_RGB32);
     mask.fill(0xFF000000u);
     {
@@ -294,14 +322,21 @@ void set_line_width(int pixels) {
 
 void clear_screen() {
   if (Region* r = current_region(); r && !printer_painter(registry().current_object)) {
+    finish_drawing(*r);
     r->image.fill(0xFFFFFFFFu);
     shown(r);
   }
 }
 
+// A drawing in progress shown as it stands, at most once a frame: a repaint
+// copies the whole region, which costs more than the drawing between two.
 void perform_graphics_update() {
+  static std::chrono::steady_clock::time_point last;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last < std::chrono::milliseconds(16)) return;
+  last = now;
   for (auto& r : registry().regions)
-    if (r->widget) r->widget->repaint();
+    if (r->widget && r->update_pending) r->widget->repaint();
 }
 
 void set_text_attribute(int font, double size, double rotation, double /*slant*/) {
@@ -321,6 +356,7 @@ void draw_text(std::string_view text, int x, int y, int colour) {
     p.translate(x, y);
     p.rotate(-pen.rotation);  // counter-clockwise on a y-down page
     p.drawText(0, QFontMetrics(f).ascent(), latin1(text));
+    p.resetTransform();
   });
 }
 
@@ -331,6 +367,7 @@ int export_jpeg(std::string_view path, double quality) {
   if (!r) return 0;
   QImageWriter writer(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))), "jpeg");
   writer.setQuality(std::clamp(static_cast<int>(quality * 100 + 0.5), 0, 100));
+  finish_drawing(*r);
   return writer.write(r->image) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -194,6 +195,11 @@ struct PendingAnswer {
 struct Region {
   int handle = 0;
   QImage image;
+  // The painter left open on the image between drawing calls (opening one
+  // costs more than drawing a line); finish_drawing ends it before the image
+  // is read, shown or written any other way.
+  std::unique_ptr<QPainter> painter;
+  bool update_pending = false;  // the widget was asked to repaint and has not yet
   QPointer<QWidget> widget;
   OpenWindow* win = nullptr;  // while the region is registered
   WindowRef owner;
@@ -283,6 +289,9 @@ int next_handle();
 // regions' part in refresh and closing.
 QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent);
 Region* find_region(int handle);
+// Ends the painter left open on R's image, so that the image holds every
+// drawing call so far.
+void finish_drawing(Region& r);
 void regions_closing(OpenWindow* w);
 // Windows holding a region whose control variable is var and >= 0.
 std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const void* var);

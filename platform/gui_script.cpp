@@ -224,7 +224,9 @@ namespace gui_test {
 
 Image region_image(int handle) {
   gui::Region* r = gui::find_region(handle);
-  return r ? image_of(r->image) : Image{};
+  if (!r) return Image{};
+  gui::finish_drawing(*r);
+  return image_of(r->image);
 }
 
 Image read_picture(std::string_view file) {

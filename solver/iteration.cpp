@@ -37,10 +37,14 @@ int MEMBER_SIGN[MAX_MESHES * MAX_REQUIRED];
 
 void build_membership() {
   int n = 0;
+  // The mesh count checked once for the table; each list position's column
+  // is checked as it is taken.
+  array_check(PFDA6.ICON.name(), PFDAT.NMESH, 0, decltype(PFDA6.ICON)::ROWS + 1);
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     MEMBER_START[ii - 1] = n;
+    const int* icon = PFDA6.ICON.column(ii);
     for (int m = 1; m <= PFDAT.NMESH; ++m) {
-      int s = PFDA6.ICON(m, ii);
+      int s = icon[m - 1];
       if (s == 0) continue;
       MEMBER_MESH[n] = m;
       MEMBER_SIGN[n] = s;
@@ -305,10 +309,13 @@ void assemble(int nmesh) {
 }
 
 void branch_flows_from_meshes() {
+  // The meshes of the lists are 1..NMESH, checked against QM once.
+  array_check(PFDA7.QM.name(), PFDAT.NMESH, 0, decltype(PFDA7.QM)::SIZE + 1);
+  const float* qm = PFDA7.QM.data();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = 0.0f;
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-      q += static_cast<float>(MEMBER_SIGN[a]) * PFDA7.QM(MEMBER_MESH[a]);
+      q += static_cast<float>(MEMBER_SIGN[a]) * qm[MEMBER_MESH[a] - 1];
     PFDA7.Q0(ii) = q;
   }
 }
@@ -373,13 +380,20 @@ void STRTFL(int& ISTAT) {
   // 2. Start flows: one volume flow round every mesh, scaled down until no
   // branch runs faster than 2 m/s.
   float qq0 = 1.0f;
+  const int nmesh = PFDAT.NMESH;
+  array_check(PFDA6.ICON.name(), nmesh, 0, decltype(PFDA6.ICON)::ROWS + 1);
   for (int pass = 1; pass <= MAX_START_PASSES; ++pass) {
     float vmax = 1e-4f;
     for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
       int b = PFDA4.IREQUIRED_BRANCH(ii);
+      const int* icon = PFDA6.ICON.column(ii);
+      const float rho = BRANCHES.BRANCH_DENS(b);
+      // A mesh without the branch adds a zero, which leaves the sum as it is
+      // (it never is -0); only a density beyond the reals makes it a NaN.
+      const bool finite = std::isfinite(rho);
       float q = 0.0f;
-      for (int m = 1; m <= PFDAT.NMESH; ++m)
-        q += static_cast<float>(PFDA6.ICON(m, ii)) * BRANCHES.BRANCH_DENS(b) * qq0;
+      for (int m = 1; m <= nmesh; ++m)
+        if (icon[m - 1] != 0 || !finite) q += static_cast<float>(icon[m - 1]) * rho * qq0;
       PFDA7.Q0(ii) = q;
       float d = BRANCHES.BRANCH_DIA(b) / 1000.0f;
       float v = 4.0f * q / (BRANCHES.BRANCH_DENS(b) * PI * d * d);

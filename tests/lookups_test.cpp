@@ -1,6 +1,8 @@
 // The change counter, junction lookups, branch end points and neighbours.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editor/editor.h"
 #include "model/model.h"
 #include "network_builder.h"
@@ -89,4 +91,45 @@ TEST(Neighbours, CountsListsAndLastDiameter) {
   EXPECT_EQ(TEE_DATA.IBR_LIST_END(1, 6), 6);
   EXPECT_EQ(TEE_DATA.IBR_LIST_END(2, 6), 0);
   EXPECT_EQ(TEE_DATA.IBR_LIST_START(1, 6), -6);
+}
+
+// While the branch ends are held, every branch gets the answer of the sweep:
+// junctions met by one to five ends, a branch from a junction to itself,
+// parallel branches, a hidden branch (negative start), a null branch (a
+// zero-length pipe) and a branch without elements.
+TEST(Neighbours, HeldEndsGiveTheSweepsAnswers) {
+  NEW_SYSTEM1();
+  const int ends[][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 3}, {3, 3}, {-4, 1}, {2, 4}, {4, 5},
+                         {5, 1}, {5, 2}, {2, 5}, {6, 5}, {6, 2}, {3, 6}, {4, 6}, {7, 1}};
+  for (const auto& e : ends) add_branch(e[0], e[1], {3}, 50.0f + 10.0f * static_cast<float>(BRANCHES.NBRANCH));
+  ELEMENTS.EL_DATA(2, IGET_JPOS(8, 1)) = 0.0f;
+  add_branch(2, 3, {}, 5.0f);
+  struct Answer {
+    float ds, de;
+    int cs, ce, lists[6];
+  };
+  auto answer = [](int b) {
+    Answer a{};
+    for (int k = 1; k <= 3; ++k) TEE_DATA.IBR_LIST_START(k, b) = TEE_DATA.IBR_LIST_END(k, b) = 77;
+    CHECK_FOR_DIA_CHANGE(b, a.ds, a.cs, a.de, a.ce);
+    for (int k = 1; k <= 3; ++k) {
+      a.lists[k - 1] = TEE_DATA.IBR_LIST_START(k, b);
+      a.lists[k + 2] = TEE_DATA.IBR_LIST_END(k, b);
+    }
+    return a;
+  };
+  std::vector<Answer> swept;
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) swept.push_back(answer(b));
+  HOLD_BRANCH_ENDS(true);
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
+    const Answer held = answer(b), &s = swept[b - 1];
+    EXPECT_EQ(held.ds, s.ds) << b;
+    EXPECT_EQ(held.de, s.de) << b;
+    EXPECT_EQ(held.cs, s.cs) << b;
+    EXPECT_EQ(held.ce, s.ce) << b;
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(held.lists[k], s.lists[k]) << b << " list " << k;
+  }
+  HOLD_BRANCH_ENDS(false);
+  // Junction 3 is met by four other branches, and by branch 5 at both its ends.
+  EXPECT_EQ(swept[1].ce, 5);
 }

@@ -1,15 +1,21 @@
 // velmor-bench: the whole analysis of a network at the program's capacities,
 // 1000 branches (pipes with bends, some valves, one centrifugal pump) with
-// 851 junctions and so 150 loops, on the offscreen platform.
+// 851 junctions and so 150 loops, on the offscreen platform; and on the same
+// network with its results the plan redraw, the file's open and save, and
+// the printed report with its list file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "editor/drawing.h"
 #include "editor/editor.h"
+#include "graphics/graphics.h"
 #include "model/model.h"
+#include "platform/gui.h"
 #include "platform/gui_script.h"
+#include "results/results.h"
 #include "solver/solver.h"
 
 namespace {
@@ -156,6 +162,87 @@ void BM_BranchLawsCapacityNetwork(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BranchLawsCapacityNetwork)->Unit(benchmark::kMicrosecond);
+
+// The capacity network with its results, for what comes after an analysis.
+bool analysed_capacity_network(benchmark::State& state) {
+  build_capacity_network();
+  ICALCULATE();
+  if (PFDAT.ICAL != 1) {
+    state.SkipWithError("the capacity network did not solve");
+    return false;
+  }
+  return true;
+}
+
+// Graph window 1 as the main window lays it out on a 1920 x 1080 screen
+// with a 40-pixel task bar, in a window left open; the view fitted to the
+// network as autoscale does.
+int open_plan_window() {
+  static int host = 0;
+  if (host < 0) return host;
+  const MAIN_WINDOW_GEOMETRY g = MAIN_WINDOW_SIZE(1920, 1080, 1920, 1040, gui::system_font_height(), 0);
+  gui::Window w;
+  w.caption("Network").leave_open(host);
+  SET_GRAPH_WINDOW_HOST(w);
+  PREPARE_GRAPH_WINDOW(1);
+  SET_NEW_LINE_REQ(-1);
+  const float mm_x = 100.0f, mm_y = mm_x * static_cast<float>(g.YRES) / static_cast<float>(g.XRES);
+  SET_WINDOWS_SIZE(g.XRES, g.YRES, mm_x, mm_y, 0);
+  GSLINI(900000, 0);
+  SELECT_GRAPH_WINDOW(1);
+  w.show();
+  return host;
+}
+
+// A full redraw of the plan view with junction and branch numbers, branch
+// diameters and junction pressures.
+void BM_RedrawCapacityNetwork(benchmark::State& state) {
+  if (!analysed_capacity_network(state)) return;
+  open_plan_window();
+  float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+  DRAW_EXTENTS(x1, x2, y1, y2);
+  CANCEL();
+  CENTR2(x1, x2, y1, y2, 0);
+  DRAWING_TOOLS.IDRAW_MODE = 0;
+  DRAWING_TOOLS.IJUNC_NUM = 1;
+  DRAWING_TOOLS.IBRANCH_NUM = 1;
+  DRAWING_TOOLS.IBRANCH_DIAM = 1;
+  DRAWING_TOOLS.IJUNC_PRES = 1;
+  for (auto _ : state) DRAW();
+}
+BENCHMARK(BM_RedrawCapacityNetwork)->Unit(benchmark::kMillisecond);
+
+// The network file with its results read and written back (without the
+// redraw after reading, measured above).
+void BM_OpenSaveCapacityNetwork(benchmark::State& state) {
+  if (!analysed_capacity_network(state)) return;
+  if (SAVE_NETWORK() != 0) {
+    state.SkipWithError("the capacity network could not be saved");
+    return;
+  }
+  NODRAW.I_NO_DRAW = 1;
+  for (auto _ : state) {
+    if (READ_NETWORK() != 0 || SAVE_NETWORK() != 0) {
+      state.SkipWithError("the capacity network file could not be read or written");
+      break;
+    }
+  }
+  NODRAW.I_NO_DRAW = 0;
+}
+BENCHMARK(BM_OpenSaveCapacityNetwork)->Unit(benchmark::kMillisecond);
+
+// The printed results report and its list file, the printer answered by a
+// PDF file.
+void BM_ReportCapacityNetwork(benchmark::State& state) {
+  if (!analysed_capacity_network(state)) return;
+  const std::string pdf =
+      (std::filesystem::temp_directory_path() / "velmor-bench" / "capacity-report.pdf").string();
+  for (auto _ : state) {
+    gui_test::answer_printer(pdf);
+    PRINT_DATA2();
+  }
+}
+BENCHMARK(BM_ReportCapacityNetwork)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
