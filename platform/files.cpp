@@ -442,13 +442,13 @@ int FILE_KEEP_COPY(const std::string& from, const std::string& to) {
   std::string linked = unique + "L";
   if (::link(from.c_str(), linked.c_str()) == 0) {
     ::close(fd);
+    int rc = std::rename(linked.c_str(), to.c_str()) == 0 ? 0 : error_code();
+    // A rename onto another name of the same file does nothing and succeeds
+    // (a concurrent save may have linked it already): the link name must go
+    // in every case. The unique name held it reserved until now.
+    ::unlink(linked.c_str());
     ::unlink(unique.c_str());
-    if (std::rename(linked.c_str(), to.c_str()) != 0) {
-      int rc = error_code();
-      ::unlink(linked.c_str());
-      return rc;
-    }
-    return 0;
+    return rc;
   }
   int in = ::open(from.c_str(), O_RDONLY);
   bool ok = in >= 0 && copy_into(in, fd) && ::fchmod(fd, mode_for_replacement(from)) == 0 && ::fsync(fd) == 0;
