@@ -20,9 +20,6 @@ GENERAL_HEAD_BLOCK GENERAL_HEAD;
 
 namespace {
 
-// Device codes of the screen windows divided by ten.
-constexpr int SCREEN_WINDOWS = 90000;
-
 // The smallest head that counts as measured, in single precision.
 constexpr float LEAST_HEAD = 0.01f;
 // Flows closer than this to the point before are the same flow.
@@ -97,9 +94,7 @@ HeadLossFit FIT_GENERAL_HEAD() {
 
 void REDRAW_GEN_HL() {
   const HeadLossFit f = FIT_GENERAL_HEAD();
-  int term = 0, baud = 0;
-  GETTRM(term, baud);
-  if (term / 10 == SCREEN_WINDOWS) GRAPHICS_SURFACE().clear_screen();
+  if (SCREEN_DEVICE_SELECTED()) GRAPHICS_SURFACE().clear_screen();
 
   // The points' box with room for the numbers on the left and below; the
   // fit replaces the view of the redraw before (CENTR2 adds to the view).

@@ -17,9 +17,6 @@ HYSTERESIS_TEXT_BLOCK HYSTERESIS_TEXT;
 
 namespace {
 
-// Device codes of the screen windows divided by ten.
-constexpr int SCREEN_WINDOWS = 90000;
-
 // The dialog's values, kept from one use to the next.
 double g_rm1 = 0.0, g_rm2 = 0.0, g_ro1 = 0.0, g_ro2 = 0.0, g_wght = 0.1, g_hyst = 1.0;
 int g_itp = 0, g_id = 0;
@@ -337,9 +334,7 @@ void GET_CONTROLLER(int ICONTROL, float& RX1, float& RY1, float& RX2, float& RY2
 void DRAW_CONTROLLER(int ICONTROL, int ICOL1, int ICOL2, int IIMODE) {
   const CONTROLLERS_BLOCK& C = CONTROLLERS;
   if (ICONTROL < 1 || ICONTROL > C.NCONT_DEF) return;
-  int term = 0, baud = 0;
-  GETTRM(term, baud);
-  const bool screen = term / 10 == SCREEN_WINDOWS;
+  const bool screen = SCREEN_DEVICE_SELECTED();
   const float W = visible_width();
   const float S = (screen ? 0.007f : 0.0085f) * W, S2 = (screen ? 0.014f : 0.017f) * W;
   const int ref = C.ICONT_REF(ICONTROL);

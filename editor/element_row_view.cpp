@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int SCREEN_WINDOWS = 90000;  // device codes of the screen windows / 10
 constexpr int SLOTS_SHOWN = 10;
 constexpr int CURRENT_SLOT = 8;  // the current element's place, away from the ends
 constexpr float NUMBER_WIDE = 0.975f, NUMBER_HIGH = 1.5f;
@@ -31,9 +30,7 @@ void DRAW1D() {
   const int ib = BRANCHES.ID_CURRENT;
   IDENTIFY_ELEMENT_BLOCK& R = IDENTIFY_ELEMENT;
   // 1. A clear screen window in paper millimetres.
-  int term = 0, baud = 0;
-  GETTRM(term, baud);
-  if (term / 10 == SCREEN_WINDOWS) {
+  if (SCREEN_DEVICE_SELECTED()) {
     XOROFF();
     GRAPHICS_SURFACE().clear_screen();
   }

@@ -7,22 +7,9 @@
 #include "graphics/graphics.h"
 #include "model/model.h"
 
-namespace {
-
-// Device codes of the screen windows divided by ten.
-constexpr int SCREEN_WINDOWS = 90000;
-
-bool on_screen() {
-  int term = 0, baud = 0;
-  GETTRM(term, baud);
-  return term / 10 == SCREEN_WINDOWS;
-}
-
-}  // namespace
-
 void DRAW3D() {
   // 1. A screen window is cleared; a printed page is not.
-  if (on_screen()) {
+  if (SCREEN_DEVICE_SELECTED()) {
     XOROFF();
     GRAPHICS_SURFACE().draw_line(0, 0, 10, 10, IWHITE());
     GRAPHICS_SURFACE().clear_screen();

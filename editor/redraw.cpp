@@ -14,15 +14,6 @@
 
 namespace {
 
-// Device codes of the screen windows divided by ten.
-constexpr int SCREEN_WINDOWS = 90000;
-
-bool on_screen() {
-  int term = 0, baud = 0;
-  GETTRM(term, baud);
-  return term / 10 == SCREEN_WINDOWS;
-}
-
 // Decimals of a pressure label: more for small values.
 int pressure_decimals(float p) {
   if (std::fabs(p) < 0.1f) return 4;
@@ -183,7 +174,7 @@ int editor::DRAW() {
 void DRAW2D() {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
   // 1. A screen window is cleared; a printed page is not.
-  const bool screen = on_screen();
+  const bool screen = SCREEN_DEVICE_SELECTED();
   if (screen) {
     XOROFF();
     GRAPHICS_SURFACE().draw_line(0, 0, 10, 10, IWHITE());

@@ -154,6 +154,9 @@ void GSLINI(int ITTRY, int IOPTI);
 void TAKE_DEVICE_ROW(int r);
 void GSLEND(int YESNO);
 void GETTRM(int& ITERM, int& IBAUD);
+// True while one of the screen windows (devices 900000-900009) is selected,
+// false on the printer and the other devices.
+bool SCREEN_DEVICE_SELECTED();
 void GETVER(int& IVERSN, int& IRELSE);
 void GETMOD(int& IVDU, int& IGRF, int& IBLK, int& IERS, int& IGIN, int& IWRT);
 void GETPAP(float& XMIN, float& XMAX, float& YMIN, float& YMAX);
