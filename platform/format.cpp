@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -418,11 +419,28 @@ std::string_view strip_parens(std::string_view f) {
   return f;
 }
 
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The parsed layouts by their text. A report lays out thousands of rows by a
+// few layouts, and their parsing cost more than the writing. Layouts built at
+// run time could grow the table without end: it starts again when full.
+const std::vector<Node>& parsed(std::string_view fmt) {
+  static auto* kept = new std::unordered_map<std::string, std::vector<Node>, TextHash, std::equal_to<>>;
+  constexpr std::size_t MAX_KEPT = 512;
+  auto it = kept->find(fmt);
+  if (it != kept->end()) return it->second;
+  if (kept->size() >= MAX_KEPT) kept->clear();
+  Parser p(strip_parens(fmt));
+  return kept->emplace(std::string(fmt), p.parse_list(false)).first->second;
+}
+
 }  // namespace
 
 std::vector<std::string> FORMAT_LINES(std::string_view fmt, const FmtArgs& args) {
-  Parser p(strip_parens(fmt));
-  std::vector<Node> top = p.parse_list(false);
+  const std::vector<Node>& top = parsed(fmt);
   g_sign_plus = false;
   Writer w(args);
   w.run(top);

@@ -100,6 +100,7 @@ void shown(Region* r) {
 template <typename F>
 void paint(F f) {
   Registry& reg = registry();
+  if (printer_discards(reg.current_object)) return;
   if (QPainter* pp = printer_painter(reg.current_object)) {
     pp->save();
     pp->setRenderHint(QPainter::Antialiasing, false);
@@ -198,7 +199,7 @@ std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const 
 
 int select_graphics_object(int handle) {
   registry().current_object = handle;
-  return (find_region(handle) || printer_painter(handle)) ? 1 : 0;
+  return (find_region(handle) || printer_painter(handle) || printer_discards(handle)) ? 1 : 0;
 }
 
 void draw_line(int x1, int y1, int x2, int y2, int colour) {

@@ -219,6 +219,7 @@ struct Pen {
 struct PrinterAnswer {
   std::string pdf;  // "" = cancel
   int first = 0, last = 0;
+  bool discard = false;  // the job opens and prints nothing
 };
 
 struct Registry {
@@ -297,5 +298,7 @@ void regions_closing(OpenWindow* w);
 std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const void* var);
 // The printer's painter when the printer of this handle is open, else null.
 QPainter* printer_painter(int handle);
+// True while the printer of this handle is open and prints nothing.
+bool printer_discards(int handle);
 
 }  // namespace gui

@@ -2,6 +2,8 @@
 // answer), pages of 300 pixels per inch drawn through the same routines as
 // the regions, page breaks, the job name, and the end of the job on a real
 // printer or in a PDF file.
+#include <malloc.h>
+
 #include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
@@ -18,6 +20,7 @@ constexpr int PRINTER_DPI = 300;
 struct PrinterJob {
   std::unique_ptr<QPrinter> printer;
   std::unique_ptr<QPainter> painter;
+  bool discard = false;  // open without a painter: nothing is printed
   int handle = 0;
   int previous_object = 0;
 };
@@ -32,16 +35,33 @@ std::string& job_name() {
   return *s;
 }
 
+// The PDF writer takes two buffers of 10 MB for every page and frees them
+// again. By the allocator's own thresholds each came fresh from the kernel
+// and was faulted in page by page: a quarter of a long report's time. From
+// the first job on, the heap keeps up to 64 MB of such memory for the next
+// page and the next job.
+void keep_page_buffers() {
+#ifdef __GLIBC__
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  (void)kept;
+#endif
+}
+
 // Shows the dialog (or takes the test's answer); on success the job is open.
 int open_job(int handle, bool with_pages, int* first, int* last) {
   ensure_application();
-  if (job().painter) close_printer();  // a job left open ends before the next
+  if (job().printer) close_printer();  // a job left open ends before the next
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setResolution(PRINTER_DPI);
   printer->setDocName(latin1(job_name()));
   printer->setPageSize(QPageSize(QPageSize::A4));
   printer->setPageOrientation(QPageLayout::Portrait);
   int from = 0, to = 0;
+  bool discard = false;
   if (unattended()) {
     auto& q = registry().printer_answers;
     if (q.empty()) {
@@ -50,9 +70,11 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
     }
     gui::PrinterAnswer a = q.front();
     q.pop_front();
-    if (a.pdf.empty()) return 0;
+    discard = a.discard;
+    if (a.pdf.empty() && !discard) return 0;
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QFile::decodeName(QByteArray(a.pdf.data(), static_cast<qsizetype>(a.pdf.size()))));
+    if (!discard)
+      printer->setOutputFileName(QFile::decodeName(QByteArray(a.pdf.data(), static_cast<qsizetype>(a.pdf.size()))));
     from = a.first;
     to = a.last;
   } else {
@@ -70,16 +92,21 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
   // A PDF page is the whole sheet; a printer keeps its own margins.
   if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
   printer->setFromTo(0, 0);
-  auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(printer.get())) {
-    note_problem("the printer could not be started");
-    return 0;
+  std::unique_ptr<QPainter> painter;
+  if (!discard) {
+    keep_page_buffers();
+    painter = std::make_unique<QPainter>();
+    if (!painter->begin(printer.get())) {
+      note_problem("the printer could not be started");
+      return 0;
+    }
   }
   if (first) *first = from;
   if (last) *last = to;
   PrinterJob& j = job();
   j.printer = std::move(printer);
   j.painter = std::move(painter);
+  j.discard = discard;
   j.handle = handle;
   j.previous_object = registry().current_object;
   registry().current_object = handle;
@@ -97,6 +124,11 @@ QRect page_pixels() {
 QPainter* printer_painter(int handle) {
   PrinterJob& j = job();
   return j.painter && j.handle == handle ? j.painter.get() : nullptr;
+}
+
+bool printer_discards(int handle) {
+  PrinterJob& j = job();
+  return j.printer && j.discard && j.handle == handle;
 }
 
 void set_print_job_name(std::string_view name) { job_name() = std::string(name); }
@@ -118,11 +150,12 @@ void new_page() {
 
 int close_printer() {
   PrinterJob& j = job();
-  if (!j.painter) return 0;
-  bool ok = j.painter->end();
+  if (!j.painter && !j.discard) return 0;
+  bool ok = j.discard || j.painter->end();
   registry().current_object = j.previous_object;
   j.painter.reset();
   j.printer.reset();
+  j.discard = false;
   return ok ? 1 : 0;
 }
 
@@ -135,5 +168,11 @@ void answer_printer(std::string_view pdf_file, int first_page, int last_page) {
 }
 
 void answer_printer_cancel() { gui::registry().printer_answers.push_back({}); }
+
+void answer_printer_discard() {
+  gui::PrinterAnswer a;
+  a.discard = true;
+  gui::registry().printer_answers.push_back(a);
+}
 
 }  // namespace gui_test

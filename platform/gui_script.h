@@ -140,6 +140,9 @@ void answer_file_dialog(std::string_view title, std::string_view path);
 // page range chosen, 0 and 0 for all pages), or cancel.
 void answer_printer(std::string_view pdf_file, int first_page = 0, int last_page = 0);
 void answer_printer_cancel();
+// An answer that prints nothing: the job opens with its A4 page and every
+// drawing on it is dropped, so that what is around the printing can be timed.
+void answer_printer_discard();
 // Answers not yet used.
 int pending_answers();
 // For runs that open thousands of windows a second (the fuzz targets): no

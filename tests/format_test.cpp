@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/format.h"
 
@@ -81,6 +84,65 @@ TEST(Format, GroupsLiteralsAndRecords) {
   EXPECT_EQ(FORMAT("('it''s')", {}), "it's");
   EXPECT_EQ(FORMAT("(T5,A,TL2,A)", {"ab", "X"}), "    Xb");  // TL2 steps back over "ab"
   EXPECT_EQ(FORMAT("1X,I6,1X,I6", {-5, 12}), "     -5     12");
+}
+
+// A layout's text is parsed once and kept: every later call with the same
+// text, whatever its values, must lay them out as a first call would.
+TEST(Format, KeptLayoutsServeLaterCalls) {
+  struct Case {
+    const char* fmt;
+    FmtArgs args;
+    const char* want;
+  };
+  const std::vector<Case> cases = {
+      {"(I5,1X,A16)", {7, "P1"}, "    7               P1"},
+      {"(F8.3)", {1.5f}, "   1.500"},
+      {"('Page:',I3)", {1}, "Page:  1"},
+      {"(I5,1X,A16)", {-1234, "Branch name long text"}, "-1234 Branch name long"},
+      {"(F8.3)", {-0.25f}, "  -0.250"},
+      {"('Page:',I3)", {1234}, "Page:***"},
+      {"(F8.3)", {12345.678}, "********"},
+      {"(I5,1X,A16)", {0}, "    0"},  // output stops at the text field without a value
+      {"('Page:',I3)", {12}, "Page: 12"},
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Case& c : cases) EXPECT_EQ(FORMAT(c.fmt, c.args), c.want) << c.fmt << " pass " << pass;
+
+  // The whole text is the key: views into one buffer, and texts that differ
+  // only at their end, are different layouts.
+  const std::string both = "(I3)(I5)";
+  EXPECT_EQ(FORMAT(std::string_view(both).substr(0, 4), {42}), " 42");
+  EXPECT_EQ(FORMAT(std::string_view(both).substr(4, 4), {42}), "   42");
+  EXPECT_EQ(FORMAT("(2X,I2,'end')", {5}), "   5end");
+  EXPECT_EQ(FORMAT("(2X,I2,'enD')", {5}), "   5enD");
+}
+
+TEST(Format, ManyAndLongLayouts) {
+  // More layouts than are kept, then the first ones again.
+  auto i_field = [](int w, const std::string& digits) {
+    return w < static_cast<int>(digits.size()) ? std::string(w, '*') : std::string(w - digits.size(), ' ') + digits;
+  };
+  for (int w = 1; w <= 1200; ++w)
+    ASSERT_EQ(FORMAT("(I" + std::to_string(w) + ")", {42}), i_field(w, "42")) << w;
+  for (int w = 1200; w >= 1; --w)
+    ASSERT_EQ(FORMAT("(I" + std::to_string(w) + ")", {-7}), i_field(w, "-7")) << w;
+
+  // A layout of 120 fields spelled out, with a quoted literal at its end.
+  std::string fmt = "(";
+  for (int k = 0; k < 120; ++k) fmt += "I4,";
+  fmt += "' it''s')";
+  for (int scale : {1, 83}) {
+    FmtArgs args;
+    std::string want;
+    char buf[16];
+    for (int k = 1; k <= 120; ++k) {
+      args.emplace_back(k * scale);
+      std::snprintf(buf, sizeof buf, "%4d", k * scale);
+      want += buf;
+    }
+    want += " it's";
+    EXPECT_EQ(FORMAT(fmt, args), want) << scale;
+  }
 }
 
 TEST(Format, ListDirectedLinesReadBack) {

@@ -244,6 +244,17 @@ void BM_ReportCapacityNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportCapacityNetwork)->Unit(benchmark::kMillisecond);
 
+// The same report with a printer that prints nothing: the rows, their
+// layouts and the list file, without the toolkit's PDF writer.
+void BM_ReportListFileCapacityNetwork(benchmark::State& state) {
+  if (!analysed_capacity_network(state)) return;
+  for (auto _ : state) {
+    gui_test::answer_printer_discard();
+    PRINT_DATA2();
+  }
+}
+BENCHMARK(BM_ReportListFileCapacityNetwork)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
