@@ -352,7 +352,11 @@ void draw_text(std::string_view text, int x, int y, int colour) {
     const Pen& pen = registry().pen;
     QFont f("Liberation Mono");
     f.setPixelSize(std::max(1, static_cast<int>(12 * pen.size + 0.5)));
-    p.setFont(f);
+    // The printer's text is Latin and its font has no kerning: unshaped, the
+    // PDF holds the same glyphs at the same places, at a fraction of the cost.
+    QFont drawn = f;
+    if (p.device()->devType() == QInternal::Printer) drawn.setStyleStrategy(QFont::PreferNoShaping);
+    p.setFont(drawn);
     p.setPen(QColor::fromRgb(opaque(colour)));
     p.translate(x, y);
     p.rotate(-pen.rotation);  // counter-clockwise on a y-down page
