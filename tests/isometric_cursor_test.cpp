@@ -302,6 +302,30 @@ TEST_F(IsometricCursor, ReadOutOnTheConstructionPlaneSnappedAndLocked) {
   EXPECT_TRUE(CURSOR_POSITION.CURSOR_Z.blank());
 }
 
+TEST_F(IsometricCursor, RaisedPlaneGivesItsHeight) {
+  // The XY plane moved up to z = 2.5 (a x + b y + c z + d = 0 with d = -2.5):
+  // the ray through the picture of (30, 20, 2.5) meets it there.
+  scene();
+  CONSTRUCT_PLANE.CPL(4, 1) = -2.5f;
+  float rx, ry;
+  projected(30, 20, 2.5f, rx, ry);
+  const Read r = cursor(rx, ry);
+  EXPECT_EQ(r.stat, 0);
+  EXPECT_NEAR(r.xw, 30.0f, 1e-3);
+  EXPECT_NEAR(r.yw, 20.0f, 1e-3);
+  EXPECT_NEAR(r.zw, 2.5f, 1e-3);
+  EXPECT_EQ(shown_z(), "Z=2.500");
+  EXPECT_EQ(plane(), "CPL=XY");
+  // The same picture point read on the plane at z = 0 lies elsewhere.
+  CONSTRUCT_PLANE.CPL(4, 1) = 0.0f;
+  const Read low = cursor(rx, ry);
+  EXPECT_NEAR(low.zw, 0.0f, 1e-3);
+  // The eye (1, 1, 1) of the turned frame (x, z, -y) looks along the world's
+  // (1, -1, 1): 2.5 lower is 2.5 less in x and 2.5 more in y.
+  EXPECT_NEAR(low.xw, 27.5f, 1e-3);
+  EXPECT_NEAR(low.yw, 22.5f, 1e-3);
+}
+
 TEST_F(IsometricCursor, PlaneSeenEdgeOnGoesToTheNextAndAMatrixWithoutInverseStops) {
   // "Front": the eye on the x axis sees the XY plane edge-on.
   SET_EYE(1.0f, 0.0f, 0.0f);
