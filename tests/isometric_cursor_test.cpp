@@ -8,20 +8,6 @@ using namespace drawing_test;
 
 namespace {
 
-void place(int slot, float x, float y, float z) {
-  VERTEX& v = JUNCTIONS.JUNC(slot);
-  v.xyz(1) = x;
-  v.xyz(2) = y;
-  v.xyz(3) = z;
-}
-
-void place_joint(int ibr, int k, float x, float y, float z) {
-  const int j = IGET_JPOS(ibr, k);
-  ELEMENTS.XYZ_ELEM(1, j) = x;
-  ELEMENTS.XYZ_ELEM(2, j) = y;
-  ELEMENTS.XYZ_ELEM(3, j) = z;
-}
-
 void unplace_all() {
   for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) JUNCTIONS.JUNC(i).xyz(1) = UNPLACED_3D;
   for (int j = 1; j <= MAX_ELEMENTS; ++j) ELEMENTS.XYZ_ELEM(1, j) = UNPLACED_3D;
