@@ -312,6 +312,31 @@ TEST(GuiPrinter, CancelPrintsNothingAndPageRangesPassThrough) {
   EXPECT_TRUE(gui_test::problems().empty());
 }
 
+// The benchmarks' printer that prints nothing: the job has the PDF's page,
+// takes every drawing call, and the next job prints as usual.
+TEST(GuiPrinter, ADiscardingPrinterHasThePageAndPrintsNothing) {
+  gui_test::reset();
+  gui_test::answer_printer_discard();
+  ASSERT_EQ(gui::open_printer(2), 1);
+  EXPECT_NEAR(gui::printer_page_width(), 2480, 1);
+  EXPECT_NEAR(gui::printer_page_height(), 3508, 1);
+  EXPECT_EQ(gui::select_graphics_object(2), 1);
+  gui::draw_line(100, 100, 2000, 3000, gui::BLACK);
+  gui::set_text_attribute(1, 4.0, 90.0, 0.0);
+  gui::draw_text("Velmor - Version 2.01", 300, 3000, gui::BLACK);
+  gui::new_page();
+  EXPECT_EQ(gui::close_printer(), 1);
+  EXPECT_EQ(gui::close_printer(), 0);  // nothing left open
+
+  std::string file = test_folder() + "/after.pdf";
+  gui_test::answer_printer(file);
+  ASSERT_EQ(gui::open_printer(2), 1);
+  gui::draw_text("line", 10, 10, gui::BLACK);
+  EXPECT_EQ(gui::close_printer(), 1);
+  EXPECT_EQ(pdf_pages(read_whole_file(file)), 1);
+  EXPECT_TRUE(gui_test::problems().empty());
+}
+
 TEST_F(GuiRegion, TextTurnsCounterClockwiseAboutItsCorner) {
   auto box = [](const gui_test::Image& im, int& x0, int& y0, int& x1, int& y1) {
     x0 = y0 = 1 << 20;
