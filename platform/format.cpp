@@ -424,9 +424,9 @@ struct TextHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-// The parsed layouts by their text. A report lays out thousands of rows by a
-// few layouts, and their parsing cost more than the writing. Layouts built at
-// run time could grow the table without end: it starts again when full.
+// The parsed layouts by their text: a report lays out thousands of rows by a
+// few layouts, each parsed once. Layouts built at run time could grow the
+// table without end: it starts again when full.
 const std::vector<Node>& parsed(std::string_view fmt) {
   static auto* kept = new std::unordered_map<std::string, std::vector<Node>, TextHash, std::equal_to<>>;
   constexpr std::size_t MAX_KEPT = 512;
