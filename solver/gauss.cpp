@@ -396,13 +396,21 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     };
     // Column c, with its largest element VALUE (found in ROW, or not yet
     // looked for), in the search for the next pivot, in column order.
+    // A column that beats the best so far need not say where its largest
+    // element stands until the search ends: only a tie asks for the rows.
     auto finish = [&](int c, Real value, int row) {
       if (value > 0 && value >= piv) {
-        if (row == ROW_UNKNOWN) row = first_row(A + static_cast<long>(c) * M, k + 1, value);
-        if (value > piv || row < best_row) {
+        if (value > piv) {
           piv = value;
           best_row = row;
           pcol = c;
+        } else {
+          if (row == ROW_UNKNOWN) row = first_row(A + static_cast<long>(c) * M, k + 1, value);
+          if (best_row == ROW_UNKNOWN) best_row = first_row(A + static_cast<long>(pcol) * M, k + 1, piv);
+          if (row < best_row) {
+            best_row = row;
+            pcol = c;
+          }
         }
       }
       if (keep) {
@@ -472,6 +480,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
         finish(c, value, row);
       }
     }
+    if (best_row == ROW_UNKNOWN) best_row = first_row(A + static_cast<long>(pcol) * M, k + 1, piv);
     prow = best_row;
     if (N == 1) {
       // One right-hand side: a plain loop over the rows, which vectorises.
