@@ -268,11 +268,15 @@ struct FourRows : RowByRow {
       a2 = _mm256_max_pd(_mm256_andnot_pd(sign, x2), a2);
       a3 = _mm256_max_pd(_mm256_andnot_pd(sign, x3), a3);
     }
-    const __m256d zero = _mm256_setzero_pd();
-    v[0] = top(a0, zero);
-    v[1] = top(a1, zero);
-    v[2] = top(a2, zero);
-    v[3] = top(a3, zero);
+    _mm256_storeu_pd(v, top_of_each(a0, a1, a2, a3));
+  }
+  // The largest lane of each of A0 to A3, as lanes 0 to 3; no lane is a NaN
+  // or -0, so the order in which they are compared does not matter.
+  __attribute__((target("avx2"))) static __m256d top_of_each(__m256d a0, __m256d a1, __m256d a2, __m256d a3) {
+    // Lanes 0 and 1, 2 and 3 of A0 and A1 (and of A2 and A3), side by side.
+    const __m256d t0 = _mm256_max_pd(_mm256_unpacklo_pd(a0, a1), _mm256_unpackhi_pd(a0, a1));
+    const __m256d t1 = _mm256_max_pd(_mm256_unpacklo_pd(a2, a3), _mm256_unpackhi_pd(a2, a3));
+    return _mm256_max_pd(_mm256_permute2f128_pd(t0, t1, 0x20), _mm256_permute2f128_pd(t0, t1, 0x31));
   }
   // Lanes 0 to n - 1 of four, n from 1 to 3.
   __attribute__((target("avx2"))) static __m256i tail(int n) {
