@@ -268,11 +268,15 @@ struct FourRows : RowByRow {
       a2 = _mm256_max_pd(_mm256_andnot_pd(sign, x2), a2);
       a3 = _mm256_max_pd(_mm256_andnot_pd(sign, x3), a3);
     }
-    const __m256d zero = _mm256_setzero_pd();
-    v[0] = top(a0, zero);
-    v[1] = top(a1, zero);
-    v[2] = top(a2, zero);
-    v[3] = top(a3, zero);
+    _mm256_storeu_pd(v, top_of_each(a0, a1, a2, a3));
+  }
+  // The largest lane of each of A0 to A3, as lanes 0 to 3; no lane is a NaN
+  // or -0, so the order in which they are compared does not matter.
+  __attribute__((target("avx2"))) static __m256d top_of_each(__m256d a0, __m256d a1, __m256d a2, __m256d a3) {
+    // Lanes 0 and 1, 2 and 3 of A0 and A1 (and of A2 and A3), side by side.
+    const __m256d t0 = _mm256_max_pd(_mm256_unpacklo_pd(a0, a1), _mm256_unpackhi_pd(a0, a1));
+    const __m256d t1 = _mm256_max_pd(_mm256_unpacklo_pd(a2, a3), _mm256_unpackhi_pd(a2, a3));
+    return _mm256_max_pd(_mm256_permute2f128_pd(t0, t1, 0x20), _mm256_permute2f128_pd(t0, t1, 0x31));
   }
   // Lanes 0 to n - 1 of four, n from 1 to 3.
   __attribute__((target("avx2"))) static __m256i tail(int n) {
@@ -396,13 +400,21 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     };
     // Column c, with its largest element VALUE (found in ROW, or not yet
     // looked for), in the search for the next pivot, in column order.
+    // A column that beats the best so far need not say where its largest
+    // element stands until the search ends: only a tie asks for the rows.
     auto finish = [&](int c, Real value, int row) {
       if (value > 0 && value >= piv) {
-        if (row == ROW_UNKNOWN) row = first_row(A + static_cast<long>(c) * M, k + 1, value);
-        if (value > piv || row < best_row) {
+        if (value > piv) {
           piv = value;
           best_row = row;
           pcol = c;
+        } else {
+          if (row == ROW_UNKNOWN) row = first_row(A + static_cast<long>(c) * M, k + 1, value);
+          if (best_row == ROW_UNKNOWN) best_row = first_row(A + static_cast<long>(pcol) * M, k + 1, piv);
+          if (row < best_row) {
+            best_row = row;
+            pcol = c;
+          }
         }
       }
       if (keep) {
@@ -472,6 +484,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
         finish(c, value, row);
       }
     }
+    if (best_row == ROW_UNKNOWN) best_row = first_row(A + static_cast<long>(pcol) * M, k + 1, piv);
     prow = best_row;
     if (N == 1) {
       // One right-hand side: a plain loop over the rows, which vectorises.

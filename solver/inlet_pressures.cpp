@@ -102,6 +102,27 @@ void junction_pressure(int id, float& p) {
   }
 }
 
+// The walk of a branch whose item laws are held: the same drops in the same
+// order, but the pressures are added up first and stored and listed after,
+// so that no call in the sum makes each pressure wait on memory.
+constexpr int MAX_WALKED = 64;
+
+void walk_held_laws(int b, int n, const ItemLaw* held, float m, float p) {
+  float inlet[MAX_WALKED + 1];
+  for (int i = -1; i <= n + 2; ++i) {
+    const ItemLaw& item = held[i + 1];
+    const float dp = (item.quad[2] * std::fabs(m) * m + item.quad[1] * m + item.quad[0]) * item.factor;
+    const float ds = item.factor * item.static_head;
+    if (i >= 1 && i <= n) inlet[i] = p;
+    p = p - ds - dp;
+  }
+  for (int i = 1; i <= n; ++i) {
+    const int j = IGET_JPOS(b, i);
+    ELEMENTS.ELEM_P1(j) = inlet[i];
+    list_line(b, i, j, inlet[i]);
+  }
+}
+
 }  // namespace
 
 void INLET_PRESSURES() {
@@ -119,6 +140,10 @@ void INLET_PRESSURES() {
     const float m = PFDA7.Q0(ii);
     // The linearisation at these flows may have left the items' laws.
     const ItemLaw* held = HELD_ITEM_LAWS(b, m, false);
+    if (held != nullptr && n <= MAX_WALKED) {
+      walk_held_laws(b, n, held, m, p);
+      continue;
+    }
     for (int i = -1; i <= n + 2; ++i) {
       int code;
       if (i == -1) {

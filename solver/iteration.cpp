@@ -2,6 +2,7 @@
 // sets start flows and runs the damped Newton iteration on the mesh mass
 // flows (kg/s) in the calculation window; CALCPR turns the branch flows into
 // junction pressures (bar gauge) from one reference pressure per system.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -60,20 +61,32 @@ void build_membership() {
 // in a register, in the order the branch-by-branch assembly adds them, and is
 // written once (D(k, j) gets the same sum). A network whose lists would not
 // fit is assembled branch by branch.
+//
+// The elements are summed four at a time, so that four sums run side by side
+// instead of each add waiting for the one before: the elements are ordered
+// by their number of terms, and the terms of four neighbours are stored
+// interleaved. A shorter element of the four is filled up with +0, which
+// leaves its sum as it is (the sum starts at +0 and so is never -0).
 constexpr int MAX_TERMS = 1 << 19;
 constexpr int MAX_ENTRIES = MAX_MESHES * (MAX_MESHES + 1) / 2;
-int NENTRY = 0;
+constexpr int GROUP = 4;
+constexpr int MAX_GROUPS = (MAX_ENTRIES + GROUP - 1) / GROUP;
+int NGROUP = 0;
 bool BY_ELEMENT = false;
-long ENTRY_AT[MAX_ENTRIES];      // position of D(j, k) in D
-long ENTRY_MIRROR[MAX_ENTRIES];  // position of D(k, j)
-int ENTRY_START[MAX_ENTRIES + 1];
-int TERM_POSITION[MAX_TERMS];  // list position - 1
-signed char TERM_SIGN[MAX_TERMS];
+// Element GROUP g + q of the ordering sits at D[ENTRY_AT[..]] and
+// D[ENTRY_MIRROR[..]]; -1 marks a filler beyond the last element.
+long ENTRY_AT[MAX_GROUPS * GROUP];
+long ENTRY_MIRROR[MAX_GROUPS * GROUP];
+int GROUP_START[MAX_GROUPS + 1];  // first interleaved term row of group g
+// Term row t of the interleaved lists, element q: a slot of TERM_VALUE.
+int TERM_SLOT[MAX_TERMS * GROUP];
+// +0, then each list position's slope with direction +1 and -1.
+double TERM_VALUE[1 + 2 * MAX_REQUIRED];
 int ENTRY_OF[MAX_MESHES * MAX_MESHES];  // element j + k NMESH -> entry + 1
 
 void build_terms(int nmesh) {
   BY_ELEMENT = false;
-  NENTRY = 0;
+  NGROUP = 0;
   const int nreq = PFDA4.NBRANCH_REQUIRED;
   long terms = 0;
   for (int ii = 0; ii < nreq; ++ii) {
@@ -81,36 +94,58 @@ void build_terms(int nmesh) {
     terms += k * (k + 1) / 2;
   }
   if (terms > MAX_TERMS) return;
+  // Directions other than +1 and -1 have no slot.
+  for (int a = 0; a < MEMBER_START[nreq]; ++a)
+    if (MEMBER_SIGN[a] != 1 && MEMBER_SIGN[a] != -1) return;
   for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) ENTRY_OF[l] = 0;
   // Count the terms of each element, numbering the elements as first met.
-  static int count[MAX_ENTRIES];
+  static long at[MAX_ENTRIES], mirror[MAX_ENTRIES];
+  static int count[MAX_ENTRIES], order[MAX_ENTRIES], fill[MAX_ENTRIES];
+  int nentry = 0;
   for (int ii = 0; ii < nreq; ++ii) {
     for (int a = MEMBER_START[ii]; a < MEMBER_START[ii + 1]; ++a) {
       for (int b = a; b < MEMBER_START[ii + 1]; ++b) {
         const long j = MEMBER_MESH[a] - 1, k = MEMBER_MESH[b] - 1;
         int& e = ENTRY_OF[j + k * nmesh];
         if (e == 0) {
-          e = ++NENTRY;
-          ENTRY_AT[e - 1] = j + k * nmesh;
-          ENTRY_MIRROR[e - 1] = k + j * nmesh;
+          e = ++nentry;
+          at[e - 1] = j + k * nmesh;
+          mirror[e - 1] = k + j * nmesh;
           count[e - 1] = 0;
         }
         ++count[e - 1];
       }
     }
   }
-  ENTRY_START[0] = 0;
-  for (int e = 0; e < NENTRY; ++e) {
-    ENTRY_START[e + 1] = ENTRY_START[e] + count[e];
-    count[e] = ENTRY_START[e];
+  // Longest lists first, so that the four of a group differ little.
+  for (int e = 0; e < nentry; ++e) order[e] = e;
+  std::stable_sort(order, order + nentry, [](int x, int y) { return count[x] > count[y]; });
+  NGROUP = (nentry + GROUP - 1) / GROUP;
+  GROUP_START[0] = 0;
+  for (int g = 0; g < NGROUP; ++g) {
+    GROUP_START[g + 1] = GROUP_START[g] + count[order[g * GROUP]];
+    if (GROUP_START[g + 1] > MAX_TERMS) return;
+  }
+  for (int g = 0; g < NGROUP; ++g) {
+    for (int q = 0; q < GROUP; ++q) {
+      const int n = g * GROUP + q;
+      for (int t = GROUP_START[g]; t < GROUP_START[g + 1]; ++t) TERM_SLOT[t * GROUP + q] = 0;
+      ENTRY_AT[n] = -1;
+      ENTRY_MIRROR[n] = -1;
+      if (n >= nentry) continue;
+      const int e = order[n];
+      ENTRY_AT[n] = at[e];
+      ENTRY_MIRROR[n] = mirror[e];
+      fill[e] = GROUP_START[g] * GROUP + q;  // where its next term goes
+    }
   }
   for (int ii = 0; ii < nreq; ++ii) {
     for (int a = MEMBER_START[ii]; a < MEMBER_START[ii + 1]; ++a) {
       for (int b = a; b < MEMBER_START[ii + 1]; ++b) {
         const long j = MEMBER_MESH[a] - 1, k = MEMBER_MESH[b] - 1;
-        const int t = count[ENTRY_OF[j + k * nmesh] - 1]++;
-        TERM_POSITION[t] = ii;
-        TERM_SIGN[t] = static_cast<signed char>(MEMBER_SIGN[b] * MEMBER_SIGN[a]);
+        int& t = fill[ENTRY_OF[j + k * nmesh] - 1];
+        TERM_SLOT[t] = 1 + 2 * ii + (MEMBER_SIGN[b] * MEMBER_SIGN[a] == 1 ? 0 : 1);
+        t += GROUP;
       }
     }
   }
@@ -260,24 +295,36 @@ void linearise_all(bool initial) {
 }
 
 void assemble_by_element(int nmesh) {
-  static float slope[MAX_REQUIRED];
   for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) D[l] = 0.0;
   for (int j = 0; j < nmesh; ++j) F[j] = 0.0;
+  TERM_VALUE[0] = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = PFDA7.Q0(ii);
     float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
-    slope[ii - 1] = r2 + 2.0f * r3 * std::fabs(q);
+    const float slope = r2 + 2.0f * r3 * std::fabs(q);
+    // The term as the branch-by-branch assembly forms it: direction x slope.
+    TERM_VALUE[2 * ii - 1] = static_cast<float>(1) * slope;
+    TERM_VALUE[2 * ii] = static_cast<float>(-1) * slope;
     float drop = r1 + r2 * q + r3 * std::fabs(q) * q;
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) F[MEMBER_MESH[a] - 1] += MEMBER_SIGN[a] * drop;
   }
-  for (int e = 0; e < NENTRY; ++e) {
-    double sum = 0.0;
-    for (int t = ENTRY_START[e]; t < ENTRY_START[e + 1]; ++t) {
-      const float term = TERM_SIGN[t] * slope[TERM_POSITION[t]];
-      sum += term;
+  for (int g = 0; g < NGROUP; ++g) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    const int* slot = TERM_SLOT + static_cast<long>(GROUP_START[g]) * GROUP;
+    const int* end = TERM_SLOT + static_cast<long>(GROUP_START[g + 1]) * GROUP;
+    for (; slot < end; slot += GROUP) {
+      s0 += TERM_VALUE[slot[0]];
+      s1 += TERM_VALUE[slot[1]];
+      s2 += TERM_VALUE[slot[2]];
+      s3 += TERM_VALUE[slot[3]];
     }
-    D[ENTRY_AT[e]] = sum;
-    D[ENTRY_MIRROR[e]] = sum;
+    const double sums[GROUP] = {s0, s1, s2, s3};
+    for (int q = 0; q < GROUP; ++q) {
+      const int n = g * GROUP + q;
+      if (ENTRY_AT[n] < 0) continue;
+      D[ENTRY_AT[n]] = sums[q];
+      D[ENTRY_MIRROR[n]] = sums[q];
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "model/model.h"
 #include "solver/loss_internal.h"
@@ -373,6 +374,30 @@ int LOOKUP_BRANCH(int I) {
   return 0;
 }
 
+namespace {
+
+// FIND_SYSTEM_NUMBER's answer for a junction (the labels as they stand): the
+// system of the first branch with an end there, or 0. Indexed once, instead
+// of one sweep over the branches per question.
+class SystemsAtJunctions {
+ public:
+  SystemsAtJunctions() {
+    for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
+      first_.emplace(std::abs(BRANCHES.ISTART(i)), i);
+      first_.emplace(std::abs(BRANCHES.IEND(i)), i);
+    }
+  }
+  int system_at(int node) const {
+    const auto at = first_.find(std::abs(node));
+    return at == first_.end() ? 0 : SYSTEM_LINKS.LNKC(at->second);
+  }
+
+ private:
+  std::unordered_map<int, int> first_;  // junction -> first branch
+};
+
+}  // namespace
+
 void FIND_ACTIVE_HEX(int& IERROR) {
   IERROR = 0;
   THERMAL.THERMAL_REQUIRED = false;
@@ -384,9 +409,14 @@ void FIND_ACTIVE_HEX(int& IERROR) {
 
   int build = 1;
   int nsys = 0;
+  const SystemsAtJunctions systems;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
-    FIND_SYSTEM_NUMBER(BRANCHES.ISTART(b), system_of[ii], build, nsys);
+    // The first question labels the systems; the rest read the labels.
+    if (build == 1)
+      FIND_SYSTEM_NUMBER(BRANCHES.ISTART(b), system_of[ii], build, nsys);
+    else
+      system_of[ii] = systems.system_at(BRANCHES.ISTART(b));
     float visc_dyn = 0.0f;
     PROPERTY(BRANCHES.IFLUID_TYPE(b) - 1, BRANCHES.BRANCH_TEMP(b), BRANCHES.BRANCH_DENS(b), visc_dyn,
              BRANCHES.BRANCH_VISC(b), BRANCHES.BRANCH_CP(b), BRANCHES.BRANCH_VAP(b));
@@ -404,8 +434,7 @@ void FIND_ACTIVE_HEX(int& IERROR) {
           FIND_MATCHING_LINK(j, p, pbranch, pelem, psys);
           if (p != 0) {
             // The partner's system from the labels built above.
-            int keep = 0, unused = 0;
-            FIND_SYSTEM_NUMBER(BRANCHES.ISTART(pbranch), psys, keep, unused);
+            psys = systems.system_at(BRANCHES.ISTART(pbranch));
           }
           if (p == 0) {
             if (std::fabs(ELEMENTS.EL_DATA(10, j)) > 1.0e-6f) {

@@ -343,6 +343,87 @@ void MESH_DEFINE_BRANCH(int& IERROR) {
 
 // ---- Meshes -------------------------------------------------------------------
 
+namespace {
+
+// LOOP's meshes when the tree branches form a forest on the nodes 1..NNODE:
+// there the walk from a chord's end back to its start can only end on the one
+// path the tree has between them, so each path is read from the nodes' ways
+// to the root of their tree instead of walking the tree once a mesh. False
+// (nothing done) when the tree is not such a forest; the walk then decides.
+bool paths_through_forest(int NNODE, int NBRANCH_REQUIRED, int nmesh, const Array2<int, MAX_REQUIRED, 2>& LICON,
+                          const bool* in_tree, const int* first, const int* at_node,
+                          Array2<int, MAX_MESHES, MAX_REQUIRED>& ICON, const Array<int, MAX_MESHES>& MESH, int& IERR) {
+  if (NNODE > MAX_NODES) return false;
+  for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii)
+    for (int e = 1; e <= 2; ++e)
+      if (LICON(ii, e) < 1 || LICON(ii, e) > NNODE) return false;
+  // A tree branch between two nodes already joined closes a cycle.
+  static int joined[MAX_NODES + 1];
+  for (int k = 1; k <= NNODE; ++k) joined[k] = k;
+  auto root_of = [](int k) {
+    while (joined[k] != k) k = joined[k] = joined[joined[k]];
+    return k;
+  };
+  for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) {
+    if (!in_tree[ii]) continue;
+    const int a = root_of(LICON(ii, 1)), b = root_of(LICON(ii, 2));
+    if (a == b) return false;
+    joined[a] = b;
+  }
+  // Each tree hung from its lowest node: the branch up, the node above it,
+  // the number of branches up to the root, and the root.
+  static int up_branch[MAX_NODES + 1], above[MAX_NODES + 1], level[MAX_NODES + 1], tree_of[MAX_NODES + 1];
+  static int queue[MAX_NODES];
+  for (int k = 1; k <= NNODE; ++k) tree_of[k] = 0;
+  for (int k0 = 1; k0 <= NNODE; ++k0) {
+    if (tree_of[k0] != 0) continue;
+    tree_of[k0] = k0;
+    up_branch[k0] = 0;
+    above[k0] = 0;
+    level[k0] = 0;
+    int head = 0, tail = 0;
+    queue[tail++] = k0;
+    while (head < tail) {
+      const int u = queue[head++];
+      for (int p = first[u]; p < first[u + 1]; ++p) {
+        const int b = at_node[p];
+        const int other = LICON(b, 1) == u ? LICON(b, 2) : LICON(b, 1);
+        if (tree_of[other] != 0) continue;
+        tree_of[other] = k0;
+        up_branch[other] = b;
+        above[other] = u;
+        level[other] = level[u] + 1;
+        queue[tail++] = other;
+      }
+    }
+  }
+  for (int m = 1; m <= nmesh; ++m) {
+    const int c = MESH(m);
+    ICON(m, c) = 1;
+    // From the chord's end to its start; a branch counts +1 when the path
+    // leaves it at its start.
+    int from = LICON(c, 2), to = LICON(c, 1);
+    if (tree_of[from] != tree_of[to]) {
+      IERR = -555;  // the tree does not join the chord's ends
+      return true;
+    }
+    while (from != to) {
+      if (level[from] >= level[to]) {
+        const int b = up_branch[from];
+        ICON(m, b) = LICON(b, 1) == from ? 1 : -1;
+        from = above[from];
+      } else {
+        const int b = up_branch[to];
+        ICON(m, b) = LICON(b, 1) == above[to] ? 1 : -1;
+        to = above[to];
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUIRED, 2>& LICON,
           const Array<int, MAX_REQUIRED>& ITREE, Array2<int, MAX_MESHES, MAX_REQUIRED>& ICON,
           Array<int, MAX_MESHES>& MESH, int& IERR) {
@@ -408,6 +489,9 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
       at_node[fill_at[LICON(ii, 2)]++] = ii;
     }
   }
+
+  if (by_node && paths_through_forest(NNODE, NBRANCH_REQUIRED, nmesh, LICON, in_tree, first, at_node, ICON, MESH, IERR))
+    return;
 
   // Each mesh runs along its chord from start to end and back to the start
   // through the tree: a depth-first walk that backs out of dead ends.

@@ -475,3 +475,46 @@ TEST(TreeSearch, ConnBuildsClosedMeshesWithoutAMarkedTree) {
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(net[k], 0) << m;
   }
 }
+
+TEST(MeshWalk, MeshesFromGivenTrees) {
+  // LOOP with the tree given: a forest of two trees, a chord whose ends lie
+  // in different trees, and a "tree" that closes a cycle, where the walk
+  // takes the lowest free branch at each node.
+  struct Case {
+    const char* what;
+    int nnode, nsys;
+    std::vector<std::pair<int, int>> ends;  // list positions 1, 2, ...
+    std::vector<int> tree;
+    int ierr;
+    std::vector<std::vector<int>> meshes;  // ICON(m, 1..n)
+  };
+  const Case cases[] = {
+      // Trees 1 (1->2), 2 (3->2) and 3 (4->5); chords 4 (3->1) and 5 (5->4):
+      // back from 1 to 3 with 1 and against 2, back from 4 to 5 with 3.
+      {"forest", 5, 2, {{1, 2}, {3, 2}, {4, 5}, {3, 1}, {5, 4}}, {1, 2, 3}, 0,
+       {{1, -1, 0, 1, 0}, {0, 0, 1, 0, 1}}},
+      {"chord between trees", 4, 2, {{1, 2}, {3, 4}, {2, 3}}, {1, 2}, -555, {}},
+      // Tree 1 (1->2), 2 (2->3), 3 (3->1) and chord 4 (1->3): from 3 the walk
+      // takes 2 against it, then 1 against it, and never 3.
+      {"cycle in the tree", 3, 0, {{1, 2}, {2, 3}, {3, 1}, {1, 3}}, {1, 2, 3}, 0, {{-1, -1, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NEW_SYSTEM1();
+    const int n = static_cast<int>(c.ends.size());
+    for (int ii = 1; ii <= n; ++ii) {
+      PFDA4.LICON(ii, 1) = c.ends[ii - 1].first;
+      PFDA4.LICON(ii, 2) = c.ends[ii - 1].second;
+    }
+    Array<int, MAX_REQUIRED> tree{"ITREE"};
+    for (std::size_t t = 0; t < c.tree.size(); ++t) tree(static_cast<int>(t) + 1) = c.tree[t];
+    int ierr = 1;
+    LOOP(c.nnode, n, c.nsys, PFDA4.LICON, tree, PFDA6.ICON, PFDA6.MESH, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    for (std::size_t m = 0; m < c.meshes.size(); ++m) {
+      std::vector<int> got;
+      for (int ii = 1; ii <= n; ++ii) got.push_back(PFDA6.ICON(static_cast<int>(m) + 1, ii));
+      EXPECT_EQ(got, c.meshes[m]) << "mesh " << m + 1;
+    }
+  }
+}
