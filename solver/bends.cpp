@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 #include "platform/numbers.h"
 
@@ -82,16 +83,13 @@ void BENLOS(float RDIN, float EDIN, float& BLOSS) {
   remember(looked, oldest, RDIN, EDIN, BLOSS);
 }
 
-void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, float& FBEN, float& FKON, float& REXP,
-                int IBEND_TYPE) {
-  (void)REXP;  // a bend leaves the exponent as it was
+namespace {
+
+// The flow coefficient of a bend of angle ANGL and radius ratio RDIN whose
+// 90-degree coefficient is BLOSS, in a pipe of bore D with friction PF.
+float bend_coefficient(float D, float RDIN, float ANGL, float BLOSS, const PipeFriction& PF, int IBEND_TYPE) {
   // A negative angle lies outside the tables: it counts as no turn.
   float angl = std::fmax(ANGL, 0.0f);
-  float length = angl * D * RDIN * PI / 180.0f;
-  float fp = 0.0f, fkon_pipe = 0.0f, rexp_pipe = 0.0f;
-  PIPE_FRICT(length, D, Q, E, VIS, fp, fkon_pipe, rexp_pipe);
-  float bloss = 0.0f;
-  BENLOS(RDIN, E / D, bloss);
   // Beyond a half turn the bend counts as whole quarter turns plus the rest.
   int n = 0;
   float a = angl;
@@ -108,20 +106,37 @@ void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, fl
     INTERP(ANGLE, ANGLE_FACTOR, NANGLE, a, factor);
     remember(looked, oldest, a, 0.0f, factor);
   }
-  float k = (static_cast<float>(n) + factor) * bloss;
+  float k = (static_cast<float>(n) + factor) * BLOSS;
   float area = D * D * PI / 4.0f;
-  FBEN = k / (area * area * TWO_G);
-  if (IBEND_TYPE == 0) FBEN = FBEN + fp;
+  float fben = k / (area * area * TWO_G);
+  // The friction of the bend's centre line.
+  if (IBEND_TYPE == 0) fben = fben + PF.loss(angl * D * RDIN * PI / 180.0f);
+  return fben;
+}
+
+}  // namespace
+
+void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, float& FBEN, float& FKON, float& REXP,
+                int IBEND_TYPE) {
+  (void)REXP;  // a bend leaves the exponent as it was
+  const PipeFriction pf = PIPE_FRICTION(D, Q, E, VIS);
+  float bloss = 0.0f;
+  BENLOS(RDIN, E / D, bloss);
+  FBEN = bend_coefficient(D, RDIN, ANGL, bloss, pf, IBEND_TYPE);
   FKON = 2.0f * FBEN;
 }
 
 void PIPE_FRICT_BEND(float RL, float D, float Q, float E, float VIS, float RDIN, int N90, int N45, float& FPIP,
                      float& FKON, float& REXP, int IBEND_TYPE) {
-  float fp = 0.0f;
-  PIPE_FRICT(RL, D, Q, E, VIS, fp, FKON, REXP);
-  float f90 = 0.0f, f45 = 0.0f, fkon_bend = 0.0f, rexp_bend = 0.0f;
-  BEND_FRICT(D, Q, E, VIS, RDIN, 90.0f, f90, fkon_bend, rexp_bend, IBEND_TYPE);
-  BEND_FRICT(D, Q, E, VIS, RDIN, 45.0f, f45, fkon_bend, rexp_bend, IBEND_TYPE);
+  // One friction factor and one bend coefficient serve the pipe and both
+  // kinds of bend.
+  const PipeFriction pf = PIPE_FRICTION(D, Q, E, VIS);
+  const float fp = pf.loss(RL);
+  REXP = 1.0f;
+  float bloss = 0.0f;
+  BENLOS(RDIN, E / D, bloss);
+  const float f90 = bend_coefficient(D, RDIN, 90.0f, bloss, pf, IBEND_TYPE);
+  const float f45 = bend_coefficient(D, RDIN, 45.0f, bloss, pf, IBEND_TYPE);
   FPIP = static_cast<float>(N90) * f90 + static_cast<float>(N45) * f45 + fp;
   FKON = 2.0f * FPIP;
 }

@@ -333,6 +333,24 @@ ItemLaw* items_to_hold(int IBRANCH) {
   return &ITEM_POOL[h.first_item];
 }
 
+// Whether the item CODE at an end of branch IBRANCH (start tee -3, end tee
+// -4, start fitting -1, end fitting -2, none -5) has no loss, as ELEMENT_LOSS
+// would find, and then the status it gives.
+bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
+  if (CODE == -5) {
+    ISTAT = 0;
+    return true;
+  }
+  if (CODE == -3 || CODE == -4) {
+    if (BRANCHES.ISTART_END_COUNT(CODE == -3 ? 1 : 2, IBRANCH) == 2) return false;  // a tee
+  } else {
+    const int enlarge = BRANCHES.IENLARGE(IBRANCH);
+    if ((CODE == -1 ? enlarge % 1000 : (enlarge / 1000) % 1000) > 0) return false;  // a fitting
+  }
+  ISTAT = 1;
+  return true;
+}
+
 }  // namespace
 
 void HOLD_BRANCH_LAWS(bool on) {
@@ -443,6 +461,8 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
     return;
   }
   ItemLaw* items = items_to_hold(IBRANCH);
+  // The items at the ends weigh by the first element's density.
+  const float end_factor = ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)) * GRAVITY / PASCAL_PER_BAR;
   // Start tee, start fitting, the elements, end fitting, end tee.
   for (int i = -1; i <= n + 2; ++i) {
     ERROR_LOG.IELM = i;
@@ -458,9 +478,10 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
       int count = BRANCHES.ISTART_END_COUNT(2, IBRANCH);
       code = count == 1 || count == 2 ? -2 : -5;
     }
-    float qi[3], di[2], sh = 0.0f, f = 0.0f;
+    float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f, f = end_factor;
     int itee = 0;
-    ELEMENT_LOSS(IBRANCH, code, qi, di, QFLOW, sh, INITIAL, f, ISTAT, itee);
+    if ((i >= 1 && i <= n) || !plain_end(IBRANCH, code, ISTAT))
+      ELEMENT_LOSS(IBRANCH, code, qi, di, QFLOW, sh, INITIAL, f, ISTAT, itee);
     QUAD[0] += (qi[0] + sh) * f;
     QUAD[1] += qi[1] * f;
     QUAD[2] += qi[2] * f;

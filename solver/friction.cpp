@@ -16,8 +16,6 @@
 
 namespace {
 
-const float GRAVITY = 9.80665f;
-const float FANNING_LENGTH_TERM = 3.2422779f;  // 32 / pi^2
 // Half of the exact derivative's 2 x 1.26 / ln 10: the iteration is slower for
 // it but lands on the same root, and the results have always been these.
 const float COLEBROOK_SLOPE = 1.0944221f;
@@ -85,14 +83,16 @@ void hold_factor(float RE, float D, float K, float ACCY, float f) {
 #if defined(FRICTION_X86_LANES)
 // The same steps for eight pipes at once in AVX registers: square roots,
 // products, quotients and sums are IEEE single operations lane by lane, in
-// the order the scalar steps take them (no fused multiply-add); only the
-// logarithm is the library's, lane by lane.
+// the order the scalar steps take them (no fused multiply-add); the
+// logarithm is the library's, eight at once where that gives its results.
 const bool EIGHT_LANES = __builtin_cpu_supports("avx");
 
 __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, const float* D, const float* K,
                                                         float ACCY) {
   constexpr int LANES = 8;
-  alignas(32) float re[LANES], d[LANES], k[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
+  // kd: the roughness term K / (3.71 D), the same at every step.
+  alignas(32) float re[LANES], kd[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
+  const bool vector_log = VECTOR_LOG10_AVAILABLE();
   int pipe[LANES];
   int steps[LANES];
   int next = 0;
@@ -106,8 +106,7 @@ __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, 
       hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
       pipe[lane] = i;
       re[lane] = RE[i];
-      d[lane] = D[i];
-      k[lane] = K[i];
+      kd[lane] = K[i] / (3.71f * D[i]);
       f[lane] = 1e-6f;
       steps[lane] = 0;
       ++busy;
@@ -115,20 +114,22 @@ __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, 
     }
     pipe[lane] = -1;
     re[lane] = 1e5f;
-    d[lane] = 0.1f;
-    k[lane] = 0.0f;
+    kd[lane] = 0.0f;
     f[lane] = 0.01f;
   };
   for (int lane = 0; lane < LANES; ++lane) fill(lane);
   const __m256 sign = _mm256_set1_ps(-0.0f);
   while (busy > 0) {
-    const __m256 vre = _mm256_load_ps(re), vd = _mm256_load_ps(d), vk = _mm256_load_ps(k);
+    const __m256 vre = _mm256_load_ps(re), vkd = _mm256_load_ps(kd);
     const __m256 fl = _mm256_load_ps(f);
     const __m256 r = _mm256_sqrt_ps(fl);
     const __m256 va = _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(1.26f), _mm256_mul_ps(vre, r)),
-                                    _mm256_div_ps(vk, _mm256_mul_ps(_mm256_set1_ps(3.71f), vd)));
+                                    vkd);
     _mm256_store_ps(a, va);
-    for (int lane = 0; lane < LANES; ++lane) lg[lane] = pipe[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
+    if (vector_log)
+      LOG10_EIGHT(a, lg);
+    else
+      for (int lane = 0; lane < LANES; ++lane) lg[lane] = pipe[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
     const __m256 y =
         _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), _mm256_load_ps(lg)), _mm256_div_ps(_mm256_set1_ps(1.0f), r));
     const __m256 dy = _mm256_mul_ps(
@@ -210,7 +211,7 @@ void MOODY(float RE, float D, float K, float ACCY, float& F) {
   last_f = F;
 }
 
-void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, float& FKON, float& REXP) {
+PipeFriction PIPE_FRICTION(float D, float Q, float E, float VIS) {
   float re = PIPE_REYNOLDS(D, Q, VIS);
   float f = 0.0f;
   MOODY(re, D, E, PIPE_ACCURACY, f);
@@ -226,8 +227,11 @@ void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, flo
     bore[b] = dd;
     fifth[b] = pow4(dd) * dd;
   }
-  float a = RL * FANNING_LENGTH_TERM / (fifth[b] * GRAVITY);
-  FPIP = a * f;
+  return {f, fifth[b]};
+}
+
+void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, float& FKON, float& REXP) {
+  FPIP = PIPE_FRICTION(D, Q, E, VIS).loss(RL);
   REXP = 1.0f;
   FKON = 2.0f * FPIP;
 }
