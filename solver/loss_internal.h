@@ -42,6 +42,19 @@ struct PipeFriction {
 };
 PipeFriction PIPE_FRICTION(float D, float Q, float E, float VIS);
 
+// What PIPE_FRICT_BEND works out that does not change with the flow, for a
+// pipe of length RL, bore D and roughness E carrying bends of radius ratio
+// RDIN: the pipe's length term (its loss is A_PIPE x F), and for a 90- and a
+// 45-degree bend its coefficient without friction and the length term of its
+// centre line.
+struct PipeBends {
+  float a_pipe, c90, a90, c45, a45;
+};
+PipeBends PIPE_BENDS(float RL, float D, float E, float RDIN);
+// PIPE_FRICT_BEND from those parts and the pipe's Fanning factor F.
+void PIPE_FRICT_BEND_AT(const PipeBends& P, float F, int N90, int N45, float& FPIP, float& FKON, float& REXP,
+                        int IBEND_TYPE);
+
 // R^4 by squaring, as a power with a whole exponent is worked out, so the
 // last bit agrees with the written laws.
 template <class T>

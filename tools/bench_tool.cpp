@@ -157,12 +157,7 @@ void BM_BranchLawsCapacityNetwork(benchmark::State& state) {
   for (auto _ : state) {
     float scale = 1.0f + 1e-3f * static_cast<float>(round++ % 2);
     for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) = scale * flows[ii];
-    PREPARE_BRANCH_LOSSES();
-    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
-      float deriv[2];
-      int istat = 0;
-      BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), false, istat);
-    }
+    LINEARISE_BRANCH_LAWS(false);
     benchmark::ClobberMemory();
   }
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) = flows[ii];
