@@ -81,7 +81,7 @@ void hold_factor(float RE, float D, float K, float ACCY, float f) {
 }
 
 #if defined(FRICTION_X86_LANES)
-// The same steps for eight pipes at once in AVX registers: square roots,
+// The same steps for sixteen pipes at once in AVX registers: square roots,
 // products, quotients and sums are IEEE single operations lane by lane, in
 // the order the scalar steps take them (no fused multiply-add); the
 // logarithm is the library's, eight at once where that gives its results.
@@ -89,7 +89,7 @@ const bool EIGHT_LANES = __builtin_cpu_supports("avx");
 
 __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, const float* D, const float* K,
                                                         float ACCY) {
-  constexpr int LANES = 8;
+  constexpr int LANES = 16;
   // kd: the roughness term K / (3.71 D), the same at every step.
   alignas(32) float re[LANES], kd[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
   const bool vector_log = VECTOR_LOG10_AVAILABLE();
@@ -119,25 +119,35 @@ __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, 
   };
   for (int lane = 0; lane < LANES; ++lane) fill(lane);
   const __m256 sign = _mm256_set1_ps(-0.0f);
+  // Two banks of eight lanes: their steps are independent, so the one runs
+  // while the other waits for its quotients and logarithms.
+  alignas(32) float root[LANES];
   while (busy > 0) {
-    const __m256 vre = _mm256_load_ps(re), vkd = _mm256_load_ps(kd);
-    const __m256 fl = _mm256_load_ps(f);
-    const __m256 r = _mm256_sqrt_ps(fl);
-    const __m256 va = _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(1.26f), _mm256_mul_ps(vre, r)),
-                                    vkd);
-    _mm256_store_ps(a, va);
-    if (vector_log)
-      LOG10_EIGHT(a, lg);
-    else
+    for (int h = 0; h < LANES; h += 8) {
+      const __m256 vre = _mm256_load_ps(re + h);
+      const __m256 r = _mm256_sqrt_ps(_mm256_load_ps(f + h));
+      _mm256_store_ps(root + h, r);
+      _mm256_store_ps(a + h, _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(1.26f), _mm256_mul_ps(vre, r)),
+                                           _mm256_load_ps(kd + h)));
+    }
+    if (vector_log) {
+      for (int h = 0; h < LANES; h += 8) LOG10_EIGHT(a + h, lg + h);
+    } else {
       for (int lane = 0; lane < LANES; ++lane) lg[lane] = pipe[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
-    const __m256 y =
-        _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), _mm256_load_ps(lg)), _mm256_div_ps(_mm256_set1_ps(1.0f), r));
-    const __m256 dy = _mm256_mul_ps(
-        _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(COLEBROOK_SLOPE), _mm256_mul_ps(vre, va)), _mm256_set1_ps(1.0f)),
-        _mm256_div_ps(_mm256_set1_ps(-0.5f), _mm256_mul_ps(r, fl)));
-    const __m256 fn = _mm256_sub_ps(fl, _mm256_div_ps(y, dy));
-    _mm256_store_ps(f_new, fn);
-    _mm256_store_ps(change, _mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(fl, fn))));
+    }
+    for (int h = 0; h < LANES; h += 8) {
+      const __m256 vre = _mm256_load_ps(re + h), fl = _mm256_load_ps(f + h);
+      const __m256 r = _mm256_load_ps(root + h), va = _mm256_load_ps(a + h);
+      const __m256 y = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), _mm256_load_ps(lg + h)),
+                                     _mm256_div_ps(_mm256_set1_ps(1.0f), r));
+      const __m256 dy = _mm256_mul_ps(
+          _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(COLEBROOK_SLOPE), _mm256_mul_ps(vre, va)), _mm256_set1_ps(1.0f)),
+          _mm256_div_ps(_mm256_set1_ps(-0.5f), _mm256_mul_ps(r, fl)));
+      const __m256 fn = _mm256_sub_ps(fl, _mm256_div_ps(y, dy));
+      _mm256_store_ps(f_new + h, fn);
+      _mm256_store_ps(change + h,
+                      _mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(fl, fn))));
+    }
     for (int lane = 0; lane < LANES; ++lane) {
       const int i = pipe[lane];
       if (i < 0) continue;
