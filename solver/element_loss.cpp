@@ -111,6 +111,7 @@ struct Prepared {
   bool memo_stands = false;
   Conditions c;
   FrictionMemo inputs;
+  float re = 0.0f;  // PIPE_REYNOLDS of the bore, flow and viscosity
 };
 Prepared PREPARED[MAX_ELEMENTS + 1];
 unsigned PASS_ROUND = 0;
@@ -147,8 +148,9 @@ void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& r
            std::bit_cast<unsigned>(now.e),
            std::bit_cast<unsigned>(now.ratio),
            PIPE_BENDS(now.length, now.d, now.e, now.ratio)};
-    PIPE_FRICT_BEND_AT(k.parts, PIPE_FRICTION(now.d, now.q, now.e, now.nu).f, now.n90, now.n45, f, fkon, rexp,
-                       now.bend_type);
+    const float factor = p != nullptr ? PIPE_FRICTION_AT(p->re, now.d, now.e).f
+                                      : PIPE_FRICTION(now.d, now.q, now.e, now.nu).f;
+    PIPE_FRICT_BEND_AT(k.parts, factor, now.n90, now.n45, f, fkon, rexp, now.bend_type);
   } else
     BEND_FRICT(now.d, now.q, now.e, now.nu, now.ratio, now.angle, f, fkon, rexp, now.bend_type);
   now.f = f;
@@ -492,6 +494,7 @@ void PREPARE_BRANCH_LOSSES() {
       if (PASS_OPEN) PREPARED[c.jpos] = {PASS_ROUND, std::bit_cast<unsigned>(PFDA7.Q0(ii)), stands, c, inputs};
       if (stands) continue;
       re[n] = PIPE_REYNOLDS(c.diameter, c.qflow, c.viscosity);
+      if (PASS_OPEN) PREPARED[c.jpos].re = re[n];
       d[n] = c.diameter;
       e[n] = c.roughness;
       ++n;

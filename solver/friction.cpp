@@ -222,9 +222,12 @@ void MOODY(float RE, float D, float K, float ACCY, float& F) {
 }
 
 PipeFriction PIPE_FRICTION(float D, float Q, float E, float VIS) {
-  float re = PIPE_REYNOLDS(D, Q, VIS);
+  return PIPE_FRICTION_AT(PIPE_REYNOLDS(D, Q, VIS), D, E);
+}
+
+PipeFriction PIPE_FRICTION_AT(float RE, float D, float E) {
   float f = 0.0f;
-  MOODY(re, D, E, PIPE_ACCURACY, f);
+  MOODY(RE, D, E, PIPE_ACCURACY, f);
   // D^5 of the last few bores: a network has few of them.
   static float bore[4] = {-1.0f, -1.0f, -1.0f, -1.0f}, fifth[4];
   static int oldest = 0;

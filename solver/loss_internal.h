@@ -41,6 +41,8 @@ struct PipeFriction {
   float loss(float RL) const { return RL * FANNING_LENGTH_TERM / (fifth * GRAVITY) * f; }
 };
 PipeFriction PIPE_FRICTION(float D, float Q, float E, float VIS);
+// The same at a Reynolds number RE that PIPE_REYNOLDS gave for D, Q and VIS.
+PipeFriction PIPE_FRICTION_AT(float RE, float D, float E);
 
 // What PIPE_FRICT_BEND works out that does not change with the flow, for a
 // pipe of length RL, bore D and roughness E carrying bends of radius ratio
