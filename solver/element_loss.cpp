@@ -111,7 +111,7 @@ struct Prepared {
   bool memo_stands = false;
   Conditions c;
   FrictionMemo inputs;
-  float re = 0.0f;  // PIPE_REYNOLDS of the bore, flow and viscosity
+  float factor = 0.0f;  // MOODY's at PIPE_REYNOLDS of the bore, flow and viscosity, unless memo_stands
 };
 Prepared PREPARED[MAX_ELEMENTS + 1];
 unsigned PASS_ROUND = 0;
@@ -148,8 +148,7 @@ void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& r
            std::bit_cast<unsigned>(now.e),
            std::bit_cast<unsigned>(now.ratio),
            PIPE_BENDS(now.length, now.d, now.e, now.ratio)};
-    const float factor = p != nullptr ? PIPE_FRICTION_AT(p->re, now.d, now.e).f
-                                      : PIPE_FRICTION(now.d, now.q, now.e, now.nu).f;
+    const float factor = p != nullptr ? p->factor : PIPE_FRICTION(now.d, now.q, now.e, now.nu).f;
     PIPE_FRICT_BEND_AT(k.parts, factor, now.n90, now.n45, f, fkon, rexp, now.bend_type);
   } else
     BEND_FRICT(now.d, now.q, now.e, now.nu, now.ratio, now.angle, f, fkon, rexp, now.bend_type);
@@ -477,7 +476,8 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
 }
 
 void PREPARE_BRANCH_LOSSES() {
-  static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS];
+  static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
+  static int at[MAX_ELEMENTS];
   int n = 0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
@@ -494,13 +494,18 @@ void PREPARE_BRANCH_LOSSES() {
       if (PASS_OPEN) PREPARED[c.jpos] = {PASS_ROUND, std::bit_cast<unsigned>(PFDA7.Q0(ii)), stands, c, inputs};
       if (stands) continue;
       re[n] = PIPE_REYNOLDS(c.diameter, c.qflow, c.viscosity);
-      if (PASS_OPEN) PREPARED[c.jpos].re = re[n];
+      at[n] = c.jpos;
       d[n] = c.diameter;
       e[n] = c.roughness;
       ++n;
     }
   }
-  PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);
+  if (!PASS_OPEN) {
+    PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);
+    return;
+  }
+  PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY, factor);
+  for (int k = 0; k < n; ++k) PREPARED[at[k]].factor = factor[k];
 }
 
 void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {

@@ -4,6 +4,7 @@
 // Arithmetic stays in single precision, as the loss library always was.
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define FRICTION_X86_LANES 1
@@ -71,13 +72,29 @@ const HeldFactor* held_factor(float RE, float D, float K, float ACCY) {
   return nullptr;
 }
 
-void hold_factor(float RE, float D, float K, float ACCY, float f) {
+// Where the factor went; null when every slot is taken.
+const HeldFactor* hold_factor(float RE, float D, float K, float ACCY, float f) {
   for (unsigned s = held_slot(RE, D, K), n = 0; n < HELD_SLOTS; s = (s + 1) & (HELD_SLOTS - 1), ++n) {
     HeldFactor& h = HELD[s];
     if (h.round == HELD_ROUND && !same(h, RE, D, K, ACCY)) continue;
     h = {HELD_ROUND, RE, D, K, ACCY, f};
-    return;
+    return &h;
   }
+  return nullptr;
+}
+
+// Where each pipe's factor of the last preparation is held (null where none).
+std::vector<const HeldFactor*> HELD_AT;
+
+// The factor MOODY gives at RE above the laminar limit, FTURB the turbulent
+// one there.
+float beyond_laminar(float RE, float FTURB) {
+  float flam = 16.0f / RE;
+  if (RE >= 4000.0f) return FTURB;
+  // Transition: inverse-distance weights to the two regime limits.
+  float p1 = std::pow(std::fabs(2000.0f - RE), 1.5f);
+  float p2 = std::pow(std::fabs(4000.0f - RE), 1.3f);
+  return (flam / p1 + FTURB / p2) / (1.0f / p1 + 1.0f / p2);
 }
 
 #if defined(FRICTION_X86_LANES)
@@ -102,8 +119,9 @@ __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, 
   auto fill = [&](int lane) {
     while (next < N) {
       int i = next++;
-      if (RE[i] <= 2000.0f || held_factor(RE[i], D[i], K[i], ACCY) != nullptr) continue;
-      hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
+      if (RE[i] <= 2000.0f) continue;
+      if ((HELD_AT[i] = held_factor(RE[i], D[i], K[i], ACCY)) != nullptr) continue;
+      HELD_AT[i] = hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
       pipe[lane] = i;
       re[lane] = RE[i];
       kd[lane] = K[i] / (3.71f * D[i]);
@@ -174,20 +192,32 @@ float PIPE_REYNOLDS(float D, float Q, float VIS) {
   return at_least(D * v / VIS, 0.1f);
 }
 
-void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY) {
+void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY, float* F) {
   if (++HELD_ROUND == 0) {  // after 2^32 rounds every slot must be seen as old
     for (HeldFactor& h : HELD) h.round = 0;
     HELD_ROUND = 1;
   }
+  HELD_AT.assign(N, nullptr);
 #if defined(FRICTION_X86_LANES)
   if (EIGHT_LANES && KERNEL_PATH.IFORCE == 0) {
     prepare_eight_lanes(N, RE, D, K, ACCY);
-    return;
-  }
+  } else
 #endif
+  {
+    for (int i = 0; i < N; ++i) {
+      if (RE[i] <= 2000.0f) continue;
+      if ((HELD_AT[i] = held_factor(RE[i], D[i], K[i], ACCY)) != nullptr) continue;
+      HELD_AT[i] = hold_factor(RE[i], D[i], K[i], ACCY, colebrook_fanning(RE[i], D[i], K[i], ACCY));
+    }
+  }
+  if (F == nullptr) return;
   for (int i = 0; i < N; ++i) {
-    if (RE[i] <= 2000.0f || held_factor(RE[i], D[i], K[i], ACCY) != nullptr) continue;
-    hold_factor(RE[i], D[i], K[i], ACCY, colebrook_fanning(RE[i], D[i], K[i], ACCY));
+    if (RE[i] <= 2000.0f) {
+      F[i] = 16.0f / RE[i];
+    } else {
+      const float fturb = HELD_AT[i] != nullptr ? HELD_AT[i]->f : colebrook_fanning(RE[i], D[i], K[i], ACCY);
+      F[i] = beyond_laminar(RE[i], fturb);
+    }
   }
 }
 
@@ -199,20 +229,11 @@ void MOODY(float RE, float D, float K, float ACCY, float& F) {
     F = last_f;
     return;
   }
-  float flam = 16.0f / RE;
   if (RE <= 2000.0f) {
-    F = flam;
+    F = 16.0f / RE;
   } else {
     const HeldFactor* held = held_factor(RE, D, K, ACCY);
-    float fturb = held != nullptr ? held->f : colebrook_fanning(RE, D, K, ACCY);
-    if (RE >= 4000.0f) {
-      F = fturb;
-    } else {
-      // Transition: inverse-distance weights to the two regime limits.
-      float p1 = std::pow(std::fabs(2000.0f - RE), 1.5f);
-      float p2 = std::pow(std::fabs(4000.0f - RE), 1.3f);
-      F = (flam / p1 + fturb / p2) / (1.0f / p1 + 1.0f / p2);
-    }
+    F = beyond_laminar(RE, held != nullptr ? held->f : colebrook_fanning(RE, D, K, ACCY));
   }
   last_re = RE;
   last_d = D;

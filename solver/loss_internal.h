@@ -27,8 +27,10 @@ constexpr float PIPE_ACCURACY = 1e-6f;
 // Works out ahead, all at once, the turbulent friction factors MOODY will be
 // asked for at these N Reynolds numbers, bores and roughnesses and accuracy
 // ACCY; MOODY takes them as they are until the next call. Only a matter of
-// speed: a factor not prepared is worked out when asked for.
-void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY);
+// speed: a factor not prepared is worked out when asked for. F, when given,
+// gets the N factors MOODY gives (laminar and transition included).
+void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY,
+                              float* F = nullptr);
 
 // A straight pipe's friction apart from its length: the Fanning factor F and
 // the fifth power of the bore (at least 0.2 mm). A pipe and the bends it
