@@ -40,7 +40,7 @@ float colebrook_fanning(float RE, float D, float K, float ACCY) {
 }
 
 // Turbulent factors worked out ahead for a whole linearisation, kept by
-// exact inputs. Where the processor has AVX the Newton iterations of eight
+// exact inputs. Where the processor has AVX the Newton iterations of sixteen
 // pipes run together; each pipe's steps are the very ones colebrook_fanning
 // takes.
 constexpr int HELD_SLOTS = 4096;  // a power of two, above twice MAX_ELEMENTS
@@ -104,7 +104,7 @@ float beyond_laminar(float RE, float FTURB) {
 // logarithm is the library's, eight at once where that gives its results.
 const bool EIGHT_LANES = __builtin_cpu_supports("avx");
 
-__attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, const float* D, const float* K,
+__attribute__((target("avx"))) void prepare_lanes(int N, const float* RE, const float* D, const float* K,
                                                         float ACCY) {
   constexpr int LANES = 16;
   // kd: the roughness term K / (3.71 D), the same at every step.
@@ -200,7 +200,7 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
   HELD_AT.assign(N, nullptr);
 #if defined(FRICTION_X86_LANES)
   if (EIGHT_LANES && KERNEL_PATH.IFORCE == 0) {
-    prepare_eight_lanes(N, RE, D, K, ACCY);
+    prepare_lanes(N, RE, D, K, ACCY);
   } else
 #endif
   {
@@ -222,8 +222,8 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
 }
 
 void MOODY(float RE, float D, float K, float ACCY, float& F) {
-  // A pipe with bends asks three times running for the same factor (its own
-  // length and each bend's centre line); the last answer is kept for that.
+  // A caller may ask again at once for the same factor (a bend after the
+  // pipe's own length); the last answer is kept for that.
   static float last_re = -1.0f, last_d = 0.0f, last_k = 0.0f, last_accy = 0.0f, last_f = 0.0f;
   if (RE == last_re && D == last_d && K == last_k && ACCY == last_accy) {
     F = last_f;
