@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 #include "platform/numbers.h"
 
@@ -82,22 +83,19 @@ void BENLOS(float RDIN, float EDIN, float& BLOSS) {
   remember(looked, oldest, RDIN, EDIN, BLOSS);
 }
 
-void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, float& FBEN, float& FKON, float& REXP,
-                int IBEND_TYPE) {
-  (void)REXP;  // a bend leaves the exponent as it was
+namespace {
+
+// The angle factor of a bend of ANGL degrees, and the whole quarter turns N
+// it counts beyond a half turn.
+float angle_factor(float ANGL, int& N) {
   // A negative angle lies outside the tables: it counts as no turn.
   float angl = std::fmax(ANGL, 0.0f);
-  float length = angl * D * RDIN * PI / 180.0f;
-  float fp = 0.0f, fkon_pipe = 0.0f, rexp_pipe = 0.0f;
-  PIPE_FRICT(length, D, Q, E, VIS, fp, fkon_pipe, rexp_pipe);
-  float bloss = 0.0f;
-  BENLOS(RDIN, E / D, bloss);
   // Beyond a half turn the bend counts as whole quarter turns plus the rest.
-  int n = 0;
+  N = 0;
   float a = angl;
   if (angl > 180.0f) {
-    n = static_cast<int>(angl / 90.0f);
-    a = angl - 90.0f * static_cast<float>(n);
+    N = static_cast<int>(angl / 90.0f);
+    a = angl - 90.0f * static_cast<float>(N);
   }
   static Looked looked[LOOKED_SLOTS];
   static int oldest = 0;
@@ -108,20 +106,66 @@ void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, fl
     INTERP(ANGLE, ANGLE_FACTOR, NANGLE, a, factor);
     remember(looked, oldest, a, 0.0f, factor);
   }
-  float k = (static_cast<float>(n) + factor) * bloss;
+  return factor;
+}
+
+// The coefficient without friction of a bend of angle ANGL in a bore D whose
+// 90-degree coefficient is BLOSS.
+float bend_only(float D, float ANGL, float BLOSS) {
+  int n = 0;
+  const float factor = angle_factor(ANGL, n);
+  float k = (static_cast<float>(n) + factor) * BLOSS;
   float area = D * D * PI / 4.0f;
-  FBEN = k / (area * area * TWO_G);
-  if (IBEND_TYPE == 0) FBEN = FBEN + fp;
+  return k / (area * area * TWO_G);
+}
+
+// The centre line's length of that bend.
+float centre_line(float D, float RDIN, float ANGL) { return std::fmax(ANGL, 0.0f) * D * RDIN * PI / 180.0f; }
+
+}  // namespace
+
+void BEND_FRICT(float D, float Q, float E, float VIS, float RDIN, float ANGL, float& FBEN, float& FKON, float& REXP,
+                int IBEND_TYPE) {
+  (void)REXP;  // a bend leaves the exponent as it was
+  const PipeFriction pf = PIPE_FRICTION(D, Q, E, VIS);
+  float bloss = 0.0f;
+  BENLOS(RDIN, E / D, bloss);
+  FBEN = bend_only(D, ANGL, bloss);
+  // The friction of the bend's centre line.
+  if (IBEND_TYPE == 0) FBEN = FBEN + pf.loss(centre_line(D, RDIN, ANGL));
   FKON = 2.0f * FBEN;
+}
+
+PipeBends PIPE_BENDS(float RL, float D, float E, float RDIN) {
+  // A length term as PipeFriction::loss takes it, before the factor.
+  const float dd = at_least(D, 0.0002f);
+  const float fifth = pow4(dd) * dd;
+  auto term = [fifth](float L) {
+    return L * PipeFriction::FANNING_LENGTH_TERM / (fifth * PipeFriction::GRAVITY);
+  };
+  float bloss = 0.0f;
+  BENLOS(RDIN, E / D, bloss);
+  return {term(RL), bend_only(D, 90.0f, bloss), term(centre_line(D, RDIN, 90.0f)), bend_only(D, 45.0f, bloss),
+          term(centre_line(D, RDIN, 45.0f))};
+}
+
+void PIPE_FRICT_BEND_AT(const PipeBends& P, float F, int N90, int N45, float& FPIP, float& FKON, float& REXP,
+                        int IBEND_TYPE) {
+  const float fp = P.a_pipe * F;
+  REXP = 1.0f;
+  float f90 = P.c90, f45 = P.c45;
+  if (IBEND_TYPE == 0) {
+    f90 = f90 + P.a90 * F;
+    f45 = f45 + P.a45 * F;
+  }
+  FPIP = static_cast<float>(N90) * f90 + static_cast<float>(N45) * f45 + fp;
+  FKON = 2.0f * FPIP;
 }
 
 void PIPE_FRICT_BEND(float RL, float D, float Q, float E, float VIS, float RDIN, int N90, int N45, float& FPIP,
                      float& FKON, float& REXP, int IBEND_TYPE) {
-  float fp = 0.0f;
-  PIPE_FRICT(RL, D, Q, E, VIS, fp, FKON, REXP);
-  float f90 = 0.0f, f45 = 0.0f, fkon_bend = 0.0f, rexp_bend = 0.0f;
-  BEND_FRICT(D, Q, E, VIS, RDIN, 90.0f, f90, fkon_bend, rexp_bend, IBEND_TYPE);
-  BEND_FRICT(D, Q, E, VIS, RDIN, 45.0f, f45, fkon_bend, rexp_bend, IBEND_TYPE);
-  FPIP = static_cast<float>(N90) * f90 + static_cast<float>(N45) * f45 + fp;
-  FKON = 2.0f * FPIP;
+  // One friction factor and one bend coefficient serve the pipe and both
+  // kinds of bend.
+  PIPE_FRICT_BEND_AT(PIPE_BENDS(RL, D, E, RDIN), PIPE_FRICTION(D, Q, E, VIS).f, N90, N45, FPIP, FKON, REXP,
+                     IBEND_TYPE);
 }

@@ -91,19 +91,66 @@ bool same_friction_inputs(const FrictionMemo& m, const FrictionMemo& now) {
          m.q == now.q && m.e == now.e && m.nu == now.nu;
 }
 
-void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& rexp) {
-  FrictionMemo now = friction_inputs(kind, c);
+// The parts of a pipe's friction that do not change with the flow, by the
+// exact length, bore, roughness and bend radius ratio they were worked out
+// for.
+struct PipeParts {
+  bool known = false;
+  unsigned length = 0, d = 0, e = 0, ratio = 0;
+  PipeBends parts{};
+};
+PipeParts PIPE_PARTS[MAX_ELEMENTS + 1];
+
+// The pipes and bends PREPARE_BRANCH_LOSSES looked at while a linearisation
+// of all branches runs (PASS_OPEN): their conditions and friction inputs at
+// the flow bits they were worked out for, and whether the kept friction
+// stands. Nothing they are worked out from changes within the linearisation.
+struct Prepared {
+  unsigned round = 0;  // valid when equal to PASS_ROUND and the pass is open
+  unsigned mbits = 0;
+  bool memo_stands = false;
+  Conditions c;
+  FrictionMemo inputs;
+  float factor = 0.0f;  // MOODY's at PIPE_REYNOLDS of the bore, flow and viscosity, unless memo_stands
+};
+Prepared PREPARED[MAX_ELEMENTS + 1];
+unsigned PASS_ROUND = 0;
+bool PASS_OPEN = false;
+
+const Prepared* prepared(int jpos, float MASSFLOW) {
+  if (!PASS_OPEN || jpos < 1 || jpos > MAX_ELEMENTS) return nullptr;
+  const Prepared& p = PREPARED[jpos];
+  return p.round == PASS_ROUND && p.mbits == std::bit_cast<unsigned>(MASSFLOW) ? &p : nullptr;
+}
+
+void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& rexp, const Prepared* p = nullptr) {
   FrictionMemo& m = FRICTION_MEMO[c.jpos];
-  if (same_friction_inputs(m, now)) {
+  if (p != nullptr && p->memo_stands) {
     f = m.f;
     fkon = m.fkon;
     rexp = m.rexp;
     return;
   }
-  if (kind == 3)
-    PIPE_FRICT_BEND(now.length, now.d, now.q, now.e, now.nu, now.ratio, now.n90, now.n45, f, fkon, rexp,
-                    now.bend_type);
-  else
+  FrictionMemo now = p != nullptr ? p->inputs : friction_inputs(kind, c);
+  if (p == nullptr && same_friction_inputs(m, now)) {
+    f = m.f;
+    fkon = m.fkon;
+    rexp = m.rexp;
+    return;
+  }
+  if (kind == 3) {
+    PipeParts& k = PIPE_PARTS[c.jpos];
+    if (!k.known || k.length != std::bit_cast<unsigned>(now.length) || k.d != std::bit_cast<unsigned>(now.d) ||
+        k.e != std::bit_cast<unsigned>(now.e) || k.ratio != std::bit_cast<unsigned>(now.ratio))
+      k = {true,
+           std::bit_cast<unsigned>(now.length),
+           std::bit_cast<unsigned>(now.d),
+           std::bit_cast<unsigned>(now.e),
+           std::bit_cast<unsigned>(now.ratio),
+           PIPE_BENDS(now.length, now.d, now.e, now.ratio)};
+    const float factor = p != nullptr ? p->factor : PIPE_FRICTION(now.d, now.q, now.e, now.nu).f;
+    PIPE_FRICT_BEND_AT(k.parts, factor, now.n90, now.n45, f, fkon, rexp, now.bend_type);
+  } else
     BEND_FRICT(now.d, now.q, now.e, now.nu, now.ratio, now.angle, f, fkon, rexp, now.bend_type);
   now.f = f;
   now.fkon = fkon;
@@ -203,7 +250,7 @@ void control_valve(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL) {
 }
 
 void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL,
-             float& STATIC_HEAD) {
+             float& STATIC_HEAD, const Prepared* p) {
   int jpos = c.jpos;
   const float rho2 = c.density * c.density;
   auto el = [jpos](int k) { return ELEMENTS.EL_DATA(k, jpos); };
@@ -219,12 +266,12 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
       displacement_pump(c, INITIAL, QUAD_INDIVIDUAL);
       return;
     case 3:
-      pipe_or_bend(3, c, f, fkon, rexp);
+      pipe_or_bend(3, c, f, fkon, rexp, p);
       DERIV_INDIVIDUAL[0] = fkon;
       DERIV_INDIVIDUAL[1] = rexp;
       break;
     case 4:
-      pipe_or_bend(4, c, f, fkon, rexp);  // a bend leaves the exponent at 0
+      pipe_or_bend(4, c, f, fkon, rexp, p);  // a bend leaves the exponent at 0
       DERIV_INDIVIDUAL[0] = fkon;
       break;
     case 5:
@@ -333,6 +380,24 @@ ItemLaw* items_to_hold(int IBRANCH) {
   return &ITEM_POOL[h.first_item];
 }
 
+// Whether the item CODE at an end of branch IBRANCH (start tee -3, end tee
+// -4, start fitting -1, end fitting -2, none -5) has no loss, as ELEMENT_LOSS
+// would find, and then the status it gives.
+bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
+  if (CODE == -5) {
+    ISTAT = 0;
+    return true;
+  }
+  if (CODE == -3 || CODE == -4) {
+    if (BRANCHES.ISTART_END_COUNT(CODE == -3 ? 1 : 2, IBRANCH) == 2) return false;  // a tee
+  } else {
+    const int enlarge = BRANCHES.IENLARGE(IBRANCH);
+    if ((CODE == -1 ? enlarge % 1000 : (enlarge / 1000) % 1000) > 0) return false;  // a fitting
+  }
+  ISTAT = 1;
+  return true;
+}
+
 }  // namespace
 
 void HOLD_BRANCH_LAWS(bool on) {
@@ -368,9 +433,14 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
     // Position 0 or beyond the branch is no element of it.
     if (IELEM < 1 || IELEM > BRANCHES.NELEM(IBRANCH)) return;
     c.jpos = BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1;
-    flow_of(IBRANCH, MASSFLOW, c);
-    fluid_of(IBRANCH, c);
-    element(c, INITIAL, QUAD_INDIVIDUAL, DERIV_INDIVIDUAL, STATIC_HEAD);
+    const Prepared* p = prepared(c.jpos, MASSFLOW);
+    if (p != nullptr) {
+      c = p->c;
+    } else {
+      flow_of(IBRANCH, MASSFLOW, c);
+      fluid_of(IBRANCH, c);
+    }
+    element(c, INITIAL, QUAD_INDIVIDUAL, DERIV_INDIVIDUAL, STATIC_HEAD, p);
     return;
   }
   ISTAT = 1;
@@ -406,26 +476,36 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
 }
 
 void PREPARE_BRANCH_LOSSES() {
-  static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS];
+  static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
+  static int at[MAX_ELEMENTS];
   int n = 0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     if (held_law(b, PFDA7.Q0(ii), false) != nullptr) continue;
     for (int i = 1; i <= BRANCHES.NELEM(b) && n < MAX_ELEMENTS; ++i) {
+      const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + i - 1);
+      if (kind != 3 && kind != 4) continue;
       Conditions c = conditions_of(b, i);
       c.jpos = BRANCHES.IELEM_POS(b) + i - 1;
       flow_of(b, PFDA7.Q0(ii), c);
       fluid_of(b, c);
-      const int kind = ELEMENTS.ITYPE_EL(c.jpos);
-      if (kind != 3 && kind != 4) continue;
-      if (same_friction_inputs(FRICTION_MEMO[c.jpos], friction_inputs(kind, c))) continue;
+      const FrictionMemo inputs = friction_inputs(kind, c);
+      const bool stands = same_friction_inputs(FRICTION_MEMO[c.jpos], inputs);
+      if (PASS_OPEN) PREPARED[c.jpos] = {PASS_ROUND, std::bit_cast<unsigned>(PFDA7.Q0(ii)), stands, c, inputs};
+      if (stands) continue;
       re[n] = PIPE_REYNOLDS(c.diameter, c.qflow, c.viscosity);
+      at[n] = c.jpos;
       d[n] = c.diameter;
       e[n] = c.roughness;
       ++n;
     }
   }
-  PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);
+  if (!PASS_OPEN) {
+    PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);
+    return;
+  }
+  PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY, factor);
+  for (int k = 0; k < n; ++k) PREPARED[at[k]].factor = factor[k];
 }
 
 void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
@@ -443,6 +523,10 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
     return;
   }
   ItemLaw* items = items_to_hold(IBRANCH);
+  // The items at the ends weigh by the first element's density.
+  const float end_factor = ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)) * GRAVITY / PASCAL_PER_BAR;
+  // The sums stay in registers until the end.
+  float q0 = 0.0f, q1 = 0.0f, q2 = 0.0f, d0 = 0.0f, d1 = 0.0f;
   // Start tee, start fitting, the elements, end fitting, end tee.
   for (int i = -1; i <= n + 2; ++i) {
     ERROR_LOG.IELM = i;
@@ -458,16 +542,22 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
       int count = BRANCHES.ISTART_END_COUNT(2, IBRANCH);
       code = count == 1 || count == 2 ? -2 : -5;
     }
-    float qi[3], di[2], sh = 0.0f, f = 0.0f;
+    float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f, f = end_factor;
     int itee = 0;
-    ELEMENT_LOSS(IBRANCH, code, qi, di, QFLOW, sh, INITIAL, f, ISTAT, itee);
-    QUAD[0] += (qi[0] + sh) * f;
-    QUAD[1] += qi[1] * f;
-    QUAD[2] += qi[2] * f;
-    DERIV[0] += di[0] * f;
-    DERIV[1] += di[1] * f;
+    if ((i >= 1 && i <= n) || !plain_end(IBRANCH, code, ISTAT))
+      ELEMENT_LOSS(IBRANCH, code, qi, di, QFLOW, sh, INITIAL, f, ISTAT, itee);
+    q0 += (qi[0] + sh) * f;
+    q1 += qi[1] * f;
+    q2 += qi[2] * f;
+    d0 += di[0] * f;
+    d1 += di[1] * f;
     if (items != nullptr) items[i + 1] = {{qi[0], qi[1], qi[2]}, {di[0], di[1]}, sh, f};
   }
+  QUAD[0] = q0;
+  QUAD[1] = q1;
+  QUAD[2] = q2;
+  DERIV[0] = d0;
+  DERIV[1] = d1;
   if (items == nullptr) return;
   HeldLaw& h = HELD_LAWS[IBRANCH];
   h.round = HELD_LAW_ROUND;
@@ -478,4 +568,19 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   for (int k = 0; k < 3; ++k) h.quad[k] = QUAD[k];
   h.deriv[0] = DERIV[0];
   h.deriv[1] = DERIV[1];
+}
+
+void LINEARISE_BRANCH_LAWS(bool INITIAL) {
+  if (++PASS_ROUND == 0) {  // after 2^32 rounds every entry must be seen as old
+    for (Prepared& p : PREPARED) p.round = 0;
+    PASS_ROUND = 1;
+  }
+  PASS_OPEN = true;
+  PREPARE_BRANCH_LOSSES();
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    float deriv[2];
+    int istat = 0;
+    BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), INITIAL, istat);
+  }
+  PASS_OPEN = false;
 }

@@ -4,6 +4,7 @@
 // Arithmetic stays in single precision, as the loss library always was.
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define FRICTION_X86_LANES 1
@@ -16,8 +17,6 @@
 
 namespace {
 
-const float GRAVITY = 9.80665f;
-const float FANNING_LENGTH_TERM = 3.2422779f;  // 32 / pi^2
 // Half of the exact derivative's 2 x 1.26 / ln 10: the iteration is slower for
 // it but lands on the same root, and the results have always been these.
 const float COLEBROOK_SLOPE = 1.0944221f;
@@ -41,7 +40,7 @@ float colebrook_fanning(float RE, float D, float K, float ACCY) {
 }
 
 // Turbulent factors worked out ahead for a whole linearisation, kept by
-// exact inputs. Where the processor has AVX the Newton iterations of eight
+// exact inputs. Where the processor has AVX the Newton iterations of sixteen
 // pipes run together; each pipe's steps are the very ones colebrook_fanning
 // takes.
 constexpr int HELD_SLOTS = 4096;  // a power of two, above twice MAX_ELEMENTS
@@ -73,26 +72,44 @@ const HeldFactor* held_factor(float RE, float D, float K, float ACCY) {
   return nullptr;
 }
 
-void hold_factor(float RE, float D, float K, float ACCY, float f) {
+// Where the factor went; null when every slot is taken.
+const HeldFactor* hold_factor(float RE, float D, float K, float ACCY, float f) {
   for (unsigned s = held_slot(RE, D, K), n = 0; n < HELD_SLOTS; s = (s + 1) & (HELD_SLOTS - 1), ++n) {
     HeldFactor& h = HELD[s];
     if (h.round == HELD_ROUND && !same(h, RE, D, K, ACCY)) continue;
     h = {HELD_ROUND, RE, D, K, ACCY, f};
-    return;
+    return &h;
   }
+  return nullptr;
+}
+
+// Where each pipe's factor of the last preparation is held (null where none).
+std::vector<const HeldFactor*> HELD_AT;
+
+// The factor MOODY gives at RE above the laminar limit, FTURB the turbulent
+// one there.
+float beyond_laminar(float RE, float FTURB) {
+  float flam = 16.0f / RE;
+  if (RE >= 4000.0f) return FTURB;
+  // Transition: inverse-distance weights to the two regime limits.
+  float p1 = std::pow(std::fabs(2000.0f - RE), 1.5f);
+  float p2 = std::pow(std::fabs(4000.0f - RE), 1.3f);
+  return (flam / p1 + FTURB / p2) / (1.0f / p1 + 1.0f / p2);
 }
 
 #if defined(FRICTION_X86_LANES)
-// The same steps for eight pipes at once in AVX registers: square roots,
+// The same steps for sixteen pipes at once in AVX registers: square roots,
 // products, quotients and sums are IEEE single operations lane by lane, in
-// the order the scalar steps take them (no fused multiply-add); only the
-// logarithm is the library's, lane by lane.
+// the order the scalar steps take them (no fused multiply-add); the
+// logarithm is the library's, eight at once where that gives its results.
 const bool EIGHT_LANES = __builtin_cpu_supports("avx");
 
-__attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, const float* D, const float* K,
+__attribute__((target("avx"))) void prepare_lanes(int N, const float* RE, const float* D, const float* K,
                                                         float ACCY) {
-  constexpr int LANES = 8;
-  alignas(32) float re[LANES], d[LANES], k[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
+  constexpr int LANES = 16;
+  // kd: the roughness term K / (3.71 D), the same at every step.
+  alignas(32) float re[LANES], kd[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
+  const bool vector_log = VECTOR_LOG10_AVAILABLE();
   int pipe[LANES];
   int steps[LANES];
   int next = 0;
@@ -102,12 +119,12 @@ __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, 
   auto fill = [&](int lane) {
     while (next < N) {
       int i = next++;
-      if (RE[i] <= 2000.0f || held_factor(RE[i], D[i], K[i], ACCY) != nullptr) continue;
-      hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
+      if (RE[i] <= 2000.0f) continue;
+      if ((HELD_AT[i] = held_factor(RE[i], D[i], K[i], ACCY)) != nullptr) continue;
+      HELD_AT[i] = hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
       pipe[lane] = i;
       re[lane] = RE[i];
-      d[lane] = D[i];
-      k[lane] = K[i];
+      kd[lane] = K[i] / (3.71f * D[i]);
       f[lane] = 1e-6f;
       steps[lane] = 0;
       ++busy;
@@ -115,28 +132,40 @@ __attribute__((target("avx"))) void prepare_eight_lanes(int N, const float* RE, 
     }
     pipe[lane] = -1;
     re[lane] = 1e5f;
-    d[lane] = 0.1f;
-    k[lane] = 0.0f;
+    kd[lane] = 0.0f;
     f[lane] = 0.01f;
   };
   for (int lane = 0; lane < LANES; ++lane) fill(lane);
   const __m256 sign = _mm256_set1_ps(-0.0f);
+  // Two banks of eight lanes: their steps are independent, so the one runs
+  // while the other waits for its quotients and logarithms.
+  alignas(32) float root[LANES];
   while (busy > 0) {
-    const __m256 vre = _mm256_load_ps(re), vd = _mm256_load_ps(d), vk = _mm256_load_ps(k);
-    const __m256 fl = _mm256_load_ps(f);
-    const __m256 r = _mm256_sqrt_ps(fl);
-    const __m256 va = _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(1.26f), _mm256_mul_ps(vre, r)),
-                                    _mm256_div_ps(vk, _mm256_mul_ps(_mm256_set1_ps(3.71f), vd)));
-    _mm256_store_ps(a, va);
-    for (int lane = 0; lane < LANES; ++lane) lg[lane] = pipe[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
-    const __m256 y =
-        _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), _mm256_load_ps(lg)), _mm256_div_ps(_mm256_set1_ps(1.0f), r));
-    const __m256 dy = _mm256_mul_ps(
-        _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(COLEBROOK_SLOPE), _mm256_mul_ps(vre, va)), _mm256_set1_ps(1.0f)),
-        _mm256_div_ps(_mm256_set1_ps(-0.5f), _mm256_mul_ps(r, fl)));
-    const __m256 fn = _mm256_sub_ps(fl, _mm256_div_ps(y, dy));
-    _mm256_store_ps(f_new, fn);
-    _mm256_store_ps(change, _mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(fl, fn))));
+    for (int h = 0; h < LANES; h += 8) {
+      const __m256 vre = _mm256_load_ps(re + h);
+      const __m256 r = _mm256_sqrt_ps(_mm256_load_ps(f + h));
+      _mm256_store_ps(root + h, r);
+      _mm256_store_ps(a + h, _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(1.26f), _mm256_mul_ps(vre, r)),
+                                           _mm256_load_ps(kd + h)));
+    }
+    if (vector_log) {
+      for (int h = 0; h < LANES; h += 8) LOG10_EIGHT(a + h, lg + h);
+    } else {
+      for (int lane = 0; lane < LANES; ++lane) lg[lane] = pipe[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
+    }
+    for (int h = 0; h < LANES; h += 8) {
+      const __m256 vre = _mm256_load_ps(re + h), fl = _mm256_load_ps(f + h);
+      const __m256 r = _mm256_load_ps(root + h), va = _mm256_load_ps(a + h);
+      const __m256 y = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), _mm256_load_ps(lg + h)),
+                                     _mm256_div_ps(_mm256_set1_ps(1.0f), r));
+      const __m256 dy = _mm256_mul_ps(
+          _mm256_add_ps(_mm256_div_ps(_mm256_set1_ps(COLEBROOK_SLOPE), _mm256_mul_ps(vre, va)), _mm256_set1_ps(1.0f)),
+          _mm256_div_ps(_mm256_set1_ps(-0.5f), _mm256_mul_ps(r, fl)));
+      const __m256 fn = _mm256_sub_ps(fl, _mm256_div_ps(y, dy));
+      _mm256_store_ps(f_new + h, fn);
+      _mm256_store_ps(change + h,
+                      _mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(fl, fn))));
+    }
     for (int lane = 0; lane < LANES; ++lane) {
       const int i = pipe[lane];
       if (i < 0) continue;
@@ -163,45 +192,48 @@ float PIPE_REYNOLDS(float D, float Q, float VIS) {
   return at_least(D * v / VIS, 0.1f);
 }
 
-void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY) {
+void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY, float* F) {
   if (++HELD_ROUND == 0) {  // after 2^32 rounds every slot must be seen as old
     for (HeldFactor& h : HELD) h.round = 0;
     HELD_ROUND = 1;
   }
+  HELD_AT.assign(N, nullptr);
 #if defined(FRICTION_X86_LANES)
   if (EIGHT_LANES && KERNEL_PATH.IFORCE == 0) {
-    prepare_eight_lanes(N, RE, D, K, ACCY);
-    return;
-  }
+    prepare_lanes(N, RE, D, K, ACCY);
+  } else
 #endif
+  {
+    for (int i = 0; i < N; ++i) {
+      if (RE[i] <= 2000.0f) continue;
+      if ((HELD_AT[i] = held_factor(RE[i], D[i], K[i], ACCY)) != nullptr) continue;
+      HELD_AT[i] = hold_factor(RE[i], D[i], K[i], ACCY, colebrook_fanning(RE[i], D[i], K[i], ACCY));
+    }
+  }
+  if (F == nullptr) return;
   for (int i = 0; i < N; ++i) {
-    if (RE[i] <= 2000.0f || held_factor(RE[i], D[i], K[i], ACCY) != nullptr) continue;
-    hold_factor(RE[i], D[i], K[i], ACCY, colebrook_fanning(RE[i], D[i], K[i], ACCY));
+    if (RE[i] <= 2000.0f) {
+      F[i] = 16.0f / RE[i];
+    } else {
+      const float fturb = HELD_AT[i] != nullptr ? HELD_AT[i]->f : colebrook_fanning(RE[i], D[i], K[i], ACCY);
+      F[i] = beyond_laminar(RE[i], fturb);
+    }
   }
 }
 
 void MOODY(float RE, float D, float K, float ACCY, float& F) {
-  // A pipe with bends asks three times running for the same factor (its own
-  // length and each bend's centre line); the last answer is kept for that.
+  // A caller may ask again at once for the same factor (a bend after the
+  // pipe's own length); the last answer is kept for that.
   static float last_re = -1.0f, last_d = 0.0f, last_k = 0.0f, last_accy = 0.0f, last_f = 0.0f;
   if (RE == last_re && D == last_d && K == last_k && ACCY == last_accy) {
     F = last_f;
     return;
   }
-  float flam = 16.0f / RE;
   if (RE <= 2000.0f) {
-    F = flam;
+    F = 16.0f / RE;
   } else {
     const HeldFactor* held = held_factor(RE, D, K, ACCY);
-    float fturb = held != nullptr ? held->f : colebrook_fanning(RE, D, K, ACCY);
-    if (RE >= 4000.0f) {
-      F = fturb;
-    } else {
-      // Transition: inverse-distance weights to the two regime limits.
-      float p1 = std::pow(std::fabs(2000.0f - RE), 1.5f);
-      float p2 = std::pow(std::fabs(4000.0f - RE), 1.3f);
-      F = (flam / p1 + fturb / p2) / (1.0f / p1 + 1.0f / p2);
-    }
+    F = beyond_laminar(RE, held != nullptr ? held->f : colebrook_fanning(RE, D, K, ACCY));
   }
   last_re = RE;
   last_d = D;
@@ -210,10 +242,13 @@ void MOODY(float RE, float D, float K, float ACCY, float& F) {
   last_f = F;
 }
 
-void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, float& FKON, float& REXP) {
-  float re = PIPE_REYNOLDS(D, Q, VIS);
+PipeFriction PIPE_FRICTION(float D, float Q, float E, float VIS) {
+  return PIPE_FRICTION_AT(PIPE_REYNOLDS(D, Q, VIS), D, E);
+}
+
+PipeFriction PIPE_FRICTION_AT(float RE, float D, float E) {
   float f = 0.0f;
-  MOODY(re, D, E, PIPE_ACCURACY, f);
+  MOODY(RE, D, E, PIPE_ACCURACY, f);
   // D^5 of the last few bores: a network has few of them.
   static float bore[4] = {-1.0f, -1.0f, -1.0f, -1.0f}, fifth[4];
   static int oldest = 0;
@@ -226,8 +261,11 @@ void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, flo
     bore[b] = dd;
     fifth[b] = pow4(dd) * dd;
   }
-  float a = RL * FANNING_LENGTH_TERM / (fifth[b] * GRAVITY);
-  FPIP = a * f;
+  return {f, fifth[b]};
+}
+
+void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, float& FKON, float& REXP) {
+  FPIP = PIPE_FRICTION(D, Q, E, VIS).loss(RL);
   REXP = 1.0f;
   FKON = 2.0f * FPIP;
 }

@@ -285,14 +285,7 @@ void missing_diameter_box(int branch) {
   w.show();
 }
 
-void linearise_all(bool initial) {
-  PREPARE_BRANCH_LOSSES();
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
-    float deriv[2];
-    int istat = 0;
-    BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), initial, istat);
-  }
-}
+void linearise_all(bool initial) { LINEARISE_BRANCH_LAWS(initial); }
 
 void assemble_by_element(int nmesh) {
   for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) D[l] = 0.0;

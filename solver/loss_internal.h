@@ -27,8 +27,37 @@ constexpr float PIPE_ACCURACY = 1e-6f;
 // Works out ahead, all at once, the turbulent friction factors MOODY will be
 // asked for at these N Reynolds numbers, bores and roughnesses and accuracy
 // ACCY; MOODY takes them as they are until the next call. Only a matter of
-// speed: a factor not prepared is worked out when asked for.
-void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY);
+// speed: a factor not prepared is worked out when asked for. F, when given,
+// gets the N factors MOODY gives (laminar and transition included).
+void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY,
+                              float* F = nullptr);
+
+// A straight pipe's friction apart from its length: the Fanning factor F and
+// the fifth power of the bore (at least 0.2 mm). A pipe and the bends it
+// carries share one, as the factor is the same for all of them.
+struct PipeFriction {
+  static constexpr float GRAVITY = 9.80665f;
+  static constexpr float FANNING_LENGTH_TERM = 3.2422779f;  // 32 / pi^2
+  float f, fifth;
+  // The flow coefficient of length RL, as PIPE_FRICT gives it.
+  float loss(float RL) const { return RL * FANNING_LENGTH_TERM / (fifth * GRAVITY) * f; }
+};
+PipeFriction PIPE_FRICTION(float D, float Q, float E, float VIS);
+// The same at a Reynolds number RE that PIPE_REYNOLDS gave for D, Q and VIS.
+PipeFriction PIPE_FRICTION_AT(float RE, float D, float E);
+
+// What PIPE_FRICT_BEND works out that does not change with the flow, for a
+// pipe of length RL, bore D and roughness E carrying bends of radius ratio
+// RDIN: the pipe's length term (its loss is A_PIPE x F), and for a 90- and a
+// 45-degree bend its coefficient without friction and the length term of its
+// centre line.
+struct PipeBends {
+  float a_pipe, c90, a90, c45, a45;
+};
+PipeBends PIPE_BENDS(float RL, float D, float E, float RDIN);
+// PIPE_FRICT_BEND from those parts and the pipe's Fanning factor F.
+void PIPE_FRICT_BEND_AT(const PipeBends& P, float F, int N90, int N45, float& FPIP, float& FKON, float& REXP,
+                        int IBEND_TYPE);
 
 // R^4 by squaring, as a power with a whole exponent is worked out, so the
 // last bit agrees with the written laws.
@@ -67,3 +96,13 @@ struct ItemLaw {
 // elements, end fitting, end tee) from a law held at flow QFLOW with INITIAL;
 // null when none is held.
 const ItemLaw* HELD_ITEM_LAWS(int IBRANCH, float QFLOW, bool INITIAL);
+
+// log10f of eight floats, each the library's to the last bit: with the
+// processor's vector units when a start-up check against the library says
+// they give its results (VECTOR_LOG10_AVAILABLE), otherwise by the library
+// lane by lane.
+bool VECTOR_LOG10_AVAILABLE();
+void LOG10_EIGHT(const float* X, float* OUT);
+// The vector steps alone, whatever the start-up check said (for the check of
+// every float); only where the processor has AVX2 and FMA.
+void LOG10_EIGHT_VECTOR(const float* X, float* OUT);

@@ -292,6 +292,11 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
 // Q0 before they are all linearised (BUILD_BRANCH_LOSSES); a matter of speed
 // only, the branch laws are the same without it.
 void PREPARE_BRANCH_LOSSES();
+// The laws of all analysed branches at the flows Q0 into RINP, as the flow
+// iteration linearises: PREPARE_BRANCH_LOSSES, then BUILD_BRANCH_LOSSES of
+// each branch, with what the first worked out for a pipe or bend used again
+// by the second.
+void LINEARISE_BRANCH_LAWS(bool INITIAL);
 
 // ---- Input checks (solver/input_checks.cpp) ----
 // Inputs of the analysed branches, their pump curves, the links, controllers

@@ -4,6 +4,7 @@
 // correction of the valve factors. Every law returns the flow coefficient F in
 // metres, head loss h = F x Q x |Q| with Q in m3/s; a velocity-head factor K
 // converts as F = K / (R^4 g 2 pi^2), R the pipe radius.
+#include <bit>
 #include <cmath>
 
 #include "solver/loss_internal.h"
@@ -65,6 +66,36 @@ const Messages ANGLE_MESSAGES = {"Angle valve - Zero Kflow factor", "Angle valve
 const Messages CHECK_MESSAGES = {"Check valve - Zero Kflow factor", "Check valve - Zero Kvel factor"};
 const Messages FILTER_MESSAGES = {"Filter - Zero Kflow factor", "Filter - Zero Kvel factor"};
 
+// The last few answers of a function of table data and one number, by the
+// exact bits of the number: the same number gives the same answer. A
+// network has few bores, openings and loss factors.
+class KeptAnswers {
+ public:
+  bool find(const void* what, float x, float& value) const {
+    for (int i = 0; i < used_; ++i)
+      if (slot_[i].what == what && slot_[i].x == std::bit_cast<unsigned>(x)) {
+        value = slot_[i].value;
+        return true;
+      }
+    return false;
+  }
+  void keep(const void* what, float x, float value) {
+    slot_[oldest_] = {what, std::bit_cast<unsigned>(x), value};
+    oldest_ = (oldest_ + 1) % SLOTS;
+    if (used_ < SLOTS) ++used_;
+  }
+
+ private:
+  static constexpr int SLOTS = 8;
+  struct Slot {
+    const void* what = nullptr;
+    unsigned x = 0;
+    float value = 0.0f;
+  };
+  Slot slot_[SLOTS];
+  int used_ = 0, oldest_ = 0;
+};
+
 float radius_of(float D) { return std::fmax(D / 2.0f, 1e-6f); }
 
 float flow_coefficient(float K, float R) { return K / (pow4(R) * GRAVITY * TWO_PI_SQUARED); }
@@ -96,9 +127,25 @@ float equivalent_length(float AKFACTOR, float D, float QFLOW, float ROUGHNESS, f
 float table_value(const float* dias, const float* k, int n, float D) {
   // Beyond the largest bore the tables are flat; take their last value.
   if (D >= dias[n - 1]) return k[n - 1];
+  static KeptAnswers kept;
   float value = k[0];
+  if (kept.find(k, D, value)) return value;
   INTERP(dias, k, n, D, value);
+  kept.keep(k, D, value);
   return value;
+}
+
+// The factor of ball, gate and butterfly valves for the opening STATE.
+float opening_factor_of(float STATE) {
+  static KeptAnswers kept;
+  float factor = 0.0f;
+  if (kept.find(RATLN, STATE, factor)) return factor;
+  float s = std::fmin(std::fmax(STATE, 0.0f), 1.0f);
+  float ratln = 0.0f;
+  INTERP(STAT, RATLN, NSTAT, s, ratln);
+  factor = std::exp(std::fmax(ratln, 0.0f));
+  kept.keep(RATLN, STATE, factor);
+  return factor;
 }
 
 // Steps shared by the isolating valves once K is known: closed, opening, laminar.
@@ -118,10 +165,7 @@ float isolating_valve(const float* dias, const float* ktab, int n, const Message
                       float D, float QFLOW, float ROUGHNESS, float VISCOSITY, float RE, int IENCODED) {
   float R = radius_of(D);
   ValveOptions o = decode_valve_options(IENCODED);
-  float s = std::fmin(std::fmax(STATE, 0.0f), 1.0f);
-  float ratln = 0.0f;
-  INTERP(STAT, RATLN, NSTAT, s, ratln);
-  float opening_factor = std::exp(std::fmax(ratln, 0.0f));
+  float opening_factor = opening_factor_of(STATE);
   if (AKFACTOR < 0.0f)
     return opened_length(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), STATE, opening_factor);
   float K = 0.0f;
@@ -161,7 +205,12 @@ void log_zero_factor(std::string_view message) {
 void VALVE_LAMINAR_FLOW(float AKTUR, float RE, float& FACTOR) {
   // log10 of the transition Reynolds number for this K, then the distance of
   // the present Reynolds number from it on the standard curve.
-  float t = 2.66f - 0.716f * std::log10(std::fmax(AKTUR, 1e-7f));
+  static KeptAnswers kept;
+  float t = 0.0f;
+  if (!kept.find(nullptr, AKTUR, t)) {
+    t = 2.66f - 0.716f * std::log10(std::fmax(AKTUR, 1e-7f));
+    kept.keep(nullptr, AKTUR, t);
+  }
   float e = std::log10(std::fmax(RE, 1.0f)) - t + 2.66f;
   float l;
   if (e < 2.45f) {
@@ -172,7 +221,8 @@ void VALVE_LAMINAR_FLOW(float AKTUR, float RE, float& FACTOR) {
   } else {
     l = 0.0f;
   }
-  FACTOR = std::pow(10.0f, l);
+  // 10^0 is 1 exactly; most valves are passed turbulent.
+  FACTOR = l == 0.0f ? 1.0f : std::pow(10.0f, l);
 }
 
 float BALL_FRICT(float AKFACTOR, float STATE, float D, float QFLOW, float ROUGHNESS, float VISCOSITY, float RE,

@@ -1,7 +1,11 @@
 // Fanning friction factor across the flow regimes and straight-pipe losses.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,4 +170,34 @@ TEST(Moody, PreparedFactorsOfManyPipesAreTheOnesWorkedOutAlone) {
     }
   }
   KERNEL_PATH.IFORCE = 0;
+}
+
+// The eight-lane log10f is the library's to the last bit: on a sample of
+// every positive float (velmor-logcheck tries all of them), the mantissas
+// next to 1, 0.5 and 2, and lanes the library must answer itself (zero,
+// negative, subnormal, infinite, NaN) mixed with ordinary ones.
+TEST(Log10Eight, GivesTheLibrarysBits) {
+  auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+  auto check = [&](const float* x, bool vector) {
+    float got[8];
+    if (vector)
+      LOG10_EIGHT_VECTOR(x, got);
+    else
+      LOG10_EIGHT(x, got);
+    for (int l = 0; l < 8; ++l)
+      ASSERT_EQ(bits(got[l]), bits(std::log10(x[l]))) << "x " << x[l] << (vector ? " vector" : " chosen");
+  };
+  std::vector<float> xs;
+  for (std::uint32_t b = 1; b < 0x7f800000u; b += 4093u) xs.push_back(std::bit_cast<float>(b));
+  for (float m : {1.0f, 0.5f, 2.0f})
+    for (int u = -40; u <= 40; ++u) xs.push_back(std::bit_cast<float>(bits(m) + u));
+  const float odd[] = {0.0f, -0.0f, -1.0f, 1e-40f, INFINITY, NAN, -INFINITY, 0.01f,
+                       3.7e-5f, 1.0f, 1e-45f, std::numeric_limits<float>::max(), 7.5f, -2.0f, 1e-38f, 123.0f};
+  xs.insert(xs.end(), std::begin(odd), std::end(odd));
+  while (xs.size() % 8 != 0) xs.push_back(1.5f);
+  const bool vector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  for (std::size_t i = 0; i < xs.size(); i += 8) {
+    check(&xs[i], false);
+    if (vector) check(&xs[i], true);
+  }
 }

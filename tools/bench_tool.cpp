@@ -144,22 +144,23 @@ void BM_FlowIterationCapacityNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_FlowIterationCapacityNetwork)->Unit(benchmark::kMillisecond);
 
-// One linearisation of every branch of the same network, at flows that
-// differ from one round to the next (as in the first iterations of a run).
+// One linearisation of every branch of the same network as the flow
+// iteration does it (the friction factors prepared for all pipes, then each
+// branch law), at flows that differ from one round to the next (as in the
+// first iterations of a run).
 void BM_BranchLawsCapacityNetwork(benchmark::State& state) {
   build_capacity_network();
   ICALCULATE();
+  static float flows[MAX_REQUIRED + 1];
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) flows[ii] = PFDA7.Q0(ii);
   long round = 0;
   for (auto _ : state) {
     float scale = 1.0f + 1e-3f * static_cast<float>(round++ % 2);
-    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
-      float deriv[2];
-      int istat = 0;
-      BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, scale * PFDA7.Q0(ii), false,
-                          istat);
-    }
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) = scale * flows[ii];
+    LINEARISE_BRANCH_LAWS(false);
     benchmark::ClobberMemory();
   }
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) = flows[ii];
 }
 BENCHMARK(BM_BranchLawsCapacityNetwork)->Unit(benchmark::kMicrosecond);
 
