@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <map>
 
 #include "platform/gui_internal.h"
@@ -23,7 +24,12 @@ constexpr int XOR_MODE = 3;
 
 bool xor_mode() { return registry().pen.mode == XOR_MODE; }
 
-QRgb opaque(int colour) { return 0xFF000000u | static_cast<QRgb>(colour_of(colour).rgb() & 0xFFFFFF); }
+// The colour value (red in the low byte) as an opaque pixel: colour_of's
+// colour, taken apart by hand since every line and pixel asks for it.
+QRgb opaque(int colour) {
+  const auto c = static_cast<std::uint32_t>(colour);
+  return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
 
 // The widget that shows a region and reports its mouse events. It holds the
 // region: it may be drawn or get an event after the region went with its
@@ -96,6 +102,111 @@ void shown(Region* r) {
   }
 }
 
+QPainter& region_painter(Region& r) {
+  if (!r.painter) {
+    r.painter = std::make_unique<QPainter>(&r.image);
+    r.painter->setRenderHint(QPainter::Antialiasing, false);
+  }
+  return *r.painter;
+}
+
+// The pen of thin lines.
+QPen thin_pen(QRgb rgb) { return QPen(QColor::fromRgb(rgb), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+// The pixels the painter sets for a thin line from (0, 0) to (dx, dy), for
+// the short lines of which drawings are mostly made (the strokes of labels
+// are a few pixels long). Each shape is drawn once on a scratch image and
+// read back: the painter's rasterisation of a line between whole pixels
+// does not depend on where the line lies, away from the image's edges.
+constexpr int SHAPE_REACH = 32;
+
+struct LineShape {
+  bool measured = false;
+  std::vector<QPoint> pixels;
+  QRect box;  // of the pixels
+};
+
+const LineShape& line_shape(int dx, int dy) {
+  constexpr int side = 2 * SHAPE_REACH + 1;
+  static auto* shapes = new std::vector<LineShape>(side * side);
+  LineShape& s = (*shapes)[static_cast<std::size_t>((dy + SHAPE_REACH) * side + dx + SHAPE_REACH)];
+  if (s.measured) return s;
+  constexpr int margin = 4, c = SHAPE_REACH + margin, size = 2 * c + 1;
+  QImage scratch(size, size, QImage::Format_RGB32);
+  scratch.fill(0xFFFFFFFFu);
+  {
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(thin_pen(0xFF000000u));
+    p.drawLine(c, c, c + dx, c + dy);
+  }
+  for (int y = 0; y < size; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < size; ++x)
+      if (row[x] != 0xFFFFFFFFu) s.pixels.emplace_back(x - c, y - c);
+  }
+  for (const QPoint& q : s.pixels) s.box |= QRect(q, q);
+  s.measured = true;
+  return s;
+}
+
+// The image's pixels as the open painter draws on them: its engine writes
+// to the image's own memory (taken when the painter began, and unshared
+// then), so pixels set here land where the painter's would.
+void set_painted_pixel(Region& r, int x, int y, QRgb rgb) {
+  region_painter(r);
+  reinterpret_cast<QRgb*>(const_cast<uchar*>(r.image.constScanLine(y)))[x] = rgb;
+}
+
+// Sets the pixels of a short line lying inside R's image as the painter
+// would; false for other lines.
+bool stamp_line(Region& r, int x1, int y1, int x2, int y2, QRgb rgb) {
+  const int dx = x2 - x1, dy = y2 - y1;
+  if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return false;
+  // Both ends a pixel inside the edges, so that the painter clips nothing.
+  const QRect inner = r.image.rect().adjusted(1, 1, -1, -1);
+  if (!inner.contains(x1, y1) || !inner.contains(x2, y2)) return false;
+  const LineShape& s = line_shape(dx, dy);
+  if (!inner.contains(s.box.translated(x1, y1))) return false;
+  region_painter(r);
+  uchar* bits = const_cast<uchar*>(r.image.constBits());
+  const qsizetype stride = r.image.bytesPerLine();
+  for (const QPoint& q : s.pixels) reinterpret_cast<QRgb*>(bits + (y1 + q.y()) * stride)[x1 + q.x()] = rgb;
+  return true;
+}
+
+// Draws the lines and pixels held back on R.
+void flush_batch(Region& r) {
+  if (r.batch_lines.empty()) return;
+  QPainter& p = region_painter(r);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setPen(thin_pen(r.batch_rgb));
+  p.drawLines(r.batch_lines.data(), static_cast<int>(r.batch_lines.size()));
+  r.batch_lines.clear();
+}
+
+// A batch holds a few thousand calls, so that a drawing in progress still
+// shows its parts.
+constexpr std::size_t BATCH_SIZE = 4096;
+
+// Room in R's batch for something in colour RGB: a batch in another colour,
+// or a full one, is drawn first.
+void batch_for(Region& r, QRgb rgb) {
+  if (r.batch_rgb != rgb || r.batch_lines.size() >= BATCH_SIZE) {
+    flush_batch(r);
+    r.batch_rgb = rgb;
+  }
+}
+
+// The region drawn on when it can take thin normal-mode drawing into its
+// batch: the current object is a region (not the printer), the mode normal
+// and the pen one pixel wide.
+Region* batching_region() {
+  Registry& reg = registry();
+  if (reg.pen.mode == XOR_MODE || reg.pen.width > 1 || printer_painter(reg.current_object)) return nullptr;
+  return current_region();
+}
+
 // Runs f with a painter on the current object set up for the pen's mode.
 template <typename F>
 void paint(F f) {
@@ -109,11 +220,8 @@ void paint(F f) {
   }
   Region* r = current_region();
   if (!r) return;
-  if (!r->painter) {
-    r->painter = std::make_unique<QPainter>(&r->image);
-    r->painter->setRenderHint(QPainter::Antialiasing, false);
-  }
-  QPainter& p = *r->painter;
+  flush_batch(*r);
+  QPainter& p = region_painter(*r);
   p.setCompositionMode(xor_mode() ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
   f(p);
   shown(r);
@@ -142,7 +250,10 @@ int next_polygon = 0;
 
 }  // namespace
 
-void finish_drawing(Region& r) { r.painter.reset(); }
+void finish_drawing(Region& r) {
+  flush_batch(r);
+  r.painter.reset();
+}
 
 // --- Regions of the windows ----------------------------------------------------------
 
@@ -202,6 +313,13 @@ int select_graphics_object(int handle) {
 }
 
 void draw_line(int x1, int y1, int x2, int y2, int colour) {
+  if (Region* r = batching_region()) {
+    const QRgb rgb = opaque(colour);
+    batch_for(*r, rgb);
+    if (!stamp_line(*r, x1, y1, x2, y2, rgb)) r->batch_lines.emplace_back(x1, y1, x2, y2);
+    shown(r);
+    return;
+  }
   paint([&](QPainter& p) {
     p.setPen(line_pen(colour));
     p.drawLine(x1, y1, x2, y2);
@@ -218,8 +336,10 @@ void set_device_pixel(int x, int y, int colour) {
   if (!r || !r->image.rect().contains(x, y)) return;
   QRgb c = opaque(colour);
   if (!xor_mode()) {
-    // The one pixel, through the painter the lines around it use.
-    paint([&](QPainter& p) { p.fillRect(x, y, 1, 1, QColor::fromRgb(c)); });
+    // The one pixel, with the lines around it.
+    batch_for(*r, c);
+    set_painted_pixel(*r, x, y, c);
+    shown(r);
     return;
   }
   finish_drawing(*r);
