@@ -106,8 +106,18 @@ QPainter& region_painter(Region& r) {
   if (!r.painter) {
     r.painter = std::make_unique<QPainter>(&r.image);
     r.painter->setRenderHint(QPainter::Antialiasing, false);
+    // The engine draws on the image's own memory, taken (and unshared) as
+    // the painter began: pixels set there land where the painter's would.
+    r.painted = reinterpret_cast<QRgb*>(const_cast<uchar*>(r.image.constBits()));
+    r.painted_stride = r.image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   }
   return *r.painter;
+}
+
+// The pixel (x, y) of R's image, inside it, set as the painter would.
+void set_painted_pixel(Region& r, int x, int y, QRgb rgb) {
+  region_painter(r);
+  r.painted[y * r.painted_stride + x] = rgb;
 }
 
 // The pen of thin lines.
@@ -122,8 +132,11 @@ constexpr int SHAPE_REACH = 32;
 
 struct LineShape {
   bool measured = false;
-  std::vector<QPoint> pixels;
-  QRect box;  // of the pixels
+  struct Offset {
+    int x, y;
+  };
+  std::vector<Offset> pixels;
+  int left = 0, right = 0, top = 0, bottom = 0;  // the extent of the pixels
 };
 
 const LineShape& line_shape(int dx, int dy) {
@@ -142,36 +155,39 @@ const LineShape& line_shape(int dx, int dy) {
   }
   for (int y = 0; y < size; ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-    for (int x = 0; x < size; ++x)
-      if (row[x] != 0xFFFFFFFFu) s.pixels.emplace_back(x - c, y - c);
+    for (int x = 0; x < size; ++x) {
+      if (row[x] == 0xFFFFFFFFu) continue;
+      const LineShape::Offset o{x - c, y - c};
+      if (s.pixels.empty()) {
+        s.left = s.right = o.x;
+        s.top = s.bottom = o.y;
+      }
+      s.left = std::min(s.left, o.x);
+      s.right = std::max(s.right, o.x);
+      s.top = std::min(s.top, o.y);
+      s.bottom = std::max(s.bottom, o.y);
+      s.pixels.push_back(o);
+    }
   }
-  for (const QPoint& q : s.pixels) s.box |= QRect(q, q);
   s.measured = true;
   return s;
-}
-
-// The image's pixels as the open painter draws on them: its engine writes
-// to the image's own memory (taken when the painter began, and unshared
-// then), so pixels set here land where the painter's would.
-void set_painted_pixel(Region& r, int x, int y, QRgb rgb) {
-  region_painter(r);
-  reinterpret_cast<QRgb*>(const_cast<uchar*>(r.image.constScanLine(y)))[x] = rgb;
 }
 
 // Sets the pixels of a short line lying inside R's image as the painter
 // would; false for other lines.
 bool stamp_line(Region& r, int x1, int y1, int x2, int y2, QRgb rgb) {
-  const int dx = x2 - x1, dy = y2 - y1;
+  const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
   if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return false;
-  // Both ends a pixel inside the edges, so that the painter clips nothing.
-  const QRect inner = r.image.rect().adjusted(1, 1, -1, -1);
-  if (!inner.contains(x1, y1) || !inner.contains(x2, y2)) return false;
-  const LineShape& s = line_shape(dx, dy);
-  if (!inner.contains(s.box.translated(x1, y1))) return false;
+  // Ends and pixels a pixel inside the edges, so that the painter would
+  // clip nothing.
+  const int right = r.image.width() - 2, bottom = r.image.height() - 2;
+  auto inside = [&](int x, int y) { return x >= 1 && y >= 1 && x <= right && y <= bottom; };
+  if (!inside(x1, y1) || !inside(x2, y2)) return false;
+  const LineShape& s = line_shape(static_cast<int>(dx), static_cast<int>(dy));
+  if (!inside(x1 + s.left, y1 + s.top) || !inside(x1 + s.right, y1 + s.bottom)) return false;
   region_painter(r);
-  uchar* bits = const_cast<uchar*>(r.image.constBits());
-  const qsizetype stride = r.image.bytesPerLine();
-  for (const QPoint& q : s.pixels) reinterpret_cast<QRgb*>(bits + (y1 + q.y()) * stride)[x1 + q.x()] = rgb;
+  QRgb* start = r.painted + y1 * r.painted_stride + x1;
+  for (const LineShape::Offset& o : s.pixels) start[o.y * r.painted_stride + o.x] = rgb;
   return true;
 }
 
@@ -253,6 +269,7 @@ int next_polygon = 0;
 void finish_drawing(Region& r) {
   flush_batch(r);
   r.painter.reset();
+  r.painted = nullptr;
 }
 
 // --- Regions of the windows ----------------------------------------------------------
@@ -326,6 +343,21 @@ void draw_line(int x1, int y1, int x2, int y2, int colour) {
   });
 }
 
+void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
+  Region* r = batching_region();
+  if (!r) {
+    draw_line(x1, y1, x2, y2, colour);
+    set_device_pixel(x2, y2, colour);
+    return;
+  }
+  // The two calls in one, for the thin lines of normal mode.
+  const QRgb rgb = opaque(colour);
+  batch_for(*r, rgb);
+  if (!stamp_line(*r, x1, y1, x2, y2, rgb)) r->batch_lines.emplace_back(x1, y1, x2, y2);
+  if (x2 >= 0 && y2 >= 0 && x2 < r->image.width() && y2 < r->image.height()) set_painted_pixel(*r, x2, y2, rgb);
+  shown(r);
+}
+
 void set_device_pixel(int x, int y, int colour) {
   Registry& reg = registry();
   if (QPainter* pp = printer_painter(reg.current_object)) {
@@ -333,7 +365,7 @@ void set_device_pixel(int x, int y, int colour) {
     return;
   }
   Region* r = current_region();
-  if (!r || !r->image.rect().contains(x, y)) return;
+  if (!r || x < 0 || y < 0 || x >= r->image.width() || y >= r->image.height()) return;
   QRgb c = opaque(colour);
   if (!xor_mode()) {
     // The one pixel, with the lines around it.

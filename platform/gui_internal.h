@@ -200,6 +200,9 @@ struct Region {
   // costs more than drawing a line); finish_drawing ends it before the image
   // is read, shown or written any other way.
   std::unique_ptr<QPainter> painter;
+  // The image's pixels while the painter is open (rows painted_stride apart).
+  QRgb* painted = nullptr;
+  qsizetype painted_stride = 0;
   // Thin lines in one opaque colour in normal mode, not yet drawn: each sets
   // its pixels to that colour, so drawn together in one painter call, or
   // with other pixels of that colour set before them, they give the same
