@@ -180,7 +180,7 @@ bool stamp_line(Region& r, int x1, int y1, int x2, int y2, QRgb rgb) {
   if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return false;
   // Ends and pixels a pixel inside the edges, so that the painter would
   // clip nothing.
-  const int right = r.image.width() - 2, bottom = r.image.height() - 2;
+  const int right = r.width - 2, bottom = r.height - 2;
   auto inside = [&](int x, int y) { return x >= 1 && y >= 1 && x <= right && y <= bottom; };
   if (!inside(x1, y1) || !inside(x2, y2)) return false;
   const LineShape& s = line_shape(static_cast<int>(dx), static_cast<int>(dy));
@@ -283,6 +283,8 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent) {
   r->item = &it;
   r->image = QImage(std::max(1, it.width), std::max(1, it.height), QImage::Format_RGB32);
   r->image.fill(0xFFFFFFFFu);
+  r->width = r->image.width();
+  r->height = r->image.height();
   auto* widget = new RegionWidget(r, parent);
   widget->setFixedSize(r->image.size());
   r->widget = widget;
@@ -354,7 +356,7 @@ void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
   const QRgb rgb = opaque(colour);
   batch_for(*r, rgb);
   if (!stamp_line(*r, x1, y1, x2, y2, rgb)) r->batch_lines.emplace_back(x1, y1, x2, y2);
-  if (x2 >= 0 && y2 >= 0 && x2 < r->image.width() && y2 < r->image.height()) set_painted_pixel(*r, x2, y2, rgb);
+  if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) set_painted_pixel(*r, x2, y2, rgb);
   shown(r);
 }
 
@@ -365,7 +367,7 @@ void set_device_pixel(int x, int y, int colour) {
     return;
   }
   Region* r = current_region();
-  if (!r || x < 0 || y < 0 || x >= r->image.width() || y >= r->image.height()) return;
+  if (!r || x < 0 || y < 0 || x >= r->width || y >= r->height) return;
   QRgb c = opaque(colour);
   if (!xor_mode()) {
     // The one pixel, with the lines around it.

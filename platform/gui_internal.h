@@ -196,6 +196,7 @@ struct PendingAnswer {
 struct Region {
   int handle = 0;
   QImage image;
+  int width = 0, height = 0;  // of the image, which keeps its size
   // The painter left open on the image between drawing calls (opening one
   // costs more than drawing a line); finish_drawing ends it before the image
   // is read, shown or written any other way.
