@@ -136,10 +136,14 @@ struct LineShape {
     int x, y;
   };
   std::vector<Offset> pixels;
-  int left = 0, right = 0, top = 0, bottom = 0;  // the extent of the pixels
+  // The extent of the pixels and of both ends.
+  int left = 0, right = 0, top = 0, bottom = 0;
+  // The pixels as offsets in an image whose rows are STRIDE apart.
+  std::vector<qsizetype> at;
+  qsizetype stride = 0;
 };
 
-const LineShape& line_shape(int dx, int dy) {
+LineShape& line_shape(int dx, int dy) {
   constexpr int side = 2 * SHAPE_REACH + 1;
   static auto* shapes = new std::vector<LineShape>(side * side);
   LineShape& s = (*shapes)[static_cast<std::size_t>((dy + SHAPE_REACH) * side + dx + SHAPE_REACH)];
@@ -153,15 +157,15 @@ const LineShape& line_shape(int dx, int dy) {
     p.setPen(thin_pen(0xFF000000u));
     p.drawLine(c, c, c + dx, c + dy);
   }
+  s.left = std::min(0, dx);
+  s.right = std::max(0, dx);
+  s.top = std::min(0, dy);
+  s.bottom = std::max(0, dy);
   for (int y = 0; y < size; ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
     for (int x = 0; x < size; ++x) {
       if (row[x] == 0xFFFFFFFFu) continue;
       const LineShape::Offset o{x - c, y - c};
-      if (s.pixels.empty()) {
-        s.left = s.right = o.x;
-        s.top = s.bottom = o.y;
-      }
       s.left = std::min(s.left, o.x);
       s.right = std::max(s.right, o.x);
       s.top = std::min(s.top, o.y);
@@ -180,14 +184,16 @@ bool stamp_line(Region& r, int x1, int y1, int x2, int y2, QRgb rgb) {
   if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return false;
   // Ends and pixels a pixel inside the edges, so that the painter would
   // clip nothing.
-  const int right = r.width - 2, bottom = r.height - 2;
-  auto inside = [&](int x, int y) { return x >= 1 && y >= 1 && x <= right && y <= bottom; };
-  if (!inside(x1, y1) || !inside(x2, y2)) return false;
-  const LineShape& s = line_shape(static_cast<int>(dx), static_cast<int>(dy));
-  if (!inside(x1 + s.left, y1 + s.top) || !inside(x1 + s.right, y1 + s.bottom)) return false;
+  LineShape& s = line_shape(static_cast<int>(dx), static_cast<int>(dy));
+  if (x1 + s.left < 1 || y1 + s.top < 1 || x1 + s.right > r.width - 2 || y1 + s.bottom > r.height - 2) return false;
   region_painter(r);
+  if (s.stride != r.painted_stride) {
+    s.stride = r.painted_stride;
+    s.at.clear();
+    for (const LineShape::Offset& o : s.pixels) s.at.push_back(o.y * s.stride + o.x);
+  }
   QRgb* start = r.painted + y1 * r.painted_stride + x1;
-  for (const LineShape::Offset& o : s.pixels) start[o.y * r.painted_stride + o.x] = rgb;
+  for (const qsizetype a : s.at) start[a] = rgb;
   return true;
 }
 
