@@ -2,7 +2,8 @@
 // 1000 branches (pipes with bends, some valves, one centrifugal pump) with
 // 851 junctions and so 150 loops, on the offscreen platform; and on the same
 // network with its results the plan redraw, the file's open and save, and
-// the printed report with its list file.
+// the printed report with its list file. With --redraw-pictures=DIR it
+// writes the redraw's pictures instead, to compare two builds.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
