@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
@@ -153,6 +154,19 @@ void legends(const PlanSizes& z) {
   SET_SLANT(0.0f, 0.0f);
 }
 
+// For each junction number, the branches that meet it (once each) and are
+// drawn (not hidden, or hidden ones shown).
+std::unordered_map<int, int> shown_branch_ends() {
+  std::unordered_map<int, int> n;
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
+    if (!(BRANCHES.ISTART(i) >= 0 || DRAWING_TOOLS.GHOST_BRANCH == 1)) continue;
+    const int s = std::abs(BRANCHES.ISTART(i)), e = std::abs(BRANCHES.IEND(i));
+    ++n[s];
+    if (e != s) ++n[e];
+  }
+  return n;
+}
+
 }  // namespace
 
 int editor::DRAW() {
@@ -208,13 +222,15 @@ void DRAW2D() {
   }
   HOLD_BRANCH_ENDS(false);
 
-  // 8. Junctions and their labels.
+  // 8. Junctions and their labels; TEST_NODE_VIS_REQ's count for every
+  // junction number at once.
   SET_SLANT(0.0f, 0.0f);
   COLOUR(red);
+  const std::unordered_map<int, int> shown_ends = shown_branch_ends();
   for (int I = 1; I <= JUNCTIONS.NJUNCTION; ++I) {
     const VERTEX& v = JUNCTIONS.JUNC(I);
-    int IOK = 0;
-    TEST_NODE_VIS_REQ(v.id, IOK);
+    int IOK = DRAWING_TOOLS.IJUNC_INVIS;
+    if (auto it = shown_ends.find(v.id); it != shown_ends.end()) IOK += it->second;
     if (IOK <= 0) continue;
     if (!(z.XMIN < v.x && v.x < z.XMAX && z.YMIN < v.y && v.y < z.YMAX)) continue;
     if (T.IJUNC_DISPL == 1) SQUARE(v.x, v.y);

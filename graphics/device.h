@@ -40,6 +40,11 @@ struct GraphicsSurface {
 
   virtual void draw_line(int x1, int y1, int x2, int y2, int colour) = 0;
   virtual void set_device_pixel(int x, int y, int colour) = 0;
+  // A step of the pen: the line, then its end pixel set again.
+  virtual void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
+    draw_line(x1, y1, x2, y2, colour);
+    set_device_pixel(x2, y2, colour);
+  }
   virtual void fill_rectangle(int x1, int y1, int x2, int y2, int colour) = 0;
   virtual void rectangle(int x1, int y1, int x2, int y2, int colour) = 0;
   virtual void fill_polygon(const int* x, const int* y, int n, int colour) = 0;

@@ -261,9 +261,7 @@ void PCDRWABS(int IX, int IY) {
   int x1, y1, x2, y2;
   to_pixel(COORD.IXCUR, COORD.IYCUR, x1, y1);
   to_pixel(IX, IY, x2, y2);
-  GraphicsSurface& S = GRAPHICS_SURFACE();
-  S.draw_line(x1, y1, x2, y2, K);
-  S.set_device_pixel(x2, y2, K);  // the end pixel is always drawn
+  GRAPHICS_SURFACE().draw_line_with_end(x1, y1, x2, y2, K);  // the end pixel is always drawn
   COORD.IXCUR = IX;
   COORD.IYCUR = IY;
 }
@@ -293,9 +291,7 @@ void PCTEXT(std::string_view IADE, int I) {
 
 void PCPDRWABS(int IX, int IY) {
   const int K = state_colour(COORD.ICOL);
-  GraphicsSurface& S = GRAPHICS_SURFACE();
-  S.draw_line(COORD.IYCUR, COORD.IXCUR, IY, IX, K);
-  S.set_device_pixel(IY, IX, K);
+  GRAPHICS_SURFACE().draw_line_with_end(COORD.IYCUR, COORD.IXCUR, IY, IX, K);
   COORD.IXCUR = IX;
   COORD.IYCUR = IY;
 }

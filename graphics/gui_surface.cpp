@@ -33,6 +33,9 @@ struct GuiSurface final : GraphicsSurface {
   int select_graphics_object(int handle) override { return gui::select_graphics_object(handle); }
   void draw_line(int x1, int y1, int x2, int y2, int colour) override { gui::draw_line(x1, y1, x2, y2, colour); }
   void set_device_pixel(int x, int y, int colour) override { gui::set_device_pixel(x, y, colour); }
+  void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) override {
+    gui::draw_line_with_end(x1, y1, x2, y2, colour);
+  }
   void fill_rectangle(int x1, int y1, int x2, int y2, int colour) override {
     gui::fill_rectangle(x1, y1, x2, y2, colour);
   }

@@ -176,13 +176,22 @@ void POS_CHAR(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
   }
   const float XS = X + Y * ::TEXT.XSLANT;
   const float YS = Y + X * ::TEXT.YSLANT;
-  const float v[4] = {XS, YS, 0.0f, 1.0f};
-  float w[4];
-  PROD(POSMAT.data(), v, w, 4, 4, 1, 4, 4, 1);
+  // The first two of POSMAT times (XS, YS, 0, 1), summed as PROD sums them:
+  // from zero, column by column. Written out, since every stroke asks.
+  const float* A = POSMAT.data();
+  float WX = 0.0f, WY = 0.0f;
+  WX = WX + A[0] * XS;
+  WY = WY + A[1] * XS;
+  WX = WX + A[4] * YS;
+  WY = WY + A[5] * YS;
+  WX = WX + A[8] * 0.0f;
+  WY = WY + A[9] * 0.0f;
+  WX = WX + A[12] * 1.0f;
+  WY = WY + A[13] * 1.0f;
   if (IPEN == 0) {
-    MOVTO2(w[0], w[1]);
+    MOVTO2(WX, WY);
   } else {
-    LINTO2(w[0], w[1]);
+    LINTO2(WX, WY);
   }
 }
 

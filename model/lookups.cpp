@@ -30,9 +30,27 @@ void LOCATE_JUNC_POS(int ID, int& IPOS) {
 
 void FIND_JUNCTION_POS(int IJUNC, int& IPOS) { LOCATE_JUNC_POS(std::abs(IJUNC), IPOS); }
 
+namespace {
+bool ENDS_HELD = false;
+// While held: the position of the last junction of each number.
+int held_junction(int id);
+}  // namespace
+
 void FIND_BRANCH_COORDS(int IBR, float& XA, float& YA, float& XB, float& YB) {
   int ia = std::abs(BRANCHES.ISTART(IBR));
   int ib = BRANCHES.IEND(IBR);
+  if (ENDS_HELD) {
+    // The sweep's answer: the last junction of the number wins.
+    if (int i = held_junction(ia); i > 0) {
+      XA = JUNCTIONS.JUNC(i).x;
+      YA = JUNCTIONS.JUNC(i).y;
+    }
+    if (int i = held_junction(ib); i > 0) {
+      XB = JUNCTIONS.JUNC(i).x;
+      YB = JUNCTIONS.JUNC(i).y;
+    }
+    return;
+  }
   for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) {
     const VERTEX& v = JUNCTIONS.JUNC(i);
     if (v.id == ia) {
@@ -83,7 +101,6 @@ namespace {
 // While held: the branches that are not null with an end at each junction,
 // in ascending branch number, by junction id, as they were when the hold
 // began. The sweep of all branches for each one then becomes a lookup.
-bool ENDS_HELD = false;
 constexpr int END_SLOTS = 4096;  // a power of two above twice MAX_BRANCHES
 int END_ID[END_SLOTS];
 int END_FIRST[END_SLOTS];
@@ -93,6 +110,30 @@ int END_BRANCH[2 * MAX_BRANCHES];
 int END_NEXT[2 * MAX_BRANCHES];
 
 unsigned end_hash(int junction) { return (static_cast<unsigned>(junction) * 2654435761u) & (END_SLOTS - 1); }
+
+// Junction numbers to their last position in the junction table.
+int AT_ID[END_SLOTS];
+int AT_POS[END_SLOTS];
+bool AT_USED[END_SLOTS];
+
+int held_junction(int id) {
+  for (unsigned s = end_hash(id); AT_USED[s]; s = (s + 1) & (END_SLOTS - 1))
+    if (AT_ID[s] == id) return AT_POS[s];
+  return 0;
+}
+
+void index_junctions() {
+  for (bool& u : AT_USED) u = false;
+  const int njunction = std::min(JUNCTIONS.NJUNCTION, MAX_JUNCTIONS);
+  for (int i = 1; i <= njunction; ++i) {
+    const int id = JUNCTIONS.JUNC(i).id;
+    unsigned s = end_hash(id);
+    while (AT_USED[s] && AT_ID[s] != id) s = (s + 1) & (END_SLOTS - 1);
+    AT_USED[s] = true;
+    AT_ID[s] = id;
+    AT_POS[s] = i;
+  }
+}
 
 // The first entry at JUNCTION, -1 for none.
 int first_end(int junction) {
@@ -136,7 +177,10 @@ void index_ends() {
 
 void HOLD_BRANCH_ENDS(bool on) {
   ENDS_HELD = on;
-  if (on) index_ends();
+  if (on) {
+    index_ends();
+    index_junctions();
+  }
 }
 
 void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,

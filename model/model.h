@@ -35,8 +35,9 @@ void FIND_BRANCH_COORDS(int IBR, float& XA, float& YA, float& XB, float& YB);
 // how many, and the first two in IBR_LIST_START / IBR_LIST_END.
 void CHECK_FOR_DIA_CHANGE(int IBRANCH, float& DIAM_AT_START, int& ICOUNT_START, float& DIAM_AT_END,
                           int& ICOUNT_END);
-// While held (a drawing of every branch, which changes none), the above
-// answers from an index of the branch ends made when the hold began.
+// While held (a drawing of every branch, which changes no branch or
+// junction), FIND_BRANCH_COORDS and the above answer from an index of the
+// junctions and branch ends made when the hold began.
 void HOLD_BRANCH_ENDS(bool on);
 // Its two steps, for a caller that finds the neighbours its own way: the
 // outputs before any neighbour, then end ROW (1 start, 2 end) of IBRANCH

@@ -407,6 +407,8 @@ int select_graphics_object(int handle);
 // A line with both its end pixels.
 void draw_line(int x1, int y1, int x2, int y2, int colour);
 void set_device_pixel(int x, int y, int colour);
+// draw_line, then set_device_pixel of its end (x2, y2): a step of the pen.
+void draw_line_with_end(int x1, int y1, int x2, int y2, int colour);
 // The pixel's colour on the current region (0 elsewhere).
 int get_device_pixel(int x, int y);
 // Filled and outlined rectangles between two corner pixels, both included.

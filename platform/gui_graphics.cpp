@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <map>
 
 #include "platform/gui_internal.h"
@@ -23,7 +24,12 @@ constexpr int XOR_MODE = 3;
 
 bool xor_mode() { return registry().pen.mode == XOR_MODE; }
 
-QRgb opaque(int colour) { return 0xFF000000u | static_cast<QRgb>(colour_of(colour).rgb() & 0xFFFFFF); }
+// The colour value (red in the low byte) as an opaque pixel: colour_of's
+// colour, taken apart by hand since every line and pixel asks for it.
+QRgb opaque(int colour) {
+  const auto c = static_cast<std::uint32_t>(colour);
+  return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
 
 // The widget that shows a region and reports its mouse events. It holds the
 // region: it may be drawn or get an event after the region went with its
@@ -96,6 +102,133 @@ void shown(Region* r) {
   }
 }
 
+QPainter& region_painter(Region& r) {
+  if (!r.painter) {
+    r.painter = std::make_unique<QPainter>(&r.image);
+    r.painter->setRenderHint(QPainter::Antialiasing, false);
+    // The engine draws on the image's own memory, taken (and unshared) as
+    // the painter began: pixels set there land where the painter's would.
+    r.painted = reinterpret_cast<QRgb*>(const_cast<uchar*>(r.image.constBits()));
+    r.painted_stride = r.image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  }
+  return *r.painter;
+}
+
+// The pixel (x, y) of R's image, inside it, set as the painter would.
+void set_painted_pixel(Region& r, int x, int y, QRgb rgb) {
+  region_painter(r);
+  r.painted[y * r.painted_stride + x] = rgb;
+}
+
+// The pen of thin lines.
+QPen thin_pen(QRgb rgb) { return QPen(QColor::fromRgb(rgb), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+// The pixels the painter sets for a thin line from (0, 0) to (dx, dy), for
+// the short lines of which drawings are mostly made (the strokes of labels
+// are a few pixels long). Each shape is drawn once on a scratch image and
+// read back: the painter's rasterisation of a line between whole pixels
+// does not depend on where the line lies, away from the image's edges.
+constexpr int SHAPE_REACH = 32;
+
+struct LineShape {
+  bool measured = false;
+  struct Offset {
+    int x, y;
+  };
+  std::vector<Offset> pixels;
+  // The extent of the pixels and of both ends.
+  int left = 0, right = 0, top = 0, bottom = 0;
+  // The pixels as offsets in an image whose rows are STRIDE apart.
+  std::vector<qsizetype> at;
+  qsizetype stride = 0;
+};
+
+LineShape& line_shape(int dx, int dy) {
+  constexpr int side = 2 * SHAPE_REACH + 1;
+  static auto* shapes = new std::vector<LineShape>(side * side);
+  LineShape& s = (*shapes)[static_cast<std::size_t>((dy + SHAPE_REACH) * side + dx + SHAPE_REACH)];
+  if (s.measured) return s;
+  constexpr int margin = 4, c = SHAPE_REACH + margin, size = 2 * c + 1;
+  QImage scratch(size, size, QImage::Format_RGB32);
+  scratch.fill(0xFFFFFFFFu);
+  {
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(thin_pen(0xFF000000u));
+    p.drawLine(c, c, c + dx, c + dy);
+  }
+  s.left = std::min(0, dx);
+  s.right = std::max(0, dx);
+  s.top = std::min(0, dy);
+  s.bottom = std::max(0, dy);
+  for (int y = 0; y < size; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < size; ++x) {
+      if (row[x] == 0xFFFFFFFFu) continue;
+      const LineShape::Offset o{x - c, y - c};
+      s.left = std::min(s.left, o.x);
+      s.right = std::max(s.right, o.x);
+      s.top = std::min(s.top, o.y);
+      s.bottom = std::max(s.bottom, o.y);
+      s.pixels.push_back(o);
+    }
+  }
+  s.measured = true;
+  return s;
+}
+
+// Sets the pixels of a short line lying inside R's image as the painter
+// would; false for other lines.
+bool stamp_line(Region& r, int x1, int y1, int x2, int y2, QRgb rgb) {
+  const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
+  if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return false;
+  // Ends and pixels a pixel inside the edges, so that the painter would
+  // clip nothing.
+  LineShape& s = line_shape(static_cast<int>(dx), static_cast<int>(dy));
+  if (x1 + s.left < 1 || y1 + s.top < 1 || x1 + s.right > r.width - 2 || y1 + s.bottom > r.height - 2) return false;
+  region_painter(r);
+  if (s.stride != r.painted_stride) {
+    s.stride = r.painted_stride;
+    s.at.clear();
+    for (const LineShape::Offset& o : s.pixels) s.at.push_back(o.y * s.stride + o.x);
+  }
+  QRgb* start = r.painted + y1 * r.painted_stride + x1;
+  for (const qsizetype a : s.at) start[a] = rgb;
+  return true;
+}
+
+// Draws the lines and pixels held back on R.
+void flush_batch(Region& r) {
+  if (r.batch_lines.empty()) return;
+  QPainter& p = region_painter(r);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setPen(thin_pen(r.batch_rgb));
+  p.drawLines(r.batch_lines.data(), static_cast<int>(r.batch_lines.size()));
+  r.batch_lines.clear();
+}
+
+// A batch holds a few thousand calls, so that a drawing in progress still
+// shows its parts.
+constexpr std::size_t BATCH_SIZE = 4096;
+
+// Room in R's batch for something in colour RGB: a batch in another colour,
+// or a full one, is drawn first.
+void batch_for(Region& r, QRgb rgb) {
+  if (r.batch_rgb != rgb || r.batch_lines.size() >= BATCH_SIZE) {
+    flush_batch(r);
+    r.batch_rgb = rgb;
+  }
+}
+
+// The region drawn on when it can take thin normal-mode drawing into its
+// batch: the current object is a region (not the printer), the mode normal
+// and the pen one pixel wide.
+Region* batching_region() {
+  Registry& reg = registry();
+  if (reg.pen.mode == XOR_MODE || reg.pen.width > 1 || printer_painter(reg.current_object)) return nullptr;
+  return current_region();
+}
+
 // Runs f with a painter on the current object set up for the pen's mode.
 template <typename F>
 void paint(F f) {
@@ -110,11 +243,8 @@ void paint(F f) {
   }
   Region* r = current_region();
   if (!r) return;
-  if (!r->painter) {
-    r->painter = std::make_unique<QPainter>(&r->image);
-    r->painter->setRenderHint(QPainter::Antialiasing, false);
-  }
-  QPainter& p = *r->painter;
+  flush_batch(*r);
+  QPainter& p = region_painter(*r);
   p.setCompositionMode(xor_mode() ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
   f(p);
   shown(r);
@@ -143,7 +273,11 @@ int next_polygon = 0;
 
 }  // namespace
 
-void finish_drawing(Region& r) { r.painter.reset(); }
+void finish_drawing(Region& r) {
+  flush_batch(r);
+  r.painter.reset();
+  r.painted = nullptr;
+}
 
 // --- Regions of the windows ----------------------------------------------------------
 
@@ -156,6 +290,8 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent) {
   r->item = &it;
   r->image = QImage(std::max(1, it.width), std::max(1, it.height), QImage::Format_RGB32);
   r->image.fill(0xFFFFFFFFu);
+  r->width = r->image.width();
+  r->height = r->image.height();
   auto* widget = new RegionWidget(r, parent);
   widget->setFixedSize(r->image.size());
   r->widget = widget;
@@ -203,10 +339,32 @@ int select_graphics_object(int handle) {
 }
 
 void draw_line(int x1, int y1, int x2, int y2, int colour) {
+  if (Region* r = batching_region()) {
+    const QRgb rgb = opaque(colour);
+    batch_for(*r, rgb);
+    if (!stamp_line(*r, x1, y1, x2, y2, rgb)) r->batch_lines.emplace_back(x1, y1, x2, y2);
+    shown(r);
+    return;
+  }
   paint([&](QPainter& p) {
     p.setPen(line_pen(colour));
     p.drawLine(x1, y1, x2, y2);
   });
+}
+
+void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
+  Region* r = batching_region();
+  if (!r) {
+    draw_line(x1, y1, x2, y2, colour);
+    set_device_pixel(x2, y2, colour);
+    return;
+  }
+  // The two calls in one, for the thin lines of normal mode.
+  const QRgb rgb = opaque(colour);
+  batch_for(*r, rgb);
+  if (!stamp_line(*r, x1, y1, x2, y2, rgb)) r->batch_lines.emplace_back(x1, y1, x2, y2);
+  if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) set_painted_pixel(*r, x2, y2, rgb);
+  shown(r);
 }
 
 void set_device_pixel(int x, int y, int colour) {
@@ -216,11 +374,13 @@ void set_device_pixel(int x, int y, int colour) {
     return;
   }
   Region* r = current_region();
-  if (!r || !r->image.rect().contains(x, y)) return;
+  if (!r || x < 0 || y < 0 || x >= r->width || y >= r->height) return;
   QRgb c = opaque(colour);
   if (!xor_mode()) {
-    // The one pixel, through the painter the lines around it use.
-    paint([&](QPainter& p) { p.fillRect(x, y, 1, 1, QColor::fromRgb(c)); });
+    // The one pixel, with the lines around it.
+    batch_for(*r, c);
+    set_painted_pixel(*r, x, y, c);
+    shown(r);
     return;
   }
   finish_drawing(*r);

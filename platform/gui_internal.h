@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPointer>
 #include <QString>
@@ -195,10 +196,20 @@ struct PendingAnswer {
 struct Region {
   int handle = 0;
   QImage image;
+  int width = 0, height = 0;  // of the image, which keeps its size
   // The painter left open on the image between drawing calls (opening one
   // costs more than drawing a line); finish_drawing ends it before the image
   // is read, shown or written any other way.
   std::unique_ptr<QPainter> painter;
+  // The image's pixels while the painter is open (rows painted_stride apart).
+  QRgb* painted = nullptr;
+  qsizetype painted_stride = 0;
+  // Thin lines in one opaque colour in normal mode, not yet drawn: each sets
+  // its pixels to that colour, so drawn together in one painter call, or
+  // with other pixels of that colour set before them, they give the same
+  // picture as one by one.
+  std::vector<QLine> batch_lines;
+  QRgb batch_rgb = 0;
   bool update_pending = false;  // the widget was asked to repaint and has not yet
   QPointer<QWidget> widget;
   OpenWindow* win = nullptr;  // while the region is registered

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gui.h"
 #include "platform/gui_script.h"
@@ -361,4 +362,88 @@ TEST_F(GuiRegion, TextTurnsCounterClockwiseAboutItsCorner) {
   EXPECT_LE(y1, 28);  // and it runs up from y = 28
   EXPECT_GT(y1 - y0, x1 - x0);
   gui::set_text_attribute(101, 1.0, 0.0, 0.0);
+}
+
+namespace {
+
+// A modeless window with an 80 x 80 region, handle 9, for the line shapes.
+class GuiLines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui_test::reset();
+    gui::graphics_write_mode(0);
+    gui::set_line_width(1);
+    gui::Window().caption("Lines").graphics_region(80, 80, 9).leave_open(window_).show();
+    gui::select_graphics_object(9);
+  }
+  void TearDown() override {
+    gui::graphics_write_mode(0);
+    window_ = 0;
+    gui::window_update(window_);
+    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
+  }
+  static gui_test::Image image() { return gui_test::region_image(9); }
+  // The pixels a line changes on a white region, drawn in MODE.
+  static std::vector<bool> changed(int mode, int x1, int y1, int x2, int y2) {
+    gui::clear_screen();
+    gui::graphics_write_mode(mode);
+    gui::draw_line(x1, y1, x2, y2, gui::RGB(0, 0, 255));
+    gui::graphics_write_mode(0);
+    std::vector<bool> set;
+    for (auto p : image().pixels) set.push_back(p != WHITE_PX);
+    return set;
+  }
+  int window_ = 0;
+};
+
+}  // namespace
+
+// Normal-mode thin lines may be set pixel by pixel rather than by the
+// painter; drawn in XOR mode each goes to the painter alone. Both must touch
+// the same pixels: every short shape in every direction, the lengths where
+// the painter takes over, and lines that leave the region.
+TEST_F(GuiLines, ThinLinesCoverWhatTheirXorDrawingChanges) {
+  for (int dy = -34; dy <= 34; ++dy)
+    for (int dx = -34; dx <= 34; ++dx)
+      ASSERT_EQ(changed(0, 40, 40, 40 + dx, 40 + dy), changed(3, 40, 40, 40 + dx, 40 + dy)) << dx << " " << dy;
+  const int edge_lines[][4] = {{0, 0, 5, 3},    {1, 1, 4, 7},     {78, 40, 79, 45}, {75, 79, 79, 70},
+                               {-3, 10, 6, 12}, {70, 76, 90, 85}, {0, 79, 79, 0},   {40, 40, 40, 40},
+                               {79, 79, 79, 79}, {-5, -5, -1, -2}};
+  for (const auto& l : edge_lines)
+    EXPECT_EQ(changed(0, l[0], l[1], l[2], l[3]), changed(3, l[0], l[1], l[2], l[3]))
+        << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
+}
+
+// Whatever path each line takes (set at once or drawn by the painter later),
+// the later of two colours shows where they cross.
+TEST_F(GuiLines, LaterDrawingCoversEarlierWhateverItsLength) {
+  const std::uint32_t RED = 0xFF0000, BLUE = 0x0000FF;
+  struct Case {
+    int first[4], second[4];
+    bool second_is_pixel;
+  };
+  const Case cases[] = {
+      {{0, 40, 79, 40}, {40, 38, 40, 42}, false},   // long (leaves no room at the edges), then short
+      {{40, 38, 40, 42}, {0, 40, 79, 40}, false},   // short, then long
+      {{10, 40, 70, 40}, {40, 20, 40, 60}, false},  // both beyond the short shapes
+      {{38, 40, 42, 40}, {40, 40, 0, 0}, true},     // a line, then a pixel on it
+      {{0, 40, 79, 40}, {40, 40, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    gui::clear_screen();
+    gui::draw_line(c.first[0], c.first[1], c.first[2], c.first[3], gui::RGB(255, 0, 0));
+    if (c.second_is_pixel)
+      gui::set_device_pixel(c.second[0], c.second[1], gui::RGB(0, 0, 255));
+    else
+      gui::draw_line(c.second[0], c.second[1], c.second[2], c.second[3], gui::RGB(0, 0, 255));
+    auto im = image();
+    EXPECT_EQ(im.at(40, 40), BLUE) << c.first[0] << " " << c.second[0];
+    // The first line still shows beside the crossing.
+    const bool horizontal = c.first[1] == c.first[3];
+    EXPECT_EQ(horizontal ? im.at(39, 40) : im.at(40, 39), RED);
+    // A pixel set, then drawn over by a line of another colour.
+    gui::set_device_pixel(40, 40, gui::RGB(0, 0, 255));
+    gui::draw_line(c.first[0], c.first[1], c.first[2], c.first[3], gui::RGB(255, 0, 0));
+    EXPECT_EQ(image().at(40, 40), RED);
+  }
 }

@@ -2,9 +2,12 @@
 // 1000 branches (pipes with bends, some valves, one centrifugal pump) with
 // 851 junctions and so 150 loops, on the offscreen platform; and on the same
 // network with its results the plan redraw, the file's open and save, and
-// the printed report with its list file.
+// the printed report with its list file. With --redraw-pictures=DIR it
+// writes the redraw's pictures instead, to compare two builds.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -213,6 +216,57 @@ void BM_RedrawCapacityNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawCapacityNetwork)->Unit(benchmark::kMillisecond);
 
+// The region's picture as a binary PPM file.
+bool write_picture(const std::filesystem::path& file) {
+  const gui_test::Image im = gui_test::region_image(1);
+  std::FILE* f = std::fopen(file.string().c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", im.width, im.height);
+  for (std::uint32_t p : im.pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  return std::fclose(f) == 0;
+}
+
+// --redraw-pictures=DIR: the pictures of the redraw above and of a few other
+// views of the same network, to compare two builds pixel for pixel.
+int write_redraw_pictures(const std::filesystem::path& dir) {
+  build_capacity_network();
+  ICALCULATE();
+  if (PFDAT.ICAL != 1) return 1;
+  open_plan_window();
+  std::filesystem::create_directories(dir);
+  float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+  DRAW_EXTENTS(x1, x2, y1, y2);
+  const float w = x2 - x1, h = y2 - y1;
+  struct View {
+    const char* name;
+    float left, right, bottom, top;  // fractions of the extents
+    int labels, width;
+  };
+  const View views[] = {
+      {"fitted", 0.0f, 1.0f, 0.0f, 1.0f, 1, 1},        {"zoom4", 0.375f, 0.625f, 0.375f, 0.625f, 1, 1},
+      {"zoom12", 0.61f, 0.69f, 0.13f, 0.21f, 1, 1},    {"corner", -0.3f, 0.2f, 0.8f, 1.3f, 1, 1},
+      {"no-labels", 0.0f, 1.0f, 0.0f, 1.0f, 0, 1},     {"width2", 0.2f, 0.6f, 0.2f, 0.6f, 1, 2},
+  };
+  int failed = 0;
+  for (const View& v : views) {
+    CANCEL();
+    CENTR2(x1 + v.left * w, x1 + v.right * w, y1 + v.bottom * h, y1 + v.top * h, 0);
+    DRAWING_TOOLS.IDRAW_MODE = 0;
+    DRAWING_TOOLS.IJUNC_NUM = DRAWING_TOOLS.IBRANCH_NUM = v.labels;
+    DRAWING_TOOLS.IBRANCH_DIAM = DRAWING_TOOLS.IJUNC_PRES = v.labels;
+    SET_LINE_WIDTH(v.width);
+    DRAW();
+    if (!write_picture(dir / (std::string(v.name) + ".ppm"))) ++failed;
+  }
+  SET_LINE_WIDTH(-1);
+  return failed == 0 ? 0 : 1;
+}
+
+
 // The network file with its results read and written back (without the
 // redraw after reading, measured above).
 void BM_OpenSaveCapacityNetwork(benchmark::State& state) {
@@ -262,6 +316,9 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   REGISTER_HOOKS();
   gui_test::reset();
+  const std::string pictures = "--redraw-pictures=";
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).rfind(pictures, 0) == 0) return write_redraw_pictures(argv[i] + pictures.size());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
