@@ -42,7 +42,7 @@ void GETCM1(int IUNIT, int& ISTAT) {
   CMD2.ILEN = 0;
   CMD2.IPOS = 1;
   CMD2.ICUT = 0;
-  std::string line;
+  static std::string line;  // keeps its room from line to line
   int rc = READ_LINE(unit, line);
   if (rc < 0) {
     if (FUNC1.IFUNC > 0) {
@@ -145,9 +145,8 @@ void RESPTR() {
 }
 
 int LENGET(std::string_view STRING) {
-  std::size_t n = STRING.size();
-  while (n > 0 && STRING[n - 1] == ' ') --n;
-  return static_cast<int>(n);
+  const std::size_t last = STRING.find_last_not_of(' ');
+  return last == std::string_view::npos ? 0 : static_cast<int>(last + 1);
 }
 
 void SKPSPC(char& CHR, int& ISTAT) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -418,11 +419,21 @@ std::string_view strip_parens(std::string_view f) {
   return f;
 }
 
+// Each layout parsed once: the program writes a few hundred layouts over and
+// over, a line each time.
+const std::vector<Node>& parsed(std::string_view fmt) {
+  static std::map<std::string, std::vector<Node>, std::less<>> layouts;
+  auto it = layouts.find(fmt);
+  if (it != layouts.end()) return it->second;
+  if (layouts.size() >= 1024) layouts.clear();  // layouts made up at run time stay few
+  Parser p(strip_parens(fmt));
+  return layouts.emplace(std::string(fmt), p.parse_list(false)).first->second;
+}
+
 }  // namespace
 
 std::vector<std::string> FORMAT_LINES(std::string_view fmt, const FmtArgs& args) {
-  Parser p(strip_parens(fmt));
-  std::vector<Node> top = p.parse_list(false);
+  const std::vector<Node>& top = parsed(fmt);
   g_sign_plus = false;
   Writer w(args);
   w.run(top);
