@@ -20,20 +20,6 @@ using plan_mouse::count;
 
 float number(const std::string& s) { return std::stof(s); }
 
-void place(int slot, float x, float y, float z) {
-  VERTEX& v = JUNCTIONS.JUNC(slot);
-  v.xyz(1) = x;
-  v.xyz(2) = y;
-  v.xyz(3) = z;
-}
-
-void place_joint(int branch, int k, float x, float y, float z) {
-  const int j = IGET_JPOS(branch, k);
-  ELEMENTS.XYZ_ELEM(1, j) = x;
-  ELEMENTS.XYZ_ELEM(2, j) = y;
-  ELEMENTS.XYZ_ELEM(3, j) = z;
-}
-
 float joint(int branch, int k, int axis) { return ELEMENTS.XYZ_ELEM(axis, IGET_JPOS(branch, k)); }
 
 class CoordinateTools : public PlanMouseTest {

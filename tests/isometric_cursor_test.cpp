@@ -8,20 +8,6 @@ using namespace drawing_test;
 
 namespace {
 
-void place(int slot, float x, float y, float z) {
-  VERTEX& v = JUNCTIONS.JUNC(slot);
-  v.xyz(1) = x;
-  v.xyz(2) = y;
-  v.xyz(3) = z;
-}
-
-void place_joint(int ibr, int k, float x, float y, float z) {
-  const int j = IGET_JPOS(ibr, k);
-  ELEMENTS.XYZ_ELEM(1, j) = x;
-  ELEMENTS.XYZ_ELEM(2, j) = y;
-  ELEMENTS.XYZ_ELEM(3, j) = z;
-}
-
 void unplace_all() {
   for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) JUNCTIONS.JUNC(i).xyz(1) = UNPLACED_3D;
   for (int j = 1; j <= MAX_ELEMENTS; ++j) ELEMENTS.XYZ_ELEM(1, j) = UNPLACED_3D;
@@ -300,6 +286,30 @@ TEST_F(IsometricCursor, ReadOutOnTheConstructionPlaneSnappedAndLocked) {
   r = cursor(qx, qy);
   EXPECT_FLOAT_EQ(r.xw, -7.0f);
   EXPECT_TRUE(CURSOR_POSITION.CURSOR_Z.blank());
+}
+
+TEST_F(IsometricCursor, RaisedPlaneGivesItsHeight) {
+  // The XY plane moved up to z = 2.5 (a x + b y + c z + d = 0 with d = -2.5):
+  // the ray through the picture of (30, 20, 2.5) meets it there.
+  scene();
+  CONSTRUCT_PLANE.CPL(4, 1) = -2.5f;
+  float rx, ry;
+  projected(30, 20, 2.5f, rx, ry);
+  const Read r = cursor(rx, ry);
+  EXPECT_EQ(r.stat, 0);
+  EXPECT_NEAR(r.xw, 30.0f, 1e-3);
+  EXPECT_NEAR(r.yw, 20.0f, 1e-3);
+  EXPECT_NEAR(r.zw, 2.5f, 1e-3);
+  EXPECT_EQ(shown_z(), "Z=2.500");
+  EXPECT_EQ(plane(), "CPL=XY");
+  // The same picture point read on the plane at z = 0 lies elsewhere.
+  CONSTRUCT_PLANE.CPL(4, 1) = 0.0f;
+  const Read low = cursor(rx, ry);
+  EXPECT_NEAR(low.zw, 0.0f, 1e-3);
+  // The eye (1, 1, 1) of the turned frame (x, z, -y) looks along the world's
+  // (1, -1, 1): 2.5 lower is 2.5 less in x and 2.5 more in y.
+  EXPECT_NEAR(low.xw, 27.5f, 1e-3);
+  EXPECT_NEAR(low.yw, 22.5f, 1e-3);
 }
 
 TEST_F(IsometricCursor, PlaneSeenEdgeOnGoesToTheNextAndAMatrixWithoutInverseStops) {

@@ -12,20 +12,6 @@ using namespace plan_mouse;
 
 namespace {
 
-void place(int slot, float x, float y, float z) {
-  VERTEX& v = JUNCTIONS.JUNC(slot);
-  v.xyz(1) = x;
-  v.xyz(2) = y;
-  v.xyz(3) = z;
-}
-
-void place_joint(int ibr, int k, float x, float y, float z) {
-  const int j = IGET_JPOS(ibr, k);
-  ELEMENTS.XYZ_ELEM(1, j) = x;
-  ELEMENTS.XYZ_ELEM(2, j) = y;
-  ELEMENTS.XYZ_ELEM(3, j) = z;
-}
-
 std::array<float, 16> matrix_2d() {
   std::array<float, 16> m;
   TRSAVE(m.data());

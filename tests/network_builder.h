@@ -47,6 +47,22 @@ inline int add_branch(int start, int end, std::initializer_list<int> kinds, floa
   return b;
 }
 
+// A junction's position in space (slot as add_junction returns it).
+inline void place(int slot, float x, float y, float z) {
+  VERTEX& v = JUNCTIONS.JUNC(slot);
+  v.xyz(1) = x;
+  v.xyz(2) = y;
+  v.xyz(3) = z;
+}
+
+// The position in space of the end of element K of a branch.
+inline void place_joint(int branch, int k, float x, float y, float z) {
+  const int j = IGET_JPOS(branch, k);
+  ELEMENTS.XYZ_ELEM(1, j) = x;
+  ELEMENTS.XYZ_ELEM(2, j) = y;
+  ELEMENTS.XYZ_ELEM(3, j) = z;
+}
+
 inline std::string element_name(int branch, int k) {
   return ELEMENTS_TEXT.ELEMENT_NAME(IGET_JPOS(branch, k)).trim();
 }
