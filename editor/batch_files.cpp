@@ -184,6 +184,21 @@ bool chained_file(const std::string& current, Text<256>& BATCH_FILE) {
   return true;
 }
 
+// A line longer than the parser holds lost its end: what is left may name
+// another file, another value or another command, so it does not run and the
+// user is told. False when the batch file must end: an OPEN that did not run
+// ends it as a failed OPEN does.
+bool refuse_cut_line(int command) {
+  const std::string shown = std::string(CMD1.COMAND.trimmed()) + " ...";
+  const std::string longer = "The batch line is longer than " + std::to_string(LINE_LENGTH) + " characters";
+  if (command == CMD_OPEN || command == CMD_SAVE_AS || command == CMD_READ) {
+    FILE_MESSAGE("File name error", longer + "; its file name is not taken:\n" + shown);
+    return command != CMD_OPEN;
+  }
+  FILE_MESSAGE("Batch file", longer + " and is passed over:\n" + shown);
+  return true;
+}
+
 // A batch file that cannot be read or created is refused; from the menu
 // the user is told.
 void refuse(const std::string& name) {
@@ -260,6 +275,11 @@ void editor::BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
     CHOOSE_COMMAND(command, COMMANDS, NCOMMANDS, ICHAN, 0);
     if (command == -1) break;
     IREAD = 0;
+    if (command > 0 && CMD2.ICUT == 1) {
+      if (refuse_cut_line(command)) continue;
+      finish();
+      return;
+    }
     switch (command) {
       case CMD_OPEN: {
         // The rest of the file was written for the network named here:

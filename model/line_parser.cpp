@@ -16,6 +16,14 @@ FUNC2_BLOCK FUNC2;
 
 static bool blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
+// What a line holds past the buffer: 1 when any of it is more than blanks.
+static int cut_off(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return 0;
+  for (char c : text.substr(room))
+    if (!blank_or_tab(c)) return 1;
+  return 0;
+}
+
 // One line of the journal; a journal that cannot be written is said once and
 // written no more.
 static void journal_line(std::string_view line) {
@@ -33,7 +41,8 @@ void GETCM1(int IUNIT, int& ISTAT) {
   ISTAT = 0;
   CMD2.ILEN = 0;
   CMD2.IPOS = 1;
-  std::string line;
+  CMD2.ICUT = 0;
+  static std::string line;  // keeps its room from line to line
   int rc = READ_LINE(unit, line);
   if (rc < 0) {
     if (FUNC1.IFUNC > 0) {
@@ -46,6 +55,7 @@ void GETCM1(int IUNIT, int& ISTAT) {
   }
   if (rc == 0) {
     CMD1.COMAND = std::string_view(line).substr(0, LINE_LENGTH);
+    CMD2.ICUT = cut_off(line, LINE_LENGTH);
     CMD2.ILEN = LENGET(CMD1.COMAND.view());
     CMD2.IPOS = 1;
     if (FUNC1.IFUNC == 1) {
@@ -87,8 +97,10 @@ void JOUROP(int IF, int IF2, int ICHI, int ICHO, std::string_view FILE) {
 
 void PUTSTR(int ISTART, std::string_view STRING, int& ISTAT) {
   ISTAT = 1;
+  CMD2.ICUT = 0;
   if (ISTART >= 1 && ISTART <= LINE_LENGTH) {
     CMD1.COMAND.set_sub(ISTART, LINE_LENGTH, STRING);
+    CMD2.ICUT = cut_off(STRING, static_cast<std::size_t>(LINE_LENGTH - ISTART + 1));
     ISTAT = 0;
   }
   CMD2.ILEN = LENGET(CMD1.COMAND.view());
@@ -133,9 +145,8 @@ void RESPTR() {
 }
 
 int LENGET(std::string_view STRING) {
-  std::size_t n = STRING.size();
-  while (n > 0 && STRING[n - 1] == ' ') --n;
-  return static_cast<int>(n);
+  const std::size_t last = STRING.find_last_not_of(' ');
+  return last == std::string_view::npos ? 0 : static_cast<int>(last + 1);
 }
 
 void SKPSPC(char& CHR, int& ISTAT) {

@@ -22,6 +22,9 @@ struct CMD1_BLOCK {
 struct CMD2_BLOCK {
   int ILEN = 0;  // length without trailing blanks
   int IPOS = 0;  // the next character to take; > ILEN = the end of the line
+  // 1 when the line was longer than the buffer and what was passed over held
+  // more than blanks and tabs: the buffer is not the whole line.
+  int ICUT = 0;
 };
 
 struct CMDSAV_BLOCK {
@@ -49,10 +52,12 @@ extern FUNC1_BLOCK FUNC1;
 extern FUNC2_BLOCK FUNC2;
 
 // Reads the next line (its first 130 characters) of IUNIT; ISTAT 1 at the end.
+// CMD2.ICUT tells whether more than blanks was passed over.
 void GETCM1(int IUNIT, int& ISTAT);
 void GETCM(int& ISTAT);
 void JOUROP(int IF, int IF2, int ICHI, int ICHO, std::string_view FILE);
-// Loads STRING into the buffer from position ISTART (1..130).
+// Loads STRING into the buffer from position ISTART (1..130); CMD2.ICUT as
+// for GETCM1.
 void PUTSTR(int ISTART, std::string_view STRING, int& ISTAT);
 void FINDMT(int& ISTAT);
 void GIVPOS(int& ISTAT);

@@ -4,10 +4,13 @@
 // never reads or writes past a table.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 [[noreturn]] inline void array_index_fault(const char* name, long index, long lo, long hi) {
   std::fprintf(stderr, "index %ld of %s outside %ld..%ld\n", index, name ? name : "table", lo, hi);
@@ -17,6 +20,23 @@
 
 inline void array_check(const char* name, long i, long lo, long n) {
   if (i < lo || i >= lo + n) array_index_fault(name, i, lo, lo + n - 1);
+}
+
+// Every one of the N elements at V = X. Plain data goes in copies of
+// doubling runs: a table of a thousand in ten copies, not a thousand stores.
+template <typename T>
+inline void fill_elements(T* v, std::size_t n, const T& x) {
+  if constexpr (std::is_trivially_copyable_v<T>) {
+    if (n == 0) return;
+    v[0] = x;
+    for (std::size_t done = 1; done < n;) {
+      const std::size_t k = std::min(done, n - done);
+      std::memcpy(static_cast<void*>(v + done), static_cast<const void*>(v), k * sizeof(T));
+      done += k;
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) v[i] = x;
+  }
 }
 
 template <typename T, long N, long LO = 1>
@@ -33,7 +53,7 @@ class Array {
   T& operator()(long i) { array_check(name_, i, LO, N); return v_[i - LO]; }
   const T& operator()(long i) const { array_check(name_, i, LO, N); return v_[i - LO]; }
 
-  void fill(const T& x) { for (auto& e : v_) e = x; }
+  void fill(const T& x) { fill_elements(v_, sizeof v_ / sizeof v_[0], x); }
   T* data() { return v_; }
   const T* data() const { return v_; }
   const char* name() const { return name_; }
@@ -61,7 +81,7 @@ class Array2 {
   T* column(long j) { array_check(name_, j, LO2, N2); return v_ + (j - LO2) * N1; }
   const T* column(long j) const { array_check(name_, j, LO2, N2); return v_ + (j - LO2) * N1; }
 
-  void fill(const T& x) { for (auto& e : v_) e = x; }
+  void fill(const T& x) { fill_elements(v_, sizeof v_ / sizeof v_[0], x); }
   T* data() { return v_; }
   const T* data() const { return v_; }
   const char* name() const { return name_; }
@@ -88,7 +108,7 @@ class Array3 {
   T* plane(long k) { array_check(name_, k, 1, N3); return v_ + (k - 1) * N1 * N2; }
   const T* plane(long k) const { array_check(name_, k, 1, N3); return v_ + (k - 1) * N1 * N2; }
 
-  void fill(const T& x) { for (auto& e : v_) e = x; }
+  void fill(const T& x) { fill_elements(v_, sizeof v_ / sizeof v_[0], x); }
   T* data() { return v_; }
   const T* data() const { return v_; }
 

@@ -24,9 +24,22 @@ struct Channel {
   int record_bytes = 0;
   bool failed = false;  // a write went wrong since the open
   std::string name;
+  char* buffer = nullptr;  // the stream buffer of every file of the unit
 };
 
 Channel g_units[MAX_UNIT + 1];
+
+// A unit's files share one stream buffer, made at its first open: a buffer
+// a file cost more than reading a small file. Never freed, as the streams
+// still open at exit are flushed after the tables are gone.
+constexpr std::size_t UNIT_BUFFER = 4096;
+
+std::FILE* with_unit_buffer(Channel* c, std::FILE* f) {
+  if (!f) return f;
+  if (!c->buffer) c->buffer = new char[UNIT_BUFFER];
+  std::setvbuf(f, c->buffer, _IOFBF, UNIT_BUFFER);
+  return f;
+}
 
 Channel* unit_of(int unit) {
   if (unit < 0 || unit > MAX_UNIT) return nullptr;
@@ -68,7 +81,7 @@ int do_open(int unit, const std::string& name, FileStatus status, FileAccess acc
   } else {
     mode = mode_for(status, access, exists, binary);
   }
-  std::FILE* f = std::fopen(name.c_str(), mode);
+  std::FILE* f = with_unit_buffer(c, std::fopen(name.c_str(), mode));
   if (!f) return errno ? errno : 4;
   c->f = f;
   c->kind = kind;
@@ -111,7 +124,7 @@ int FILE_OPEN_APPEND(int unit, const std::string& name) {
   Channel* c = unit_of(unit);
   if (!c) return 1;
   if (c->f) FILE_CLOSE(unit);
-  std::FILE* f = std::fopen(name.c_str(), "a");
+  std::FILE* f = with_unit_buffer(c, std::fopen(name.c_str(), "a"));
   if (!f) return errno ? errno : 4;
   c->f = f;
   c->kind = Kind::TEXT;
@@ -177,14 +190,14 @@ int READ_LINE(int unit, std::string& line) {
   line.clear();
   Channel* c = open_unit(unit, Kind::TEXT);
   if (!c) return 1;
-  int ch;
-  bool any = false;
-  while ((ch = std::fgetc(c->f)) != EOF) {
-    any = true;
-    if (ch == '\n') break;
-    line += static_cast<char>(ch);
-  }
-  if (!any) return std::ferror(c->f) ? 7 : -1;
+  // The line in one call, NUL bytes included: a call a character cost more
+  // than parsing the line.
+  static char* buf = nullptr;
+  static std::size_t cap = 0;
+  ssize_t n = ::getline(&buf, &cap, c->f);
+  if (n <= 0) return std::ferror(c->f) ? 7 : -1;
+  line.assign(buf, static_cast<std::size_t>(n));
+  if (line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return 0;
 }
@@ -321,6 +334,9 @@ std::string CURRENT_FOLDER() {
 
 namespace {
 
+// Off only in fuzz runs, where a save a millisecond is the point.
+bool g_sync_to_disk = true;
+
 int error_code() { return errno ? errno : 1; }
 
 std::string folder_of(const std::string& name) {
@@ -353,6 +369,7 @@ mode_t mode_for_replacement(const std::string& name) {
 }
 
 void sync_folder(const std::string& name) {
+  if (!g_sync_to_disk) return;
   int fd = ::open(folder_of(name).c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
   ::fsync(fd);
@@ -392,7 +409,7 @@ int open_beside(int unit, const std::string& name, std::string& temporary, Kind 
   int fd = make_unique_beside(name, unique);
   if (fd < 0) return error_code();
   ::fchmod(fd, mode_for_replacement(name));
-  std::FILE* f = ::fdopen(fd, kind == Kind::TEXT ? "w+" : "w+b");
+  std::FILE* f = with_unit_buffer(c, ::fdopen(fd, kind == Kind::TEXT ? "w+" : "w+b"));
   if (!f) {
     int rc = error_code();
     ::close(fd);
@@ -422,7 +439,7 @@ int FILE_CLOSE_SYNCED(int unit) {
   Channel* c = unit_of(unit);
   if (!c || !c->f) return 0;
   int rc = 0;
-  if (std::fflush(c->f) != 0 || std::ferror(c->f) || ::fsync(::fileno(c->f)) != 0) rc = 6;
+  if (std::fflush(c->f) != 0 || std::ferror(c->f) || (g_sync_to_disk && ::fsync(::fileno(c->f)) != 0)) rc = 6;
   int close_rc = FILE_CLOSE(unit);
   return rc != 0 ? rc : close_rc;
 }
@@ -451,7 +468,8 @@ int FILE_KEEP_COPY(const std::string& from, const std::string& to) {
     return rc;
   }
   int in = ::open(from.c_str(), O_RDONLY);
-  bool ok = in >= 0 && copy_into(in, fd) && ::fchmod(fd, mode_for_replacement(from)) == 0 && ::fsync(fd) == 0;
+  bool ok = in >= 0 && copy_into(in, fd) && ::fchmod(fd, mode_for_replacement(from)) == 0 &&
+            (!g_sync_to_disk || ::fsync(fd) == 0);
   int rc = ok ? 0 : error_code();
   if (in >= 0) ::close(in);
   if (::close(fd) != 0 && ok) {
@@ -489,6 +507,8 @@ bool SAME_FILE(const std::string& a, const std::string& b) {
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }
+
+void SET_FILE_SYNC_FOR_TESTS(bool ON) { g_sync_to_disk = ON; }
 
 void IGNORE_FILE_SIZE_SIGNAL() { std::signal(SIGXFSZ, SIG_IGN); }
 

@@ -89,6 +89,10 @@ int FILE_KEEP_COPY(const std::string& from, const std::string& to);
 std::string FILE_LINK_TARGET(const std::string& name);
 // Two names of one existing file.
 bool SAME_FILE(const std::string& a, const std::string& b);
+// Fuzz runs only (the program never calls it): false leaves out the waits
+// for the disk (the syncs of replaced files and their folders); the order of
+// the steps, and so what a save leaves, stays the same.
+void SET_FILE_SYNC_FOR_TESTS(bool ON);
 // A write past the file-size limit then fails as any other write does,
 // rather than ending the program.
 void IGNORE_FILE_SIZE_SIGNAL();

@@ -9,6 +9,8 @@ namespace gui {
 
 int message_box(std::string_view caption, std::string_view message, const std::vector<std::string>& buttons,
                 Icon icon) {
+  // Without windows the box would be laid out only to close unseen.
+  if (registry().windowless) return 0;
   Window w;
   w.caption(caption).background_btnface().style(NO_MAXMINBOX | NO_SYSMENU | ALWAYS_ON_TOP).icon(icon);
   std::string_view rest = message;

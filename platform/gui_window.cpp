@@ -705,6 +705,13 @@ Item& last_control(Window::Description& d) {
 }
 
 Item& add(Window::Description& d, ItemKind kind) {
+  // Without windows nothing is built from the items: one scratch item takes
+  // each in turn.
+  if (registry().windowless) {
+    static Item scratch;
+    scratch = Item{};
+    return scratch;
+  }
   Item it;
   it.kind = kind;
   it.font = d.font;
@@ -900,6 +907,7 @@ Window& Window::picture_radio(std::string_view released, std::string_view presse
                               int& var) {
   if (d_->current_radio_group == 0) begin_radio_group();
   picture_toggle(released, pressed, greyed, var);
+  if (d_->items.empty()) return *this;  // without windows
   Item& it = d_->items.back();
   it.kind = ItemKind::PICTURE_RADIO;
   it.radio_group = d_->current_radio_group;

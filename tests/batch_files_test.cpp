@@ -3,7 +3,9 @@
 // and files that are missing, unopenable or not batch files at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/editor.h"
@@ -288,6 +290,89 @@ TEST_F(Batch, FailedOpenEndsTheBatchFile) {
   }
 }
 
+TEST_F(Batch, LinesLongerThanTheParserHoldsNeverRunCut) {
+  // The parser keeps the first 130 characters of a line: the name, value or
+  // command word left after the cut would be another one.
+  ASSERT_LT(folder_.size(), 100u);
+  build_named_elements();
+  ELEMENTS.EL_DATA(2, 2) = 7.0f;  // the length of the pipe "pumpvalve"
+  FILE_TO_OPEN.STORE_FILE = file("good.vlm");
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  const std::string good = read_whole_file(file("good.vlm"));
+  // A name of LEN characters in the folder, and what a line "SAVE_AS name"
+  // (8 characters before the name) or "OPEN name" (5) keeps of it.
+  auto name_of = [&](std::size_t len) {
+    std::string n = file("");
+    return n + std::string(len - n.size() - 4, 'n') + ".vlm";
+  };
+  const std::string save_cut = name_of(131).substr(0, 122), open_cut = name_of(131).substr(0, 125);
+  // Another network at every cut name, bare and with the extension a save
+  // or open gives it.
+  ELEMENTS.EL_DATA(2, 2) = 99.0f;
+  std::vector<std::pair<std::string, std::string>> decoys;
+  for (const std::string& cut : {save_cut, open_cut}) {
+    FILE_TO_OPEN.STORE_FILE = cut + ".vlm";
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    write_whole_file(cut, read_whole_file(cut + ".vlm"));
+    decoys.emplace_back(cut, read_whole_file(cut));
+    decoys.emplace_back(cut + ".vlm", read_whole_file(cut));
+  }
+  // 130 characters: a digit more is cut off, 123459 read as 12345.
+  const std::string value_line = "PIPE_LENGTH pumpvalve" + std::string(104, ' ') + "12345";
+  ASSERT_EQ(value_line.size(), 130u);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* caption;  // the message; none when the line runs
+    std::string saved;    // the file the batch file writes, if any
+  } rows[] = {
+      {"SAVE_AS, a 131-character name", "SAVE_AS " + name_of(131) + "\nSAVE_AS " + file("later.vlm") + "\n",
+       "File name error", file("later.vlm")},
+      {"SAVE_AS, a 300-character name", "SAVE_AS " + name_of(300) + "\nSAVE_AS " + file("later.vlm") + "\n",
+       "File name error", file("later.vlm")},
+      // As a failed OPEN: nothing after it runs.
+      {"OPEN, a 131-character name", "OPEN " + name_of(131) + "\nSAVE_AS " + file("later.vlm") + "\n",
+       "File name error", ""},
+      {"READ, a 300-character name", "READ " + std::string(300, 'r') + "\nSAVE_AS " + file("later.vlm") + "\n",
+       "File name error", file("later.vlm")},
+      {"a value cut", value_line + "9\nSAVE_AS " + file("later.vlm") + "\n", "Batch file", file("later.vlm")},
+      // "SA" is left, which is SAVE.
+      {"a command word cut", std::string(128, ' ') + "SAVE_AS " + file("later.vlm") + "\n", "Batch file", ""},
+      // Lines that fit run as before.
+      {"a line of 130 characters", "SAVE_AS " + name_of(122) + "\n", nullptr, name_of(122)},
+      {"only blanks and tabs past 130", value_line + std::string(100, ' ') + "\t \nSAVE_AS " + file("later.vlm") +
+       std::string(150, ' ') + "\n", nullptr, file("later.vlm")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(file("later.vlm"));
+    std::filesystem::remove(name_of(122));
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = file("good.vlm");
+    ASSERT_EQ(READ_NETWORK(), 0);
+    std::string shown;
+    if (row.caption)
+      gui_test::answer(row.caption, [&shown](gui_test::Window& w) {
+        for (const std::string& t : w.texts()) shown += t + "\n";
+        w.press("OK");
+      });
+    EXPECT_EQ(run(row.text), 0);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    if (row.caption) EXPECT_NE(shown.find("longer than 130 characters"), std::string::npos) << shown;
+    EXPECT_EQ(read_whole_file(file("good.vlm")), good);
+    EXPECT_FALSE(FILE_EXISTS(file("good.VM1")));
+    for (const auto& [at, bytes] : decoys) EXPECT_EQ(read_whole_file(at), bytes) << at;
+    EXPECT_FALSE(FILE_EXISTS(save_cut + ".VM1"));
+    EXPECT_FALSE(FILE_EXISTS(open_cut + ".VM1"));
+    EXPECT_EQ(BRANCHES.NBRANCH, 2);
+    const float length = row.text.rfind(value_line, 0) == 0 && !row.caption ? 12345.0f : 7.0f;
+    EXPECT_EQ(ELEMENTS.EL_DATA(2, 2), length);
+    EXPECT_FALSE(FILE_EXISTS(name_of(131)));
+    if (!row.saved.empty()) EXPECT_TRUE(FILE_EXISTS(row.saved)) << row.saved;
+    EXPECT_EQ(FILE_EXISTS(file("later.vlm")), row.saved == file("later.vlm"));
+  }
+}
+
 TEST_F(Batch, ReadChainsBesideTheCurrentFileAndEndsIt) {
   build_named_elements();
   // The rest of the file after READ does not run; the delete mark set
@@ -388,6 +473,9 @@ TEST_F(Batch, FilesThatAreNoBatchFilesDoNoHarm) {
                      "CONTROLLER_MODIFY 99999999999999 1 2\nCONTROLLER_MODIFY -1\nCALCULATE 99999999999\n"
                      "ANNOTATION BAR 99999999999999999\nREAD " + std::string(200, 'q') + "\nSTATE PUMPVALVE";
   DRAWING_TOOLS.INTERACTIVE_MODE = 1;  // CALCULATE sets its count only
+  // The long STATE and READ lines are refused, not run cut.
+  gui_test::answer("Batch file", [](gui_test::Window& w) { w.press("OK"); });
+  gui_test::answer("File name error", [](gui_test::Window& w) { w.press("OK"); });
   run(text, "junk.vmb");
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 1.0f);
   EXPECT_EQ(CONTROLLERS.RANGE_MEASURE(2, 1), 0.0f);

@@ -79,6 +79,17 @@ TEST(Files, TextLinesWithLfOrCrlf) {
   EXPECT_EQ(READ_LINE(17, line), 0);
   EXPECT_EQ(line, "one");
   FILE_CLOSE(17);
+
+  // NUL bytes are characters like any other; one CR before the end goes.
+  const std::string lines[] = {std::string("a\0b", 3), "", std::string(5000, 'z') + "\r", ""};
+  write_whole_file(name, lines[0] + "\n\n" + lines[2] + "\r\n\r");
+  ASSERT_EQ(FILE_OPEN_TEXT(17, name, FileStatus::OLD, FileAccess::READ), 0);
+  for (const std::string& want : lines) {
+    EXPECT_EQ(READ_LINE(17, line), 0);
+    EXPECT_EQ(line, want);
+  }
+  EXPECT_EQ(READ_LINE(17, line), -1);
+  FILE_CLOSE(17);
 }
 
 TEST(Files, OpenStatusesAndUnopenedUnits) {

@@ -3,6 +3,9 @@
 // refresh, message boxes and file dialogs, driven through the test support.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/gui.h"
 #include "platform/gui_script.h"
 #include "platform/text.h"
@@ -299,4 +302,24 @@ TEST_F(GuiWindow, CallbackReasonNamesWhatCalled) {
       .button("Go", [&] { reason = gui::clearwin_string("callback_reason"); return 0; })
       .show();
   EXPECT_EQ(reason, "PUSH");
+}
+
+TEST_F(GuiWindow, WithoutWindowsEveryWindowClosesAtOnceAndTheNextOneIsBuilt) {
+  // The fuzz runs build no window: a modal one returns 0 (as closed by its
+  // close box), a modeless one counts as closed, and nothing is noted.
+  gui_test::set_windowless(true);
+  int on = 1, radio = 0, control = -7;
+  double value = 1.0;
+  EXPECT_EQ(gui::Window().caption("Tools").picture_radio("a", "b", "c", radio).text("x").show(), 0);
+  EXPECT_EQ(gui::Window().caption("Monitor").real_field(value, 8).leave_open(control).show(), 0);
+  EXPECT_EQ(control, 0);
+  EXPECT_EQ(gui::message_box("Exit Velmor", "Save?", {"&Yes", "&No"}), 0);
+  gui_test::set_windowless(false);
+  EXPECT_TRUE(gui_test::problems().empty());
+  // Windows are built again, each with its own items.
+  gui_test::answer("Switch", [](gui_test::Window& w) {
+    EXPECT_EQ(w.texts(), std::vector<std::string>{"Pumps on"});
+    w.press("OK");
+  });
+  EXPECT_EQ(gui::Window().caption("Switch").text("Pumps on").check_box("All", on).button("OK").show(), 1);
 }

@@ -247,3 +247,56 @@ TEST(LineParser, BufferAndCursor) {
   EXPECT_EQ(LENGET("ab  "), 2);
   EXPECT_EQ(LENGET("    "), 0);
 }
+
+TEST(LineParser, ALineLongerThanTheBufferIsMarkedCut) {
+  // Callers must know when the buffer is not the whole line; blanks and tabs
+  // past its end change nothing.
+  const std::string fits(130, 'a');
+  const struct {
+    const char* name;
+    std::string line;
+    int cut;
+  } rows[] = {
+      {"140 characters", std::string(140, 'x'), 1},
+      {"130 characters", fits, 0},
+      {"blanks and tabs past 130", fits + "  \t ", 0},
+      {"a word after blanks past 130", fits + "   y", 1},
+      {"a short line with trailing blanks", "short" + std::string(300, ' '), 0},
+      {"a line end of two characters", fits + "\r", 0},
+  };
+  std::string f = test_folder() + "/lines.txt";
+  std::string text;
+  for (const auto& row : rows) text += row.line + "\n";
+  write_whole_file(f, text);
+  ASSERT_EQ(FILE_OPEN_TEXT(31, f, FileStatus::OLD, FileAccess::READ), 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    int st = -1;
+    CMD2.ICUT = 7;
+    GETCM1(31, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(CMD2.ICUT, row.cut);
+    std::string kept = row.line.substr(0, 130);
+    kept.erase(kept.find_last_not_of(' ') + 1);
+    EXPECT_EQ(CMD1.COMAND.trimmed(), kept);  // the first 130 characters, as before
+  }
+  int st = -1;
+  GETCM1(31, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(CMD2.ICUT, 0);
+  FILE_CLOSE(31);
+
+  // A loaded text, from where it starts.
+  const struct {
+    int start;
+    std::string text;
+    int cut;
+  } loads[] = {{1, std::string(131, 'y'), 1}, {4, std::string(127, 'y'), 0}, {4, std::string(128, 'y'), 1},
+               {1, fits + "   ", 0}, {131, "no", 0}};
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.start);
+    CMD2.ICUT = 7;
+    PUTSTR(l.start, l.text, st);
+    EXPECT_EQ(CMD2.ICUT, l.cut) << l.text.size();
+  }
+}

@@ -175,6 +175,30 @@ TEST_F(SaveTargets, UserFileBesideTheTargetIsLeftAlone) {
   EXPECT_EQ(title_of(path("net.VM1")), "Two");
 }
 
+TEST_F(SaveTargets, WithoutTheSyncsASaveLeavesTheSameFiles) {
+  // The fuzz runs leave out the waits for the disk; every other step of a
+  // save, the backups included, must stay.
+  SET_CLOCK_FOR_TESTS("05/01/08", "14:03:59");
+  std::vector<std::pair<std::string, std::string>> trees[2];
+  for (int synced = 0; synced <= 1; ++synced) {
+    SET_FILE_SYNC_FOR_TESTS(synced == 1);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int n = 1; n <= 11; ++n) network_file("net.vlm", "Save " + std::to_string(n));
+    FILE_TO_OPEN.STORE_FILE = path("net.vmt");
+    SAVE_FILE_ASCII();
+    trees[synced] = tree();
+  }
+  SET_FILE_SYNC_FOR_TESTS(true);
+  SET_CLOCK_FOR_TESTS("", "");
+  EXPECT_EQ(trees[0], trees[1]);
+  // The file, nine generations (VMg from save 11 - g) and the text file.
+  EXPECT_EQ(trees[0].size(), 11u);
+  EXPECT_EQ(title_of(path("net.vlm")), "Save 11");
+  EXPECT_EQ(title_of(path("net.VM1")), "Save 10");
+  EXPECT_EQ(title_of(path("net.VM9")), "Save 2");
+}
+
 TEST_F(SaveTargets, FileSizeLimitFailsTheSaveInAChildAndKeepsTheOldFile) {
   network_file("in.vlm", "In");
   network_file("out.vlm", "Old out");

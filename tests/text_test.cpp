@@ -1,6 +1,8 @@
 // Fixed texts and checked tables.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/arrays.h"
 #include "platform/text.h"
 
@@ -72,4 +74,30 @@ TEST(ArrayDeathTest, TwoDimensionalTablesAreStoredByColumns) {
   ARRAY(1, 1, 2) = 7.0f;
   EXPECT_EQ(ARRAY.plane(2)[0], 7.0f);
   EXPECT_DEATH(ARRAY(1, 1, 3), "ARRAY");
+}
+
+TEST(Array, FillReachesEveryElementOfEveryShape) {
+  // Sizes that are and are not powers of two, plain data and not.
+  Array<float, 1> one;
+  one.fill(2.5f);
+  EXPECT_EQ(one(1), 2.5f);
+  Array<Text<5>, 1000> names;
+  names(1000) = "last";
+  names.fill(Text<5>("ab"));
+  for (long i = 1; i <= 1000; ++i) ASSERT_EQ(names(i).view(), "ab   ") << i;
+  Array2<int, 7, 13> codes;
+  codes.fill(-3);
+  for (long j = 1; j <= 13; ++j)
+    for (long i = 1; i <= 7; ++i) ASSERT_EQ(codes(i, j), -3);
+  Array3<double, 4, 4, 3> planes;
+  planes.fill(0.125);
+  for (long k = 0; k < 48; ++k) ASSERT_EQ(planes.data()[k], 0.125);
+  Array<std::string, 9> words;
+  words.fill("w");
+  for (long i = 1; i <= 9; ++i) ASSERT_EQ(words(i), "w");
+  // A fill with one of the table's own elements.
+  Array<int, 100> v;
+  v(50) = 8;
+  v.fill(v(50));
+  for (long i = 1; i <= 100; ++i) ASSERT_EQ(v(i), 8);
 }
