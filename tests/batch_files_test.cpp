@@ -358,7 +358,9 @@ TEST_F(Batch, LinesLongerThanTheParserHoldsNeverRunCut) {
       });
     EXPECT_EQ(run(row.text), 0);
     EXPECT_EQ(gui_test::pending_answers(), 0);
-    if (row.caption) EXPECT_NE(shown.find("longer than 130 characters"), std::string::npos) << shown;
+    if (row.caption) {
+      EXPECT_NE(shown.find("longer than 130 characters"), std::string::npos) << shown;
+    }
     EXPECT_EQ(read_whole_file(file("good.vlm")), good);
     EXPECT_FALSE(FILE_EXISTS(file("good.VM1")));
     for (const auto& [at, bytes] : decoys) EXPECT_EQ(read_whole_file(at), bytes) << at;
@@ -368,7 +370,9 @@ TEST_F(Batch, LinesLongerThanTheParserHoldsNeverRunCut) {
     const float length = row.text.rfind(value_line, 0) == 0 && !row.caption ? 12345.0f : 7.0f;
     EXPECT_EQ(ELEMENTS.EL_DATA(2, 2), length);
     EXPECT_FALSE(FILE_EXISTS(name_of(131)));
-    if (!row.saved.empty()) EXPECT_TRUE(FILE_EXISTS(row.saved)) << row.saved;
+    if (!row.saved.empty()) {
+      EXPECT_TRUE(FILE_EXISTS(row.saved)) << row.saved;
+    }
     EXPECT_EQ(FILE_EXISTS(file("later.vlm")), row.saved == file("later.vlm"));
   }
 }

@@ -69,10 +69,10 @@ TEST(PipeLine, FieldsAsTheFileWritesThem) {
   struct Case {
     const char* line;
     bool ok;
-    const char* nom;
-    const char* sched;
-    float od, wall, rough;
-    const char* short_name;
+    const char* nom = "";
+    const char* sched = "";
+    float od = 0, wall = 0, rough = 0;
+    const char* short_name = "";
   } cases[] = {
       {"'1/2 in' SCH40 21.3 2.77 0.045 DN15", true, "1/2 in", "SCH40", 21.3f, 2.77f, 0.045f, "DN15"},
       {"\"3/4 in\", 'SCH 40', 26.7 , 2.87,0.045, DN20", true, "3/4 in", "SCH 40", 26.7f, 2.87f, 0.045f, "DN20"},
