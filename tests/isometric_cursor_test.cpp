@@ -230,20 +230,38 @@ TEST_F(IsometricCursor, NearJunctionFindsTheJunctionOrJointOfThePick) {
   EXPECT_EQ(stat, 1);
 }
 
-TEST_F(IsometricCursor, ReadOutOnTheConstructionPlaneSnappedAndLocked) {
+TEST_F(IsometricCursor, ReadOutOnTheConstructionPlaneAtItsHeightSnappedAndLocked) {
   scene();
   float rx, ry;
-  projected(30, 20, 0, rx, ry);
-  Read r = cursor(rx, ry);
-  EXPECT_EQ(r.stat, 0);
-  EXPECT_NEAR(r.xw, 30.0f, 1e-3);
-  EXPECT_NEAR(r.yw, 20.0f, 1e-3);
+  Read r;
+  // The XY plane at its height h (a x + b y + c z + d = 0 with d = -h): the
+  // ray through the picture of (30, 20, h) meets it there.
+  const struct {
+    float h;
+    const char* z;
+  } heights[] = {{0.0f, "Z=0.000"}, {2.5f, "Z=2.500"}};
+  for (const auto& c : heights) {
+    CONSTRUCT_PLANE.CPL(4, 1) = -c.h;
+    projected(30, 20, c.h, rx, ry);
+    r = cursor(rx, ry);
+    EXPECT_EQ(r.stat, 0);
+    EXPECT_NEAR(r.xw, 30.0f, 1e-3);
+    EXPECT_NEAR(r.yw, 20.0f, 1e-3);
+    EXPECT_NEAR(r.zw, c.h, 1e-3);
+    EXPECT_EQ(shown_x(), "X=30.000");
+    EXPECT_EQ(shown_y(), "Y=20.000");
+    EXPECT_EQ(shown_z(), c.z);
+    EXPECT_EQ(plane(), "CPL=XY");
+    EXPECT_NEAR(OLD_CURSOR.RXP_OLD, 30.0f, 1e-3);
+  }
+  // The picture of (30, 20, 2.5) read on the plane at z = 0: the eye (1, 1, 1)
+  // of the turned frame (x, z, -y) looks along the world's (1, -1, 1), so 2.5
+  // lower is 2.5 less in x and 2.5 more in y.
+  CONSTRUCT_PLANE.CPL(4, 1) = 0.0f;
+  r = cursor(rx, ry);
+  EXPECT_NEAR(r.xw, 27.5f, 1e-3);
+  EXPECT_NEAR(r.yw, 22.5f, 1e-3);
   EXPECT_NEAR(r.zw, 0.0f, 1e-3);
-  EXPECT_EQ(shown_x(), "X=30.000");
-  EXPECT_EQ(shown_y(), "Y=20.000");
-  EXPECT_EQ(shown_z(), "Z=0.000");
-  EXPECT_EQ(plane(), "CPL=XY");
-  EXPECT_NEAR(OLD_CURSOR.RXP_OLD, 30.0f, 1e-3);
   // Snapped to the isometric step, all three coordinates.
   DRAWING_TOOLS.ISNAP_MODE = 1;
   JUNCTIONS.SNAP_SIZE(2) = 5.0f;
@@ -286,30 +304,6 @@ TEST_F(IsometricCursor, ReadOutOnTheConstructionPlaneSnappedAndLocked) {
   r = cursor(qx, qy);
   EXPECT_FLOAT_EQ(r.xw, -7.0f);
   EXPECT_TRUE(CURSOR_POSITION.CURSOR_Z.blank());
-}
-
-TEST_F(IsometricCursor, RaisedPlaneGivesItsHeight) {
-  // The XY plane moved up to z = 2.5 (a x + b y + c z + d = 0 with d = -2.5):
-  // the ray through the picture of (30, 20, 2.5) meets it there.
-  scene();
-  CONSTRUCT_PLANE.CPL(4, 1) = -2.5f;
-  float rx, ry;
-  projected(30, 20, 2.5f, rx, ry);
-  const Read r = cursor(rx, ry);
-  EXPECT_EQ(r.stat, 0);
-  EXPECT_NEAR(r.xw, 30.0f, 1e-3);
-  EXPECT_NEAR(r.yw, 20.0f, 1e-3);
-  EXPECT_NEAR(r.zw, 2.5f, 1e-3);
-  EXPECT_EQ(shown_z(), "Z=2.500");
-  EXPECT_EQ(plane(), "CPL=XY");
-  // The same picture point read on the plane at z = 0 lies elsewhere.
-  CONSTRUCT_PLANE.CPL(4, 1) = 0.0f;
-  const Read low = cursor(rx, ry);
-  EXPECT_NEAR(low.zw, 0.0f, 1e-3);
-  // The eye (1, 1, 1) of the turned frame (x, z, -y) looks along the world's
-  // (1, -1, 1): 2.5 lower is 2.5 less in x and 2.5 more in y.
-  EXPECT_NEAR(low.xw, 27.5f, 1e-3);
-  EXPECT_NEAR(low.yw, 22.5f, 1e-3);
 }
 
 TEST_F(IsometricCursor, PlaneSeenEdgeOnGoesToTheNextAndAMatrixWithoutInverseStops) {
