@@ -376,6 +376,17 @@ class IsometricCoordinateTools : public CoordinateTools {
     DRAWING_TOOLS.IDRAW_MODE = 2;
     RESET_3D();
   }
+  // Two pipes from junction 7 at (10, 20, 0) over the joint (20, 20, 0) to
+  // junction 8 at (30, 20, 0).
+  static void two_pipes_along_x() {
+    branch_7_8({KIND_PIPE, KIND_PIPE});
+    place(1, 10, 20, 0);
+    place(2, 30, 20, 0);
+    ELEMENTS.EL_PROPORTION(1) = 0.5f;
+    ELEMENTS.EL_PROPORTION(2) = 1.0f;
+    place_joint(1, 1, 20, 20, 0);
+    place_joint(1, 2, 30, 20, 0);
+  }
 };
 
 TEST_F(IsometricCoordinateTools, StraighteningSpacesTheJointsEvenly) {
@@ -414,13 +425,7 @@ TEST_F(IsometricCoordinateTools, StraightenActsOnlyInTheIsometricView) {
 }
 
 TEST_F(IsometricCoordinateTools, JointPositionIsTypedIn3D) {
-  branch_7_8({KIND_PIPE, KIND_PIPE});
-  place(1, 10, 20, 0);
-  place(2, 30, 20, 0);
-  ELEMENTS.EL_PROPORTION(1) = 0.5f;
-  ELEMENTS.EL_PROPORTION(2) = 1.0f;
-  place_joint(1, 1, 20, 20, 0);
-  place_joint(1, 2, 30, 20, 0);
+  two_pipes_along_x();
   JUNCTION_POSITION();
   gui_test::answer("Isometric coordinate position", [](gui_test::Window& w) {
     ASSERT_EQ(w.field_count(), 3);  // a joint: no junction number
@@ -444,13 +449,7 @@ TEST_F(IsometricCoordinateTools, JointPositionIsTypedIn3D) {
 }
 
 TEST_F(IsometricCoordinateTools, MovedCoordinatesTakeTheZOffset) {
-  branch_7_8({KIND_PIPE, KIND_PIPE});
-  place(1, 10, 20, 0);
-  place(2, 30, 20, 0);
-  ELEMENTS.EL_PROPORTION(1) = 0.5f;
-  ELEMENTS.EL_PROPORTION(2) = 1.0f;
-  place_joint(1, 1, 20, 20, 0);
-  place_joint(1, 2, 30, 20, 0);
+  two_pipes_along_x();
   MOVE_GEO_TOGGLE();
   left(19.5f, 20.0f);  // the joint
   left(10.5f, 20.0f);  // junction 7
