@@ -414,6 +414,17 @@ void FORGET_BRANCH_LAWS() {
   }
 }
 
+void FORGET_CHECK_VALVE_LAWS() {
+  for (int b = 1; b <= MAX_BRANCHES; ++b) {
+    HeldLaw& h = HELD_LAWS[b];
+    if (h.round != HELD_LAW_ROUND) continue;
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+      const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + k - 1);
+      if (kind == 8 || kind == 9 || kind == 10) h.round = 0;
+    }
+  }
+}
+
 const ItemLaw* HELD_ITEM_LAWS(int IBRANCH, float QFLOW, bool INITIAL) {
   const HeldLaw* h = held_law(IBRANCH, QFLOW, INITIAL);
   return h != nullptr ? &ITEM_POOL[h->first_item] : nullptr;

@@ -539,7 +539,8 @@ void CALCFL(int& ISTAT) {
       }
       QM_OLD[m - 1] = PFDA7.QM(m);
     }
-    // Check valves read both; the laws held at the old values go.
+    // Globe, angle and check valves read both; their laws held at the old
+    // values go, and no other law reads them.
     const int itol_switch = FLOW_TOLERANCE.ITOL_SWITCH;
     const float rev_ratio = FLOW_TOLERANCE.REV_RATIO;
     if (FLOW_TOLERANCE.TOLMAX < 50.0f * tole) {
@@ -548,7 +549,7 @@ void CALCFL(int& ISTAT) {
     }
     if (FLOW_TOLERANCE.ITOL_SWITCH == 1 && iter % 10 == 0)
       FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
-    if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_BRANCH_LAWS();
+    if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_CHECK_VALVE_LAWS();
     if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
 
     THERMAL_CALC(TEMP_ERROR.TEMP_ERR);

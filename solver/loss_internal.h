@@ -88,6 +88,9 @@ inline ValveOptions decode_valve_options(int IENCODED) {
 // property, ITOL_SWITCH or REV_RATIO. Not holding (the default) keeps nothing.
 void HOLD_BRANCH_LAWS(bool on);
 void FORGET_BRANCH_LAWS();
+// Only the held laws that read ITOL_SWITCH and REV_RATIO forgotten: those of
+// branches with a globe, angle or check valve.
+void FORGET_CHECK_VALVE_LAWS();
 // One item of a held branch law, as ELEMENT_LOSS gave it.
 struct ItemLaw {
   float quad[3], deriv[2], static_head, factor;

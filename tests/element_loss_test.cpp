@@ -484,6 +484,38 @@ TEST_F(BranchItems, HeldLawsComeBackOnlyAtTheSameFlowUntilForgotten) {
   EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
 }
 
+TEST_F(BranchItems, CheckSwitchesForgetOnlyTheLawsThatReadThem) {
+  // Branch 1's valve is passed backwards. Once the iteration has settled
+  // (ITOL_SWITCH 1) a check valve, and a globe or angle valve with the check
+  // function, closes to that flow; the pipe of branch 2 reads no switch and
+  // keeps its held law.
+  struct Case {
+    int kind, word;
+  };
+  for (const Case& k : {Case{KIND_CHECK_VALVE, 1}, Case{KIND_ANGLE_VALVE, 1 + 512}, Case{8, 1 + 512}}) {
+    SCOPED_TRACE(k.kind);
+    const int j = IGET_JPOS(1, 2);
+    ELEMENTS.ITYPE_EL(j) = k.kind;
+    ELEMENTS.IEL_DATA(1, j) = k.word;
+    ELEMENTS.IEL_DATA(3, j) = 1;  // fitted against the branch's direction
+    FLOW_TOLERANCE.ITOL_SWITCH = 0;
+    HOLD_BRANCH_LAWS(true);
+    const BranchLaw open = branch_law(1, 10.0f);
+    const BranchLaw pipe = branch_law(2, 10.0f);
+    FLOW_TOLERANCE.ITOL_SWITCH = 1;
+    FORGET_CHECK_VALVE_LAWS();
+    EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
+    EXPECT_NE(HELD_ITEM_LAWS(2, 10.0f, false), nullptr);
+    const BranchLaw closed = branch_law(1, 10.0f);
+    EXPECT_GT(closed.quad[2], 1000.0f * open.quad[2]);
+    EXPECT_TRUE(branch_law(2, 10.0f) == pipe);
+    HOLD_BRANCH_LAWS(false);
+    EXPECT_TRUE(branch_law(1, 10.0f) == closed);
+    EXPECT_TRUE(branch_law(2, 10.0f) == pipe);
+  }
+  FLOW_TOLERANCE.ITOL_SWITCH = 0;
+}
+
 TEST_F(PumpElements, PumpsAndControlValvesAreNeverHeld) {
   // The displacement pump and the control valve adapt their heads at every
   // evaluation, so a second law at the same flow differs from the first.
