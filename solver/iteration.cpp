@@ -375,7 +375,8 @@ void pressure_pass(int& nout_tol) {
   int iextra = 0, istat = 0;
   CALCPR(iextra, istat);
   UPDATE_LINK_ALL(false, 2, nout_tol);
-  CALCPR(iextra, istat);
+  // Without controllers nothing has moved, and the pressures stand.
+  if (CONTROLLERS.NCONT_DEF > 0) CALCPR(iextra, istat);
   INLET_PRESSURES();  // listed when the run stops or a box waits
   PFDAT.ICAL = ical;
 }
