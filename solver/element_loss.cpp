@@ -425,6 +425,14 @@ void FORGET_CHECK_VALVE_LAWS() {
   }
 }
 
+void FORGET_TEE_LAWS() {
+  for (int b = 1; b <= MAX_BRANCHES; ++b) {
+    HeldLaw& h = HELD_LAWS[b];
+    if (h.round != HELD_LAW_ROUND) continue;
+    if (BRANCHES.ISTART_END_COUNT(1, b) == 2 || BRANCHES.ISTART_END_COUNT(2, b) == 2) h.round = 0;
+  }
+}
+
 const ItemLaw* HELD_ITEM_LAWS(int IBRANCH, float QFLOW, bool INITIAL) {
   const HeldLaw* h = held_law(IBRANCH, QFLOW, INITIAL);
   return h != nullptr ? &ITEM_POOL[h->first_item] : nullptr;

@@ -518,7 +518,9 @@ void CALCFL(int& ISTAT) {
       PFDA7.QM(m) = static_cast<float>(PFDA7.QM(m) - F[m - 1]);
     }
     branch_flows_from_meshes();
-    FORGET_BRANCH_LAWS();
+    // A branch whose flow kept its bits keeps its law, unless a tee at its
+    // ends reads the flows of its neighbours.
+    FORGET_TEE_LAWS();
     linearise_all(false);
 
     // Convergence: every mesh flow changed by less than TOLE, or negligible

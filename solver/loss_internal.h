@@ -91,6 +91,9 @@ void FORGET_BRANCH_LAWS();
 // Only the held laws that read ITOL_SWITCH and REV_RATIO forgotten: those of
 // branches with a globe, angle or check valve.
 void FORGET_CHECK_VALVE_LAWS();
+// Only the held laws that read other branches' flows forgotten: those of
+// branches with a tee at an end. Every other law reads its own flow alone.
+void FORGET_TEE_LAWS();
 // One item of a held branch law, as ELEMENT_LOSS gave it.
 struct ItemLaw {
   float quad[3], deriv[2], static_head, factor;

@@ -484,6 +484,25 @@ TEST_F(BranchItems, HeldLawsComeBackOnlyAtTheSameFlowUntilForgotten) {
   EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
 }
 
+TEST_F(BranchItems, NewFlowsForgetOnlyTheLawsWithATee) {
+  // Branch 1 ends in a tee at junction 2, whose loss goes by the largest of
+  // the three flows there; branch 2 has no tee and reads its own flow alone.
+  BRANCHES.ITEE_START(4) = 1;
+  HOLD_BRANCH_LAWS(true);
+  const BranchLaw tee = branch_law(1, 10.0f);
+  const BranchLaw plain = branch_law(2, 10.0f);
+  PFDA7.Q0(4) = 40.0f;  // the largest flow at the tee grows
+  FORGET_TEE_LAWS();
+  EXPECT_EQ(HELD_ITEM_LAWS(1, 10.0f, false), nullptr);
+  EXPECT_NE(HELD_ITEM_LAWS(2, 10.0f, false), nullptr);
+  const BranchLaw moved = branch_law(1, 10.0f);
+  EXPECT_FALSE(moved == tee);
+  EXPECT_TRUE(branch_law(2, 10.0f) == plain);
+  HOLD_BRANCH_LAWS(false);
+  EXPECT_TRUE(branch_law(1, 10.0f) == moved);
+  EXPECT_TRUE(branch_law(2, 10.0f) == plain);
+}
+
 TEST_F(BranchItems, CheckSwitchesForgetOnlyTheLawsThatReadThem) {
   // Branch 1's valve is passed backwards. Once the iteration has settled
   // (ITOL_SWITCH 1) a check valve, and a globe or angle valve with the check
