@@ -423,6 +423,7 @@ void STRTFL(int& ISTAT) {
   float qq0 = 1.0f;
   const int nmesh = PFDAT.NMESH;
   array_check(PFDA6.ICON.name(), nmesh, 0, decltype(PFDA6.ICON)::ROWS + 1);
+  build_membership();  // the meshes of each branch, in mesh order
   for (int pass = 1; pass <= MAX_START_PASSES; ++pass) {
     float vmax = 1e-4f;
     for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
@@ -431,10 +432,15 @@ void STRTFL(int& ISTAT) {
       const float rho = BRANCHES.BRANCH_DENS(b);
       // A mesh without the branch adds a zero, which leaves the sum as it is
       // (it never is -0); only a density beyond the reals makes it a NaN.
+      // So the branch's own meshes give the sum, in the same order.
       const bool finite = std::isfinite(rho);
       float q = 0.0f;
-      for (int m = 1; m <= nmesh; ++m)
-        if (icon[m - 1] != 0 || !finite) q += static_cast<float>(icon[m - 1]) * rho * qq0;
+      if (finite) {
+        for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+          q += static_cast<float>(MEMBER_SIGN[a]) * rho * qq0;
+      } else {
+        for (int m = 1; m <= nmesh; ++m) q += static_cast<float>(icon[m - 1]) * rho * qq0;
+      }
       PFDA7.Q0(ii) = q;
       float d = BRANCHES.BRANCH_DIA(b) / 1000.0f;
       float v = 4.0f * q / (BRANCHES.BRANCH_DENS(b) * PI * d * d);

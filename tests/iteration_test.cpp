@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "model/model.h"
@@ -123,6 +124,21 @@ TEST_F(StartFlows, ScaledBelowTwoMetresPerSecond) {
   EXPECT_NEAR(PFDA7.Q0(1), 998.0 * qq0, 1e-4 * 998.0 * qq0);
   EXPECT_NEAR(PFDA7.Q0(2), -998.0 * qq0, 1e-4 * 998.0 * qq0);
   EXPECT_NEAR(4.0 * PFDA7.Q0(1) / (998.0 * 3.14159265 * 0.01), 1.818, 1e-3);
+}
+
+TEST_F(StartFlows, DensityBeyondTheRealsGivesNoFlowNumber) {
+  // A second mesh without either branch: its zero times an infinite density
+  // makes branch 2's start flow NaN; branch 1 is scaled as before.
+  PFDAT.NMESH = 2;
+  PFDA6.ICON(2, 1) = 0;
+  PFDA6.ICON(2, 2) = 0;
+  BRANCHES.BRANCH_DENS(2) = INFINITY;
+  int istat = 9;
+  STRTFL(istat);
+  EXPECT_EQ(istat, 0);
+  double qq0 = 2.0 / (4.0 / (3.14159265 * 0.01)) / 1.1;
+  EXPECT_NEAR(PFDA7.Q0(1), 998.0 * qq0, 1e-4 * 998.0 * qq0);
+  EXPECT_TRUE(std::isnan(PFDA7.Q0(2)));
 }
 
 TEST_F(StartFlows, MissingDiameterIsAskedForOnceThenStops) {
