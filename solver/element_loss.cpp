@@ -563,8 +563,20 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
     }
     float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f, f = end_factor;
     int itee = 0;
-    if ((i >= 1 && i <= n) || !plain_end(IBRANCH, code, ISTAT))
+    if (i >= 1 && i <= n) {
+      // A pipe or bend prepared in this pass takes the steps ELEMENT_LOSS
+      // would take with what was prepared, without its look-ups.
+      if (const Prepared* p = prepared(BRANCHES.IELEM_POS(IBRANCH) + i - 1, QFLOW)) {
+        // The first element's factor is the ends' one.
+        if (i > 1) f = p->c.density * GRAVITY / PASCAL_PER_BAR;
+        ISTAT = 0;
+        element(p->c, INITIAL, qi, di, sh, p);
+      } else {
+        ELEMENT_LOSS(IBRANCH, code, qi, di, QFLOW, sh, INITIAL, f, ISTAT, itee);
+      }
+    } else if (!plain_end(IBRANCH, code, ISTAT)) {
       ELEMENT_LOSS(IBRANCH, code, qi, di, QFLOW, sh, INITIAL, f, ISTAT, itee);
+    }
     q0 += (qi[0] + sh) * f;
     q1 += qi[1] * f;
     q2 += qi[2] * f;
