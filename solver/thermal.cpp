@@ -6,8 +6,9 @@
 // kg/s, specific heat kJ/(kg K).
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
-#include <unordered_map>
+#include <utility>
 
 #include "model/model.h"
 #include "solver/loss_internal.h"
@@ -381,19 +382,25 @@ namespace {
 // of one sweep over the branches per question.
 class SystemsAtJunctions {
  public:
+  // Each branch end as (junction, branch), sorted: a junction's first pair
+  // holds its lowest branch.
   SystemsAtJunctions() {
-    for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
-      first_.emplace(std::abs(BRANCHES.ISTART(i)), i);
-      first_.emplace(std::abs(BRANCHES.IEND(i)), i);
+    for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {  // ISTART(i) stops a count beyond the table
+      ends_[n_++] = {std::abs(BRANCHES.ISTART(i)), i};
+      ends_[n_++] = {std::abs(BRANCHES.IEND(i)), i};
     }
+    std::sort(ends_, ends_ + n_);
   }
   int system_at(int node) const {
-    const auto at = first_.find(std::abs(node));
-    return at == first_.end() ? 0 : SYSTEM_LINKS.LNKC(at->second);
+    const std::pair<int, int> key{std::abs(node), INT_MIN};
+    const auto* at = std::lower_bound(ends_, ends_ + n_, key);
+    return at == ends_ + n_ || at->first != key.first ? 0 : SYSTEM_LINKS.LNKC(at->second);
   }
 
  private:
-  std::unordered_map<int, int> first_;  // junction -> first branch
+  static constexpr int MAX_ENDS = 2 * MAX_BRANCHES;
+  static inline std::pair<int, int> ends_[MAX_ENDS];
+  int n_ = 0;
 };
 
 }  // namespace
