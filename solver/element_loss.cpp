@@ -335,6 +335,8 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
 struct HeldLaw {
   unsigned round = 0;  // held when equal to HELD_LAW_ROUND
   unsigned qbits = 0;
+  bool tee = false;        // a tee at an end reads the neighbours' flows:
+  unsigned tee_round = 0;  // then held only while equal to TEE_LAW_ROUND
   bool initial = false, first_pass = false;
   int nitems = 0, first_item = -1, istat = 0;
   float quad[3], deriv[2];
@@ -345,12 +347,14 @@ ItemLaw ITEM_POOL[ITEM_POOL_SIZE];
 int ITEMS_USED = 0;
 bool HOLDING = false;
 unsigned HELD_LAW_ROUND = 1;
+unsigned TEE_LAW_ROUND = 1;
 
 const HeldLaw* held_law(int IBRANCH, float QFLOW, bool INITIAL) {
   if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES) return nullptr;
   const HeldLaw& h = HELD_LAWS[IBRANCH];
   if (h.round != HELD_LAW_ROUND || h.qbits != std::bit_cast<unsigned>(QFLOW) || h.initial != INITIAL ||
-      h.first_pass != ERROR_LOG.FIRST_PASS || h.nitems != BRANCHES.NELEM(IBRANCH) + 4)
+      h.first_pass != ERROR_LOG.FIRST_PASS || h.nitems != BRANCHES.NELEM(IBRANCH) + 4 ||
+      (h.tee && h.tee_round != TEE_LAW_ROUND))
     return nullptr;
   return &h;
 }
@@ -426,10 +430,10 @@ void FORGET_CHECK_VALVE_LAWS() {
 }
 
 void FORGET_TEE_LAWS() {
-  for (int b = 1; b <= MAX_BRANCHES; ++b) {
-    HeldLaw& h = HELD_LAWS[b];
-    if (h.round != HELD_LAW_ROUND) continue;
-    if (BRANCHES.ISTART_END_COUNT(1, b) == 2 || BRANCHES.ISTART_END_COUNT(2, b) == 2) h.round = 0;
+  if (++TEE_LAW_ROUND == 0) {  // after 2^32 rounds every tee's law must be seen as old
+    for (HeldLaw& h : HELD_LAWS)
+      if (h.tee) h.round = 0;
+    TEE_LAW_ROUND = 1;
   }
 }
 
@@ -593,6 +597,8 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   HeldLaw& h = HELD_LAWS[IBRANCH];
   h.round = HELD_LAW_ROUND;
   h.qbits = std::bit_cast<unsigned>(QFLOW);
+  h.tee = BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2 || BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2;
+  h.tee_round = TEE_LAW_ROUND;
   h.initial = INITIAL;
   h.first_pass = ERROR_LOG.FIRST_PASS;
   h.istat = ISTAT;
