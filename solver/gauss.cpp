@@ -18,6 +18,10 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define GAUSS_X86_KERNELS 1
 #include <immintrin.h>
+// The AVX-512 headers of GCC 12 start their results from an undefined
+// vector on purpose, which its warnings take for an uninitialised read.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
 namespace {
@@ -300,6 +304,143 @@ struct FourRows : RowByRow {
     return v;
   }
 };
+
+// The same with eight rows a time where the processor has AVX-512: the same
+// products and differences element by element, the tail rows under a mask.
+struct EightRows : RowByRow {
+  static constexpr bool PAIRS = true;
+  __attribute__((target("avx512f"))) static __mmask8 tail(int n) { return static_cast<__mmask8>((1u << n) - 1u); }
+  __attribute__((target("avx512f"))) static double top(__m512d v0, __m512d v1) {
+    return _mm512_reduce_max_pd(_mm512_max_pd(v0, v1));
+  }
+  __attribute__((target("avx512f"))) static double largest(const double* c, int r0, int r1, double v) {
+    __m512d v0 = _mm512_setzero_pd(), v1 = _mm512_setzero_pd();
+    int r = r0;
+    for (; r + 16 <= r1; r += 16) {
+      v0 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(c + r)), v0);
+      v1 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(c + r + 8)), v1);
+    }
+    if (r + 8 <= r1) {
+      v0 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(c + r)), v0);
+      r += 8;
+    }
+    if (r < r1) v1 = _mm512_max_pd(_mm512_abs_pd(_mm512_maskz_loadu_pd(tail(r1 - r), c + r)), v1);
+    return larger(top(v0, v1), v);
+  }
+  __attribute__((target("avx512f"))) static double update(double* c, const double* m, double p, int r0, int r1) {
+    const __m512d vp = _mm512_set1_pd(p);
+    __m512d v0 = _mm512_setzero_pd(), v1 = _mm512_setzero_pd();
+    int r = r0;
+    for (; r + 16 <= r1; r += 16) {
+      __m512d x0 = _mm512_sub_pd(_mm512_loadu_pd(c + r), _mm512_mul_pd(_mm512_loadu_pd(m + r), vp));
+      __m512d x1 = _mm512_sub_pd(_mm512_loadu_pd(c + r + 8), _mm512_mul_pd(_mm512_loadu_pd(m + r + 8), vp));
+      _mm512_storeu_pd(c + r, x0);
+      _mm512_storeu_pd(c + r + 8, x1);
+      v0 = _mm512_max_pd(_mm512_abs_pd(x0), v0);
+      v1 = _mm512_max_pd(_mm512_abs_pd(x1), v1);
+    }
+    if (r + 8 <= r1) {
+      __m512d x0 = _mm512_sub_pd(_mm512_loadu_pd(c + r), _mm512_mul_pd(_mm512_loadu_pd(m + r), vp));
+      _mm512_storeu_pd(c + r, x0);
+      v0 = _mm512_max_pd(_mm512_abs_pd(x0), v0);
+      r += 8;
+    }
+    if (r < r1) {
+      // Lanes beyond the last row are neither read nor written, and their
+      // zeros (or NaN) never win the maximum.
+      const __mmask8 lanes = tail(r1 - r);
+      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c + r),
+                                 _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, m + r), vp));
+      _mm512_mask_storeu_pd(c + r, lanes, x1);
+      v1 = _mm512_max_pd(_mm512_abs_pd(x1), v1);
+    }
+    return top(v0, v1);
+  }
+  __attribute__((target("avx512f"))) static void update_pair(double* c0, double* c1, const double* m, double p0,
+                                                             double p1, int r0, int r1, double& v0, double& v1) {
+    const __m512d vp0 = _mm512_set1_pd(p0), vp1 = _mm512_set1_pd(p1);
+    __m512d a0 = _mm512_setzero_pd(), b0 = _mm512_setzero_pd();
+    int r = r0;
+    for (; r + 8 <= r1; r += 8) {
+      const __m512d m0 = _mm512_loadu_pd(m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_loadu_pd(c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d y0 = _mm512_sub_pd(_mm512_loadu_pd(c1 + r), _mm512_mul_pd(m0, vp1));
+      _mm512_storeu_pd(c0 + r, x0);
+      _mm512_storeu_pd(c1 + r, y0);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
+    }
+    if (r < r1) {
+      const __mmask8 lanes = tail(r1 - r);
+      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d y0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
+      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
+      _mm512_mask_storeu_pd(c1 + r, lanes, y0);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
+    }
+    v0 = _mm512_reduce_max_pd(a0);
+    v1 = _mm512_reduce_max_pd(b0);
+  }
+  __attribute__((target("avx512f"))) static void update_four(double* const* c, const double* m, const double* p,
+                                                             int r0, int r1, double* v) {
+    const __m512d vp0 = _mm512_set1_pd(p[0]), vp1 = _mm512_set1_pd(p[1]), vp2 = _mm512_set1_pd(p[2]),
+                  vp3 = _mm512_set1_pd(p[3]);
+    double *c0 = c[0], *c1 = c[1], *c2 = c[2], *c3 = c[3];
+    __m512d a0 = _mm512_setzero_pd(), a1 = _mm512_setzero_pd(), a2 = _mm512_setzero_pd(), a3 = _mm512_setzero_pd();
+    int r = r0;
+    for (; r + 8 <= r1; r += 8) {
+      const __m512d m0 = _mm512_loadu_pd(m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_loadu_pd(c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d x1 = _mm512_sub_pd(_mm512_loadu_pd(c1 + r), _mm512_mul_pd(m0, vp1));
+      __m512d x2 = _mm512_sub_pd(_mm512_loadu_pd(c2 + r), _mm512_mul_pd(m0, vp2));
+      __m512d x3 = _mm512_sub_pd(_mm512_loadu_pd(c3 + r), _mm512_mul_pd(m0, vp3));
+      _mm512_storeu_pd(c0 + r, x0);
+      _mm512_storeu_pd(c1 + r, x1);
+      _mm512_storeu_pd(c2 + r, x2);
+      _mm512_storeu_pd(c3 + r, x3);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      a1 = _mm512_max_pd(_mm512_abs_pd(x1), a1);
+      a2 = _mm512_max_pd(_mm512_abs_pd(x2), a2);
+      a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
+    }
+    if (r < r1) {
+      const __mmask8 lanes = tail(r1 - r);
+      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
+      __m512d x2 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c2 + r), _mm512_mul_pd(m0, vp2));
+      __m512d x3 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c3 + r), _mm512_mul_pd(m0, vp3));
+      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
+      _mm512_mask_storeu_pd(c1 + r, lanes, x1);
+      _mm512_mask_storeu_pd(c2 + r, lanes, x2);
+      _mm512_mask_storeu_pd(c3 + r, lanes, x3);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      a1 = _mm512_max_pd(_mm512_abs_pd(x1), a1);
+      a2 = _mm512_max_pd(_mm512_abs_pd(x2), a2);
+      a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
+    }
+    v[0] = _mm512_reduce_max_pd(a0);
+    v[1] = _mm512_reduce_max_pd(a1);
+    v[2] = _mm512_reduce_max_pd(a2);
+    v[3] = _mm512_reduce_max_pd(a3);
+  }
+  __attribute__((target("avx512f"))) static double largest_of_all(const double* a, long n, long& at) {
+    __m512d v0 = _mm512_setzero_pd(), v1 = _mm512_setzero_pd();
+    long l = 0;
+    for (; l + 16 <= n; l += 16) {
+      v0 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(a + l)), v0);
+      v1 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(a + l + 8)), v1);
+    }
+    double v = top(v0, v1);
+    for (; l < n; ++l) v = larger(std::fabs(a[l]), v);
+    at = 0;
+    if (v > 0)
+      while (std::fabs(a[at]) != v) ++at;
+    return v;
+  }
+};
 #endif
 
 // The first row from R0 on whose |c[r]| is V (V above 0 and present).
@@ -526,6 +667,12 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
 
 #if defined(GAUSS_X86_KERNELS)
 const bool FOUR_WIDE = __builtin_cpu_supports("avx2");
+const bool EIGHT_WIDE = FOUR_WIDE && __builtin_cpu_supports("avx512f");
+
+__attribute__((target("avx512f"))) void eliminate_eight_wide(double* R, double* A, int M, int N, double EPS,
+                                                             int& IER) {
+  gauss_eliminate<EightRows>(R, A, M, N, EPS, IER);
+}
 
 __attribute__((target("avx2"))) void eliminate_four_wide(double* R, double* A, int M, int N, double EPS,
                                                           int& IER) {
@@ -545,7 +692,9 @@ void GAUSS_ELIMINATION8(double* R, double* A, int M, int N, double EPS, int& IER
     return;
   }
 #if defined(GAUSS_X86_KERNELS)
-  if (FOUR_WIDE && KERNEL_PATH.IFORCE == 0)
+  if (EIGHT_WIDE && KERNEL_PATH.IFORCE == 0)
+    eliminate_eight_wide(R, A, M, N, EPS, IER);
+  else if (FOUR_WIDE && (KERNEL_PATH.IFORCE == 0 || KERNEL_PATH.IFORCE == 3))
     eliminate_four_wide(R, A, M, N, EPS, IER);
   else
     eliminate_two_wide(R, A, M, N, EPS, IER);
