@@ -310,6 +310,9 @@ struct FourRows : RowByRow {
 struct EightRows : RowByRow {
   static constexpr bool PAIRS = true;
   __attribute__((target("avx512f"))) static __mmask8 tail(int n) { return static_cast<__mmask8>((1u << n) - 1u); }
+  __attribute__((target("avx512f"))) static __m256d half(__m512d a) {
+    return _mm256_max_pd(_mm512_castpd512_pd256(a), _mm512_extractf64x4_pd(a, 1));
+  }
   __attribute__((target("avx512f"))) static double top(__m512d v0, __m512d v1) {
     return _mm512_reduce_max_pd(_mm512_max_pd(v0, v1));
   }
@@ -421,10 +424,8 @@ struct EightRows : RowByRow {
       a2 = _mm512_max_pd(_mm512_abs_pd(x2), a2);
       a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
     }
-    v[0] = _mm512_reduce_max_pd(a0);
-    v[1] = _mm512_reduce_max_pd(a1);
-    v[2] = _mm512_reduce_max_pd(a2);
-    v[3] = _mm512_reduce_max_pd(a3);
+    // Halves first, then the four-wide reduction of the four columns at once.
+    _mm256_storeu_pd(v, FourRows::top_of_each(half(a0), half(a1), half(a2), half(a3)));
   }
   __attribute__((target("avx512f"))) static double largest_of_all(const double* a, long n, long& at) {
     __m512d v0 = _mm512_setzero_pd(), v1 = _mm512_setzero_pd();
