@@ -56,10 +56,19 @@ void RASGSL() {
   TMQNEW(G.RQMAT2, G.RQCURX, G.RQCURY, 0.0f, G.RQTRAX, G.RQTRAY, Z);
   // 3. Clip; a wholly invisible step sends nothing.
   float X1, Y1, X2, Y2;
-  const bool visible = (G.IQBLOK == 1)
-                           ? CLBGSL(XL, YL, G.RQTRAX, G.RQTRAY, X1, Y1, X2, Y2, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY)
-                           : CLPGSL(XL, YL, G.RQTRAX, G.RQTRAY, X1, Y1, X2, Y2, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY);
-  if (!visible) return;
+  if (G.IQBLOK != 1 && CODGSL(XL, YL, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY) == 0 &&
+      CODGSL(G.RQTRAX, G.RQTRAY, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY) == 0) {
+    // Both ends inside: what CLPGSL gives for them, without the call.
+    X1 = XL;
+    Y1 = YL;
+    X2 = G.RQTRAX;
+    Y2 = G.RQTRAY;
+  } else {
+    const bool visible = (G.IQBLOK == 1)
+                             ? CLBGSL(XL, YL, G.RQTRAX, G.RQTRAY, X1, Y1, X2, Y2, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY)
+                             : CLPGSL(XL, YL, G.RQTRAX, G.RQTRAY, X1, Y1, X2, Y2, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY);
+    if (!visible) return;
+  }
   // 4. A visible part that starts off the previous point starts with a move.
   if (std::fabs(X1 - XL) > 1.0e-8f || std::fabs(Y1 - YL) > 1.0e-8f) {
     BUFGSL(G.IPQQGS);
