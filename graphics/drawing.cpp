@@ -63,14 +63,14 @@ inline void send_visible_end(float X2, float Y2) {
   BITGSL();
 }
 
-}  // namespace
-
-void RASGSL() {
+// RASGSL of the current point (XC, YC), as the caller holds it: read back
+// from memory just after it was stored, it would wait for the stores.
+void raster_step(float XC, float YC) {
   GSLDAT_BLOCK& G = GSLDAT;
   // 1 and 2. The previous and the new point on paper.
   const float XL = G.RQTRAX, YL = G.RQTRAY;
   float XT, YT, Z;
-  TMQNEW(G.RQMAT2, G.RQCURX, G.RQCURY, 0.0f, XT, YT, Z);
+  TMQNEW(G.RQMAT2, XC, YC, 0.0f, XT, YT, Z);
   G.RQTRAX = XT;
   G.RQTRAY = YT;
   // 3. Clip; a wholly invisible step sends nothing. Both ends inside: what
@@ -98,6 +98,10 @@ void RASGSL() {
   send_visible_end(X2, Y2);
 }
 
+}  // namespace
+
+void RASGSL() { raster_step(GSLDAT.RQCURX, GSLDAT.RQCURY); }
+
 void VECTO2(float X, float Y, int IV) {
   GSLDAT_BLOCK& G = GSLDAT;
   if (G.IQABSL == 1) {
@@ -108,8 +112,12 @@ void VECTO2(float X, float Y, int IV) {
     G.RQCURY += Y;
   }
   G.IQVSBL = 1;
-  if (IV == 0) GSFGSL();
-  RASGSL();
+  if (IV == 0) {
+    GSFGSL();
+    RASGSL();
+    return;
+  }
+  raster_step(G.RQCURX, G.RQCURY);
 }
 
 namespace {
