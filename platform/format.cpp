@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 namespace {
@@ -492,6 +493,32 @@ std::string FORMAT(std::string_view fmt, const FmtArgs& args) {
   return out;
 }
 
+namespace {
+
+// What snprintf's "%.*G" writes for V with DIGITS significant digits, and
+// what strtod reads back from it. A finite number takes to_chars and
+// from_chars, which give the same digits and the same value in the C locale
+// without the streams' and locales' cost: a listing writes thousands.
+double general_form(char* buf, std::size_t size, double v, int digits) {
+  if (std::isfinite(v)) {
+    const std::to_chars_result put = std::to_chars(buf, buf + size - 1, v, std::chars_format::general, digits);
+    if (put.ec == std::errc()) {
+      *put.ptr = '\0';
+      for (char* c = buf; c < put.ptr; ++c)
+        if (*c == 'e') *c = 'E';
+      double back = 0.0;
+      // Out of range (rounded past the largest double, or below the
+      // smallest) strtod decides, as before.
+      if (std::from_chars(buf, put.ptr, back).ec == std::errc()) return back;
+      return std::strtod(buf, nullptr);
+    }
+  }
+  std::snprintf(buf, size, "%.*G", digits, v);
+  return std::strtod(buf, nullptr);
+}
+
+}  // namespace
+
 std::string LIST_LINE(const FmtArgs& args) {
   std::string out;
   char buf[64];
@@ -505,8 +532,7 @@ std::string LIST_LINE(const FmtArgs& args) {
       case FmtArg::REAL8: {
         int maxd = a.kind == FmtArg::REAL4 ? 9 : 17;
         for (int digits = 6; digits <= maxd; ++digits) {
-          std::snprintf(buf, sizeof buf, "%.*G", digits, a.r);
-          double back = std::strtod(buf, nullptr);
+          double back = general_form(buf, sizeof buf, a.r, digits);
           bool same = a.kind == FmtArg::REAL4 ? static_cast<float>(back) == static_cast<float>(a.r) : back == a.r;
           if (same || digits == maxd) break;
         }

@@ -14,10 +14,15 @@
 #include "solver/solver.h"
 
 #include <cmath>
+#include <cstdint>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define GAUSS_X86_KERNELS 1
 #include <immintrin.h>
+// The AVX-512 headers of GCC 12 start their results from an undefined
+// vector on purpose, which its warnings take for an uninitialised read.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
 namespace {
@@ -48,6 +53,7 @@ ColumnMaxima<Real>& column_maxima() {
 //     is the same number), returning the largest new |c[r]| above 0.
 struct RowByRow {
   static constexpr bool PAIRS = false;  // no update_pair
+  static constexpr bool ALIGNED_COLUMNS = false;
   // The largest |a[l]| for l from 0 to n - 1 above 0 (else 0) and the first
   // l where it stands (else 0).
   template <typename Real>
@@ -300,6 +306,192 @@ struct FourRows : RowByRow {
     return v;
   }
 };
+
+// The same with eight rows a time where the processor has AVX-512: the same
+// products and differences element by element, the tail rows under a mask.
+struct EightRows : RowByRow {
+  static constexpr bool PAIRS = true;
+  static constexpr bool ALIGNED_COLUMNS = true;
+  // The rows from row r of column c before the next cache line starts (at
+  // most r1 - r): done under a mask first, so that the rest of the column
+  // moves in whole lines when its columns are a multiple of eight apart.
+  __attribute__((target("avx512f"))) static int head(const double* c, int r, int r1) {
+    const int before = static_cast<int>((0u - static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(c + r) >> 3)) & 7u);
+    return before < r1 - r ? before : r1 - r;
+  }
+  __attribute__((target("avx512f"))) static __mmask8 tail(int n) { return static_cast<__mmask8>((1u << n) - 1u); }
+  __attribute__((target("avx512f"))) static __m256d half(__m512d a) {
+    return _mm256_max_pd(_mm512_castpd512_pd256(a), _mm512_extractf64x4_pd(a, 1));
+  }
+  __attribute__((target("avx512f"))) static double top(__m512d v0, __m512d v1) {
+    return _mm512_reduce_max_pd(_mm512_max_pd(v0, v1));
+  }
+  __attribute__((target("avx512f"))) static double largest(const double* c, int r0, int r1, double v) {
+    __m512d v0 = _mm512_setzero_pd(), v1 = _mm512_setzero_pd();
+    int r = r0;
+    if (const int h = head(c, r, r1); h > 0) {
+      v1 = _mm512_max_pd(_mm512_abs_pd(_mm512_maskz_loadu_pd(tail(h), c + r)), v1);
+      r += h;
+    }
+    for (; r + 16 <= r1; r += 16) {
+      v0 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(c + r)), v0);
+      v1 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(c + r + 8)), v1);
+    }
+    if (r + 8 <= r1) {
+      v0 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(c + r)), v0);
+      r += 8;
+    }
+    if (r < r1) v1 = _mm512_max_pd(_mm512_abs_pd(_mm512_maskz_loadu_pd(tail(r1 - r), c + r)), v1);
+    return larger(top(v0, v1), v);
+  }
+  __attribute__((target("avx512f"))) static double update(double* c, const double* m, double p, int r0, int r1) {
+    const __m512d vp = _mm512_set1_pd(p);
+    __m512d v0 = _mm512_setzero_pd(), v1 = _mm512_setzero_pd();
+    int r = r0;
+    if (const int h = head(c, r, r1); h > 0) {
+      const __mmask8 lanes = tail(h);
+      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c + r),
+                                 _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, m + r), vp));
+      _mm512_mask_storeu_pd(c + r, lanes, x1);
+      v1 = _mm512_max_pd(_mm512_abs_pd(x1), v1);
+      r += h;
+    }
+    for (; r + 16 <= r1; r += 16) {
+      __m512d x0 = _mm512_sub_pd(_mm512_loadu_pd(c + r), _mm512_mul_pd(_mm512_loadu_pd(m + r), vp));
+      __m512d x1 = _mm512_sub_pd(_mm512_loadu_pd(c + r + 8), _mm512_mul_pd(_mm512_loadu_pd(m + r + 8), vp));
+      _mm512_storeu_pd(c + r, x0);
+      _mm512_storeu_pd(c + r + 8, x1);
+      v0 = _mm512_max_pd(_mm512_abs_pd(x0), v0);
+      v1 = _mm512_max_pd(_mm512_abs_pd(x1), v1);
+    }
+    if (r + 8 <= r1) {
+      __m512d x0 = _mm512_sub_pd(_mm512_loadu_pd(c + r), _mm512_mul_pd(_mm512_loadu_pd(m + r), vp));
+      _mm512_storeu_pd(c + r, x0);
+      v0 = _mm512_max_pd(_mm512_abs_pd(x0), v0);
+      r += 8;
+    }
+    if (r < r1) {
+      // Lanes beyond the last row are neither read nor written, and their
+      // zeros (or NaN) never win the maximum.
+      const __mmask8 lanes = tail(r1 - r);
+      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c + r),
+                                 _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, m + r), vp));
+      _mm512_mask_storeu_pd(c + r, lanes, x1);
+      v1 = _mm512_max_pd(_mm512_abs_pd(x1), v1);
+    }
+    return top(v0, v1);
+  }
+  __attribute__((target("avx512f"))) static void update_pair(double* c0, double* c1, const double* m, double p0,
+                                                             double p1, int r0, int r1, double& v0, double& v1) {
+    const __m512d vp0 = _mm512_set1_pd(p0), vp1 = _mm512_set1_pd(p1);
+    __m512d a0 = _mm512_setzero_pd(), b0 = _mm512_setzero_pd();
+    int r = r0;
+    if (const int h = head(c0, r, r1); h > 0) {
+      const __mmask8 lanes = tail(h);
+      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d y0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
+      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
+      _mm512_mask_storeu_pd(c1 + r, lanes, y0);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
+      r += h;
+    }
+    for (; r + 8 <= r1; r += 8) {
+      const __m512d m0 = _mm512_loadu_pd(m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_loadu_pd(c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d y0 = _mm512_sub_pd(_mm512_loadu_pd(c1 + r), _mm512_mul_pd(m0, vp1));
+      _mm512_storeu_pd(c0 + r, x0);
+      _mm512_storeu_pd(c1 + r, y0);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
+    }
+    if (r < r1) {
+      const __mmask8 lanes = tail(r1 - r);
+      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d y0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
+      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
+      _mm512_mask_storeu_pd(c1 + r, lanes, y0);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
+    }
+    v0 = _mm512_reduce_max_pd(a0);
+    v1 = _mm512_reduce_max_pd(b0);
+  }
+  __attribute__((target("avx512f"))) static void update_four(double* const* c, const double* m, const double* p,
+                                                             int r0, int r1, double* v) {
+    const __m512d vp0 = _mm512_set1_pd(p[0]), vp1 = _mm512_set1_pd(p[1]), vp2 = _mm512_set1_pd(p[2]),
+                  vp3 = _mm512_set1_pd(p[3]);
+    double *c0 = c[0], *c1 = c[1], *c2 = c[2], *c3 = c[3];
+    __m512d a0 = _mm512_setzero_pd(), a1 = _mm512_setzero_pd(), a2 = _mm512_setzero_pd(), a3 = _mm512_setzero_pd();
+    int r = r0;
+    if (const int h = head(c0, r, r1); h > 0) {
+      const __mmask8 lanes = tail(h);
+      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
+      __m512d x2 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c2 + r), _mm512_mul_pd(m0, vp2));
+      __m512d x3 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c3 + r), _mm512_mul_pd(m0, vp3));
+      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
+      _mm512_mask_storeu_pd(c1 + r, lanes, x1);
+      _mm512_mask_storeu_pd(c2 + r, lanes, x2);
+      _mm512_mask_storeu_pd(c3 + r, lanes, x3);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      a1 = _mm512_max_pd(_mm512_abs_pd(x1), a1);
+      a2 = _mm512_max_pd(_mm512_abs_pd(x2), a2);
+      a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
+      r += h;
+    }
+    for (; r + 8 <= r1; r += 8) {
+      const __m512d m0 = _mm512_loadu_pd(m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_loadu_pd(c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d x1 = _mm512_sub_pd(_mm512_loadu_pd(c1 + r), _mm512_mul_pd(m0, vp1));
+      __m512d x2 = _mm512_sub_pd(_mm512_loadu_pd(c2 + r), _mm512_mul_pd(m0, vp2));
+      __m512d x3 = _mm512_sub_pd(_mm512_loadu_pd(c3 + r), _mm512_mul_pd(m0, vp3));
+      _mm512_storeu_pd(c0 + r, x0);
+      _mm512_storeu_pd(c1 + r, x1);
+      _mm512_storeu_pd(c2 + r, x2);
+      _mm512_storeu_pd(c3 + r, x3);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      a1 = _mm512_max_pd(_mm512_abs_pd(x1), a1);
+      a2 = _mm512_max_pd(_mm512_abs_pd(x2), a2);
+      a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
+    }
+    if (r < r1) {
+      const __mmask8 lanes = tail(r1 - r);
+      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
+      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
+      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
+      __m512d x2 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c2 + r), _mm512_mul_pd(m0, vp2));
+      __m512d x3 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c3 + r), _mm512_mul_pd(m0, vp3));
+      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
+      _mm512_mask_storeu_pd(c1 + r, lanes, x1);
+      _mm512_mask_storeu_pd(c2 + r, lanes, x2);
+      _mm512_mask_storeu_pd(c3 + r, lanes, x3);
+      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+      a1 = _mm512_max_pd(_mm512_abs_pd(x1), a1);
+      a2 = _mm512_max_pd(_mm512_abs_pd(x2), a2);
+      a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
+    }
+    // Halves first, then the four-wide reduction of the four columns at once.
+    _mm256_storeu_pd(v, FourRows::top_of_each(half(a0), half(a1), half(a2), half(a3)));
+  }
+  __attribute__((target("avx512f"))) static double largest_of_all(const double* a, long n, long& at) {
+    __m512d v0 = _mm512_setzero_pd(), v1 = _mm512_setzero_pd();
+    long l = 0;
+    for (; l + 16 <= n; l += 16) {
+      v0 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(a + l)), v0);
+      v1 = _mm512_max_pd(_mm512_abs_pd(_mm512_loadu_pd(a + l + 8)), v1);
+    }
+    double v = top(v0, v1);
+    for (; l < n; ++l) v = larger(std::fabs(a[l]), v);
+    at = 0;
+    if (v > 0)
+      while (std::fabs(a[at]) != v) ++at;
+    return v;
+  }
+};
 #endif
 
 // The first row from R0 on whose |c[r]| is V (V above 0 and present).
@@ -310,7 +502,18 @@ int first_row(const Real* c, int r0, Real v) {
   return r;
 }
 
-// Rows and columns count from 0 here: element (r, c) is A[r + c M].
+// Rows and columns count from 0 here: element (r, c) is A[r + c M]. Kernels
+// that want their columns on whole cache lines work on a copy whose columns
+// are LD apart, LD a multiple of eight, and the copy goes back to A at the
+// end; the arithmetic is the same.
+template <typename Real>
+Real* padded_copy(const Real* A, int M, long LD) {
+  alignas(64) static Real copy[(KEPT_COLUMNS + 7) / 8 * 8 * KEPT_COLUMNS];
+  for (int c = 0; c < M; ++c)
+    for (int r = 0; r < M; ++r) copy[r + c * LD] = A[r + static_cast<long>(c) * M];
+  return copy;
+}
+
 template <typename Kernels, typename Real>
 inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
   if (M < 1) {
@@ -332,14 +535,24 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
   int pcol = static_cast<int>(ipiv / M);
   if (keep)
     for (int c = 0; c < M; ++c) kept.valid[c] = false;
+  long LD = M;
+  Real* W = A;
+  if constexpr (Kernels::ALIGNED_COLUMNS) {
+    if (M <= KEPT_COLUMNS) {
+      LD = (M + 7) / 8 * 8;
+      W = padded_copy(A, M, LD);
+    }
+  }
 
+  const bool eliminated = [&]() {
+  Real* const A = W;  // the working matrix from here on
   for (int k = 0; k < M; ++k) {
     if (!(piv > 0)) {
       IER = -1;
-      return;
+      return false;
     }
     if (IER == 0 && piv <= tol) IER = k;
-    Real pivi = Real(1) / A[prow + static_cast<long>(pcol) * M];
+    Real pivi = Real(1) / A[prow + pcol * LD];
     const long i = prow - k;  // row offset of the pivot below row k
     const long j = pcol - k;  // column offset of the pivot from column k
 
@@ -352,9 +565,9 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     if (k == M - 1) break;
 
     // Column interchange in A (rows k..M-1).
-    Real* ck = A + static_cast<long>(k) * M;
+    Real* ck = A + k * LD;
     if (j > 0) {
-      Real* cp = A + static_cast<long>(pcol) * M;
+      Real* cp = A + pcol * LD;
       for (int r = k; r < M; ++r) {
         Real tb = ck[r];
         ck[r] = cp[r];
@@ -381,7 +594,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     // The row interchange and pivot row reduction of column c: its element
     // in the pivot row, p.
     auto prepare = [&](int c) {
-      Real* col = A + static_cast<long>(c) * M;
+      Real* col = A + c * LD;
       if (keep && kept.valid[c] && kept.value[c] > 0 &&
           (std::fabs(col[prow]) == kept.value[c] || std::fabs(col[k]) == kept.value[c]))
         kept.valid[c] = false;
@@ -396,7 +609,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
         row = kept.row[c];
         return kept.value[c];
       }
-      return Kernels::largest(A + static_cast<long>(c) * M, k + 1, M, Real(0));
+      return Kernels::largest(A + c * LD, k + 1, M, Real(0));
     };
     // Column c, with its largest element VALUE (found in ROW, or not yet
     // looked for), in the search for the next pivot, in column order.
@@ -409,8 +622,8 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
           best_row = row;
           pcol = c;
         } else {
-          if (row == ROW_UNKNOWN) row = first_row(A + static_cast<long>(c) * M, k + 1, value);
-          if (best_row == ROW_UNKNOWN) best_row = first_row(A + static_cast<long>(pcol) * M, k + 1, piv);
+          if (row == ROW_UNKNOWN) row = first_row(A + c * LD, k + 1, value);
+          if (best_row == ROW_UNKNOWN) best_row = first_row(A + pcol * LD, k + 1, piv);
           if (row < best_row) {
             best_row = row;
             pcol = c;
@@ -424,7 +637,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
       }
     };
     for (int c = k + 1; c < M; ++c) {
-      Real* col = A + static_cast<long>(c) * M;
+      Real* col = A + c * LD;
       const Real p = prepare(c);
       int row = ROW_UNKNOWN;
       if (p != 0 && multipliers) {
@@ -434,7 +647,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
           if (c + 3 < M) {
             Real p4[4] = {p, prepare(c + 1), prepare(c + 2), prepare(c + 3)};
             if (p4[1] != 0 && p4[2] != 0 && p4[3] != 0) {
-              Real* cols[4] = {col, col + M, col + 2 * M, col + 3 * M};
+              Real* cols[4] = {col, col + LD, col + 2 * LD, col + 3 * LD};
               Real v4[4];
               Kernels::update_four(cols, ck, p4, k + 1, M, v4);
               for (int q = 0; q < 4; ++q) finish(c + q, v4[q], ROW_UNKNOWN);
@@ -443,10 +656,10 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
               int rows[4] = {ROW_UNKNOWN, ROW_UNKNOWN, ROW_UNKNOWN, ROW_UNKNOWN};
               v4[0] = Kernels::update(col, ck, p, k + 1, M);
               for (int q = 1; q < 4; ++q) {
-                Real* cq = col + static_cast<long>(q) * M;
+                Real* cq = col + q * LD;
                 if (p4[q] != 0) {
                   if (q < 3 && p4[q + 1] != 0) {
-                    Kernels::update_pair(cq, cq + M, ck, p4[q], p4[q + 1], k + 1, M, v4[q], v4[q + 1]);
+                    Kernels::update_pair(cq, cq + LD, ck, p4[q], p4[q + 1], k + 1, M, v4[q], v4[q + 1]);
                     ++q;
                   } else {
                     v4[q] = Kernels::update(cq, ck, p4[q], k + 1, M);
@@ -462,7 +675,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
           }
           // Two columns eliminated together share the multipliers' loads.
           if (c + 1 < M) {
-            Real* next = col + M;
+            Real* next = col + LD;
             const Real p1 = prepare(c + 1);
             if (p1 != 0) {
               Real v0, v1;
@@ -484,7 +697,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
         finish(c, value, row);
       }
     }
-    if (best_row == ROW_UNKNOWN) best_row = first_row(A + static_cast<long>(pcol) * M, k + 1, piv);
+    if (best_row == ROW_UNKNOWN) best_row = first_row(A + pcol * LD, k + 1, piv);
     prow = best_row;
     if (N == 1) {
       // One right-hand side: a plain loop over the rows, which vectorises.
@@ -497,6 +710,13 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
       }
     }
   }
+
+  return true;
+  }();
+  if (W != A)
+    for (int c = 0; c < M; ++c)
+      for (int r = 0; r < M; ++r) A[r + static_cast<long>(c) * M] = W[r + c * LD];
+  if (!eliminated) return;
 
   // Back substitution and back interchange (positions from 1 as stored).
   if (M == 1) return;
@@ -526,6 +746,12 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
 
 #if defined(GAUSS_X86_KERNELS)
 const bool FOUR_WIDE = __builtin_cpu_supports("avx2");
+const bool EIGHT_WIDE = FOUR_WIDE && __builtin_cpu_supports("avx512f");
+
+__attribute__((target("avx512f"))) void eliminate_eight_wide(double* R, double* A, int M, int N, double EPS,
+                                                             int& IER) {
+  gauss_eliminate<EightRows>(R, A, M, N, EPS, IER);
+}
 
 __attribute__((target("avx2"))) void eliminate_four_wide(double* R, double* A, int M, int N, double EPS,
                                                           int& IER) {
@@ -545,7 +771,9 @@ void GAUSS_ELIMINATION8(double* R, double* A, int M, int N, double EPS, int& IER
     return;
   }
 #if defined(GAUSS_X86_KERNELS)
-  if (FOUR_WIDE && KERNEL_PATH.IFORCE == 0)
+  if (EIGHT_WIDE && KERNEL_PATH.IFORCE == 0)
+    eliminate_eight_wide(R, A, M, N, EPS, IER);
+  else if (FOUR_WIDE && (KERNEL_PATH.IFORCE == 0 || KERNEL_PATH.IFORCE == 3))
     eliminate_four_wide(R, A, M, N, EPS, IER);
   else
     eliminate_two_wide(R, A, M, N, EPS, IER);

@@ -79,7 +79,9 @@ extern PFDA1_BLOCK PFDA1;
 // widest the machine runs; 1 the narrow Gauss kernel (two rows), the scalar
 // friction preparation and the branch-by-branch assembly, as a machine
 // without AVX or a network whose term lists overflow takes them; 2 as 1 but
-// the double elimination row by row. Every setting gives the same bits.
+// the double elimination row by row; 3 as 1 but the elimination four rows
+// wide, as a machine with AVX2 and without AVX-512 takes it. Every setting
+// gives the same bits.
 struct KERNEL_PATH_BLOCK {
   int IFORCE = 0;
 };

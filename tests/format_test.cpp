@@ -157,6 +157,41 @@ TEST(Format, ListDirectedLinesReadBack) {
   EXPECT_EQ(static_cast<float>(std::stod(LIST_LINE({y}))), y);
 }
 
+// The list-directed form of a real as the C library writes it: "%G" with
+// the fewest digits from 6 up that strtod reads back to the same value.
+std::string printf_list_form(double v, bool single) {
+  char buf[64];
+  for (int digits = 6; digits <= (single ? 9 : 17); ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*G", digits, v);
+    const double back = std::strtod(buf, nullptr);
+    if (single ? static_cast<float>(back) == static_cast<float>(v) : back == v) break;
+  }
+  return std::string(" ") + buf;
+}
+
+TEST(Format, ListDirectedRealsAreWhatTheCLibraryWrites) {
+  std::vector<float> floats = {0.0f, -0.0f, 1.0f, -2.5f, 0.1f, 1.0f / 3.0f, 999999.5f, 9999999.0f, 1e-5f, 1.5e-45f,
+                               1.17549435e-38f, 3.40282347e38f, 16777217.0f, 33554430.0f, 1e10f, 123456.75f,
+                               INFINITY, -INFINITY, std::nanf("")};
+  std::vector<double> doubles = {0.0, -0.0, 0.1, 1.0 / 3.0, 1.7976931348623157e308, 2.2250738585072014e-308,
+                                 4.9e-324, 999999.5, 123456789012345678.0, 1e22, 5e-324, -1e-300, INFINITY, NAN};
+  // Bit patterns spread over every exponent, with both signs.
+  std::uint32_t f = 12345;
+  std::uint64_t d = 67890;
+  for (int k = 0; k < 20000; ++k) {
+    f = f * 1664525u + 1013904223u;
+    d = d * 6364136223846793005ull + 1442695040888963407ull;
+    float x;
+    double y;
+    std::memcpy(&x, &f, sizeof x);
+    std::memcpy(&y, &d, sizeof y);
+    floats.push_back(x);
+    doubles.push_back(y);
+  }
+  for (float x : floats) ASSERT_EQ(LIST_LINE({x}), printf_list_form(x, true)) << x;
+  for (double y : doubles) ASSERT_EQ(LIST_LINE({y}), printf_list_form(y, false)) << y;
+}
+
 TEST(Format, NonFiniteValues) {
   EXPECT_EQ(FMT_F(std::nan(""), 6, 2), "   NaN");
   EXPECT_EQ(FMT_G(-INFINITY, 15, 8), "      -Infinity");

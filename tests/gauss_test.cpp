@@ -178,7 +178,7 @@ TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
   // Sparse systems of small integers (many zeros, many ties), up to the mesh
   // limit and beyond it, some singular: solution, status and the matrix left
   // behind agree bit for bit.
-  for (int force : {0, 1, 2}) {
+  for (int force : {0, 1, 2, 3}) {
   KERNEL_PATH.IFORCE = force;
   SCOPED_TRACE("kernel path " + std::to_string(force));
   unsigned seed = 12345;

@@ -69,7 +69,7 @@ std::vector<std::uint32_t> result_bits() {
 
 TEST(KernelPaths, MeshedNetworkGivesTheSameBitsOnEveryPath) {
   std::vector<std::uint32_t> first;
-  for (int force : {0, 1, 2}) {
+  for (int force : {0, 1, 2, 3}) {
     SCOPED_TRACE("kernel path " + std::to_string(force));
     gui_test::reset();
     build_grid();

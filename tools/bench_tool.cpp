@@ -286,9 +286,19 @@ void BM_OpenSaveCapacityNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSaveCapacityNetwork)->Unit(benchmark::kMillisecond);
 
-// The printed results report and its list file, the printer answered by a
-// PDF file.
+// The results report into the list file, with a printer that prints
+// nothing: the rows, their layouts and the list file.
 void BM_ReportCapacityNetwork(benchmark::State& state) {
+  if (!analysed_capacity_network(state)) return;
+  for (auto _ : state) {
+    gui_test::answer_printer_discard();
+    PRINT_DATA2();
+  }
+}
+BENCHMARK(BM_ReportCapacityNetwork)->Unit(benchmark::kMillisecond);
+
+// The same report printed as well, the printer answered by a PDF file.
+void BM_PrintedReportCapacityNetwork(benchmark::State& state) {
   if (!analysed_capacity_network(state)) return;
   const std::string pdf =
       (std::filesystem::temp_directory_path() / "velmor-bench" / "capacity-report.pdf").string();
@@ -297,18 +307,7 @@ void BM_ReportCapacityNetwork(benchmark::State& state) {
     PRINT_DATA2();
   }
 }
-BENCHMARK(BM_ReportCapacityNetwork)->Unit(benchmark::kMillisecond);
-
-// The same report with a printer that prints nothing: the rows, their
-// layouts and the list file, without the toolkit's PDF writer.
-void BM_ReportListFileCapacityNetwork(benchmark::State& state) {
-  if (!analysed_capacity_network(state)) return;
-  for (auto _ : state) {
-    gui_test::answer_printer_discard();
-    PRINT_DATA2();
-  }
-}
-BENCHMARK(BM_ReportListFileCapacityNetwork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintedReportCapacityNetwork)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
