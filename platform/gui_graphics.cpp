@@ -208,7 +208,7 @@ LineShape* g_shapes[SHAPE_SIDE * SHAPE_SIDE] = {};
 
 // The shape of a short line lying inside R's image, ready to be set in the
 // image the painter draws on (open after the call); nullptr for other lines.
-const LineShape* stamp_shape(Region& r, int x1, int y1, int x2, int y2) {
+[[gnu::always_inline]] inline const LineShape* stamp_shape(Region& r, int x1, int y1, int x2, int y2) {
   const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
   if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return nullptr;
   LineShape*& slot = g_shapes[(dy + SHAPE_REACH) * SHAPE_SIDE + dx + SHAPE_REACH];
