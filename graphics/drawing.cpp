@@ -48,17 +48,42 @@ void GSFGSL() {
   }
 }
 
-void RASGSL() {
+namespace {
+
+// Step 5 of RASGSL: the visible end to the device.
+inline void send_visible_end(float X2, float Y2) {
+  GSLDAT_BLOCK& G = GSLDAT;
+  int IX, IY;
+  CURGSL(X2, Y2, IX, IY);
+  G.IQCURX = IX;
+  G.IQCURY = IY;
+  G.IQUSER = 1;
+  G.RQCLPX = X2;
+  G.RQCLPY = Y2;
+  BITGSL();
+}
+
+// RASGSL of the current point (XC, YC), as the caller holds it: read back
+// from memory just after it was stored, it would wait for the stores.
+void raster_step(float XC, float YC) {
   GSLDAT_BLOCK& G = GSLDAT;
   // 1 and 2. The previous and the new point on paper.
   const float XL = G.RQTRAX, YL = G.RQTRAY;
-  float Z;
-  TMQNEW(G.RQMAT2, G.RQCURX, G.RQCURY, 0.0f, G.RQTRAX, G.RQTRAY, Z);
-  // 3. Clip; a wholly invisible step sends nothing.
+  float XT, YT, Z;
+  TMQNEW(G.RQMAT2, XC, YC, 0.0f, XT, YT, Z);
+  G.RQTRAX = XT;
+  G.RQTRAY = YT;
+  // 3. Clip; a wholly invisible step sends nothing. Both ends inside: what
+  // CLPGSL gives for them (the step starts at the previous point), without
+  // the call.
+  if (G.IQBLOK != 1 && CODGSL(XL, YL, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY) == 0 &&
+      CODGSL(XT, YT, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY) == 0) {
+    send_visible_end(XT, YT);
+    return;
+  }
   float X1, Y1, X2, Y2;
-  const bool visible = (G.IQBLOK == 1)
-                           ? CLBGSL(XL, YL, G.RQTRAX, G.RQTRAY, X1, Y1, X2, Y2, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY)
-                           : CLPGSL(XL, YL, G.RQTRAX, G.RQTRAY, X1, Y1, X2, Y2, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY);
+  const bool visible = (G.IQBLOK == 1) ? CLBGSL(XL, YL, XT, YT, X1, Y1, X2, Y2, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY)
+                                       : CLPGSL(XL, YL, XT, YT, X1, Y1, X2, Y2, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY);
   if (!visible) return;
   // 4. A visible part that starts off the previous point starts with a move.
   if (std::fabs(X1 - XL) > 1.0e-8f || std::fabs(Y1 - YL) > 1.0e-8f) {
@@ -70,12 +95,12 @@ void RASGSL() {
     }
   }
   // 5. The visible end.
-  CURGSL(X2, Y2, G.IQCURX, G.IQCURY);
-  G.IQUSER = 1;
-  G.RQCLPX = X2;
-  G.RQCLPY = Y2;
-  BITGSL();
+  send_visible_end(X2, Y2);
 }
+
+}  // namespace
+
+void RASGSL() { raster_step(GSLDAT.RQCURX, GSLDAT.RQCURY); }
 
 void VECTO2(float X, float Y, int IV) {
   GSLDAT_BLOCK& G = GSLDAT;
@@ -87,8 +112,12 @@ void VECTO2(float X, float Y, int IV) {
     G.RQCURY += Y;
   }
   G.IQVSBL = 1;
-  if (IV == 0) GSFGSL();
-  RASGSL();
+  if (IV == 0) {
+    GSFGSL();
+    RASGSL();
+    return;
+  }
+  raster_step(G.RQCURX, G.RQCURY);
 }
 
 namespace {

@@ -303,32 +303,6 @@ void GSLCHN(int LOUT, int LIN) {
   IOUNIT.LUNIN = LIN;
 }
 
-namespace {
-
-// INT(MOV + 0.5) + lo, clamped to lo..hi. The clamp is done on the real value
-// first, so that far-off and NaN points convert without overflow; for points
-// on the raster the result is the same.
-int raster_of(float mov, int lo, int hi) {
-  float v = mov + 0.5f;
-  const float span = static_cast<float>(static_cast<double>(hi) - lo);
-  if (!(v > 0.0f)) v = 0.0f;  // also NaN
-  if (v > span) v = span;
-  int i = static_cast<int>(v) + lo;
-  if (i < lo) i = lo;
-  if (i > hi) i = hi;
-  return i;
-}
-
-}  // namespace
-
-void CURGSL(float X, float Y, int& IX, int& IY) {
-  const GSLDAT_BLOCK& G = GSLDAT;
-  const float XMOV = static_cast<float>(G.IQMAXX - G.IQMINX) * ((X - G.RQMINX) / (G.RQMAXX - G.RQMINX));
-  const float YMOV = static_cast<float>(G.IQMAXY - G.IQMINY) * ((Y - G.RQMINY) / (G.RQMAXY - G.RQMINY));
-  IX = raster_of(XMOV, G.IQMINX, G.IQMAXX);
-  IY = raster_of(YMOV, G.IQMINY, G.IQMAXY);
-}
-
 void CRUGSL(int IX, int IY, float& X, float& Y) {
   const GSLDAT_BLOCK& G = GSLDAT;
   X = static_cast<float>(IX - G.IQMINX) * (G.RQMAXX - G.RQMINX) / static_cast<float>(G.IQMAXX - G.IQMINX) + G.RQMINX;

@@ -142,7 +142,12 @@ void TMQSHF(MAT4& A, float DX, float DY, float DZ);
 void TMQSCA(MAT4& A, float SX, float SY, float SZ);
 void TMQROT(MAT4& A, float ANGRAD, int IAXIS);
 void TMQSHR(MAT4& A, int IAXIS, int IPAR, float TANA);
-void TMQNEW(const MAT4& A, float X, float Y, float Z, float& XN, float& YN, float& ZN);
+// Inline, with CURGSL and CODGSL below: every point of every line asks.
+inline void TMQNEW(const MAT4& A, float X, float Y, float Z, float& XN, float& YN, float& ZN) {
+  XN = A(1, 1) * X + A(2, 1) * Y + A(3, 1) * Z + A(4, 1);
+  YN = A(1, 2) * X + A(2, 2) * Y + A(3, 2) * Z + A(4, 2);
+  ZN = A(1, 3) * X + A(2, 3) * Y + A(3, 3) * Z + A(4, 3);
+}
 // Paper point back to user coordinates; XW, YW unchanged for a singular 2-D part.
 void TMQWRL(const MAT4& A, float XS, float YS, float& XW, float& YW);
 
@@ -168,7 +173,31 @@ void GETPIX(float& RATIOX, int& IPIX, float& AWID);
 void GETPIY(float& RATIOY, int& IPIY, float& AHGT);
 void SETPAP(float XMIN, float XMAX, float YMIN, float YMAX);
 void GSLCHN(int LOUT, int LIN);
-void CURGSL(float X, float Y, int& IX, int& IY);
+namespace kernel_detail {
+
+// INT(MOV + 0.5) + lo, clamped to lo..hi. The clamp is done on the real value
+// first, so that far-off and NaN points convert without overflow; for points
+// on the raster the result is the same.
+inline int raster_of(float mov, int lo, int hi) {
+  float v = mov + 0.5f;
+  const float span = static_cast<float>(static_cast<double>(hi) - lo);
+  if (!(v > 0.0f)) v = 0.0f;  // also NaN
+  if (v > span) v = span;
+  int i = static_cast<int>(v) + lo;
+  if (i < lo) i = lo;
+  if (i > hi) i = hi;
+  return i;
+}
+
+}  // namespace kernel_detail
+
+inline void CURGSL(float X, float Y, int& IX, int& IY) {
+  const GSLDAT_BLOCK& G = GSLDAT;
+  const float XMOV = static_cast<float>(G.IQMAXX - G.IQMINX) * ((X - G.RQMINX) / (G.RQMAXX - G.RQMINX));
+  const float YMOV = static_cast<float>(G.IQMAXY - G.IQMINY) * ((Y - G.RQMINY) / (G.RQMAXY - G.RQMINY));
+  IX = kernel_detail::raster_of(XMOV, G.IQMINX, G.IQMAXX);
+  IY = kernel_detail::raster_of(YMOV, G.IQMINY, G.IQMAXY);
+}
 void CRUGSL(int IX, int IY, float& X, float& Y);
 void POSGSL(float X, float Y, int& IX, int& IY);
 void BITGSL();
@@ -204,7 +233,14 @@ void WINDO2(float XMN, float XMX, float YMN, float YMX);
 void WINDOW(int IFLAG);
 void WINGSL();
 void GETWIN(int& IWIN, float& XMIN, float& XMAX, float& YMIN, float& YMAX);
-int CODGSL(float X, float Y, float CLIPXL, float CLIPXR, float CLIPYB, float CLIPYT);
+inline int CODGSL(float X, float Y, float CLIPXL, float CLIPXR, float CLIPYB, float CLIPYT) {
+  int code = 0;
+  if (X < CLIPXL) code = 1;
+  if (X > CLIPXR) code = 2;
+  if (Y < CLIPYB) code += 4;
+  if (Y > CLIPYT) code += 8;
+  return code;
+}
 bool CLPGSL(float X1, float Y1, float X2, float Y2, float& XNEW1, float& YNEW1, float& XNEW2, float& YNEW2,
             float CLIPXL, float CLIPXR, float CLIPYB, float CLIPYT);
 bool OVRGSL(float X1, float Y1, float X2, float Y2, float CLIPXL, float CLIPXR, float CLIPYB, float CLIPYT,

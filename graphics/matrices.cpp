@@ -83,12 +83,6 @@ void TMQSHR(MAT4& A, int IAXIS, int IPAR, float TANA) {
   append(A, H);
 }
 
-void TMQNEW(const MAT4& A, float X, float Y, float Z, float& XN, float& YN, float& ZN) {
-  XN = A(1, 1) * X + A(2, 1) * Y + A(3, 1) * Z + A(4, 1);
-  YN = A(1, 2) * X + A(2, 2) * Y + A(3, 2) * Z + A(4, 2);
-  ZN = A(1, 3) * X + A(2, 3) * Y + A(3, 3) * Z + A(4, 3);
-}
-
 void TMQWRL(const MAT4& A, float XS, float YS, float& XW, float& YW) {
   const float D = A(1, 1) * A(2, 2) - A(1, 2) * A(2, 1);
   if (std::fabs(D) < 1.0e-8f) return;

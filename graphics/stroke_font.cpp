@@ -5,6 +5,7 @@
 // back, "[[" / "]]" lower and raise by half a character height (subscript,
 // superscript, two thirds high).
 #include <cmath>
+#include <vector>
 
 #include "graphics/toolkit.h"
 
@@ -51,6 +52,87 @@ float set_up(std::string_view TEXT_IN, float XCSIZE, float YCSIZE, float THETAZ,
   // The whole text counts for the placement, even beyond 132 characters.
   N = visible_length(TEXT_IN);
   return static_cast<float>(N - 1) * 1.5f * T.XSIZE + T.XSIZE;
+}
+
+// A glyph's stroke taken apart: the cell point, the pen, and the point as
+// POS_CHAR scales it when the text is neither lowered nor raised.
+struct Stroke {
+  int lx, ly, pen;
+  float x, y;
+};
+
+// The strokes of glyph G (1 to 190) as CHARS holds them (at most 20 words,
+// to the stroke that ends the glyph), taken apart once: every label asks.
+const std::vector<Stroke>& glyph_strokes(int g) {
+  static const auto* table = [] {
+    auto* t = new std::vector<std::vector<Stroke>>(191);
+    for (int glyph = 1; glyph <= 190; ++glyph) {
+      std::vector<Stroke>& strokes = (*t)[static_cast<std::size_t>(glyph)];
+      const int first = CHARS.LCHRS(glyph);
+      bool done = false;
+      for (int k = first; k < first + 20 && k <= 1100 && !done; ++k) {
+        const unsigned word = static_cast<unsigned>(CHARS.LCHSET(k));
+        for (int h = 0; h < 2 && !done; ++h) {
+          const unsigned stroke = (word >> (16 * h)) & 0xFFFFu;
+          Stroke st;
+          st.lx = static_cast<int>(stroke & 0x7Fu);
+          st.pen = (stroke & 0x80u) ? 1 : 0;
+          st.ly = static_cast<int>((stroke >> 8) & 0x7Fu);
+          st.x = static_cast<float>(st.lx) / 96.0f;
+          st.y = static_cast<float>(st.ly - 32) / 64.0f;
+          strokes.push_back(st);
+          done = (stroke & 0x8000u) != 0;
+        }
+      }
+    }
+    return t;
+  }();
+  return (*table)[static_cast<std::size_t>(g)];
+}
+
+// POS_CHAR from the scaled cell point (X, Y) on.
+inline void place_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
+  const float XS = X + Y * ::TEXT.XSLANT;
+  const float YS = Y + X * ::TEXT.YSLANT;
+  // The first two of POSMAT times (XS, YS, 0, 1), summed as PROD sums them:
+  // from zero, column by column. Written out, since every stroke asks.
+  const float* A = POSMAT.data();
+  float WX = 0.0f, WY = 0.0f;
+  WX = WX + A[0] * XS;
+  WY = WY + A[1] * XS;
+  WX = WX + A[4] * YS;
+  WY = WY + A[5] * YS;
+  WX = WX + A[8] * 0.0f;
+  WY = WY + A[9] * 0.0f;
+  WX = WX + A[12] * 1.0f;
+  WY = WY + A[13] * 1.0f;
+  if (IPEN == 0) {
+    MOVTO2(WX, WY);
+  } else {
+    LINTO2(WX, WY);
+  }
+}
+
+// SET_1_TR_MAT with the sines and cosines of its angles given.
+void set_1_tr_mat(float SX, float SY, float SZ, float CX, float CY, float CZ, float XSH, float YSH, float ZSH,
+                  float& XSC, float& YSC, float& ZSC, MAT4& T) {
+  if (XSC == 0.0f) XSC = 1.0f;
+  if (YSC == 0.0f) YSC = 1.0f;
+  if (ZSC == 0.0f) ZSC = -1.0f;
+  T(1, 1) = XSC * CZ * CY;
+  T(2, 1) = XSC * CY * SZ;
+  T(3, 1) = -XSC * SY;
+  T(1, 2) = YSC * (CZ * SY * SX - CX * SZ);
+  T(2, 2) = YSC * (CZ * CX + SZ * SY * SX);
+  T(3, 2) = YSC * CY * SX;
+  T(1, 3) = -ZSC * (SZ * SX + CZ * CX * SY);
+  T(2, 3) = -ZSC * (CX * SZ * SY - CZ * SX);
+  T(3, 3) = -ZSC * CY * CX;
+  T(1, 4) = XSH;
+  T(2, 4) = YSH;
+  T(3, 4) = ZSH;
+  T(4, 1) = T(4, 2) = T(4, 3) = 0.0f;
+  T(4, 4) = 1.0f;
 }
 
 }  // namespace
@@ -118,6 +200,9 @@ void WRITE_STR_V() {
   int S = 0;
   bool skip = false;
   MAT4 P{"glyph placement"};
+  // The turn is the same for every character of the text.
+  const float SX = SIND(T.XROT), SY = SIND(T.YROT), SZ = SIND(T.ZROT);
+  const float CX = COSD(T.XROT), CY = COSD(T.YROT), CZ = COSD(T.ZROT);
   for (int i = 1; i <= LINLEN; ++i) {
     if (skip) {
       skip = false;
@@ -140,18 +225,12 @@ void WRITE_STR_V() {
     // the position still advances.
     if (g <= 190) {
       float zscale = 0.0f;
-      SET_1_TR_MAT(T.XROT, T.YROT, T.ZROT, XPOS, YPOS, ZPOS, T.XSIZE, T.YSIZE, zscale, P);
-      const int first = CHARS.LCHRS(g);
-      bool done = false;
-      for (int k = first; k < first + 20 && k <= 1100 && !done; ++k) {
-        const unsigned word = static_cast<unsigned>(CHARS.LCHSET(k));
-        for (int h = 0; h < 2 && !done; ++h) {
-          const unsigned stroke = (word >> (16 * h)) & 0xFFFFu;
-          const int lx = static_cast<int>(stroke & 0x7Fu);
-          const int pen = (stroke & 0x80u) ? 1 : 0;
-          const int ly = static_cast<int>((stroke >> 8) & 0x7Fu);
-          POS_CHAR(lx, ly, pen, P, S);
-          done = (stroke & 0x8000u) != 0;
+      set_1_tr_mat(SX, SY, SZ, CX, CY, CZ, XPOS, YPOS, ZPOS, T.XSIZE, T.YSIZE, zscale, P);
+      for (const Stroke& st : glyph_strokes(g)) {
+        if (S == 0) {
+          place_stroke(st.x, st.y, st.pen, P);
+        } else {
+          POS_CHAR(st.lx, st.ly, st.pen, P, S);
         }
       }
     }
@@ -174,46 +253,12 @@ void POS_CHAR(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
   } else {
     Y = static_cast<float>(ISUB_SUP + LY - 32) / 64.0f / 1.5f;
   }
-  const float XS = X + Y * ::TEXT.XSLANT;
-  const float YS = Y + X * ::TEXT.YSLANT;
-  // The first two of POSMAT times (XS, YS, 0, 1), summed as PROD sums them:
-  // from zero, column by column. Written out, since every stroke asks.
-  const float* A = POSMAT.data();
-  float WX = 0.0f, WY = 0.0f;
-  WX = WX + A[0] * XS;
-  WY = WY + A[1] * XS;
-  WX = WX + A[4] * YS;
-  WY = WY + A[5] * YS;
-  WX = WX + A[8] * 0.0f;
-  WY = WY + A[9] * 0.0f;
-  WX = WX + A[12] * 1.0f;
-  WY = WY + A[13] * 1.0f;
-  if (IPEN == 0) {
-    MOVTO2(WX, WY);
-  } else {
-    LINTO2(WX, WY);
-  }
+  place_stroke(X, Y, IPEN, POSMAT);
 }
 
 void SET_1_TR_MAT(float TX, float TY, float TZ, float XSH, float YSH, float ZSH, float& XSC, float& YSC, float& ZSC,
                   MAT4& T) {
   const float SX = SIND(TX), SY = SIND(TY), SZ = SIND(TZ);
   const float CX = COSD(TX), CY = COSD(TY), CZ = COSD(TZ);
-  if (XSC == 0.0f) XSC = 1.0f;
-  if (YSC == 0.0f) YSC = 1.0f;
-  if (ZSC == 0.0f) ZSC = -1.0f;
-  T(1, 1) = XSC * CZ * CY;
-  T(2, 1) = XSC * CY * SZ;
-  T(3, 1) = -XSC * SY;
-  T(1, 2) = YSC * (CZ * SY * SX - CX * SZ);
-  T(2, 2) = YSC * (CZ * CX + SZ * SY * SX);
-  T(3, 2) = YSC * CY * SX;
-  T(1, 3) = -ZSC * (SZ * SX + CZ * CX * SY);
-  T(2, 3) = -ZSC * (CX * SZ * SY - CZ * SX);
-  T(3, 3) = -ZSC * CY * CX;
-  T(1, 4) = XSH;
-  T(2, 4) = YSH;
-  T(3, 4) = ZSH;
-  T(4, 1) = T(4, 2) = T(4, 3) = 0.0f;
-  T(4, 4) = 1.0f;
+  set_1_tr_mat(SX, SY, SZ, CX, CY, CZ, XSH, YSH, ZSH, XSC, YSC, ZSC, T);
 }

@@ -10,4 +10,7 @@ GraphicsSurface* g_surface = nullptr;
 
 void SET_GRAPHICS_SURFACE(GraphicsSurface* surface) { g_surface = surface; }
 
-GraphicsSurface& GRAPHICS_SURFACE() { return g_surface ? *g_surface : GUI_GRAPHICS_SURFACE(); }
+GraphicsSurface& GRAPHICS_SURFACE() {
+  static GraphicsSurface& gui = GUI_GRAPHICS_SURFACE();  // asked for by every line
+  return g_surface ? *g_surface : gui;
+}

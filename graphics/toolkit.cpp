@@ -156,15 +156,13 @@ void DRWLIN(float X1, float Y1, float X2, float Y2, int ICOL) {
 
 Text<20> NUMBER_FIELD(float VAL, int I, int J) {
   const int width = std::clamp(I, 1, 20);  // the text holds 20 characters
-  char fmt[32];
+  // The one field of (Iw) or (Fw.d), laid out by its edit alone.
   std::string s;
   if (J < 0) {
-    std::snprintf(fmt, sizeof fmt, "(I%03d)", width);
     // The factor lifts a value a hair below a whole number over it.
-    s = FORMAT(fmt, {INT_OF(VAL * 1.000001f)});
+    s = FMT_I(INT_OF(VAL * 1.000001f), width);
   } else {
-    std::snprintf(fmt, sizeof fmt, "(f%03d.%03d)", width, std::min(J, 999));
-    s = FORMAT(fmt, {VAL});
+    s = FMT_F_SINGLE(VAL, width, std::min(J, 999));
   }
   Text<20> t = s;
   NOSPACE(t);

@@ -108,15 +108,6 @@ void GETWIN(int& IWIN, float& XMIN, float& XMAX, float& YMIN, float& YMAX) {
   YMAX = GSLDAT.RQMCLY;
 }
 
-int CODGSL(float X, float Y, float CLIPXL, float CLIPXR, float CLIPYB, float CLIPYT) {
-  int code = 0;
-  if (X < CLIPXL) code = 1;
-  if (X > CLIPXR) code = 2;
-  if (Y < CLIPYB) code += 4;
-  if (Y > CLIPYT) code += 8;
-  return code;
-}
-
 bool CLPGSL(float X1, float Y1, float X2, float Y2, float& XNEW1, float& YNEW1, float& XNEW2, float& YNEW2,
             float CLIPXL, float CLIPXR, float CLIPYB, float CLIPYT) {
   int KODE1 = CODGSL(X1, Y1, CLIPXL, CLIPXR, CLIPYB, CLIPYT);

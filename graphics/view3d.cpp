@@ -146,7 +146,13 @@ void RESET_3D() {
   E.EX = E.EY = E.EZ = 0.0f;
   E.ALPHA = E.BETA = E.GAMMA = 0.0f;
   SCALES.SX = SCALES.SY = SCALES.SZ = 1.0f;
-  LOOK3_NEW();
+  // The view of these fixed values, worked out once: every label resets it.
+  static const MAT4* reset_view = [] {
+    auto* m = new MAT4{"reset view"};
+    viewing_matrix(*m);
+    return m;
+  }();
+  TMQCPY(*reset_view, EYEPOS.Q);
 }
 
 void SCENE() {

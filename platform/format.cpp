@@ -60,17 +60,51 @@ std::string FMT_I(long long v, int w, int m) {
   return right(s, w);
 }
 
+namespace {
+
+// The F field of V in width W from BODY, the digits of |V| as "%#.*f" gives them.
+std::string fixed_field(double v, std::string_view body, int w) {
+  // A value that rounds to zero keeps its sign only when it is negative.
+  std::string s = sign_of(v);
+  s += body;
+  if (static_cast<int>(s.size()) > w && body.size() > 1 && body[0] == '0' && body[1] == '.') {
+    s = sign_of(v);  // the leading zero is optional
+    s += body.substr(1);
+  }
+  return right(s, w);
+}
+
+}  // namespace
+
 std::string FMT_F(double v, int w, int d) {
   if (!std::isfinite(v)) return non_finite(v, w);
   char buf[512];
   int n = std::snprintf(buf, sizeof buf, "%#.*f", d, std::fabs(v));
   if (n < 0 || n >= static_cast<int>(sizeof buf)) return stars(w);
-  std::string body(buf);
-  // A value that rounds to zero keeps its sign only when it is negative.
-  std::string s = sign_of(v) + body;
-  if (static_cast<int>(s.size()) > w && body.size() > 1 && body[0] == '0' && body[1] == '.')
-    s = sign_of(v) + body.substr(1);  // the leading zero is optional
-  return right(s, w);
+  return fixed_field(v, std::string_view(buf, static_cast<std::size_t>(n)), w);
+}
+
+std::string FMT_F_SINGLE(float value, int w, int d) {
+  const double v = value;
+  constexpr int MAX_D = 8;
+  static constexpr long long POW10[MAX_D + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  if (d < 0 || d > MAX_D || !std::isfinite(v)) return FMT_F(v, w, d);
+  // Exact: 24 significant bits times 5^d (at most 19 bits) fit in a double.
+  const double p = std::fabs(v) * static_cast<double>(POW10[d]);
+  if (!(p < 9007199254740992.0)) return FMT_F(v, w, d);  // 2^53
+  // Whole units of 10^-d, ties to even, as the C library rounds the exact value.
+  const auto units = static_cast<long long>(std::nearbyint(p));
+  char buf[32];
+  char* e = buf + sizeof buf;
+  char* b = e;
+  long long whole = units / POW10[d], frac = units % POW10[d];
+  for (int k = 0; k < d; ++k, frac /= 10) *--b = static_cast<char>('0' + frac % 10);
+  *--b = '.';
+  do {
+    *--b = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  return fixed_field(v, std::string_view(b, static_cast<std::size_t>(e - b)), w);
 }
 
 std::string FMT_E(double v, int w, int d, int e) {

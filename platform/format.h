@@ -56,6 +56,9 @@ inline std::string LIST_LINE(std::initializer_list<FmtArg> args) { return LIST_L
 // Single edit descriptors, for callers that lay out one field.
 std::string FMT_I(long long v, int w, int m = -1);
 std::string FMT_F(double v, int w, int d);
+// FMT_F of a single-precision value, character for character; quicker for
+// the few decimals of labels.
+std::string FMT_F_SINGLE(float v, int w, int d);
 std::string FMT_E(double v, int w, int d, int e = 0);
 std::string FMT_G(double v, int w, int d, int e = 0);
 std::string FMT_A(std::string_view s, int w);

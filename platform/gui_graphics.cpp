@@ -22,7 +22,13 @@ namespace {
 
 constexpr int XOR_MODE = 3;
 
-bool xor_mode() { return registry().pen.mode == XOR_MODE; }
+// The registry (which lives to the end), asked for by every line and pixel.
+Registry& the_registry() {
+  static Registry& r = registry();
+  return r;
+}
+
+bool xor_mode() { return the_registry().pen.mode == XOR_MODE; }
 
 // The colour value (red in the low byte) as an opaque pixel: colour_of's
 // colour, taken apart by hand since every line and pixel asks for it.
@@ -82,7 +88,7 @@ class RegionWidget : public QWidget {
     }
     e->accept();
     if (!r->item->cb) return;
-    Registry& reg = registry();
+    Registry& reg = the_registry();
     std::shared_ptr<Region> saved = reg.event_region;
     reg.event_region = r;
     run_callback(w.get(), r->item->cb, reason.c_str(), 0);
@@ -92,7 +98,14 @@ class RegionWidget : public QWidget {
 };
 
 // The region the drawing goes to, when the current object is a region.
-Region* current_region() { return find_region(registry().current_object); }
+Region* region_of(int handle) {
+  const auto& rs = the_registry().regions;
+  for (auto it = rs.rbegin(); it != rs.rend(); ++it)  // the newest of a handle wins
+    if ((*it)->handle == handle) return it->get();
+  return nullptr;
+}
+
+Region* current_region() { return region_of(the_registry().current_object); }
 
 // One request a paint: the widget repaints the whole region anyway.
 void shown(Region* r) {
@@ -102,15 +115,17 @@ void shown(Region* r) {
   }
 }
 
+[[gnu::noinline]] void open_painter(Region& r) {
+  r.painter = std::make_unique<QPainter>(&r.image);
+  r.painter->setRenderHint(QPainter::Antialiasing, false);
+  // The engine draws on the image's own memory, taken (and unshared) as
+  // the painter began: pixels set there land where the painter's would.
+  r.painted = reinterpret_cast<QRgb*>(const_cast<uchar*>(r.image.constBits()));
+  r.painted_stride = r.image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+}
+
 QPainter& region_painter(Region& r) {
-  if (!r.painter) {
-    r.painter = std::make_unique<QPainter>(&r.image);
-    r.painter->setRenderHint(QPainter::Antialiasing, false);
-    // The engine draws on the image's own memory, taken (and unshared) as
-    // the painter began: pixels set there land where the painter's would.
-    r.painted = reinterpret_cast<QRgb*>(const_cast<uchar*>(r.image.constBits()));
-    r.painted_stride = r.image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-  }
+  if (!r.painter) open_painter(r);
   return *r.painter;
 }
 
@@ -131,23 +146,22 @@ QPen thin_pen(QRgb rgb) { return QPen(QColor::fromRgb(rgb), 0, Qt::SolidLine, Qt
 constexpr int SHAPE_REACH = 32;
 
 struct LineShape {
-  bool measured = false;
   struct Offset {
     int x, y;
   };
   std::vector<Offset> pixels;
+  bool has_end = false;  // (dx, dy) is among the pixels
+  int dx = 0, dy = 0;
   // The extent of the pixels and of both ends.
   int left = 0, right = 0, top = 0, bottom = 0;
-  // The pixels as offsets in an image whose rows are STRIDE apart.
-  std::vector<qsizetype> at;
+  // The pixels as offsets in an image whose rows are STRIDE apart, without
+  // and with the end pixel.
+  std::vector<qsizetype> at, with_end;
   qsizetype stride = 0;
 };
 
-LineShape& line_shape(int dx, int dy) {
-  constexpr int side = 2 * SHAPE_REACH + 1;
-  static auto* shapes = new std::vector<LineShape>(side * side);
-  LineShape& s = (*shapes)[static_cast<std::size_t>((dy + SHAPE_REACH) * side + dx + SHAPE_REACH)];
-  if (s.measured) return s;
+[[gnu::noinline]] LineShape* measure_line_shape(int dx, int dy) {
+  auto* s = new LineShape;
   constexpr int margin = 4, c = SHAPE_REACH + margin, size = 2 * c + 1;
   QImage scratch(size, size, QImage::Format_RGB32);
   scratch.fill(0xFFFFFFFFu);
@@ -157,44 +171,61 @@ LineShape& line_shape(int dx, int dy) {
     p.setPen(thin_pen(0xFF000000u));
     p.drawLine(c, c, c + dx, c + dy);
   }
-  s.left = std::min(0, dx);
-  s.right = std::max(0, dx);
-  s.top = std::min(0, dy);
-  s.bottom = std::max(0, dy);
+  s->dx = dx;
+  s->dy = dy;
+  s->left = std::min(0, dx);
+  s->right = std::max(0, dx);
+  s->top = std::min(0, dy);
+  s->bottom = std::max(0, dy);
   for (int y = 0; y < size; ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
     for (int x = 0; x < size; ++x) {
       if (row[x] == 0xFFFFFFFFu) continue;
       const LineShape::Offset o{x - c, y - c};
-      s.left = std::min(s.left, o.x);
-      s.right = std::max(s.right, o.x);
-      s.top = std::min(s.top, o.y);
-      s.bottom = std::max(s.bottom, o.y);
-      s.pixels.push_back(o);
+      s->left = std::min(s->left, o.x);
+      s->right = std::max(s->right, o.x);
+      s->top = std::min(s->top, o.y);
+      s->bottom = std::max(s->bottom, o.y);
+      s->pixels.push_back(o);
+      if (o.x == dx && o.y == dy) s->has_end = true;
     }
   }
-  s.measured = true;
   return s;
 }
 
-// Sets the pixels of a short line lying inside R's image as the painter
-// would; false for other lines.
-bool stamp_line(Region& r, int x1, int y1, int x2, int y2, QRgb rgb) {
+[[gnu::noinline]] void take_stride(LineShape& s, qsizetype stride) {
+  s.stride = stride;
+  s.at.clear();
+  for (const LineShape::Offset& o : s.pixels) s.at.push_back(o.y * s.stride + o.x);
+  s.with_end = s.at;
+  if (!s.has_end) s.with_end.push_back(s.dy * s.stride + s.dx);
+}
+
+// The shapes by (dx, dy), each measured when first asked for; they live to
+// the end of the program.
+constexpr int SHAPE_SIDE = 2 * SHAPE_REACH + 1;
+LineShape* g_shapes[SHAPE_SIDE * SHAPE_SIDE] = {};
+
+// The shape of a short line lying inside R's image, ready to be set in the
+// image the painter draws on (open after the call); nullptr for other lines.
+[[gnu::always_inline]] inline const LineShape* stamp_shape(Region& r, int x1, int y1, int x2, int y2) {
   const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
-  if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return false;
+  if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return nullptr;
+  LineShape*& slot = g_shapes[(dy + SHAPE_REACH) * SHAPE_SIDE + dx + SHAPE_REACH];
+  if (!slot) slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
+  LineShape& s = *slot;
   // Ends and pixels a pixel inside the edges, so that the painter would
   // clip nothing.
-  LineShape& s = line_shape(static_cast<int>(dx), static_cast<int>(dy));
-  if (x1 + s.left < 1 || y1 + s.top < 1 || x1 + s.right > r.width - 2 || y1 + s.bottom > r.height - 2) return false;
+  if (x1 + s.left < 1 || y1 + s.top < 1 || x1 + s.right > r.width - 2 || y1 + s.bottom > r.height - 2) return nullptr;
   region_painter(r);
-  if (s.stride != r.painted_stride) {
-    s.stride = r.painted_stride;
-    s.at.clear();
-    for (const LineShape::Offset& o : s.pixels) s.at.push_back(o.y * s.stride + o.x);
-  }
-  QRgb* start = r.painted + y1 * r.painted_stride + x1;
-  for (const qsizetype a : s.at) start[a] = rgb;
-  return true;
+  if (s.stride != r.painted_stride) take_stride(s, r.painted_stride);
+  return &s;
+}
+
+// Sets OFFSETS from (x, y) of R's painted image to RGB.
+void stamp(Region& r, int x, int y, const std::vector<qsizetype>& offsets, QRgb rgb) {
+  QRgb* start = r.painted + y * r.painted_stride + x;
+  for (const qsizetype a : offsets) start[a] = rgb;
 }
 
 // Draws the lines and pixels held back on R.
@@ -224,7 +255,7 @@ void batch_for(Region& r, QRgb rgb) {
 // batch: the current object is a region (not the printer), the mode normal
 // and the pen one pixel wide.
 Region* batching_region() {
-  Registry& reg = registry();
+  Registry& reg = the_registry();
   if (reg.pen.mode == XOR_MODE || reg.pen.width > 1 || printer_painter(reg.current_object)) return nullptr;
   return current_region();
 }
@@ -232,7 +263,7 @@ Region* batching_region() {
 // Runs f with a painter on the current object set up for the pen's mode.
 template <typename F>
 void paint(F f) {
-  Registry& reg = registry();
+  Registry& reg = the_registry();
   if (printer_discards(reg.current_object)) return;
   if (QPainter* pp = printer_painter(reg.current_object)) {
     pp->save();
@@ -255,7 +286,7 @@ const QPen& line_pen(int colour) {
   static QPen pen;
   static QRgb last_rgb = 0;
   static int last_width = -1;
-  const int w = registry().pen.width;
+  const int w = the_registry().pen.width;
   const QRgb rgb = opaque(colour);
   if (rgb != last_rgb || w != last_width) {
     pen = QPen(QColor::fromRgb(rgb), w <= 1 ? 0 : w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -295,19 +326,14 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent) {
   auto* widget = new RegionWidget(r, parent);
   widget->setFixedSize(r->image.size());
   r->widget = widget;
-  registry().regions.push_back(r);
+  the_registry().regions.push_back(r);
   return widget;
 }
 
-Region* find_region(int handle) {
-  auto& rs = registry().regions;
-  for (auto it = rs.rbegin(); it != rs.rend(); ++it)  // the newest of a handle wins
-    if ((*it)->handle == handle) return it->get();
-  return nullptr;
-}
+Region* find_region(int handle) { return region_of(handle); }
 
 void regions_closing(OpenWindow* w) {
-  Registry& reg = registry();
+  Registry& reg = the_registry();
   auto& rs = reg.regions;
   for (auto it = rs.begin(); it != rs.end();) {
     if ((*it)->win == w) {
@@ -322,7 +348,7 @@ void regions_closing(OpenWindow* w) {
 
 std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const void* var) {
   std::vector<std::shared_ptr<OpenWindow>> r;
-  for (auto& region : registry().regions) {
+  for (auto& region : the_registry().regions) {
     int* cv = region->item->region_control;
     if (cv != var || *cv < 0 || !region->win->open) continue;
     auto w = region->win->shared_from_this();
@@ -334,7 +360,7 @@ std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const 
 // --- Drawing ---------------------------------------------------------------------------
 
 int select_graphics_object(int handle) {
-  registry().current_object = handle;
+  the_registry().current_object = handle;
   return (find_region(handle) || printer_painter(handle) || printer_discards(handle)) ? 1 : 0;
 }
 
@@ -342,7 +368,11 @@ void draw_line(int x1, int y1, int x2, int y2, int colour) {
   if (Region* r = batching_region()) {
     const QRgb rgb = opaque(colour);
     batch_for(*r, rgb);
-    if (!stamp_line(*r, x1, y1, x2, y2, rgb)) r->batch_lines.emplace_back(x1, y1, x2, y2);
+    if (const LineShape* s = stamp_shape(*r, x1, y1, x2, y2)) {
+      stamp(*r, x1, y1, s->at, rgb);
+    } else {
+      r->batch_lines.emplace_back(x1, y1, x2, y2);
+    }
     shown(r);
     return;
   }
@@ -362,13 +392,18 @@ void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
   // The two calls in one, for the thin lines of normal mode.
   const QRgb rgb = opaque(colour);
   batch_for(*r, rgb);
-  if (!stamp_line(*r, x1, y1, x2, y2, rgb)) r->batch_lines.emplace_back(x1, y1, x2, y2);
-  if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) set_painted_pixel(*r, x2, y2, rgb);
+  if (const LineShape* s = stamp_shape(*r, x1, y1, x2, y2)) {
+    // The end pixel lies inside with the rest; one colour, so in any order.
+    stamp(*r, x1, y1, s->with_end, rgb);
+  } else {
+    r->batch_lines.emplace_back(x1, y1, x2, y2);
+    if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) set_painted_pixel(*r, x2, y2, rgb);
+  }
   shown(r);
 }
 
 void set_device_pixel(int x, int y, int colour) {
-  Registry& reg = registry();
+  Registry& reg = the_registry();
   if (QPainter* pp = printer_painter(reg.current_object)) {
     pp->fillRect(x, y, 1, 1, QColor::fromRgb(opaque(colour)));
     return;
@@ -438,7 +473,7 @@ void fill_polygon(int handle, int colour, int& error) {
   const QPolygon& poly = it->second;
   QColor c = QColor::fromRgb(opaque(colour));
   Region* r = current_region();
-  if (xor_mode() && r && !printer_painter(registry().current_object)) {
+  if (xor_mode() && r && !printer_painter(the_registry().current_object)) {
     // Inside and edge together, each pixel once: drawn as a mask, then XORed.
     QRect box = poly.boundingRect().adjusted(-1, -1, 1, 1).intersected(r->image.rect());
     if (box.isEmpty()) return;
@@ -474,15 +509,15 @@ void delete_polygon_definition(int handle, int& error) {
 }
 
 void graphics_write_mode(int mode) {
-  registry().pen.mode = mode == XOR_MODE ? XOR_MODE : 0;
+  the_registry().pen.mode = mode == XOR_MODE ? XOR_MODE : 0;
 }
 
 void set_line_width(int pixels) {
-  registry().pen.width = std::max(1, pixels);
+  the_registry().pen.width = std::max(1, pixels);
 }
 
 void clear_screen() {
-  if (Region* r = current_region(); r && !printer_painter(registry().current_object)) {
+  if (Region* r = current_region(); r && !printer_painter(the_registry().current_object)) {
     finish_drawing(*r);
     r->image.fill(0xFFFFFFFFu);
     shown(r);
@@ -496,12 +531,12 @@ void perform_graphics_update() {
   const auto now = std::chrono::steady_clock::now();
   if (now - last < std::chrono::milliseconds(16)) return;
   last = now;
-  for (auto& r : registry().regions)
+  for (auto& r : the_registry().regions)
     if (r->widget && r->update_pending) r->widget->repaint();
 }
 
 void set_text_attribute(int font, double size, double rotation, double /*slant*/) {
-  Pen& pen = registry().pen;
+  Pen& pen = the_registry().pen;
   pen.font = font;
   pen.size = size > 0 ? size : 1.0;
   pen.rotation = rotation;
@@ -509,7 +544,7 @@ void set_text_attribute(int font, double size, double rotation, double /*slant*/
 
 void draw_text(std::string_view text, int x, int y, int colour) {
   paint([&](QPainter& p) {
-    const Pen& pen = registry().pen;
+    const Pen& pen = the_registry().pen;
     QFont f("Liberation Mono");
     f.setPixelSize(std::max(1, static_cast<int>(12 * pen.size + 0.5)));
     // The printer's text is Latin and its font has no kerning: unshaped, the
@@ -538,7 +573,7 @@ int export_jpeg(std::string_view path, double quality) {
 
 int clearwin_info(std::string_view name) {
   QString n = latin1(name).trimmed().toUpper();
-  Registry& reg = registry();
+  Registry& reg = the_registry();
   Region* r = reg.event_region ? reg.event_region.get() : current_region();
   if (n == "GRAPHICS_MOUSE_X") return r ? r->mouse_x : 0;
   if (n == "GRAPHICS_MOUSE_Y") return r ? r->mouse_y : 0;

@@ -197,3 +197,43 @@ TEST(Format, NonFiniteValues) {
   EXPECT_EQ(FMT_G(-INFINITY, 15, 8), "      -Infinity");
   EXPECT_EQ(FMT_E(INFINITY, 2, 1), "**");
 }
+
+// The quick F edit of single-precision values against the general layout, over
+// the values of labels and the edges of rounding: halves that round to even,
+// the last digit carried into a new place, negatives that round to zero,
+// fields too narrow, values past the quick range, non-finite values.
+TEST(Format, SingleFixedAsTheGeneralLayout) {
+  const std::vector<float> values = {
+      0.0f, -0.0f, 0.5f, 1.5f, 2.5f, -2.5f, 0.125f, 0.375f, -0.125f, 0.045f, 9.995f, 99.5f, 999.5f,
+      0.0049999f, -0.004f, -0.0005f, 1.0e-45f, 1.17549435e-38f, 0.1f, 1.0f / 3.0f, 123.456f, -123.456f,
+      65536.0f, 1234567.0f, 16777216.0f, 16777217.0f, 99999.99f, 1.0e7f, 8.5e8f, 9.007199e15f, 1.0e20f,
+      3.4028235e38f, -3.4028235e38f, INFINITY, -INFINITY, NAN};
+  auto check = [](float v, int w, int d) {
+    char layout[32];
+    std::snprintf(layout, sizeof layout, "(F%d.%d)", w, d);
+    EXPECT_EQ(FMT_F_SINGLE(v, w, d), FORMAT(layout, {v})) << layout << " of " << v;
+  };
+  for (float v : values)
+    for (int d = 0; d <= 10; ++d)
+      for (int w = 1; w <= 20; ++w) check(v, w, d);
+  // Random bit patterns over the whole range, and values near the labels' sizes
+  // with halves at each number of decimals.
+  std::uint32_t x = 12345u;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    std::uint32_t bits = next();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    check(v, 1 + static_cast<int>(next() % 20), static_cast<int>(next() % 10));
+  }
+  for (int i = 0; i < 100000; ++i) {
+    const int d = static_cast<int>(next() % 9);
+    const float v = (static_cast<float>(next() % 2000000) - 1000000.0f + 0.5f) / std::pow(10.0f, static_cast<float>(d));
+    check(v, 1 + static_cast<int>(next() % 20), d);
+  }
+}

@@ -414,6 +414,30 @@ TEST_F(GuiLines, ThinLinesCoverWhatTheirXorDrawingChanges) {
         << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
 }
 
+// A pen step in one call sets what the line and then its end pixel set, for
+// every short shape, the lengths where the painter takes over, and steps that
+// leave the region.
+TEST_F(GuiLines, PenStepIsItsLineAndEndPixel) {
+  auto drawn = [](bool one_call, int x1, int y1, int x2, int y2) {
+    gui::clear_screen();
+    const int blue = gui::RGB(0, 0, 255);
+    if (one_call) {
+      gui::draw_line_with_end(x1, y1, x2, y2, blue);
+    } else {
+      gui::draw_line(x1, y1, x2, y2, blue);
+      gui::set_device_pixel(x2, y2, blue);
+    }
+    return image().pixels;
+  };
+  for (int dy = -34; dy <= 34; ++dy)
+    for (int dx = -34; dx <= 34; ++dx)
+      ASSERT_EQ(drawn(true, 40, 40, 40 + dx, 40 + dy), drawn(false, 40, 40, 40 + dx, 40 + dy)) << dx << " " << dy;
+  const int edge_lines[][4] = {{0, 0, 5, 3}, {78, 40, 79, 45}, {-3, 10, 6, 12}, {70, 76, 90, 85}, {5, 5, 79, 79}};
+  for (const auto& l : edge_lines)
+    EXPECT_EQ(drawn(true, l[0], l[1], l[2], l[3]), drawn(false, l[0], l[1], l[2], l[3]))
+        << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
+}
+
 // Whatever path each line takes (set at once or drawn by the painter later),
 // the later of two colours shows where they cross.
 TEST_F(GuiLines, LaterDrawingCoversEarlierWhateverItsLength) {
