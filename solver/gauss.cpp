@@ -319,6 +319,26 @@ struct EightRows : RowByRow {
     const int before = static_cast<int>((0u - static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(c + r) >> 3)) & 7u);
     return before < r1 - r ? before : r1 - r;
   }
+  // The rows of LANES from row r of column c: c - m p and the running
+  // maximum V. Lanes outside are neither read nor written, and their zeros
+  // (or NaN) never win the maximum.
+  __attribute__((target("avx512f"))) static void masked_update(double* c, const double* m, __m512d vp, int r, __mmask8 lanes, __m512d& v) {
+    const __m512d x = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c + r),
+                                    _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, m + r), vp));
+    _mm512_mask_storeu_pd(c + r, lanes, x);
+    v = _mm512_max_pd(_mm512_abs_pd(x), v);
+  }
+  // The same for two columns sharing the multipliers' load.
+  __attribute__((target("avx512f"))) static void masked_pair(double* c0, double* c1, const double* m, __m512d vp0, __m512d vp1, int r,
+                                                        __mmask8 lanes, __m512d& a0, __m512d& b0) {
+    const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
+    const __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
+    const __m512d y0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
+    _mm512_mask_storeu_pd(c0 + r, lanes, x0);
+    _mm512_mask_storeu_pd(c1 + r, lanes, y0);
+    a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
+    b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
+  }
   __attribute__((target("avx512f"))) static __mmask8 tail(int n) { return static_cast<__mmask8>((1u << n) - 1u); }
   __attribute__((target("avx512f"))) static __m256d half(__m512d a) {
     return _mm256_max_pd(_mm512_castpd512_pd256(a), _mm512_extractf64x4_pd(a, 1));
@@ -349,11 +369,7 @@ struct EightRows : RowByRow {
     __m512d v0 = _mm512_setzero_pd(), v1 = _mm512_setzero_pd();
     int r = r0;
     if (const int h = head(c, r, r1); h > 0) {
-      const __mmask8 lanes = tail(h);
-      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c + r),
-                                 _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, m + r), vp));
-      _mm512_mask_storeu_pd(c + r, lanes, x1);
-      v1 = _mm512_max_pd(_mm512_abs_pd(x1), v1);
+      masked_update(c, m, vp, r, tail(h), v1);
       r += h;
     }
     for (; r + 16 <= r1; r += 16) {
@@ -370,15 +386,7 @@ struct EightRows : RowByRow {
       v0 = _mm512_max_pd(_mm512_abs_pd(x0), v0);
       r += 8;
     }
-    if (r < r1) {
-      // Lanes beyond the last row are neither read nor written, and their
-      // zeros (or NaN) never win the maximum.
-      const __mmask8 lanes = tail(r1 - r);
-      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c + r),
-                                 _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, m + r), vp));
-      _mm512_mask_storeu_pd(c + r, lanes, x1);
-      v1 = _mm512_max_pd(_mm512_abs_pd(x1), v1);
-    }
+    if (r < r1) masked_update(c, m, vp, r, tail(r1 - r), v1);
     return top(v0, v1);
   }
   __attribute__((target("avx512f"))) static void update_pair(double* c0, double* c1, const double* m, double p0,
@@ -387,14 +395,7 @@ struct EightRows : RowByRow {
     __m512d a0 = _mm512_setzero_pd(), b0 = _mm512_setzero_pd();
     int r = r0;
     if (const int h = head(c0, r, r1); h > 0) {
-      const __mmask8 lanes = tail(h);
-      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
-      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
-      __m512d y0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
-      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
-      _mm512_mask_storeu_pd(c1 + r, lanes, y0);
-      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
-      b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
+      masked_pair(c0, c1, m, vp0, vp1, r, tail(h), a0, b0);
       r += h;
     }
     for (; r + 8 <= r1; r += 8) {
@@ -406,16 +407,7 @@ struct EightRows : RowByRow {
       a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
       b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
     }
-    if (r < r1) {
-      const __mmask8 lanes = tail(r1 - r);
-      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
-      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
-      __m512d y0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
-      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
-      _mm512_mask_storeu_pd(c1 + r, lanes, y0);
-      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
-      b0 = _mm512_max_pd(_mm512_abs_pd(y0), b0);
-    }
+    if (r < r1) masked_pair(c0, c1, m, vp0, vp1, r, tail(r1 - r), a0, b0);
     v0 = _mm512_reduce_max_pd(a0);
     v1 = _mm512_reduce_max_pd(b0);
   }
@@ -427,20 +419,10 @@ struct EightRows : RowByRow {
     __m512d a0 = _mm512_setzero_pd(), a1 = _mm512_setzero_pd(), a2 = _mm512_setzero_pd(), a3 = _mm512_setzero_pd();
     int r = r0;
     if (const int h = head(c0, r, r1); h > 0) {
-      const __mmask8 lanes = tail(h);
-      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
-      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
-      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
-      __m512d x2 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c2 + r), _mm512_mul_pd(m0, vp2));
-      __m512d x3 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c3 + r), _mm512_mul_pd(m0, vp3));
-      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
-      _mm512_mask_storeu_pd(c1 + r, lanes, x1);
-      _mm512_mask_storeu_pd(c2 + r, lanes, x2);
-      _mm512_mask_storeu_pd(c3 + r, lanes, x3);
-      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
-      a1 = _mm512_max_pd(_mm512_abs_pd(x1), a1);
-      a2 = _mm512_max_pd(_mm512_abs_pd(x2), a2);
-      a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
+      masked_update(c0, m, vp0, r, tail(h), a0);
+      masked_update(c1, m, vp1, r, tail(h), a1);
+      masked_update(c2, m, vp2, r, tail(h), a2);
+      masked_update(c3, m, vp3, r, tail(h), a3);
       r += h;
     }
     for (; r + 8 <= r1; r += 8) {
@@ -459,20 +441,10 @@ struct EightRows : RowByRow {
       a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
     }
     if (r < r1) {
-      const __mmask8 lanes = tail(r1 - r);
-      const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
-      __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
-      __m512d x1 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
-      __m512d x2 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c2 + r), _mm512_mul_pd(m0, vp2));
-      __m512d x3 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c3 + r), _mm512_mul_pd(m0, vp3));
-      _mm512_mask_storeu_pd(c0 + r, lanes, x0);
-      _mm512_mask_storeu_pd(c1 + r, lanes, x1);
-      _mm512_mask_storeu_pd(c2 + r, lanes, x2);
-      _mm512_mask_storeu_pd(c3 + r, lanes, x3);
-      a0 = _mm512_max_pd(_mm512_abs_pd(x0), a0);
-      a1 = _mm512_max_pd(_mm512_abs_pd(x1), a1);
-      a2 = _mm512_max_pd(_mm512_abs_pd(x2), a2);
-      a3 = _mm512_max_pd(_mm512_abs_pd(x3), a3);
+      masked_update(c0, m, vp0, r, tail(r1 - r), a0);
+      masked_update(c1, m, vp1, r, tail(r1 - r), a1);
+      masked_update(c2, m, vp2, r, tail(r1 - r), a2);
+      masked_update(c3, m, vp3, r, tail(r1 - r), a3);
     }
     // Halves first, then the four-wide reduction of the four columns at once.
     _mm256_storeu_pd(v, FourRows::top_of_each(half(a0), half(a1), half(a2), half(a3)));
