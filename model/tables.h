@@ -32,6 +32,7 @@ constexpr int KIND_PD_PUMP = 2;
 constexpr int KIND_PIPE = 3;
 constexpr int KIND_BEND = 4;
 constexpr int KIND_BALL_VALVE = 5;
+constexpr int KIND_GLOBE_VALVE = 8;
 constexpr int KIND_ANGLE_VALVE = 9;
 constexpr int KIND_CHECK_VALVE = 10;
 constexpr int KIND_CONTROL_VALVE = 11;

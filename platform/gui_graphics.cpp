@@ -364,16 +364,29 @@ int select_graphics_object(int handle) {
   return (find_region(handle) || printer_painter(handle) || printer_discards(handle)) ? 1 : 0;
 }
 
+namespace {
+
+// A thin normal-mode line into region R's batch, with its end pixel when
+// WITH_END: stamped where its shape is known, else held for the painter.
+template <bool WITH_END>
+[[gnu::always_inline]] inline void batch_line(Region& r, int x1, int y1, int x2, int y2, int colour) {
+  const QRgb rgb = opaque(colour);
+  batch_for(r, rgb);
+  if (const LineShape* s = stamp_shape(r, x1, y1, x2, y2)) {
+    // The end pixel lies inside with the rest; one colour, so in any order.
+    stamp(r, x1, y1, WITH_END ? s->with_end : s->at, rgb);
+  } else {
+    r.batch_lines.emplace_back(x1, y1, x2, y2);
+    if (WITH_END && x2 >= 0 && y2 >= 0 && x2 < r.width && y2 < r.height) set_painted_pixel(r, x2, y2, rgb);
+  }
+  shown(&r);
+}
+
+}  // namespace
+
 void draw_line(int x1, int y1, int x2, int y2, int colour) {
   if (Region* r = batching_region()) {
-    const QRgb rgb = opaque(colour);
-    batch_for(*r, rgb);
-    if (const LineShape* s = stamp_shape(*r, x1, y1, x2, y2)) {
-      stamp(*r, x1, y1, s->at, rgb);
-    } else {
-      r->batch_lines.emplace_back(x1, y1, x2, y2);
-    }
-    shown(r);
+    batch_line<false>(*r, x1, y1, x2, y2, colour);
     return;
   }
   paint([&](QPainter& p) {
@@ -383,23 +396,13 @@ void draw_line(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
-  Region* r = batching_region();
-  if (!r) {
-    draw_line(x1, y1, x2, y2, colour);
-    set_device_pixel(x2, y2, colour);
+  // The two calls in one, for the thin lines of normal mode.
+  if (Region* r = batching_region()) {
+    batch_line<true>(*r, x1, y1, x2, y2, colour);
     return;
   }
-  // The two calls in one, for the thin lines of normal mode.
-  const QRgb rgb = opaque(colour);
-  batch_for(*r, rgb);
-  if (const LineShape* s = stamp_shape(*r, x1, y1, x2, y2)) {
-    // The end pixel lies inside with the rest; one colour, so in any order.
-    stamp(*r, x1, y1, s->with_end, rgb);
-  } else {
-    r->batch_lines.emplace_back(x1, y1, x2, y2);
-    if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) set_painted_pixel(*r, x2, y2, rgb);
-  }
-  shown(r);
+  draw_line(x1, y1, x2, y2, colour);
+  set_device_pixel(x2, y2, colour);
 }
 
 void set_device_pixel(int x, int y, int colour) {

@@ -18,6 +18,9 @@ namespace {
 const float GRAVITY = 9.80665f;
 const float PASCAL_PER_BAR = 100000.0f;
 
+// Bar of pressure per metre of head of a fluid of DENSITY.
+float bar_per_metre(float density) { return density * GRAVITY / PASCAL_PER_BAR; }
+
 // What one evaluation works with, in SI, worked out as far as an item needs
 // it: the density always, the bore and flow (flow_of) for an item with a
 // loss, the fluid's viscosity, the roughness and the Reynolds number
@@ -422,9 +425,9 @@ void FORGET_CHECK_VALVE_LAWS() {
   for (int b = 1; b <= MAX_BRANCHES; ++b) {
     HeldLaw& h = HELD_LAWS[b];
     if (h.round != HELD_LAW_ROUND) continue;
-    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+    for (int k = 1; k <= BRANCHES.NELEM(b) && h.round != 0; ++k) {
       const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + k - 1);
-      if (kind == 8 || kind == 9 || kind == 10) h.round = 0;
+      if (kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE || kind == KIND_CHECK_VALVE) h.round = 0;
     }
   }
 }
@@ -445,7 +448,7 @@ const ItemLaw* HELD_ITEM_LAWS(int IBRANCH, float QFLOW, bool INITIAL) {
 void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL, float MASSFLOW,
                   float& STATIC_HEAD, bool INITIAL, float& FACTOR, int& ISTAT, int& ITEE_TYPE) {
   Conditions c = conditions_of(IBRANCH, IELEM);
-  FACTOR = c.density * GRAVITY / PASCAL_PER_BAR;
+  FACTOR = bar_per_metre(c.density);
   QUAD_INDIVIDUAL[0] = QUAD_INDIVIDUAL[1] = QUAD_INDIVIDUAL[2] = 0.0f;
   DERIV_INDIVIDUAL[0] = DERIV_INDIVIDUAL[1] = 0.0f;
   STATIC_HEAD = 0.0f;
@@ -547,7 +550,7 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   }
   ItemLaw* items = items_to_hold(IBRANCH);
   // The items at the ends weigh by the first element's density.
-  const float end_factor = ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)) * GRAVITY / PASCAL_PER_BAR;
+  const float end_factor = bar_per_metre(ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)));
   // The sums stay in registers until the end.
   float q0 = 0.0f, q1 = 0.0f, q2 = 0.0f, d0 = 0.0f, d1 = 0.0f;
   // Start tee, start fitting, the elements, end fitting, end tee.
@@ -572,7 +575,7 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
       // would take with what was prepared, without its look-ups.
       if (const Prepared* p = prepared(BRANCHES.IELEM_POS(IBRANCH) + i - 1, QFLOW)) {
         // The first element's factor is the ends' one.
-        if (i > 1) f = p->c.density * GRAVITY / PASCAL_PER_BAR;
+        if (i > 1) f = bar_per_metre(p->c.density);
         ISTAT = 0;
         element(p->c, INITIAL, qi, di, sh, p);
       } else {

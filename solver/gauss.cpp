@@ -21,8 +21,10 @@
 #include <immintrin.h>
 // The AVX-512 headers of GCC 12 start their results from an undefined
 // vector on purpose, which its warnings take for an uninitialised read.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace {
@@ -316,21 +318,24 @@ struct EightRows : RowByRow {
   // most r1 - r): done under a mask first, so that the rest of the column
   // moves in whole lines when its columns are a multiple of eight apart.
   __attribute__((target("avx512f"))) static int head(const double* c, int r, int r1) {
-    const int before = static_cast<int>((0u - static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(c + r) >> 3)) & 7u);
+    const int before =
+        static_cast<int>((0u - static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(c + r) >> 3)) & 7u);
     return before < r1 - r ? before : r1 - r;
   }
   // The rows of LANES from row r of column c: c - m p and the running
   // maximum V. Lanes outside are neither read nor written, and their zeros
   // (or NaN) never win the maximum.
-  __attribute__((target("avx512f"))) static void masked_update(double* c, const double* m, __m512d vp, int r, __mmask8 lanes, __m512d& v) {
-    const __m512d x = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c + r),
-                                    _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, m + r), vp));
+  __attribute__((target("avx512f"))) static void masked_update(double* c, const double* m, __m512d vp, int r,
+                                                               __mmask8 lanes, __m512d& v) {
+    const __m512d x =
+        _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c + r), _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, m + r), vp));
     _mm512_mask_storeu_pd(c + r, lanes, x);
     v = _mm512_max_pd(_mm512_abs_pd(x), v);
   }
   // The same for two columns sharing the multipliers' load.
-  __attribute__((target("avx512f"))) static void masked_pair(double* c0, double* c1, const double* m, __m512d vp0, __m512d vp1, int r,
-                                                        __mmask8 lanes, __m512d& a0, __m512d& b0) {
+  __attribute__((target("avx512f"))) static void masked_pair(double* c0, double* c1, const double* m, __m512d vp0,
+                                                             __m512d vp1, int r, __mmask8 lanes, __m512d& a0,
+                                                             __m512d& b0) {
     const __m512d m0 = _mm512_maskz_loadu_pd(lanes, m + r);
     const __m512d x0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c0 + r), _mm512_mul_pd(m0, vp0));
     const __m512d y0 = _mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, c1 + r), _mm512_mul_pd(m0, vp1));
@@ -411,8 +416,8 @@ struct EightRows : RowByRow {
     v0 = _mm512_reduce_max_pd(a0);
     v1 = _mm512_reduce_max_pd(b0);
   }
-  __attribute__((target("avx512f"))) static void update_four(double* const* c, const double* m, const double* p,
-                                                             int r0, int r1, double* v) {
+  __attribute__((target("avx512f"))) static void update_four(double* const* c, const double* m, const double* p, int r0,
+                                                             int r1, double* v) {
     const __m512d vp0 = _mm512_set1_pd(p[0]), vp1 = _mm512_set1_pd(p[1]), vp2 = _mm512_set1_pd(p[2]),
                   vp3 = _mm512_set1_pd(p[3]);
     double *c0 = c[0], *c1 = c[1], *c2 = c[2], *c3 = c[3];
@@ -516,15 +521,16 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     }
   }
 
-  const bool eliminated = [&]() {
-  Real* const A = W;  // the working matrix from here on
+  // The elimination works on W from here on.
+  bool eliminated = true;
   for (int k = 0; k < M; ++k) {
     if (!(piv > 0)) {
       IER = -1;
-      return false;
+      eliminated = false;
+      break;
     }
     if (IER == 0 && piv <= tol) IER = k;
-    Real pivi = Real(1) / A[prow + pcol * LD];
+    Real pivi = Real(1) / W[prow + pcol * LD];
     const long i = prow - k;  // row offset of the pivot below row k
     const long j = pcol - k;  // column offset of the pivot from column k
 
@@ -536,10 +542,10 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     }
     if (k == M - 1) break;
 
-    // Column interchange in A (rows k..M-1).
-    Real* ck = A + k * LD;
+    // Column interchange in W (rows k..M-1).
+    Real* ck = W + k * LD;
     if (j > 0) {
-      Real* cp = A + pcol * LD;
+      Real* cp = W + pcol * LD;
       for (int r = k; r < M; ++r) {
         Real tb = ck[r];
         ck[r] = cp[r];
@@ -547,8 +553,8 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
       }
       if (keep) kept.valid[pcol] = false;
     }
-    // Row interchange and pivot row reduction in A, column k first: it
-    // holds the multipliers -A(r, k) of the rows below.
+    // Row interchange and pivot row reduction in W, column k first: it
+    // holds the multipliers -W(r, k) of the rows below.
     {
       Real tb = pivi * ck[prow];
       ck[prow] = ck[k];
@@ -559,14 +565,14 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     for (int r = k + 1; r < M && !multipliers; ++r) multipliers = ck[r] != 0;
 
     // Column by column: the row interchange and pivot row reduction, the
-    // elimination below row k, and the search for the next pivot. A kept
+    // elimination below row k, and the search for the next pivot. W kept
     // column maximum that sat in row k or in the pivot row no longer holds.
     piv = 0;
     int best_row = NO_ROW;
     // The row interchange and pivot row reduction of column c: its element
     // in the pivot row, p.
     auto prepare = [&](int c) {
-      Real* col = A + c * LD;
+      Real* col = W + c * LD;
       if (keep && kept.valid[c] && kept.value[c] > 0 &&
           (std::fabs(col[prow]) == kept.value[c] || std::fabs(col[k]) == kept.value[c]))
         kept.valid[c] = false;
@@ -581,11 +587,11 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
         row = kept.row[c];
         return kept.value[c];
       }
-      return Kernels::largest(A + c * LD, k + 1, M, Real(0));
+      return Kernels::largest(W + c * LD, k + 1, M, Real(0));
     };
     // Column c, with its largest element VALUE (found in ROW, or not yet
     // looked for), in the search for the next pivot, in column order.
-    // A column that beats the best so far need not say where its largest
+    // W column that beats the best so far need not say where its largest
     // element stands until the search ends: only a tie asks for the rows.
     auto finish = [&](int c, Real value, int row) {
       if (value > 0 && value >= piv) {
@@ -594,8 +600,8 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
           best_row = row;
           pcol = c;
         } else {
-          if (row == ROW_UNKNOWN) row = first_row(A + c * LD, k + 1, value);
-          if (best_row == ROW_UNKNOWN) best_row = first_row(A + pcol * LD, k + 1, piv);
+          if (row == ROW_UNKNOWN) row = first_row(W + c * LD, k + 1, value);
+          if (best_row == ROW_UNKNOWN) best_row = first_row(W + pcol * LD, k + 1, piv);
           if (row < best_row) {
             best_row = row;
             pcol = c;
@@ -609,7 +615,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
       }
     };
     for (int c = k + 1; c < M; ++c) {
-      Real* col = A + c * LD;
+      Real* col = W + c * LD;
       const Real p = prepare(c);
       int row = ROW_UNKNOWN;
       if (p != 0 && multipliers) {
@@ -669,7 +675,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
         finish(c, value, row);
       }
     }
-    if (best_row == ROW_UNKNOWN) best_row = first_row(A + pcol * LD, k + 1, piv);
+    if (best_row == ROW_UNKNOWN) best_row = first_row(W + pcol * LD, k + 1, piv);
     prow = best_row;
     if (N == 1) {
       // One right-hand side: a plain loop over the rows, which vectorises.
@@ -683,8 +689,6 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     }
   }
 
-  return true;
-  }();
   if (W != A)
     for (int c = 0; c < M; ++c)
       for (int r = 0; r < M; ++r) A[r + static_cast<long>(c) * M] = W[r + c * LD];
@@ -715,18 +719,15 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
   }
 }
 
-
 #if defined(GAUSS_X86_KERNELS)
 const bool FOUR_WIDE = __builtin_cpu_supports("avx2");
 const bool EIGHT_WIDE = FOUR_WIDE && __builtin_cpu_supports("avx512f");
 
-__attribute__((target("avx512f"))) void eliminate_eight_wide(double* R, double* A, int M, int N, double EPS,
-                                                             int& IER) {
+__attribute__((target("avx512f"))) void eliminate_eight_wide(double* R, double* A, int M, int N, double EPS, int& IER) {
   gauss_eliminate<EightRows>(R, A, M, N, EPS, IER);
 }
 
-__attribute__((target("avx2"))) void eliminate_four_wide(double* R, double* A, int M, int N, double EPS,
-                                                          int& IER) {
+__attribute__((target("avx2"))) void eliminate_four_wide(double* R, double* A, int M, int N, double EPS, int& IER) {
   gauss_eliminate<FourRows>(R, A, M, N, EPS, IER);
 }
 

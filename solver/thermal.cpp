@@ -5,10 +5,11 @@
 // temperatures by energy balance. Temperatures deg C, duties kW, mass flows
 // kg/s, specific heat kJ/(kg K).
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "model/model.h"
 #include "solver/loss_internal.h"
@@ -385,22 +386,21 @@ class SystemsAtJunctions {
   // Each branch end as (junction, branch), sorted: a junction's first pair
   // holds its lowest branch.
   SystemsAtJunctions() {
+    ends_.reserve(2 * MAX_BRANCHES);
     for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {  // ISTART(i) stops a count beyond the table
-      ends_[n_++] = {std::abs(BRANCHES.ISTART(i)), i};
-      ends_[n_++] = {std::abs(BRANCHES.IEND(i)), i};
+      ends_.emplace_back(std::abs(BRANCHES.ISTART(i)), i);
+      ends_.emplace_back(std::abs(BRANCHES.IEND(i)), i);
     }
-    std::sort(ends_, ends_ + n_);
+    std::sort(ends_.begin(), ends_.end());
   }
   int system_at(int node) const {
     const std::pair<int, int> key{std::abs(node), INT_MIN};
-    const auto* at = std::lower_bound(ends_, ends_ + n_, key);
-    return at == ends_ + n_ || at->first != key.first ? 0 : SYSTEM_LINKS.LNKC(at->second);
+    const auto at = std::lower_bound(ends_.begin(), ends_.end(), key);
+    return at == ends_.end() || at->first != key.first ? 0 : SYSTEM_LINKS.LNKC(at->second);
   }
 
  private:
-  static constexpr int MAX_ENDS = 2 * MAX_BRANCHES;
-  static inline std::pair<int, int> ends_[MAX_ENDS];
-  int n_ = 0;
+  std::vector<std::pair<int, int>> ends_;
 };
 
 }  // namespace
