@@ -73,7 +73,7 @@ const HeldFactor* held_factor(float RE, float D, float K, float ACCY) {
 }
 
 // Where the factor went; null when every slot is taken.
-const HeldFactor* hold_factor(float RE, float D, float K, float ACCY, float f) {
+HeldFactor* hold_factor(float RE, float D, float K, float ACCY, float f) {
   for (unsigned s = held_slot(RE, D, K), n = 0; n < HELD_SLOTS; s = (s + 1) & (HELD_SLOTS - 1), ++n) {
     HeldFactor& h = HELD[s];
     if (h.round == HELD_ROUND && !same(h, RE, D, K, ACCY)) continue;
@@ -104,25 +104,25 @@ float beyond_laminar(float RE, float FTURB) {
 // logarithm is the library's, eight at once where that gives its results.
 const bool EIGHT_LANES = __builtin_cpu_supports("avx");
 
-__attribute__((target("avx"))) void prepare_lanes(int N, const float* RE, const float* D, const float* K,
-                                                        float ACCY) {
+// Solves the pipes PIPES[0..N) (indices into RE, D, K), the factor of
+// PIPES[k] into OUT[k]. Each pipe's steps are its own: how the pipes are
+// shared between lanes, or between calls, changes no factor.
+__attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const float* RE, const float* D,
+                                                const float* K, float ACCY, float* OUT) {
   constexpr int LANES = 16;
   // kd: the roughness term K / (3.71 D), the same at every step.
   alignas(32) float re[LANES], kd[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
   const bool vector_log = VECTOR_LOG10_AVAILABLE();
-  int pipe[LANES];
+  int at[LANES];
   int steps[LANES];
   int next = 0;
   int busy = 0;
-  // A lane that is free takes the next turbulent pipe not yet held; an idle
-  // lane works on harmless numbers that nobody reads.
+  // A lane that is free takes the next pipe; an idle lane works on harmless
+  // numbers that nobody reads.
   auto fill = [&](int lane) {
-    while (next < N) {
-      int i = next++;
-      if (RE[i] <= 2000.0f) continue;
-      if ((HELD_AT[i] = held_factor(RE[i], D[i], K[i], ACCY)) != nullptr) continue;
-      HELD_AT[i] = hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);  // claimed; the factor follows
-      pipe[lane] = i;
+    if (next < N) {
+      const int i = PIPES[next];
+      at[lane] = next++;
       re[lane] = RE[i];
       kd[lane] = K[i] / (3.71f * D[i]);
       f[lane] = 1e-6f;
@@ -130,7 +130,7 @@ __attribute__((target("avx"))) void prepare_lanes(int N, const float* RE, const 
       ++busy;
       return;
     }
-    pipe[lane] = -1;
+    at[lane] = -1;
     re[lane] = 1e5f;
     kd[lane] = 0.0f;
     f[lane] = 0.01f;
@@ -151,7 +151,7 @@ __attribute__((target("avx"))) void prepare_lanes(int N, const float* RE, const 
     if (vector_log) {
       for (int h = 0; h < LANES; h += 8) LOG10_EIGHT(a + h, lg + h);
     } else {
-      for (int lane = 0; lane < LANES; ++lane) lg[lane] = pipe[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
+      for (int lane = 0; lane < LANES; ++lane) lg[lane] = at[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
     }
     for (int h = 0; h < LANES; h += 8) {
       const __m256 vre = _mm256_load_ps(re + h), fl = _mm256_load_ps(f + h);
@@ -167,12 +167,11 @@ __attribute__((target("avx"))) void prepare_lanes(int N, const float* RE, const 
                       _mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(fl, fn))));
     }
     for (int lane = 0; lane < LANES; ++lane) {
-      const int i = pipe[lane];
-      if (i < 0) continue;
+      if (at[lane] < 0) continue;
       if (!(change[lane] > ACCY)) {
-        hold_factor(RE[i], D[i], K[i], ACCY, f[lane]);  // the value before the last correction
+        OUT[at[lane]] = f[lane];  // the value before the last correction
       } else if (++steps[lane] >= MOODY_MAX_ITERATIONS) {
-        hold_factor(RE[i], D[i], K[i], ACCY, f_new[lane]);
+        OUT[at[lane]] = f_new[lane];
       } else {
         f[lane] = f_new[lane];
         continue;
@@ -181,6 +180,28 @@ __attribute__((target("avx"))) void prepare_lanes(int N, const float* RE, const 
       fill(lane);
     }
   }
+}
+
+void prepare_lanes(int N, const float* RE, const float* D, const float* K, float ACCY) {
+  static std::vector<int> pipes;
+  static std::vector<HeldFactor*> slots;
+  static std::vector<float> factors;
+  pipes.clear();
+  slots.clear();
+  for (int i = 0; i < N; ++i) {
+    if (RE[i] <= 2000.0f) continue;
+    if ((HELD_AT[i] = held_factor(RE[i], D[i], K[i], ACCY)) != nullptr) continue;
+    // Without a slot the factor is worked out where it is asked for.
+    HeldFactor* slot = hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);
+    HELD_AT[i] = slot;
+    if (slot == nullptr) continue;
+    pipes.push_back(i);
+    slots.push_back(slot);
+  }
+  const int n = static_cast<int>(pipes.size());
+  factors.resize(n);
+  solve_lanes(n, pipes.data(), RE, D, K, ACCY, factors.data());
+  for (int k = 0; k < n; ++k) slots[k]->f = factors[k];
 }
 #endif
 

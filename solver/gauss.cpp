@@ -484,40 +484,59 @@ int first_row(const Real* c, int r0, Real v) {
 // are LD apart, LD a multiple of eight, and the copy goes back to A at the
 // end; the arithmetic is the same.
 template <typename Real>
-Real* padded_copy(const Real* A, int M, long LD) {
+Real* padded_copy(const Real* A, int M, long LDA, long LD) {
   alignas(64) static Real copy[(KEPT_COLUMNS + 7) / 8 * 8 * KEPT_COLUMNS];
   for (int c = 0; c < M; ++c)
-    for (int r = 0; r < M; ++r) copy[r + c * LD] = A[r + static_cast<long>(c) * M];
+    for (int r = 0; r < M; ++r) copy[r + c * LD] = A[r + c * LDA];
   return copy;
 }
 
+// A (M x M) with its columns LDA apart, LDA at least M; the rows between M
+// and LDA are neither read nor written.
 template <typename Kernels, typename Real>
-inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int M, int N, Real EPS, int& IER) {
+inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int M, long LDA, int N, Real EPS,
+                                                           int& IER) {
   if (M < 1) {
     IER = -1;
     return;
   }
   IER = 0;
-  const long mm = static_cast<long>(M) * M;
   const long nm = static_cast<long>(N) * M;
   const bool keep = M <= KEPT_COLUMNS;
   ColumnMaxima<Real>& kept = column_maxima<Real>();
 
   // The largest element on entry, first in storage order: the first pivot
-  // and the scale of EPS.
-  long ipiv = 0;
-  Real piv = Kernels::largest_of_all(A, mm, ipiv);
+  // and the scale of EPS. Column by column where the columns have a gap
+  // between them: a later column takes it only with a larger element.
+  Real piv = 0;
+  int prow = 0, pcol = 0;
+  if (LDA == M) {
+    long ipiv = 0;
+    piv = Kernels::largest_of_all(A, static_cast<long>(M) * M, ipiv);
+    prow = static_cast<int>(ipiv % M);
+    pcol = static_cast<int>(ipiv / M);
+  } else {
+    for (int c = 0; c < M; ++c) {
+      long at = 0;
+      const Real v = Kernels::largest_of_all(A + c * LDA, M, at);
+      if (v > piv) {
+        piv = v;
+        prow = static_cast<int>(at);
+        pcol = c;
+      }
+    }
+  }
   const Real tol = EPS * piv;
-  int prow = static_cast<int>(ipiv % M);
-  int pcol = static_cast<int>(ipiv / M);
   if (keep)
     for (int c = 0; c < M; ++c) kept.valid[c] = false;
-  long LD = M;
+  long LD = LDA;
   Real* W = A;
   if constexpr (Kernels::ALIGNED_COLUMNS) {
-    if (M <= KEPT_COLUMNS) {
+    // A matrix already on whole cache lines is worked on where it is.
+    const bool aligned = LDA % 8 == 0 && reinterpret_cast<std::uintptr_t>(A) % 64 == 0;
+    if (M <= KEPT_COLUMNS && !aligned) {
       LD = (M + 7) / 8 * 8;
-      W = padded_copy(A, M, LD);
+      W = padded_copy(A, M, LDA, LD);
     }
   }
 
@@ -691,30 +710,24 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
 
   if (W != A)
     for (int c = 0; c < M; ++c)
-      for (int r = 0; r < M; ++r) A[r + static_cast<long>(c) * M] = W[r + c * LD];
+      for (int r = 0; r < M; ++r) A[r + c * LDA] = W[r + c * LD];
   if (!eliminated) return;
 
-  // Back substitution and back interchange (positions from 1 as stored).
-  if (M == 1) return;
-  auto a = [A](long l) -> Real& { return A[l - 1]; };
-  auto r = [R](long l) -> Real& { return R[l - 1]; };
-  long ist = mm + M;
-  long lst2 = M + 1;
-  for (int i = 2; i <= M; ++i) {
-    long ii = lst2 - i;
-    ist = ist - lst2;
-    long l = ist - M;
-    long shift = static_cast<long>(a(l) + Real(0.5));
-    for (long j = ii; j <= nm; j += M) {
-      Real tb = r(j);
+  // Back substitution and back interchange, from the last row but one up:
+  // each row's diagonal element keeps its step's column interchange.
+  for (int row = M - 2; row >= 0; --row) {
+    const Real* a = A + row;
+    const long shift = static_cast<long>(a[row * LDA] + Real(0.5));
+    for (long j = row; j < nm; j += M) {
+      Real tb = R[j];
       long ll = j;
-      for (long k = ist; k <= mm; k += M) {
+      for (int c = row + 1; c < M; ++c) {
         ++ll;
-        tb = tb - a(k) * r(ll);
+        tb = tb - a[c * LDA] * R[ll];
       }
-      long kk = j + shift;
-      r(j) = r(kk);
-      r(kk) = tb;
+      const long kk = j + shift;
+      R[j] = R[kk];
+      R[kk] = tb;
     }
   }
 }
@@ -723,38 +736,44 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
 const bool FOUR_WIDE = __builtin_cpu_supports("avx2");
 const bool EIGHT_WIDE = FOUR_WIDE && __builtin_cpu_supports("avx512f");
 
-__attribute__((target("avx512f"))) void eliminate_eight_wide(double* R, double* A, int M, int N, double EPS, int& IER) {
-  gauss_eliminate<EightRows>(R, A, M, N, EPS, IER);
+__attribute__((target("avx512f"))) void eliminate_eight_wide(double* R, double* A, int M, long LDA, int N, double EPS,
+                                                               int& IER) {
+  gauss_eliminate<EightRows>(R, A, M, LDA, N, EPS, IER);
 }
 
-__attribute__((target("avx2"))) void eliminate_four_wide(double* R, double* A, int M, int N, double EPS, int& IER) {
-  gauss_eliminate<FourRows>(R, A, M, N, EPS, IER);
+__attribute__((target("avx2"))) void eliminate_four_wide(double* R, double* A, int M, long LDA, int N, double EPS,
+                                                          int& IER) {
+  gauss_eliminate<FourRows>(R, A, M, LDA, N, EPS, IER);
 }
 
-void eliminate_two_wide(double* R, double* A, int M, int N, double EPS, int& IER) {
-  gauss_eliminate<TwoRows>(R, A, M, N, EPS, IER);
+void eliminate_two_wide(double* R, double* A, int M, long LDA, int N, double EPS, int& IER) {
+  gauss_eliminate<TwoRows>(R, A, M, LDA, N, EPS, IER);
 }
 #endif
 
 }  // namespace
 
-void GAUSS_ELIMINATION8(double* R, double* A, int M, int N, double EPS, int& IER) {
+void GAUSS_ELIMINATION8_LD(double* R, double* A, int M, long LDA, int N, double EPS, int& IER) {
   if (KERNEL_PATH.IFORCE == 2) {
-    gauss_eliminate<RowByRow>(R, A, M, N, EPS, IER);
+    gauss_eliminate<RowByRow>(R, A, M, LDA, N, EPS, IER);
     return;
   }
 #if defined(GAUSS_X86_KERNELS)
   if (EIGHT_WIDE && KERNEL_PATH.IFORCE == 0)
-    eliminate_eight_wide(R, A, M, N, EPS, IER);
+    eliminate_eight_wide(R, A, M, LDA, N, EPS, IER);
   else if (FOUR_WIDE && (KERNEL_PATH.IFORCE == 0 || KERNEL_PATH.IFORCE == 3))
-    eliminate_four_wide(R, A, M, N, EPS, IER);
+    eliminate_four_wide(R, A, M, LDA, N, EPS, IER);
   else
-    eliminate_two_wide(R, A, M, N, EPS, IER);
+    eliminate_two_wide(R, A, M, LDA, N, EPS, IER);
 #else
-  gauss_eliminate<RowByRow>(R, A, M, N, EPS, IER);
+  gauss_eliminate<RowByRow>(R, A, M, LDA, N, EPS, IER);
 #endif
 }
 
+void GAUSS_ELIMINATION8(double* R, double* A, int M, int N, double EPS, int& IER) {
+  GAUSS_ELIMINATION8_LD(R, A, M, M, N, EPS, IER);
+}
+
 void GAUSS_ELIMINATION(float* R, float* A, int M, int N, float EPS, int& IER) {
-  gauss_eliminate<RowByRow>(R, A, M, N, EPS, IER);
+  gauss_eliminate<RowByRow>(R, A, M, M, N, EPS, IER);
 }

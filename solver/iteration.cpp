@@ -23,9 +23,13 @@ const int MAX_ITERATIONS = 10000000;
 const int MAX_START_PASSES = 100000;
 const char* const DEGREES_C = "\xBA" "C";  // the degree sign of the window font
 
-// Work arrays: the Jacobian NMESH x NMESH by columns, the residual (then the
-// correction) and the mesh flows of the previous iteration.
-double D[MAX_MESHES * MAX_MESHES];
+// Work arrays: the Jacobian NMESH x NMESH by columns LD apart (whole cache
+// lines, so that the elimination works on it where it is), the residual (then
+// the correction) and the mesh flows of the previous iteration.
+constexpr long MAX_LD = (MAX_MESHES + 7) / 8 * 8;
+alignas(64) double D[MAX_LD * MAX_MESHES];
+long LD = MAX_MESHES;
+long leading_dimension(int nmesh) { return (nmesh + 7) / 8 * 8; }
 double F[MAX_MESHES];
 double QM_OLD[MAX_MESHES];
 
@@ -109,8 +113,8 @@ void build_terms(int nmesh) {
         int& e = ENTRY_OF[j + k * nmesh];
         if (e == 0) {
           e = ++nentry;
-          at[e - 1] = j + k * nmesh;
-          mirror[e - 1] = k + j * nmesh;
+          at[e - 1] = j + k * LD;
+          mirror[e - 1] = k + j * LD;
           count[e - 1] = 0;
         }
         ++count[e - 1];
@@ -288,7 +292,7 @@ void missing_diameter_box(int branch) {
 void linearise_all(bool initial) { LINEARISE_BRANCH_LAWS(initial); }
 
 void assemble_by_element(int nmesh) {
-  for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) D[l] = 0.0;
+  for (long l = 0; l < nmesh * LD; ++l) D[l] = 0.0;
   for (int j = 0; j < nmesh; ++j) F[j] = 0.0;
   TERM_VALUE[0] = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
@@ -326,7 +330,7 @@ void assemble(int nmesh) {
     assemble_by_element(nmesh);
     return;
   }
-  for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) D[l] = 0.0;
+  for (long l = 0; l < nmesh * LD; ++l) D[l] = 0.0;
   for (int j = 0; j < nmesh; ++j) F[j] = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = PFDA7.Q0(ii);
@@ -337,12 +341,12 @@ void assemble(int nmesh) {
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
       const long j = MEMBER_MESH[a] - 1;
       F[j] += MEMBER_SIGN[a] * drop;
-      D[j + j * nmesh] += MEMBER_SIGN[a] * MEMBER_SIGN[a] * slope;
+      D[j + j * LD] += MEMBER_SIGN[a] * MEMBER_SIGN[a] * slope;
       for (int b = a + 1; b < MEMBER_START[ii]; ++b) {
         const long k = MEMBER_MESH[b] - 1;
         const float term = MEMBER_SIGN[b] * MEMBER_SIGN[a] * slope;
-        D[j + k * nmesh] += term;
-        D[k + j * nmesh] += term;
+        D[j + k * LD] += term;
+        D[k + j * LD] += term;
       }
     }
   }
@@ -475,6 +479,7 @@ void CALCFL(int& ISTAT) {
   CALC_WINDOW.tolerance = 100.0f;
   CALC_WINDOW.temperature = 1.0;
   CALC_WINDOW.progress = 0.0f;
+  LD = leading_dimension(nmesh);
   build_membership();
   build_terms(nmesh);
   open_window();
@@ -495,7 +500,7 @@ void CALCFL(int& ISTAT) {
 
     assemble(nmesh);
     int ier = 0;
-    GAUSS_ELIMINATION8(F, D, nmesh, 1, 0.0, ier);
+    GAUSS_ELIMINATION8_LD(F, D, nmesh, LD, 1, 0.0, ier);
     ++solves;
     if (ier != 0) {
       LOG_LINE(LIST_LINE({"Check that the elements are capable of creating"}));

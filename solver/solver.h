@@ -51,6 +51,9 @@ void SORTI(int* IX, float* RX, const int* ITYS, int N, int M, int& L, int ISORT,
 // R (M x N right-hand sides, by columns) receives the solutions. IER: 0 solved,
 // -1 no solution, K-1 solved with a pivot at step K at most EPS x max|A|.
 void GAUSS_ELIMINATION8(double* R, double* A, int M, int N, double EPS, int& IER);
+// The same with A's columns LDA apart (LDA at least M): a matrix on whole
+// cache lines (LDA a multiple of 8, A on 64 bytes) is worked on in place.
+void GAUSS_ELIMINATION8_LD(double* R, double* A, int M, long LDA, int N, double EPS, int& IER);
 void GAUSS_ELIMINATION(float* R, float* A, int M, int N, float EPS, int& IER);
 
 // ---------------------------------------------------------------------------

@@ -202,3 +202,52 @@ TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
   }
   KERNEL_PATH.IFORCE = 0;
 }
+
+TEST(GaussElimination8, ColumnsApartGiveTheSameNumbersAndLeaveTheGapAlone) {
+  // The same kind of systems with the matrix's columns LDA apart: on whole
+  // cache lines (worked on in place) and at an odd distance (worked on in a
+  // copy). The rows in the gap hold a value larger than any element, which
+  // would be the first pivot if anything read it; they stay as they were.
+  constexpr double GAP = 1e300;
+  for (int force : {0, 1, 2, 3}) {
+    KERNEL_PATH.IFORCE = force;
+    SCOPED_TRACE("kernel path " + std::to_string(force));
+    unsigned seed = 777;
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int t = 0; t < 40; ++t) {
+      const int m = t < 34 ? 1 + static_cast<int>(next() % 150) : 151 + static_cast<int>(next() % 20);
+      const int density = 1 + t % 6;  // in 20
+      std::vector<double> a(m * m), r(m);
+      for (double& v : a) v = next() % 20 < static_cast<unsigned>(density) ? static_cast<double>(next() % 7) - 3.0 : 0.0;
+      if (t % 3 != 0)
+        for (int i = 0; i < m; ++i) a[i + i * m] += 8.0 + static_cast<double>(next() % 5) / 8.0;
+      for (double& v : r) v = static_cast<double>(next() % 21) - 10.0;
+      std::vector<double> a_plain = a, r_plain = r;
+      int ier_plain = -99;
+      plain_elimination(r_plain.data(), a_plain.data(), m, 1, ier_plain);
+      for (long lda : {static_cast<long>((m + 7) / 8 * 8), static_cast<long>(m + 3)}) {
+        SCOPED_TRACE("case " + std::to_string(t) + ", columns " + std::to_string(lda) + " apart");
+        // 64-byte aligned storage for the whole-line case.
+        std::vector<double> store(lda * m + 8, GAP);
+        double* w = store.data();
+        while (reinterpret_cast<std::uintptr_t>(w) % 64 != 0) ++w;
+        for (int c = 0; c < m; ++c)
+          for (int i = 0; i < m; ++i) w[i + c * lda] = a[i + c * m];
+        std::vector<double> rr = r;
+        int ier = -99;
+        GAUSS_ELIMINATION8_LD(rr.data(), w, m, lda, 1, 0.0, ier);
+        ASSERT_EQ(ier, ier_plain);
+        EXPECT_EQ(bits_of(rr), bits_of(r_plain));
+        std::vector<double> left(m * m);
+        bool gap_kept = true;
+        for (int c = 0; c < m; ++c) {
+          for (int i = 0; i < m; ++i) left[i + c * m] = w[i + c * lda];
+          for (long i = m; i < lda; ++i) gap_kept = gap_kept && w[i + c * lda] == GAP;
+        }
+        EXPECT_EQ(bits_of(left), bits_of(a_plain));
+        EXPECT_TRUE(gap_kept);
+      }
+    }
+  }
+  KERNEL_PATH.IFORCE = 0;
+}
