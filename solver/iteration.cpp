@@ -186,6 +186,19 @@ void refresh_window_now_and_then() {
   if (std::chrono::steady_clock::now() - LAST_REFRESH >= std::chrono::milliseconds(40)) refresh_window();
 }
 
+// The user's clicks and the window's painting wait for the program to look:
+// at the first iteration, then every few milliseconds (well within a frame),
+// rather than at every iteration of a large network, where looking costs
+// more than a tenth of the iteration.
+std::chrono::steady_clock::time_point LAST_YIELD;
+
+void yield_now_and_then(int iter) {
+  const auto now = std::chrono::steady_clock::now();
+  if (iter > 1 && now - LAST_YIELD < std::chrono::milliseconds(5)) return;
+  gui::yield_program_control();
+  LAST_YIELD = std::chrono::steady_clock::now();
+}
+
 void set_up_monitor() {
   MONITOR_DATA.IDONE = 0;
   for (int c = 1; c <= CONTROLLERS.NCONT_DEF && MONITOR_DATA.IDONE < MAX_MONITOR_ROWS; ++c) {
@@ -489,7 +502,7 @@ void CALCFL(int& ISTAT) {
   const float tole = PERMISSABLE_ERROR.TOLE;
 
   for (int iter = 1; iter <= MAX_ITERATIONS; ++iter) {
-    gui::yield_program_control();
+    yield_now_and_then(iter);
     float damping = std::fmax(1e-4f, std::fmin(1.0f, 25.0f / static_cast<float>(iter)));
     CALC_WINDOW.iteration = iter;
     LAST_ITERATIONS = iter;
