@@ -269,6 +269,8 @@ void request_close(OpenWindow* w, int result);
 // Closes at once without consulting the close callback.
 void close_now(OpenWindow* w, int result);
 void refresh_window(OpenWindow* w, bool force);
+// Lets the closed windows kept for their next opening go.
+void forget_kept_windows();
 // Presses a button of an open window as a click does.
 void press_button(Control* c);
 // Runs the callbacks of fields typed into since they last ran.

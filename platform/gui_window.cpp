@@ -249,6 +249,91 @@ void hand_on_children(OpenWindow* w) {
   }
 }
 
+// --- A window kept for its next opening ------------------------------------
+//
+// A modeless window of plain controls is often opened again at once with the
+// very same description (the calculation window, at every analysis), and
+// building and first painting its widgets costs more than many iterations of
+// a large network. So the last such window to close stays built, hidden, with
+// its record and bindings, and an opening with an identical description in
+// the same owner shows it again. The last few are kept (an analysis shows two
+// such windows in turn).
+struct KeptWindow {
+  std::shared_ptr<OpenWindow> w;
+  std::vector<std::pair<const void*, Control*>> bound;
+};
+constexpr std::size_t MAX_KEPT_WINDOWS = 4;
+std::vector<KeptWindow>& kept_windows() {
+  static std::vector<KeptWindow> k;
+  return k;
+}
+
+bool plain_kind(ItemKind k) {
+  switch (k) {
+    case ItemKind::TEXT: case ItemKind::ICON: case ItemKind::TEXT_FIELD: case ItemKind::FLOAT_FIELD:
+    case ItemKind::DOUBLE_FIELD: case ItemKind::INT_FIELD: case ItemKind::BUTTON: case ItemKind::DOUBLE_PROGRESS:
+    case ItemKind::FLOAT_PROGRESS: case ItemKind::COLOUR_BOX: case ItemKind::NEW_LINE: case ItemKind::FORM_FEED:
+    case ItemKind::CENTRE: case ItemKind::RIGHT_JUSTIFY: case ItemKind::TAB: case ItemKind::AT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Only callbacks that are plain functions can be told apart.
+using PlainCallback = int (*)();
+bool plain_callback(const Callback& cb) { return !cb || cb.target<PlainCallback>() != nullptr; }
+PlainCallback callback_of(const Callback& cb) { return cb ? *cb.target<PlainCallback>() : nullptr; }
+
+bool can_keep(const Window::Description& d) {
+  if (!d.control || d.frame != 0 || d.startup || d.close) return false;
+  for (const Item& it : d.items)
+    if (!plain_kind(it.kind) || !plain_callback(it.cb)) return false;
+  return true;
+}
+
+bool same_font(const FontSpec& a, const FontSpec& b) {
+  return a.family == b.family && a.size == b.size && a.bold == b.bold;
+}
+
+bool same_item(const Item& a, const Item& b) {
+  return a.kind == b.kind && a.text == b.text && a.var == b.var && a.text_len == b.text_len && a.width == b.width &&
+         a.read_only == b.read_only && a.is_default == b.is_default && a.background == b.background &&
+         a.enable == b.enable && callback_of(a.cb) == callback_of(b.cb) && a.tooltip == b.tooltip &&
+         a.col == b.col && a.row == b.row && a.radio_group == b.radio_group && a.icon == b.icon &&
+         same_font(a.font, b.font) && a.height == b.height && a.handle == b.handle &&
+         a.region_control == b.region_control && a.pictures[0] == b.pictures[0] && a.pictures[1] == b.pictures[1] &&
+         a.pictures[2] == b.pictures[2] && a.path == b.path && a.check == b.check && a.toggle == b.toggle &&
+         a.gang == b.gang && a.has_spin == b.has_spin && a.step == b.step && a.lo == b.lo && a.hi == b.hi &&
+         a.list.first == b.list.first && a.list.length == b.list.length && a.list.capacity == b.list.capacity &&
+         a.count == b.count && a.selected == b.selected && a.rows == b.rows && a.handle_out == b.handle_out &&
+         a.grows == b.grows && a.data_border == b.data_border && a.box == b.box && a.seconds == b.seconds;
+}
+
+bool same_description(const Window::Description& a, const Window::Description& b) {
+  if (a.caption != b.caption || a.background != b.background || a.styles != b.styles ||
+      a.has_position != b.has_position || a.x != b.x || a.y != b.y || a.control != b.control ||
+      !same_font(a.font, b.font) || a.data_border != b.data_border || !same_font(a.base_font, b.base_font) ||
+      a.base_font_set != b.base_font_set || a.icon_picture != b.icon_picture || a.frame != b.frame ||
+      a.radio_groups != b.radio_groups || a.current_radio_group != b.current_radio_group ||
+      a.items.size() != b.items.size())
+    return false;
+  for (std::size_t i = 0; i < a.items.size(); ++i)
+    if (!same_item(a.items[i], b.items[i])) return false;
+  return true;
+}
+
+// Keeps the closed window W (its widgets hidden), the longest kept going
+// when there are too many.
+void keep_window(const std::shared_ptr<OpenWindow>& w, std::vector<std::pair<const void*, Control*>> bound) {
+  std::vector<KeptWindow>& kept = kept_windows();
+  if (kept.size() == MAX_KEPT_WINDOWS) {
+    if (QWidget* t = kept.front().w->top.data()) t->deleteLater();
+    kept.erase(kept.begin());
+  }
+  kept.push_back({w, std::move(bound)});
+}
+
 // Stops the window's timers and hook, and lets its widgets go at the next
 // message loop: a signal of theirs may be on the stack.
 void close_window(OpenWindow* w, int result, bool by_control) {
@@ -264,6 +349,11 @@ void close_window(OpenWindow* w, int result, bool by_control) {
   w->open = false;
   w->result = result;
   if (w->d.control && !by_control) *w->d.control = 0;
+  const bool kept = !w->modal && !w->loop && can_keep(w->d);
+  std::vector<std::pair<const void*, Control*>> bound;
+  if (kept)
+    for (const auto& [var, c] : registry().bound)
+      if (c->win == w) bound.emplace_back(var, c);
   unbind(w);
   regions_closing(w);
   parts_closing(w);
@@ -273,7 +363,10 @@ void close_window(OpenWindow* w, int result, bool by_control) {
   if (QWidget* t = w->top.data()) {
     note_frame(t, (w->d.styles & TOOL_WINDOW) != 0);
     t->hide();
-    t->deleteLater();
+    if (kept)
+      keep_window(keep, std::move(bound));
+    else
+      t->deleteLater();
   }
   if (w->loop) w->loop->exit(result);
 }
@@ -1260,6 +1353,35 @@ const PendingAnswer* take_answer(const std::string& caption, PendingAnswer& out)
 
 }  // namespace
 
+void forget_kept_windows() {
+  for (KeptWindow& k : kept_windows())
+    if (QWidget* t = k.w->top.data()) t->deleteLater();
+  kept_windows().clear();
+}
+
+namespace {
+
+// A kept window that an opening with description D may show again: bound
+// once more, with no edits pending.
+std::shared_ptr<OpenWindow> kept_window_for(const Window::Description& d) {
+  if (!can_keep(d)) return nullptr;
+  std::vector<KeptWindow>& kept = kept_windows();
+  QWidget* owner = owner_for_new_window();
+  for (auto k = kept.begin(); k != kept.end(); ++k) {
+    if (!k->w->top || k->w->top->parentWidget() != owner || !same_description(k->w->d, d)) continue;
+    std::shared_ptr<OpenWindow> w = std::move(k->w);
+    for (const auto& [var, c] : k->bound) registry().bound.emplace(var, c);
+    kept.erase(k);
+    w->result = 0;
+    w->closing = false;
+    for (auto& c : w->controls) c->dirty = false;
+    return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void Window::measure(int& width, int& height) {
   ensure_application();
   auto w = std::make_shared<OpenWindow>();
@@ -1298,7 +1420,10 @@ int Window::show() {
   w->modal = w->d.control == nullptr && w->d.frame == 0;
   Registry& reg = registry();
   bool others_open = !reg.open.empty();
-  build_widgets(w.get());
+  if (auto again = kept_window_for(w->d))
+    w = std::move(again);
+  else
+    build_widgets(w.get());
   if (w->modal && others_open) w->top->setWindowModality(Qt::ApplicationModal);
   w->open = true;
   reg.open.push_back(w);

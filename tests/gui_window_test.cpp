@@ -20,6 +20,22 @@ using GuiWindow = GuiTest;
 int g_control = 0;
 double g_shown = 0.0;
 int g_enable = 0;
+int g_presses = 0;
+int count_press() {
+  ++g_presses;
+  return 1;
+}
+
+// Opens the "Progress" window: a value, a button and its control variable.
+void open_progress(const char* label) {
+  gui::Window().caption("Progress").text(label).real_field(g_shown, 8).read_only().button("Count", count_press)
+      .leave_open(g_control).show();
+}
+
+void close_progress() {
+  g_control = 0;
+  gui::window_update(g_control);
+}
 
 }  // namespace
 
@@ -155,6 +171,65 @@ TEST_F(GuiWindow, AModelessWindowClosesThroughItsControlVariable) {
   // Refreshes of variables no open window shows are harmless.
   gui::window_update(g_control);
   gui::window_update(g_shown);
+}
+
+TEST_F(GuiWindow, AModelessWindowOpenedAgainShowsItsValuesAndWorksAsWhenNew) {
+  // The analysis opens the same modeless window again and again; opened a
+  // second time it shows the values of now, its button and its control
+  // variable work, and it looks as a window built afresh.
+  g_control = 0;
+  g_presses = 0;
+  g_shown = 1.5;
+  open_progress("Value");
+  gui_test::open_windows("Progress").at(0).press("Count");
+  close_progress();
+
+  g_shown = 2.25;  // changed while closed
+  open_progress("Value");
+  EXPECT_EQ(g_control, -1);
+  auto again = gui_test::open_windows("Progress");
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].field(1), "2.25");
+  again[0].press("Count");
+  EXPECT_EQ(g_presses, 2);
+  g_shown = 3.0;
+  gui::window_update(g_shown);
+  EXPECT_EQ(again[0].field(1), "3");
+  const gui_test::Image shown_again = again[0].grab();
+  close_progress();
+  EXPECT_FALSE(again[0].is_open());
+  EXPECT_TRUE(gui_test::open_windows("Progress").empty());
+
+  gui_test::reset();  // nothing kept: built afresh
+  open_progress("Value");
+  const gui_test::Image fresh = gui_test::open_windows("Progress").at(0).grab();
+  EXPECT_EQ(fresh.width, shown_again.width);
+  EXPECT_EQ(fresh.height, shown_again.height);
+  EXPECT_EQ(fresh.pixels, shown_again.pixels);
+  close_progress();
+
+  // Another text is another window.
+  open_progress("Other value");
+  EXPECT_EQ(gui_test::open_windows("Progress").at(0).texts(), std::vector<std::string>{"Other value"});
+  close_progress();
+}
+
+TEST_F(GuiWindow, AWindowOpenedAgainCallsTheCallbackItWasGivenNow) {
+  // Callbacks that are not plain functions cannot be told apart: the window
+  // opened again with another one must call that one.
+  g_control = 0;
+  int first = 0, second = 0;
+  auto open_with = [](int& counter) {
+    gui::Window().caption("Counter").button("Add", [&counter] { ++counter; return 1; }).leave_open(g_control).show();
+  };
+  open_with(first);
+  gui_test::open_windows("Counter").at(0).press("Add");
+  close_progress();
+  open_with(second);
+  gui_test::open_windows("Counter").at(0).press("Add");
+  close_progress();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
 }
 
 TEST_F(GuiWindow, UpdateRefreshesAnotherOpenWindow) {
