@@ -25,6 +25,9 @@ struct Channel {
   bool failed = false;  // a write went wrong since the open
   std::string name;
   char* buffer = nullptr;  // the stream buffer of every file of the unit
+  // Written over (FILE_OPEN_TEXT_OVER): cut at close where the writing went furthest.
+  bool over = false;
+  long furthest = 0;
 };
 
 Channel g_units[MAX_UNIT + 1];
@@ -120,6 +123,39 @@ int FILE_OPEN_DIRECT(int unit, const std::string& name, FileStatus status, int r
   return do_open(unit, name, status, access, Kind::DIRECT, record_bytes);
 }
 
+namespace {
+
+// Files written over end where their writing did, also when the program
+// ends with them open.
+void close_files_written_over() {
+  for (int unit = 0; unit <= MAX_UNIT; ++unit)
+    if (g_units[unit].over) FILE_CLOSE(unit);
+}
+
+}  // namespace
+
+int FILE_OPEN_TEXT_OVER(int unit, const std::string& name) {
+  Channel* c = unit_of(unit);
+  if (!c) return 1;
+  if (c->f) FILE_CLOSE(unit);
+  struct stat st;
+  // Only a regular file that can be read and written is written over.
+  std::FILE* f = nullptr;
+  if (!name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    f = with_unit_buffer(c, std::fopen(name.c_str(), "r+"));
+  if (!f) return FILE_OPEN_TEXT(unit, name, FileStatus::UNKNOWN, FileAccess::WRITE);
+  static const bool at_exit = std::atexit(close_files_written_over) == 0;
+  (void)at_exit;
+  c->f = f;
+  c->kind = Kind::TEXT;
+  c->record_bytes = 0;
+  c->failed = false;
+  c->name = name;
+  c->over = true;
+  c->furthest = 0;
+  return 0;
+}
+
 int FILE_OPEN_APPEND(int unit, const std::string& name) {
   Channel* c = unit_of(unit);
   if (!c) return 1;
@@ -138,6 +174,11 @@ int FILE_CLOSE(int unit) {
   if (!c || !c->f) return 0;
   int rc = c->failed ? 6 : 0;
   if (std::fflush(c->f) != 0 || std::ferror(c->f)) rc = 6;
+  if (c->over) {
+    c->over = false;
+    const long end = std::max(c->furthest, std::ftell(c->f));
+    if (end < 0 || ::ftruncate(::fileno(c->f), end) != 0) rc = 6;
+  }
   if (std::fclose(c->f) != 0) rc = 6;
   c->f = nullptr;
   c->kind = Kind::NONE;
@@ -156,6 +197,7 @@ int FILE_CLOSE_DELETE(int unit) {
 int FILE_REWIND(int unit) {
   Channel* c = unit_of(unit);
   if (!c || !c->f) return 1;
+  if (c->over) c->furthest = std::max(c->furthest, std::ftell(c->f));
   std::rewind(c->f);
   return 0;
 }

@@ -34,6 +34,12 @@ int FILE_OPEN_DIRECT(int unit, const std::string& name, FileStatus status, int r
                      FileAccess access = FileAccess::READWRITE);
 // Appends to a text file (creating it when missing).
 int FILE_OPEN_APPEND(int unit, const std::string& name);
+// A text file for writing from its start over what it holds: once closed
+// (also at exit) it ends where the writing went furthest, as if it had
+// started empty, without giving back and taking again the disk blocks of a
+// file rewritten at much the same length (a listing of every analysis).
+// Until then a reader may see the old text after the new.
+int FILE_OPEN_TEXT_OVER(int unit, const std::string& name);
 
 // Closing reports a failed flush, so a writer knows its file is whole.
 int FILE_CLOSE(int unit);

@@ -38,8 +38,7 @@ Listing LISTING_MODE = Listing::HOLDING;
 bool open_listing() {
   // A file that cannot be written is said and skipped; the pressures are
   // still kept.
-  if (!LIST_FILE_WRITTEN(FILE_OPEN_TEXT(STARTP_UNIT, "startp.lis", FileStatus::UNKNOWN, FileAccess::WRITE),
-                         "startp.lis")) {
+  if (!LIST_FILE_WRITTEN(FILE_OPEN_TEXT_OVER(STARTP_UNIT, "startp.lis"), "startp.lis")) {
     ADD_CALC_WARNING();
     return false;
   }

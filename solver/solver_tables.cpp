@@ -107,7 +107,7 @@ int OPEN_ANALYSIS_LOG() {
   if (log.empty()) return 2;
   // The log never writes over the network it comes from.
   if (SAME_FILE(log, FILE_TO_OPEN.STORE_FILE.trim())) return 3;
-  int status = FILE_OPEN_TEXT(LOG_UNIT, log, FileStatus::UNKNOWN, FileAccess::WRITE);
+  int status = FILE_OPEN_TEXT_OVER(LOG_UNIT, log);
   if (status != 0) return status;
   // The path without trailing blanks, but at least one character.
   std::string_view path = FILE_TO_OPEN.STORE_FILE.trimmed();

@@ -1,6 +1,9 @@
 // File channels and system services.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -161,4 +164,66 @@ TEST(Files, CommandLineDateAndTime) {
   EXPECT_EQ(d[5], '/');
   ASSERT_EQ(t.size(), 8u);
   EXPECT_EQ(t[2], ':');
+}
+
+TEST(Files, AFileWrittenOverEndsWhereItsWritingWent) {
+  // Rewritten longer, just as long and shorter, written again after a
+  // rewind, created when missing, and through a symbolic link: each time the
+  // file holds what was written and nothing of the text before.
+  const std::string dir = test_folder();
+  const std::string name = dir + "/over.lis";
+  struct Case {
+    const char* before;  // nullptr: no file
+    std::vector<std::string> lines;
+    bool rewind_after_first;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"old line\n", {"a much longer line than before", "and one more"}, false,
+       "a much longer line than before\nand one more\n"},
+      {"12345\n", {"abcde"}, false, "abcde\n"},
+      {"one\ntwo\nthree\nfour\n", {"x"}, false, "x\n"},
+      // "second" over the first seven characters of "first line of two".
+      {"old text of some length\n", {"first line of two", "second"}, true, "second\nine of two\nsecond\n"},
+      {nullptr, {"new"}, false, "new\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    FILE_DELETE(name);
+    if (c.before) write_whole_file(name, c.before);
+    ASSERT_EQ(FILE_OPEN_TEXT_OVER(56, name), 0);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      WRITE_LINE(56, c.lines[i]);
+      if (i == 0 && c.rewind_after_first) {
+        WRITE_LINE(56, "second");
+        FILE_REWIND(56);
+      }
+    }
+    ASSERT_EQ(FILE_CLOSE(56), 0);
+    EXPECT_EQ(read_whole_file(name), c.after);
+  }
+  const std::string link = dir + "/over-link.lis";
+  write_whole_file(name, "target text, longer than the new\n");
+  ASSERT_EQ(::symlink(name.c_str(), link.c_str()), 0);
+  ASSERT_EQ(FILE_OPEN_TEXT_OVER(56, link), 0);
+  WRITE_LINE(56, "via the link");
+  ASSERT_EQ(FILE_CLOSE(56), 0);
+  EXPECT_EQ(read_whole_file(name), "via the link\n");
+}
+
+TEST(Files, AFileWrittenOverIsCutAlsoWhenTheProgramEndsWithItOpen) {
+  const std::string name = test_folder() + "/over-exit.lis";
+  write_whole_file(name, "a long old text that the new one must not leave behind\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (FILE_OPEN_TEXT_OVER(57, name) != 0) std::_Exit(2);
+    WRITE_LINE(57, "short");
+    std::exit(0);  // the unit still open
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_whole_file(name), "short\n");
 }
