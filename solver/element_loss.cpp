@@ -7,6 +7,7 @@
 // the branch law in bar, each item times its own density x g / 1e5.
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #include "model/model.h"
 #include "solver/loss_internal.h"
@@ -350,6 +351,8 @@ ItemLaw ITEM_POOL[ITEM_POOL_SIZE];
 int ITEMS_USED = 0;
 bool HOLDING = false;
 unsigned HELD_LAW_ROUND = 1;
+// Counts every forgetting (and every start and end of holding).
+unsigned LAW_FORGETS = 0;
 unsigned TEE_LAW_ROUND = 1;
 
 const HeldLaw* held_law(int IBRANCH, float QFLOW, bool INITIAL) {
@@ -408,6 +411,7 @@ bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
 }  // namespace
 
 void HOLD_BRANCH_LAWS(bool on) {
+  ++LAW_FORGETS;
   HOLDING = on;
   ITEMS_USED = 0;
   for (HeldLaw& h : HELD_LAWS) h = HeldLaw{};
@@ -415,6 +419,7 @@ void HOLD_BRANCH_LAWS(bool on) {
 }
 
 void FORGET_BRANCH_LAWS() {
+  ++LAW_FORGETS;
   if (++HELD_LAW_ROUND == 0) {  // after 2^32 rounds every law must be seen as old
     for (HeldLaw& h : HELD_LAWS) h.round = 0;
     HELD_LAW_ROUND = 1;
@@ -422,6 +427,7 @@ void FORGET_BRANCH_LAWS() {
 }
 
 void FORGET_CHECK_VALVE_LAWS() {
+  ++LAW_FORGETS;
   for (int b = 1; b <= MAX_BRANCHES; ++b) {
     HeldLaw& h = HELD_LAWS[b];
     if (h.round != HELD_LAW_ROUND) continue;
@@ -433,6 +439,7 @@ void FORGET_CHECK_VALVE_LAWS() {
 }
 
 void FORGET_TEE_LAWS() {
+  ++LAW_FORGETS;
   if (++TEE_LAW_ROUND == 0) {  // after 2^32 rounds every tee's law must be seen as old
     for (HeldLaw& h : HELD_LAWS)
       if (h.tee) h.round = 0;
@@ -501,11 +508,13 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
   }
 }
 
-void PREPARE_BRANCH_LOSSES() {
+void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
   static int at[MAX_ELEMENTS];
   int n = 0;
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+  const int count = ONLY != nullptr ? static_cast<int>(ONLY->size()) : PFDA4.NBRANCH_REQUIRED;
+  for (int k = 1; k <= count; ++k) {
+    const int ii = ONLY != nullptr ? (*ONLY)[k - 1] : k;
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     if (held_law(b, PFDA7.Q0(ii), false) != nullptr) continue;
     for (int i = 1; i <= BRANCHES.NELEM(b) && n < MAX_ELEMENTS; ++i) {
@@ -534,9 +543,14 @@ void PREPARE_BRANCH_LOSSES() {
   for (int k = 0; k < n; ++k) PREPARED[at[k]].factor = factor[k];
 }
 
+// Whether the last BUILD_BRANCH_LOSSES left its branch's law held (or the
+// branch has no elements, whose law is no law at all).
+bool LAST_LAW_HELD = true;
+
 void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
   QUAD[0] = QUAD[1] = QUAD[2] = 0.0f;
   DERIV[0] = DERIV[1] = 0.0f;
+  LAST_LAW_HELD = true;
   int n = BRANCHES.NELEM(IBRANCH);
   if (n == 0) return;
   ERROR_LOG.IBRN = IBRANCH;
@@ -596,7 +610,10 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   QUAD[2] = q2;
   DERIV[0] = d0;
   DERIV[1] = d1;
-  if (items == nullptr) return;
+  if (items == nullptr) {
+    LAST_LAW_HELD = false;
+    return;
+  }
   HeldLaw& h = HELD_LAWS[IBRANCH];
   h.round = HELD_LAW_ROUND;
   h.qbits = std::bit_cast<unsigned>(QFLOW);
@@ -610,17 +627,81 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   h.deriv[1] = DERIV[1];
 }
 
-void LINEARISE_BRANCH_LAWS(bool INITIAL) {
+namespace {
+
+// What the last linearisation ran at, and the list positions whose laws it
+// could not hold (pumps and control valves, or no room): when nothing has
+// changed since, every other law is found held as it was left, and only
+// those are worked out again, in list order.
+struct LastLinearisation {
+  bool valid = false;
+  unsigned forgets = 0;
+  bool initial = false, first_pass = false;
+  std::vector<int> branches;
+  std::vector<unsigned> flows;
+  std::vector<int> unheld;
+  int ibrn = 0, ielm = 0;  // where the error log stood after it
+};
+LastLinearisation LAST_LINEARISATION;
+
+bool nothing_changed_since(const LastLinearisation& last, bool INITIAL) {
+  const int n = PFDA4.NBRANCH_REQUIRED;
+  if (!HOLDING || !last.valid || last.forgets != LAW_FORGETS || last.initial != INITIAL ||
+      last.first_pass != ERROR_LOG.FIRST_PASS || static_cast<int>(last.branches.size()) != n)
+    return false;
+  for (int ii = 1; ii <= n; ++ii)
+    if (last.branches[ii - 1] != PFDA4.IREQUIRED_BRANCH(ii) ||
+        last.flows[ii - 1] != std::bit_cast<unsigned>(PFDA7.Q0(ii)))
+      return false;
+  return true;
+}
+
+void open_pass() {
   if (++PASS_ROUND == 0) {  // after 2^32 rounds every entry must be seen as old
     for (Prepared& p : PREPARED) p.round = 0;
     PASS_ROUND = 1;
   }
   PASS_OPEN = true;
+}
+
+}  // namespace
+
+void LINEARISE_BRANCH_LAWS(bool INITIAL) {
+  LastLinearisation& last = LAST_LINEARISATION;
+  if (nothing_changed_since(last, INITIAL)) {
+    open_pass();
+    PREPARE_BRANCH_LOSSES(&last.unheld);
+    for (int ii : last.unheld) {
+      float deriv[2];
+      int istat = 0;
+      BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), INITIAL, istat);
+    }
+    ERROR_LOG.IBRN = last.ibrn;
+    ERROR_LOG.IELM = last.ielm;
+    PASS_OPEN = false;
+    return;
+  }
+  open_pass();
   PREPARE_BRANCH_LOSSES();
+  last.unheld.clear();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float deriv[2];
     int istat = 0;
     BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), INITIAL, istat);
+    if (!LAST_LAW_HELD) last.unheld.push_back(ii);
   }
   PASS_OPEN = false;
+  last.valid = HOLDING;
+  last.forgets = LAW_FORGETS;
+  last.initial = INITIAL;
+  last.first_pass = ERROR_LOG.FIRST_PASS;
+  const int n = PFDA4.NBRANCH_REQUIRED;
+  last.branches.resize(n);
+  last.flows.resize(n);
+  for (int ii = 1; ii <= n; ++ii) {
+    last.branches[ii - 1] = PFDA4.IREQUIRED_BRANCH(ii);
+    last.flows[ii - 1] = std::bit_cast<unsigned>(PFDA7.Q0(ii));
+  }
+  last.ibrn = ERROR_LOG.IBRN;
+  last.ielm = ERROR_LOG.IELM;
 }

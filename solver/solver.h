@@ -1,6 +1,8 @@
 // What the solver folder offers the rest of the program.
 #pragma once
 
+#include <vector>
+
 #include "platform/arrays.h"
 #include "platform/text.h"
 #include "model/model.h"
@@ -293,12 +295,14 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
 void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT);
 // Readies the friction of the analysed branches' pipes and bends at the flows
 // Q0 before they are all linearised (BUILD_BRANCH_LOSSES); a matter of speed
-// only, the branch laws are the same without it.
-void PREPARE_BRANCH_LOSSES();
+// only, the branch laws are the same without it. ONLY: just these list
+// positions.
+void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY = nullptr);
 // The laws of all analysed branches at the flows Q0 into RINP, as the flow
 // iteration linearises: PREPARE_BRANCH_LOSSES, then BUILD_BRANCH_LOSSES of
 // each branch, with what the first worked out for a pipe or bend used again
-// by the second.
+// by the second. Called again with nothing changed, it works out only the
+// laws it could not hold.
 void LINEARISE_BRANCH_LAWS(bool INITIAL);
 
 // ---- Input checks (solver/input_checks.cpp) ----

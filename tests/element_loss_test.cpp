@@ -535,6 +535,59 @@ TEST_F(BranchItems, CheckSwitchesForgetOnlyTheLawsThatReadThem) {
   FLOW_TOLERANCE.ITOL_SWITCH = 0;
 }
 
+TEST_F(BranchItems, LinearisingAgainWithNothingChangedGivesWhatAFullLinearisationGives) {
+  // Branch 3 holds a control valve, whose law is never held (it adapts its
+  // head at every evaluation). Linearised a second time with nothing changed
+  // (the iteration does so at the top of every iteration), the laws, the
+  // valve's adapted head and the error log's place are those of a second
+  // linearisation that forgot every law first; after a flow changes, its
+  // branch is worked out at the new flow.
+  const int valve = IGET_JPOS(3, 1);
+  ELEMENTS.ITYPE_EL(valve) = 11;
+  ELEMENTS.SPARE_DATA(1, valve) = -20.0f;
+  ELEMENTS.EL_DATA(3, valve) = 36.0f;
+  struct State {
+    std::vector<float> rinp;
+    float head = 0.0f;
+    int ibrn = 0, ielm = 0;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [&] {
+    State st;
+    for (int ii = 1; ii <= 4; ++ii)
+      for (int k = 1; k <= 3; ++k) st.rinp.push_back(PFDA4.RINP(k, ii));
+    st.head = ELEMENTS.SPARE_DATA(1, valve);
+    st.ibrn = ERROR_LOG.IBRN;
+    st.ielm = ERROR_LOG.IELM;
+    return st;
+  };
+  auto twice = [&](bool forget_between) {
+    ELEMENTS.SPARE_DATA(1, valve) = -20.0f;
+    HOLD_BRANCH_LAWS(true);
+    ERROR_LOG.FIRST_PASS = false;
+    LINEARISE_BRANCH_LAWS(false);
+    const State first = state();
+    ERROR_LOG.IBRN = ERROR_LOG.IELM = 0;  // others write the log's place between
+    if (forget_between) FORGET_BRANCH_LAWS();
+    LINEARISE_BRANCH_LAWS(false);
+    const State second = state();
+    EXPECT_NE(first.head, second.head);  // the valve adapted again
+    return second;
+  };
+  const State full = twice(true);
+  const State again = twice(false);
+  EXPECT_TRUE(again == full);
+  EXPECT_EQ(again.ibrn, 4);
+
+  PFDA7.Q0(2) = 12.0f;
+  LINEARISE_BRANCH_LAWS(false);
+  const std::vector<float> moved = state().rinp;
+  HOLD_BRANCH_LAWS(false);
+  const BranchLaw at_new_flow = branch_law(2, 12.0f);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(moved[3 + k], at_new_flow.quad[k]) << k;
+  ERROR_LOG.FIRST_PASS = true;
+}
+
 TEST_F(PumpElements, PumpsAndControlValvesAreNeverHeld) {
   // The displacement pump and the control valve adapt their heads at every
   // evaluation, so a second law at the same flow differs from the first.
