@@ -226,7 +226,21 @@ int WRITE_FMT(int unit, std::string_view fmt, const FmtArgs& args) {
   return WRITE_LINE(unit, FORMAT(fmt, args));
 }
 
-int WRITE_LIST(int unit, const FmtArgs& args) { return WRITE_LINE(unit, LIST_LINE(args)); }
+namespace {
+
+// One line buffer for every list-directed line written: a listing writes
+// thousands.
+int write_list(int unit, const FmtArg* first, const FmtArg* last) {
+  static std::string line;
+  line.clear();
+  APPEND_LIST_LINE(line, first, last);
+  return WRITE_LINE(unit, line);
+}
+
+}  // namespace
+
+int WRITE_LIST(int unit, const FmtArgs& args) { return write_list(unit, args.data(), args.data() + args.size()); }
+int WRITE_LIST(int unit, std::initializer_list<FmtArg> args) { return write_list(unit, args.begin(), args.end()); }
 
 int READ_LINE(int unit, std::string& line) {
   line.clear();

@@ -55,6 +55,7 @@ inline int WRITE_FMT(int unit, std::string_view fmt, std::initializer_list<FmtAr
   return WRITE_FMT(unit, fmt, FmtArgs(args));
 }
 int WRITE_LIST(int unit, const FmtArgs& args);
+int WRITE_LIST(int unit, std::initializer_list<FmtArg> args);
 int READ_LINE(int unit, std::string& line);
 
 // Unformatted sequential records of N 4-byte words.

@@ -521,11 +521,27 @@ double general_form(char* buf, std::size_t size, double v, int digits) {
 
 std::string LIST_LINE(const FmtArgs& args) {
   std::string out;
+  APPEND_LIST_LINE(out, args.data(), args.data() + args.size());
+  return out;
+}
+
+std::string LIST_LINE(std::initializer_list<FmtArg> args) {
+  std::string out;
+  APPEND_LIST_LINE(out, args.begin(), args.end());
+  return out;
+}
+
+void APPEND_LIST_LINE(std::string& out, const FmtArg* first, const FmtArg* last) {
   char buf[64];
-  for (const FmtArg& a : args) {
+  for (const FmtArg* p = first; p != last; ++p) {
+    const FmtArg& a = *p;
     out += ' ';
     switch (a.kind) {
-      case FmtArg::INT: out += std::to_string(a.i); break;
+      case FmtArg::INT: {
+        const std::to_chars_result put = std::to_chars(buf, buf + sizeof buf, a.i);
+        out.append(buf, put.ptr);
+        break;
+      }
       case FmtArg::LOGICAL: out += a.i ? "T" : "F"; break;
       case FmtArg::TEXT: out += a.s; break;
       case FmtArg::REAL4:
@@ -541,5 +557,4 @@ std::string LIST_LINE(const FmtArgs& args) {
       }
     }
   }
-  return out;
 }

@@ -51,7 +51,9 @@ std::vector<std::string> FORMAT_LINES(std::string_view fmt, const FmtArgs& args)
 // A list-directed line: a blank, then the items separated by blanks; reals
 // with the fewest digits that read back to the same value.
 std::string LIST_LINE(const FmtArgs& args);
-inline std::string LIST_LINE(std::initializer_list<FmtArg> args) { return LIST_LINE(FmtArgs(args)); }
+std::string LIST_LINE(std::initializer_list<FmtArg> args);
+// The same line added to OUT (for writers of many lines).
+void APPEND_LIST_LINE(std::string& out, const FmtArg* first, const FmtArg* last);
 
 // Single edit descriptors, for callers that lay out one field.
 std::string FMT_I(long long v, int w, int m = -1);
