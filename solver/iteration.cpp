@@ -48,12 +48,13 @@ void build_membership() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     MEMBER_START[ii - 1] = n;
     const int* icon = PFDA6.ICON.column(ii);
+    // Written at every mesh and kept where the direction is not 0: most
+    // meshes pass a branch by, and a test per mesh would be guessed wrong.
     for (int m = 1; m <= PFDAT.NMESH; ++m) {
-      int s = icon[m - 1];
-      if (s == 0) continue;
+      const int s = icon[m - 1];
       MEMBER_MESH[n] = m;
       MEMBER_SIGN[n] = s;
-      ++n;
+      n += s != 0;
     }
   }
   MEMBER_START[PFDA4.NBRANCH_REQUIRED] = n;

@@ -24,24 +24,32 @@ constexpr long MAX_TREE_CANDIDATES = 1000000;
 // any other value includes it and is replaced by its system number (1, 2, ...
 // in the order of each system's first edge). Returns the number of systems.
 int label_systems(int nedges, const int* end1, const int* end2, int* label) {
-  static int keys[MAX_KEYS];
   static int node1[MAX_EDGES], node2[MAX_EDGES];
   static int first[MAX_KEYS + 1], incident[2 * MAX_EDGES], queue[MAX_KEYS];
   static bool reached[MAX_KEYS];
 
+  // Each key its node, numbered as first met (the systems do not depend on
+  // how the nodes are numbered), found through a hash of the keys.
+  constexpr int SLOTS = 4096;  // a power of two above twice MAX_KEYS
+  static int slot_key[SLOTS], slot_node[SLOTS];  // node + 1, 0 = empty
+  for (int& k : slot_node) k = 0;
   int nkeys = 0;
-  for (int e = 0; e < nedges; ++e) {
-    keys[nkeys++] = end1[e];
-    keys[nkeys++] = end2[e];
-  }
-  std::sort(keys, keys + nkeys);
-  nkeys = static_cast<int>(std::unique(keys, keys + nkeys) - keys);
-  auto node_of = [&](int key) { return static_cast<int>(std::lower_bound(keys, keys + nkeys, key) - keys); };
-
-  std::fill(first, first + nkeys + 1, 0);
+  auto node_of = [&](int key) {
+    unsigned s = (static_cast<unsigned>(key) * 2654435761u) & (SLOTS - 1);
+    while (slot_node[s] != 0 && slot_key[s] != key) s = (s + 1) & (SLOTS - 1);
+    if (slot_node[s] == 0) {
+      slot_key[s] = key;
+      slot_node[s] = ++nkeys;
+    }
+    return slot_node[s] - 1;
+  };
   for (int e = 0; e < nedges; ++e) {
     node1[e] = node_of(end1[e]);
     node2[e] = node_of(end2[e]);
+  }
+
+  std::fill(first, first + nkeys + 1, 0);
+  for (int e = 0; e < nedges; ++e) {
     if (label[e] == -1) continue;
     label[e] = 0;
     ++first[node1[e] + 1];
