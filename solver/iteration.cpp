@@ -67,14 +67,15 @@ void build_membership() {
 // written once (D(k, j) gets the same sum). A network whose lists would not
 // fit is assembled branch by branch.
 //
-// The elements are summed four at a time, so that four sums run side by side
-// instead of each add waiting for the one before: the elements are ordered
-// by their number of terms, and the terms of four neighbours are stored
-// interleaved. A shorter element of the four is filled up with +0, which
+// The elements are summed eight at a time, so that eight sums run side by
+// side instead of each add waiting for the one before: the elements are
+// ordered by their number of terms, and the terms of eight neighbours are
+// stored interleaved. A shorter element of the eight is filled up with +0, which
 // leaves its sum as it is (the sum starts at +0 and so is never -0).
 constexpr int MAX_TERMS = 1 << 19;
 constexpr int MAX_ENTRIES = MAX_MESHES * (MAX_MESHES + 1) / 2;
-constexpr int GROUP = 4;
+constexpr int GROUP = 8;
+constexpr int MAX_ROWS = MAX_TERMS * 4 / GROUP;  // interleaved term rows
 constexpr int MAX_GROUPS = (MAX_ENTRIES + GROUP - 1) / GROUP;
 int NGROUP = 0;
 bool BY_ELEMENT = false;
@@ -84,7 +85,7 @@ long ENTRY_AT[MAX_GROUPS * GROUP];
 long ENTRY_MIRROR[MAX_GROUPS * GROUP];
 int GROUP_START[MAX_GROUPS + 1];  // first interleaved term row of group g
 // Term row t of the interleaved lists, element q: a slot of TERM_VALUE.
-int TERM_SLOT[MAX_TERMS * GROUP];
+int TERM_SLOT[MAX_ROWS * GROUP];
 // +0, then each list position's slope with direction +1 and -1.
 double TERM_VALUE[1 + 2 * MAX_REQUIRED];
 int ENTRY_OF[MAX_MESHES * MAX_MESHES];  // element j + k NMESH -> entry + 1
@@ -129,7 +130,7 @@ void build_terms(int nmesh) {
   GROUP_START[0] = 0;
   for (int g = 0; g < NGROUP; ++g) {
     GROUP_START[g + 1] = GROUP_START[g] + count[order[g * GROUP]];
-    if (GROUP_START[g + 1] > MAX_TERMS) return;
+    if (GROUP_START[g + 1] > MAX_ROWS) return;
   }
   for (int g = 0; g < NGROUP; ++g) {
     for (int q = 0; q < GROUP; ++q) {
@@ -320,7 +321,7 @@ void assemble_by_element(int nmesh) {
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) F[MEMBER_MESH[a] - 1] += MEMBER_SIGN[a] * drop;
   }
   for (int g = 0; g < NGROUP; ++g) {
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
     const int* slot = TERM_SLOT + static_cast<long>(GROUP_START[g]) * GROUP;
     const int* end = TERM_SLOT + static_cast<long>(GROUP_START[g + 1]) * GROUP;
     for (; slot < end; slot += GROUP) {
@@ -328,8 +329,12 @@ void assemble_by_element(int nmesh) {
       s1 += TERM_VALUE[slot[1]];
       s2 += TERM_VALUE[slot[2]];
       s3 += TERM_VALUE[slot[3]];
+      s4 += TERM_VALUE[slot[4]];
+      s5 += TERM_VALUE[slot[5]];
+      s6 += TERM_VALUE[slot[6]];
+      s7 += TERM_VALUE[slot[7]];
     }
-    const double sums[GROUP] = {s0, s1, s2, s3};
+    const double sums[GROUP] = {s0, s1, s2, s3, s4, s5, s6, s7};
     for (int q = 0; q < GROUP; ++q) {
       const int n = g * GROUP + q;
       if (ENTRY_AT[n] < 0) continue;
