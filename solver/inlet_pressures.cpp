@@ -115,11 +115,17 @@ void walk_held_laws(int b, int n, const ItemLaw* held, float m, float p) {
     if (i >= 1 && i <= n) inlet[i] = p;
     p = p - ds - dp;
   }
-  for (int i = 1; i <= n; ++i) {
-    const int j = IGET_JPOS(b, i);
-    ELEMENTS.ELEM_P1(j) = inlet[i];
-    list_line(b, i, j, inlet[i]);
+  // The branch's element slots checked once, as a range.
+  const int first = IGET_JPOS(b, 1);
+  array_check(ELEMENTS.ELEM_P1.name(), first, 1, MAX_ELEMENTS);
+  array_check(ELEMENTS.ELEM_P1.name(), first + n - 1, 1, MAX_ELEMENTS);
+  float* p1 = ELEMENTS.ELEM_P1.data() + (first - 1);
+  for (int i = 1; i <= n; ++i) p1[i - 1] = inlet[i];
+  if (LISTING_MODE == Listing::HOLDING && NHELD + n <= MAX_ELEMENTS) {
+    for (int i = 1; i <= n; ++i) HELD_LINES[NHELD++] = {b, i, first + i - 1, inlet[i]};
+    return;
   }
+  for (int i = 1; i <= n; ++i) list_line(b, i, first + i - 1, inlet[i]);
 }
 
 }  // namespace
