@@ -184,7 +184,8 @@ void reset() {
   // test starts with none whatever ran before it.
   auto left = r.open;
   for (auto& w : left)
-    if (w->open && !w->loop) gui::close_now(w.get(), 0);  gui::forget_kept_windows();
+    if (w->open && !w->loop) gui::close_now(w.get(), 0);
+  gui::forget_kept_windows();
 }
 
 void set_windowless(bool on) { gui::registry().windowless = on; }
