@@ -307,8 +307,8 @@ void missing_diameter_box(int branch) {
 void linearise_all(bool initial) { LINEARISE_BRANCH_LAWS(initial); }
 
 void assemble_by_element(int nmesh) {
-  for (long l = 0; l < nmesh * LD; ++l) D[l] = 0.0;
-  for (int j = 0; j < nmesh; ++j) F[j] = 0.0;
+  std::fill_n(D, nmesh * LD, 0.0);
+  std::fill_n(F, nmesh, 0.0);
   TERM_VALUE[0] = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = PFDA7.Q0(ii);
@@ -349,8 +349,8 @@ void assemble(int nmesh) {
     assemble_by_element(nmesh);
     return;
   }
-  for (long l = 0; l < nmesh * LD; ++l) D[l] = 0.0;
-  for (int j = 0; j < nmesh; ++j) F[j] = 0.0;
+  std::fill_n(D, nmesh * LD, 0.0);
+  std::fill_n(F, nmesh, 0.0);
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = PFDA7.Q0(ii);
     float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
