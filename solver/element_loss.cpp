@@ -7,6 +7,7 @@
 // the branch law in bar, each item times its own density x g / 1e5.
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "model/model.h"
@@ -637,23 +638,28 @@ struct LastLinearisation {
   bool valid = false;
   unsigned forgets = 0;
   bool initial = false, first_pass = false;
-  std::vector<int> branches;
-  std::vector<unsigned> flows;
+  int count = 0;
+  int branches[MAX_REQUIRED];
+  float flows[MAX_REQUIRED];  // compared bit for bit
   std::vector<int> unheld;
   int ibrn = 0, ielm = 0;  // where the error log stood after it
 };
 LastLinearisation LAST_LINEARISATION;
 
-bool nothing_changed_since(const LastLinearisation& last, bool INITIAL) {
+// The list positions 1..N of the list and the flows, checked once as a range.
+int analysed_count() {
   const int n = PFDA4.NBRANCH_REQUIRED;
+  array_check(PFDA7.Q0.name(), n, 0, MAX_REQUIRED + 1);
+  return n;
+}
+
+bool nothing_changed_since(const LastLinearisation& last, bool INITIAL) {
   if (!HOLDING || !last.valid || last.forgets != LAW_FORGETS || last.initial != INITIAL ||
-      last.first_pass != ERROR_LOG.FIRST_PASS || static_cast<int>(last.branches.size()) != n)
+      last.first_pass != ERROR_LOG.FIRST_PASS)
     return false;
-  for (int ii = 1; ii <= n; ++ii)
-    if (last.branches[ii - 1] != PFDA4.IREQUIRED_BRANCH(ii) ||
-        last.flows[ii - 1] != std::bit_cast<unsigned>(PFDA7.Q0(ii)))
-      return false;
-  return true;
+  const int n = analysed_count();
+  return last.count == n && std::memcmp(last.branches, PFDA4.IREQUIRED_BRANCH.data(), n * sizeof(int)) == 0 &&
+         std::memcmp(last.flows, PFDA7.Q0.data(), n * sizeof(float)) == 0;
 }
 
 void open_pass() {
@@ -692,16 +698,13 @@ void LINEARISE_BRANCH_LAWS(bool INITIAL) {
   }
   PASS_OPEN = false;
   last.valid = HOLDING;
+  if (!HOLDING) return;
   last.forgets = LAW_FORGETS;
   last.initial = INITIAL;
   last.first_pass = ERROR_LOG.FIRST_PASS;
-  const int n = PFDA4.NBRANCH_REQUIRED;
-  last.branches.resize(n);
-  last.flows.resize(n);
-  for (int ii = 1; ii <= n; ++ii) {
-    last.branches[ii - 1] = PFDA4.IREQUIRED_BRANCH(ii);
-    last.flows[ii - 1] = std::bit_cast<unsigned>(PFDA7.Q0(ii));
-  }
+  last.count = analysed_count();
+  std::memcpy(last.branches, PFDA4.IREQUIRED_BRANCH.data(), last.count * sizeof(int));
+  std::memcpy(last.flows, PFDA7.Q0.data(), last.count * sizeof(float));
   last.ibrn = ERROR_LOG.IBRN;
   last.ielm = ERROR_LOG.IELM;
 }
