@@ -137,8 +137,13 @@ float ENLARG_FRICT(float THETA, float DIN, float DOUT) {
   return k * factor / pow4(DIN);
 }
 
-void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY, float& VISCOSITY, float& VELOCITY,
-                         float& DIAMETER) {
+namespace {
+
+// GET_ELEMENT_DETAILS, inline where only some of its answers are wanted (the
+// tees ask for the flows and velocities of their three branches at every
+// linearisation).
+[[gnu::always_inline]] inline void element_details(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY,
+                                                   float& VISCOSITY, float& VELOCITY, float& DIAMETER) {
   MASSFLOW = 1e-20f;
   DENSITY = 0.0f;
   VELOCITY = 0.0f;
@@ -162,6 +167,13 @@ void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY
   VELOCITY = (MASSFLOW / DENSITY) / (r * r * PI);
 }
 
+}  // namespace
+
+void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY, float& VISCOSITY, float& VELOCITY,
+                         float& DIAMETER) {
+  element_details(JBRANCH, IELEM, MASSFLOW, DENSITY, VISCOSITY, VELOCITY, DIAMETER);
+}
+
 int classify_tee(int IBRANCH, int ICODE, float& VTOTAL) {
   int list[3];
   for (int k = 0; k < 3; ++k)
@@ -169,7 +181,7 @@ int classify_tee(int IBRANCH, int ICODE, float& VTOTAL) {
   float a[3], v[3];
   for (int k = 0; k < 3; ++k) {
     float rho = 0.0f, nu = 0.0f, d = 0.0f;
-    GET_ELEMENT_DETAILS(list[k], ICODE, a[k], rho, nu, v[k], d);
+    element_details(list[k], ICODE, a[k], rho, nu, v[k], d);
   }
   // The branch with the largest flow takes no tee loss.
   if (std::fabs(a[0]) > std::fabs(a[1]) && std::fabs(a[0]) > std::fabs(a[2])) return 0;
