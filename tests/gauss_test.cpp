@@ -165,6 +165,44 @@ void plain_elimination(double* R, double* A, int M, int N, int& IER) {
   }
 }
 
+// Sparse systems of small integers (many zeros, many ties), some singular,
+// from a fixed seed: case T is of order up to the mesh limit, or past it from
+// case BEYOND on, with RHS right-hand sides.
+struct SparseSystem {
+  int m;
+  std::vector<double> a, r;
+};
+class SparseSystems {
+ public:
+  explicit SparseSystems(unsigned seed) : seed_(seed) {}
+  SparseSystem next(int t, int beyond, int rhs) {
+    const int m = t < beyond ? 1 + static_cast<int>(draw() % 150) : 151 + static_cast<int>(draw() % 20);
+    const int density = 1 + t % 6;  // in 20
+    SparseSystem s{m, std::vector<double>(m * m), std::vector<double>(rhs * m)};
+    for (double& v : s.a) v = draw() % 20 < static_cast<unsigned>(density) ? static_cast<double>(draw() % 7) - 3.0 : 0.0;
+    if (t % 3 != 0)
+      for (int i = 0; i < m; ++i) s.a[i + i * m] += 8.0 + static_cast<double>(draw() % 5) / 8.0;
+    for (double& v : s.r) v = static_cast<double>(draw() % 21) - 10.0;
+    return s;
+  }
+
+ private:
+  unsigned draw() { return seed_ = seed_ * 1103515245u + 12345u, (seed_ >> 16) & 0x7fff; }
+  unsigned seed_;
+};
+
+// BODY under every kernel path of the elimination in turn (0: the
+// processor's own).
+template <typename Body>
+void on_every_kernel_path(Body body) {
+  for (int force : {0, 1, 2, 3}) {
+    KERNEL_PATH.IFORCE = force;
+    SCOPED_TRACE("kernel path " + std::to_string(force));
+    body();
+  }
+  KERNEL_PATH.IFORCE = 0;
+}
+
 // The raw bits, so that a zero of the other sign counts as a difference.
 std::vector<std::uint64_t> bits_of(const std::vector<double>& v) {
   std::vector<std::uint64_t> b(v.size());
@@ -178,29 +216,19 @@ TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
   // Sparse systems of small integers (many zeros, many ties), up to the mesh
   // limit and beyond it, some singular: solution, status and the matrix left
   // behind agree bit for bit.
-  for (int force : {0, 1, 2, 3}) {
-  KERNEL_PATH.IFORCE = force;
-  SCOPED_TRACE("kernel path " + std::to_string(force));
-  unsigned seed = 12345;
-  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
-  for (int t = 0; t < 60; ++t) {
-    const int m = t < 50 ? 1 + static_cast<int>(next() % 150) : 151 + static_cast<int>(next() % 20);
-    const int density = 1 + t % 6;  // in 20
-    std::vector<double> a(m * m), r(2 * m);
-    for (double& v : a) v = next() % 20 < static_cast<unsigned>(density) ? static_cast<double>(next() % 7) - 3.0 : 0.0;
-    if (t % 3 != 0)
-      for (int i = 0; i < m; ++i) a[i + i * m] += 8.0 + static_cast<double>(next() % 5) / 8.0;
-    for (double& v : r) v = static_cast<double>(next() % 21) - 10.0;
-    std::vector<double> a2 = a, r2 = r;
-    int ier = -99, ier2 = -99;
-    GAUSS_ELIMINATION8(r.data(), a.data(), m, 2, 0.0, ier);
-    plain_elimination(r2.data(), a2.data(), m, 2, ier2);
-    ASSERT_EQ(ier, ier2) << "case " << t;
-    EXPECT_EQ(bits_of(r), bits_of(r2)) << "case " << t;
-    EXPECT_EQ(bits_of(a), bits_of(a2)) << "case " << t;
-  }
-  }
-  KERNEL_PATH.IFORCE = 0;
+  on_every_kernel_path([] {
+    SparseSystems systems(12345);
+    for (int t = 0; t < 60; ++t) {
+      auto [m, a, r] = systems.next(t, 50, 2);
+      std::vector<double> a2 = a, r2 = r;
+      int ier = -99, ier2 = -99;
+      GAUSS_ELIMINATION8(r.data(), a.data(), m, 2, 0.0, ier);
+      plain_elimination(r2.data(), a2.data(), m, 2, ier2);
+      ASSERT_EQ(ier, ier2) << "case " << t;
+      EXPECT_EQ(bits_of(r), bits_of(r2)) << "case " << t;
+      EXPECT_EQ(bits_of(a), bits_of(a2)) << "case " << t;
+    }
+  });
 }
 
 TEST(GaussElimination8, ColumnsApartGiveTheSameNumbersAndLeaveTheGapAlone) {
@@ -208,20 +236,11 @@ TEST(GaussElimination8, ColumnsApartGiveTheSameNumbersAndLeaveTheGapAlone) {
   // cache lines (worked on in place) and at an odd distance (worked on in a
   // copy). The rows in the gap hold a value larger than any element, which
   // would be the first pivot if anything read it; they stay as they were.
-  constexpr double GAP = 1e300;
-  for (int force : {0, 1, 2, 3}) {
-    KERNEL_PATH.IFORCE = force;
-    SCOPED_TRACE("kernel path " + std::to_string(force));
-    unsigned seed = 777;
-    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  static constexpr double GAP = 1e300;
+  on_every_kernel_path([] {
+    SparseSystems systems(777);
     for (int t = 0; t < 40; ++t) {
-      const int m = t < 34 ? 1 + static_cast<int>(next() % 150) : 151 + static_cast<int>(next() % 20);
-      const int density = 1 + t % 6;  // in 20
-      std::vector<double> a(m * m), r(m);
-      for (double& v : a) v = next() % 20 < static_cast<unsigned>(density) ? static_cast<double>(next() % 7) - 3.0 : 0.0;
-      if (t % 3 != 0)
-        for (int i = 0; i < m; ++i) a[i + i * m] += 8.0 + static_cast<double>(next() % 5) / 8.0;
-      for (double& v : r) v = static_cast<double>(next() % 21) - 10.0;
+      auto [m, a, r] = systems.next(t, 34, 1);
       std::vector<double> a_plain = a, r_plain = r;
       int ier_plain = -99;
       plain_elimination(r_plain.data(), a_plain.data(), m, 1, ier_plain);
@@ -248,6 +267,5 @@ TEST(GaussElimination8, ColumnsApartGiveTheSameNumbersAndLeaveTheGapAlone) {
         EXPECT_TRUE(gap_kept);
       }
     }
-  }
-  KERNEL_PATH.IFORCE = 0;
+  });
 }
