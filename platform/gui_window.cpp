@@ -1375,6 +1375,8 @@ std::shared_ptr<OpenWindow> kept_window_for(const Window::Description& d) {
     w->result = 0;
     w->closing = false;
     for (auto& c : w->controls) c->dirty = false;
+    // A window given its place opens there again, as when built.
+    if (d.has_position) w->top->move(d.x, d.y);
     return w;
   }
   return nullptr;
