@@ -49,6 +49,17 @@ Channel* unit_of(int unit) {
   return &g_units[unit];
 }
 
+// The unit C now reads or writes F, of KIND, by NAME.
+void attach(Channel* c, std::FILE* f, Kind kind, const std::string& name, int record_bytes = 0) {
+  c->f = f;
+  c->kind = kind;
+  c->record_bytes = record_bytes;
+  c->failed = false;
+  c->name = name;
+  c->over = false;
+  c->furthest = 0;
+}
+
 Channel* open_unit(int unit, Kind want) {
   Channel* c = unit_of(unit);
   if (!c || !c->f || c->kind != want) return nullptr;
@@ -86,11 +97,7 @@ int do_open(int unit, const std::string& name, FileStatus status, FileAccess acc
   }
   std::FILE* f = with_unit_buffer(c, std::fopen(name.c_str(), mode));
   if (!f) return errno ? errno : 4;
-  c->f = f;
-  c->kind = kind;
-  c->record_bytes = record_bytes;
-  c->failed = false;
-  c->name = name;
+  attach(c, f, kind, name, record_bytes);
   return 0;
 }
 
@@ -146,13 +153,8 @@ int FILE_OPEN_TEXT_OVER(int unit, const std::string& name) {
   if (!f) return FILE_OPEN_TEXT(unit, name, FileStatus::UNKNOWN, FileAccess::WRITE);
   static const bool at_exit = std::atexit(close_files_written_over) == 0;
   (void)at_exit;
-  c->f = f;
-  c->kind = Kind::TEXT;
-  c->record_bytes = 0;
-  c->failed = false;
-  c->name = name;
+  attach(c, f, Kind::TEXT, name);
   c->over = true;
-  c->furthest = 0;
   return 0;
 }
 
@@ -162,10 +164,7 @@ int FILE_OPEN_APPEND(int unit, const std::string& name) {
   if (c->f) FILE_CLOSE(unit);
   std::FILE* f = with_unit_buffer(c, std::fopen(name.c_str(), "a"));
   if (!f) return errno ? errno : 4;
-  c->f = f;
-  c->kind = Kind::TEXT;
-  c->failed = false;
-  c->name = name;
+  attach(c, f, Kind::TEXT, name);
   return 0;
 }
 
@@ -472,11 +471,7 @@ int open_beside(int unit, const std::string& name, std::string& temporary, Kind 
     ::unlink(unique.c_str());
     return rc;
   }
-  c->f = f;
-  c->kind = kind;
-  c->record_bytes = 0;
-  c->failed = false;
-  c->name = unique;
+  attach(c, f, kind, unique);
   temporary = unique;
   return 0;
 }

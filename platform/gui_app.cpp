@@ -24,11 +24,6 @@ char* app_argv[] = {app_name, nullptr};
 
 }  // namespace
 
-Registry& registry() {
-  static Registry* r = new Registry;  // lives to the end, as the windows do
-  return *r;
-}
-
 void ensure_application() {
   if (QApplication::instance()) return;
   // Image pixels and mouse pixels must agree: no scaling between them.

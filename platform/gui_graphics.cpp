@@ -22,13 +22,7 @@ namespace {
 
 constexpr int XOR_MODE = 3;
 
-// The registry (which lives to the end), asked for by every line and pixel.
-Registry& the_registry() {
-  static Registry& r = registry();
-  return r;
-}
-
-bool xor_mode() { return the_registry().pen.mode == XOR_MODE; }
+bool xor_mode() { return registry().pen.mode == XOR_MODE; }
 
 // The colour value (red in the low byte) as an opaque pixel: colour_of's
 // colour, taken apart by hand since every line and pixel asks for it.
@@ -88,7 +82,7 @@ class RegionWidget : public QWidget {
     }
     e->accept();
     if (!r->item->cb) return;
-    Registry& reg = the_registry();
+    Registry& reg = registry();
     std::shared_ptr<Region> saved = reg.event_region;
     reg.event_region = r;
     run_callback(w.get(), r->item->cb, reason.c_str(), 0);
@@ -97,15 +91,19 @@ class RegionWidget : public QWidget {
   std::shared_ptr<Region> r_;
 };
 
-// The region the drawing goes to, when the current object is a region.
-Region* region_of(int handle) {
-  const auto& rs = the_registry().regions;
+}  // namespace
+
+Region* find_region(int handle) {
+  const auto& rs = registry().regions;
   for (auto it = rs.rbegin(); it != rs.rend(); ++it)  // the newest of a handle wins
     if ((*it)->handle == handle) return it->get();
   return nullptr;
 }
 
-Region* current_region() { return region_of(the_registry().current_object); }
+namespace {
+
+// The region the drawing goes to, when the current object is a region.
+Region* current_region() { return find_region(registry().current_object); }
 
 // One request a paint: the widget repaints the whole region anyway.
 void shown(Region* r) {
@@ -255,7 +253,7 @@ void batch_for(Region& r, QRgb rgb) {
 // batch: the current object is a region (not the printer), the mode normal
 // and the pen one pixel wide.
 Region* batching_region() {
-  Registry& reg = the_registry();
+  Registry& reg = registry();
   if (reg.pen.mode == XOR_MODE || reg.pen.width > 1 || printer_painter(reg.current_object)) return nullptr;
   return current_region();
 }
@@ -263,7 +261,7 @@ Region* batching_region() {
 // Runs f with a painter on the current object set up for the pen's mode.
 template <typename F>
 void paint(F f) {
-  Registry& reg = the_registry();
+  Registry& reg = registry();
   if (printer_discards(reg.current_object)) return;
   if (QPainter* pp = printer_painter(reg.current_object)) {
     pp->save();
@@ -286,7 +284,7 @@ const QPen& line_pen(int colour) {
   static QPen pen;
   static QRgb last_rgb = 0;
   static int last_width = -1;
-  const int w = the_registry().pen.width;
+  const int w = registry().pen.width;
   const QRgb rgb = opaque(colour);
   if (rgb != last_rgb || w != last_width) {
     pen = QPen(QColor::fromRgb(rgb), w <= 1 ? 0 : w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -326,14 +324,12 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent) {
   auto* widget = new RegionWidget(r, parent);
   widget->setFixedSize(r->image.size());
   r->widget = widget;
-  the_registry().regions.push_back(r);
+  registry().regions.push_back(r);
   return widget;
 }
 
-Region* find_region(int handle) { return region_of(handle); }
-
 void regions_closing(OpenWindow* w) {
-  Registry& reg = the_registry();
+  Registry& reg = registry();
   auto& rs = reg.regions;
   for (auto it = rs.begin(); it != rs.end();) {
     if ((*it)->win == w) {
@@ -348,7 +344,7 @@ void regions_closing(OpenWindow* w) {
 
 std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const void* var) {
   std::vector<std::shared_ptr<OpenWindow>> r;
-  for (auto& region : the_registry().regions) {
+  for (auto& region : registry().regions) {
     int* cv = region->item->region_control;
     if (cv != var || *cv < 0 || !region->win->open) continue;
     auto w = region->win->shared_from_this();
@@ -360,7 +356,7 @@ std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const 
 // --- Drawing ---------------------------------------------------------------------------
 
 int select_graphics_object(int handle) {
-  the_registry().current_object = handle;
+  registry().current_object = handle;
   return (find_region(handle) || printer_painter(handle) || printer_discards(handle)) ? 1 : 0;
 }
 
@@ -406,7 +402,7 @@ void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void set_device_pixel(int x, int y, int colour) {
-  Registry& reg = the_registry();
+  Registry& reg = registry();
   if (QPainter* pp = printer_painter(reg.current_object)) {
     pp->fillRect(x, y, 1, 1, QColor::fromRgb(opaque(colour)));
     return;
@@ -476,7 +472,7 @@ void fill_polygon(int handle, int colour, int& error) {
   const QPolygon& poly = it->second;
   QColor c = QColor::fromRgb(opaque(colour));
   Region* r = current_region();
-  if (xor_mode() && r && !printer_painter(the_registry().current_object)) {
+  if (xor_mode() && r && !printer_painter(registry().current_object)) {
     // Inside and edge together, each pixel once: drawn as a mask, then XORed.
     QRect box = poly.boundingRect().adjusted(-1, -1, 1, 1).intersected(r->image.rect());
     if (box.isEmpty()) return;
@@ -512,15 +508,15 @@ void delete_polygon_definition(int handle, int& error) {
 }
 
 void graphics_write_mode(int mode) {
-  the_registry().pen.mode = mode == XOR_MODE ? XOR_MODE : 0;
+  registry().pen.mode = mode == XOR_MODE ? XOR_MODE : 0;
 }
 
 void set_line_width(int pixels) {
-  the_registry().pen.width = std::max(1, pixels);
+  registry().pen.width = std::max(1, pixels);
 }
 
 void clear_screen() {
-  if (Region* r = current_region(); r && !printer_painter(the_registry().current_object)) {
+  if (Region* r = current_region(); r && !printer_painter(registry().current_object)) {
     finish_drawing(*r);
     r->image.fill(0xFFFFFFFFu);
     shown(r);
@@ -534,12 +530,12 @@ void perform_graphics_update() {
   const auto now = std::chrono::steady_clock::now();
   if (now - last < std::chrono::milliseconds(16)) return;
   last = now;
-  for (auto& r : the_registry().regions)
+  for (auto& r : registry().regions)
     if (r->widget && r->update_pending) r->widget->repaint();
 }
 
 void set_text_attribute(int font, double size, double rotation, double /*slant*/) {
-  Pen& pen = the_registry().pen;
+  Pen& pen = registry().pen;
   pen.font = font;
   pen.size = size > 0 ? size : 1.0;
   pen.rotation = rotation;
@@ -547,7 +543,7 @@ void set_text_attribute(int font, double size, double rotation, double /*slant*/
 
 void draw_text(std::string_view text, int x, int y, int colour) {
   paint([&](QPainter& p) {
-    const Pen& pen = the_registry().pen;
+    const Pen& pen = registry().pen;
     QFont f("Liberation Mono");
     f.setPixelSize(std::max(1, static_cast<int>(12 * pen.size + 0.5)));
     // The printer's text is Latin and its font has no kerning: unshaped, the
@@ -576,7 +572,7 @@ int export_jpeg(std::string_view path, double quality) {
 
 int clearwin_info(std::string_view name) {
   QString n = latin1(name).trimmed().toUpper();
-  Registry& reg = the_registry();
+  Registry& reg = registry();
   Region* r = reg.event_region ? reg.event_region.get() : current_region();
   if (n == "GRAPHICS_MOUSE_X") return r ? r->mouse_x : 0;
   if (n == "GRAPHICS_MOUSE_Y") return r ? r->mouse_y : 0;

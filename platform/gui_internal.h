@@ -256,7 +256,12 @@ struct Registry {
   std::shared_ptr<Region> event_region;
   Pen pen;
 };
-Registry& registry();
+// The registry (which lives to the end, as the windows do); inline, since
+// every line and pixel drawn asks for it.
+inline Registry& registry() {
+  static Registry* r = new Registry;
+  return *r;
+}
 
 std::shared_ptr<OpenWindow> find_open(const OpenWindow* w);
 

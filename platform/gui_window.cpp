@@ -349,7 +349,7 @@ void close_window(OpenWindow* w, int result, bool by_control) {
   w->open = false;
   w->result = result;
   if (w->d.control && !by_control) *w->d.control = 0;
-  const bool kept = !w->modal && !w->loop && can_keep(w->d);
+  const bool kept = can_keep(w->d);  // never a modal window
   std::vector<std::pair<const void*, Control*>> bound;
   if (kept)
     for (const auto& [var, c] : registry().bound)

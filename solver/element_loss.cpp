@@ -544,16 +544,11 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   for (int k = 0; k < n; ++k) PREPARED[at[k]].factor = factor[k];
 }
 
-// Whether the last BUILD_BRANCH_LOSSES left its branch's law held (or the
-// branch has no elements, whose law is no law at all).
-bool LAST_LAW_HELD = true;
-
-void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
+bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
   QUAD[0] = QUAD[1] = QUAD[2] = 0.0f;
   DERIV[0] = DERIV[1] = 0.0f;
-  LAST_LAW_HELD = true;
   int n = BRANCHES.NELEM(IBRANCH);
-  if (n == 0) return;
+  if (n == 0) return true;
   ERROR_LOG.IBRN = IBRANCH;
   if (const HeldLaw* h = held_law(IBRANCH, QFLOW, INITIAL)) {
     ERROR_LOG.IELM = n + 2;
@@ -561,7 +556,7 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
     DERIV[0] = h->deriv[0];
     DERIV[1] = h->deriv[1];
     ISTAT = h->istat;
-    return;
+    return true;
   }
   ItemLaw* items = items_to_hold(IBRANCH);
   // The items at the ends weigh by the first element's density.
@@ -611,10 +606,7 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   QUAD[2] = q2;
   DERIV[0] = d0;
   DERIV[1] = d1;
-  if (items == nullptr) {
-    LAST_LAW_HELD = false;
-    return;
-  }
+  if (items == nullptr) return false;
   HeldLaw& h = HELD_LAWS[IBRANCH];
   h.round = HELD_LAW_ROUND;
   h.qbits = std::bit_cast<unsigned>(QFLOW);
@@ -626,6 +618,7 @@ void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   for (int k = 0; k < 3; ++k) h.quad[k] = QUAD[k];
   h.deriv[0] = DERIV[0];
   h.deriv[1] = DERIV[1];
+  return true;
 }
 
 namespace {
@@ -674,28 +667,26 @@ void open_pass() {
 
 void LINEARISE_BRANCH_LAWS(bool INITIAL) {
   LastLinearisation& last = LAST_LINEARISATION;
-  if (nothing_changed_since(last, INITIAL)) {
-    open_pass();
-    PREPARE_BRANCH_LOSSES(&last.unheld);
-    for (int ii : last.unheld) {
-      float deriv[2];
-      int istat = 0;
-      BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), INITIAL, istat);
-    }
+  const bool again = nothing_changed_since(last, INITIAL);
+  open_pass();
+  PREPARE_BRANCH_LOSSES(again ? &last.unheld : nullptr);
+  // The law of list position II into RINP; true when it is held.
+  auto linearise = [INITIAL](int ii) {
+    float deriv[2];
+    int istat = 0;
+    return BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), INITIAL,
+                               istat);
+  };
+  if (again) {
+    for (int ii : last.unheld) linearise(ii);
     ERROR_LOG.IBRN = last.ibrn;
     ERROR_LOG.IELM = last.ielm;
     PASS_OPEN = false;
     return;
   }
-  open_pass();
-  PREPARE_BRANCH_LOSSES();
   last.unheld.clear();
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
-    float deriv[2];
-    int istat = 0;
-    BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), INITIAL, istat);
-    if (!LAST_LAW_HELD) last.unheld.push_back(ii);
-  }
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+    if (!linearise(ii)) last.unheld.push_back(ii);
   PASS_OPEN = false;
   last.valid = HOLDING;
   if (!HOLDING) return;

@@ -506,24 +506,17 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
   ColumnMaxima<Real>& kept = column_maxima<Real>();
 
   // The largest element on entry, first in storage order: the first pivot
-  // and the scale of EPS. Column by column where the columns have a gap
-  // between them: a later column takes it only with a larger element.
+  // and the scale of EPS. Column by column, past the gap between columns: a
+  // later column takes it only with a larger element.
   Real piv = 0;
   int prow = 0, pcol = 0;
-  if (LDA == M) {
-    long ipiv = 0;
-    piv = Kernels::largest_of_all(A, static_cast<long>(M) * M, ipiv);
-    prow = static_cast<int>(ipiv % M);
-    pcol = static_cast<int>(ipiv / M);
-  } else {
-    for (int c = 0; c < M; ++c) {
-      long at = 0;
-      const Real v = Kernels::largest_of_all(A + c * LDA, M, at);
-      if (v > piv) {
-        piv = v;
-        prow = static_cast<int>(at);
-        pcol = c;
-      }
+  for (int c = 0; c < M; ++c) {
+    long at = 0;
+    const Real v = Kernels::largest_of_all(A + c * LDA, M, at);
+    if (v > piv) {
+      piv = v;
+      prow = static_cast<int>(at);
+      pcol = c;
     }
   }
   const Real tol = EPS * piv;
@@ -584,7 +577,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     for (int r = k + 1; r < M && !multipliers; ++r) multipliers = ck[r] != 0;
 
     // Column by column: the row interchange and pivot row reduction, the
-    // elimination below row k, and the search for the next pivot. W kept
+    // elimination below row k, and the search for the next pivot. A kept
     // column maximum that sat in row k or in the pivot row no longer holds.
     piv = 0;
     int best_row = NO_ROW;
@@ -610,7 +603,7 @@ inline __attribute__((always_inline)) void gauss_eliminate(Real* R, Real* A, int
     };
     // Column c, with its largest element VALUE (found in ROW, or not yet
     // looked for), in the search for the next pivot, in column order.
-    // W column that beats the best so far need not say where its largest
+    // A column that beats the best so far need not say where its largest
     // element stands until the search ends: only a tie asks for the rows.
     auto finish = [&](int c, Real value, int row) {
       if (value > 0 && value >= piv) {

@@ -120,12 +120,10 @@ void walk_held_laws(int b, int n, const ItemLaw* held, float m, float p) {
   array_check(ELEMENTS.ELEM_P1.name(), first, 1, MAX_ELEMENTS);
   array_check(ELEMENTS.ELEM_P1.name(), first + n - 1, 1, MAX_ELEMENTS);
   float* p1 = ELEMENTS.ELEM_P1.data() + (first - 1);
-  for (int i = 1; i <= n; ++i) p1[i - 1] = inlet[i];
-  if (LISTING_MODE == Listing::HOLDING && NHELD + n <= MAX_ELEMENTS) {
-    for (int i = 1; i <= n; ++i) HELD_LINES[NHELD++] = {b, i, first + i - 1, inlet[i]};
-    return;
+  for (int i = 1; i <= n; ++i) {
+    p1[i - 1] = inlet[i];
+    list_line(b, i, first + i - 1, inlet[i]);
   }
-  for (int i = 1; i <= n; ++i) list_line(b, i, first + i - 1, inlet[i]);
 }
 
 }  // namespace

@@ -26,10 +26,9 @@ const char* const DEGREES_C = "\xBA" "C";  // the degree sign of the window font
 // Work arrays: the Jacobian NMESH x NMESH by columns LD apart (whole cache
 // lines, so that the elimination works on it where it is), the residual (then
 // the correction) and the mesh flows of the previous iteration.
-constexpr long MAX_LD = (MAX_MESHES + 7) / 8 * 8;
-alignas(64) double D[MAX_LD * MAX_MESHES];
+constexpr long leading_dimension(int nmesh) { return (nmesh + 7) / 8 * 8; }
+alignas(64) double D[leading_dimension(MAX_MESHES) * MAX_MESHES];
 long LD = MAX_MESHES;
-long leading_dimension(int nmesh) { return (nmesh + 7) / 8 * 8; }
 double F[MAX_MESHES];
 double QM_OLD[MAX_MESHES];
 
@@ -306,9 +305,7 @@ void missing_diameter_box(int branch) {
 
 void linearise_all(bool initial) { LINEARISE_BRANCH_LAWS(initial); }
 
-void assemble_by_element(int nmesh) {
-  std::fill_n(D, nmesh * LD, 0.0);
-  std::fill_n(F, nmesh, 0.0);
+void assemble_by_element() {
   TERM_VALUE[0] = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = PFDA7.Q0(ii);
@@ -345,12 +342,12 @@ void assemble_by_element(int nmesh) {
 }
 
 void assemble(int nmesh) {
-  if (BY_ELEMENT && KERNEL_PATH.IFORCE == 0) {
-    assemble_by_element(nmesh);
-    return;
-  }
   std::fill_n(D, nmesh * LD, 0.0);
   std::fill_n(F, nmesh, 0.0);
+  if (BY_ELEMENT && KERNEL_PATH.IFORCE == 0) {
+    assemble_by_element();
+    return;
+  }
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = PFDA7.Q0(ii);
     float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);

@@ -292,7 +292,8 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
                   float& STATIC_HEAD, bool INITIAL, float& FACTOR, int& ISTAT, int& ITEE_TYPE);
 // The branch law in bar, dp = QUAD[0] + QUAD[1] M + QUAD[2] M|M|, at mass flow
 // QFLOW kg/s: start tee, start fitting, elements, end fitting, end tee.
-void BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT);
+// True when the law is held for the next call (or the branch is empty).
+bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT);
 // Readies the friction of the analysed branches' pipes and bends at the flows
 // Q0 before they are all linearised (BUILD_BRANCH_LOSSES); a matter of speed
 // only, the branch laws are the same without it. ONLY: just these list
