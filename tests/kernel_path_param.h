@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "solver/solver.h"
+
+// A failing instance names its path.
+inline void PrintTo(KernelPath path, std::ostream* os) { *os << KERNEL_PATH_NAME(path); }
 
 class OnKernelPath : public ::testing::TestWithParam<KernelPath> {
  protected:
