@@ -3,12 +3,14 @@
 // three directions, with the capacity refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "drag_test_support.h"
 #include "editor/editor.h"
 #include "model/model.h"
+#include "model/network_file.h"
 #include "network_builder.h"
 #include "solver/solver.h"
 
