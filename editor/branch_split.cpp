@@ -255,6 +255,12 @@ void MERGE_EDIT(char& CH, float& RX, float& RY) {
     }
   }
   if (A == 0 || B == 0) return;
+  // A starting where B ends: B comes first, so the roles change. Before
+  // anything is counted from B: its elements are the ones copied.
+  if (ma == Meets::START && mb == Meets::END) {
+    std::swap(A, B);
+    std::swap(ma, mb);
+  }
   // B's copies are made while B still holds its own: all must fit.
   const int nb = R.NELEM(B);
   if (MAX_ELEMENTS - LAST_ELEMENT_SLOT() < nb) {
@@ -265,11 +271,6 @@ void MERGE_EDIT(char& CH, float& RX, float& RY) {
   SET_END_COORD(B);
   DRAW_BRANCH(A, IWHITE(), IWHITE(), IWHITE());
   DRAW_BRANCH(B, IWHITE(), IWHITE(), IWHITE());
-  // A starting where B ends: B comes first, so the roles change.
-  if (ma == Meets::START && mb == Meets::END) {
-    std::swap(A, B);
-    std::swap(ma, mb);
-  }
   // B's joints as they are now (index 0 its start junction), before the
   // copies shift the slots.
   Array2<float, 3, MAX_ELEMENTS + 1, 1, 0> joint{"joint"};
