@@ -42,7 +42,7 @@ bool RAISE_JUNCTION_COUNTER() {
   const int least = largest == INT_MAX ? INT_MAX : largest + 1;
   if (JUNCTIONS.JUNC_REF >= least) return false;
   // A counter below 1 with no id at or above it hands out nothing in use.
-  const bool reached = largest >= JUNCTIONS.JUNC_REF;
+  const bool reached = JUNCTIONS.NJUNCTION > 0 && largest >= JUNCTIONS.JUNC_REF;
   JUNCTIONS.JUNC_REF = least;
   return reached;
 }
