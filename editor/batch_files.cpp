@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
@@ -109,11 +111,11 @@ int clamp01(int v) { return std::clamp(v, 0, 1); }
 // --- Commands -----------------------------------------------------------------
 
 // A file name given: it becomes the network's name. Without one, or with
-// one too long to hold, the network keeps its name.
-bool take_network_name() {
+// one the save must refuse, the network keeps its name.
+bool take_save_name() {
   Text<LINE_LENGTH> name = next_name();
   if (name.blank()) return false;
-  return TAKE_FILE_NAME(name.trimmed());
+  return TAKE_SAVE_NAME(name.trimmed(), "vlm");
 }
 
 void controller_modify() {
@@ -199,6 +201,28 @@ bool refuse_cut_line(int command) {
   return true;
 }
 
+// The files a chain of READs has run, per unit (the calculation's chain can
+// start while the menu's waits), and the file the last READ named: a run of
+// any other file starts a new chain.
+struct Chain {
+  std::vector<std::string> run;
+  std::string named;
+};
+std::map<int, Chain> g_chains;
+
+bool same_batch_file(const std::string& a, const std::string& b) { return a == b || SAME_FILE(a, b); }
+
+// A READ of a file already run in this chain would run the chain again for
+// ever: it stops, with a box naming the file.
+bool already_read(const Chain& chain, const std::string& next) {
+  for (const std::string& file : chain.run)
+    if (same_batch_file(file, next)) {
+      gui::message_box("Batch file", "The batch file is already being read; the batch stops at:\n" + next);
+      return true;
+    }
+  return false;
+}
+
 // A batch file that cannot be read or created is refused; from the menu
 // the user is told.
 void refuse(const std::string& name) {
@@ -262,6 +286,10 @@ void editor::BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
     refuse(current);
     return;
   }
+  Chain& chain = g_chains[ICHAN];
+  if (chain.named != current) chain.run.clear();
+  chain.named.clear();
+  chain.run.push_back(current);
   bool delete_on_close = false;
   auto finish = [&] {
     if (delete_on_close)
@@ -296,7 +324,7 @@ void editor::BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
         SAVE_FILE();
         break;
       case CMD_SAVE_AS:
-        if (take_network_name()) SAVE_FILE();
+        if (take_save_name()) SAVE_FILE();
         break;
       case CMD_CALCULATE: {
         int n = next_int();
@@ -332,7 +360,13 @@ void editor::BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
         break;
       case CMD_READ:
         if (chained_file(current, BATCH_FILE)) {
-          IREAD = 1;
+          const std::string next = BATCH_FILE.trim();
+          if (already_read(chain, next)) {
+            chain.run.clear();
+          } else {
+            IREAD = 1;
+            chain.named = next;
+          }
           finish();
           return;
         }
@@ -349,6 +383,7 @@ int IBATCH() {
   Text<256> file = BATCH_PROCESS_DATA.BATCH_FILE;
   if (file.blank()) return 2;
   DRAWING_TOOLS.IBATCH_MODE = 1;
+  g_chains.erase(MENU_BATCH_UNIT);  // a chain stopped at the limit is over
   int IREAD = 0;
   for (int runs = 1;; ++runs) {
     const std::string last = file.trim();

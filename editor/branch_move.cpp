@@ -29,7 +29,7 @@ void draw_listed(int ICOLOUR, int IARROW, int IGHOST) {
 void draw_listed_xor() { draw_listed(IWHITE() ^ IBLUE(), IWHITE() ^ IRED(), IWHITE() ^ IYELLOW()); }
 
 // The tables must hold the copy: two junctions, one branch and the source's
-// elements; else a warning, and nothing changes.
+// elements, with two junction ids left; else a warning, and nothing changes.
 bool room_for_copy(int B) {
   if (JUNCTIONS.NJUNCTION + 2 > JUNCTIONS.IP1_NODES_MAX) {
     CAPACITY_WARNING("Junctions");
@@ -41,6 +41,10 @@ bool room_for_copy(int B) {
   }
   if (MAX_ELEMENTS - LAST_ELEMENT_SLOT() < BRANCHES.NELEM(B)) {
     CAPACITY_WARNING("Elements");
+    return false;
+  }
+  if (!JUNCTION_IDS_LEFT(2)) {
+    JUNCTION_IDS_WARNING();
     return false;
   }
   return true;
@@ -57,8 +61,7 @@ int copy_junction(int ID, float D) {
   v = from > 0 ? J.JUNC(from) : VERTEX{};
   v.x += D;
   v.y += D;
-  v.id = J.JUNC_REF;
-  J.JUNC_REF += 1;
+  v.id = NEW_JUNCTION_ID();
   v.igroup = 0;
   return v.id;
 }

@@ -173,6 +173,10 @@ void JUNCTION_EDIT(char& CH, float& RX, float& RY) {
       CAPACITY_WARNING("Junctions");
       return;
     }
+    if (!JUNCTION_IDS_LEFT(1)) {
+      JUNCTION_IDS_WARNING();
+      return;
+    }
     int n = ++J.NJUNCTION;
     float x = RX, y = RY;
     if (n > 1 && DRAWING_TOOLS.IORTHO_MODE == 1) {
@@ -192,8 +196,7 @@ void JUNCTION_EDIT(char& CH, float& RX, float& RY) {
     RY = y;
     VERTEX& v = J.JUNC(n);
     v = VERTEX{};
-    v.id = J.JUNC_REF;
-    J.JUNC_REF += 1;
+    v.id = NEW_JUNCTION_ID();
     v.igroup = 0;
     v.x = x;
     v.y = y;

@@ -8,6 +8,7 @@
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "model/file_common.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
@@ -43,7 +44,7 @@ int save_and_show_name() {
 int save_network_as() {
   Text<256> name = FILE_TO_OPEN.STORE_FILE;
   if (!gui::save_file_dialog("Save file", name, {NETWORK_FILES}) || name.blank()) return 2;
-  FILE_TO_OPEN.STORE_FILE = name;
+  if (!TAKE_SAVE_NAME(name.trimmed(), "vlm")) return 2;
   return save_and_show_name();
 }
 

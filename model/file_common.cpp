@@ -67,14 +67,40 @@ bool TAKE_FILE_NAME(std::string_view NAME) {
   return true;
 }
 
+bool TAKE_SAVE_NAME(std::string_view NAME, std::string_view EXT) {
+  while (!NAME.empty() && NAME.back() == ' ') NAME.remove_suffix(1);
+  const std::string refused = "File name error, file not saved:\n" + std::string(NAME);
+  if (NAMES_A_DOT_FOLDER(NAME)) {
+    FILE_MESSAGE("File name error", refused);
+    return false;
+  }
+  Text<256> forced = NAME;
+  // A name too long, or without room for the extension, is refused as before.
+  if (NAME.size() > forced.len() || !EXTENSION_FITS(forced, EXT)) return TAKE_FILE_NAME(NAME);
+  FORCE_EXTENSION(forced, EXT);
+  const std::string other = forced.trim();
+  if (other != NAME && FILE_EXISTS(other)) {
+    FILE_MESSAGE("File name error", refused + "\nwould replace " + other);
+    return false;
+  }
+  return TAKE_FILE_NAME(NAME);
+}
+
 std::string SAVE_TARGET(std::string_view EXT) {
   std::string_view given = FILE_TO_OPEN.STORE_FILE.trimmed();
-  if (given.empty() || given.back() == '/' || given.back() == '\\') return "";
+  if (given.empty() || given.back() == '/' || given.back() == '\\' || NAMES_A_DOT_FOLDER(given)) return "";
   if (!EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, EXT)) return "";
-  DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, EXT, 0);
+  FORCE_EXTENSION(FILE_TO_OPEN.STORE_FILE, EXT);
   std::string target = FILE_LINK_TARGET(FILE_TO_OPEN.STORE_FILE.trim());
   if (target.empty() || FOLDER_EXISTS(target)) return "";
   return target;
+}
+
+void REPAIR_READ_JUNCTION_COUNTER(std::string_view name) {
+  if (!RAISE_JUNCTION_COUNTER()) return;
+  FILE_MESSAGE("Warning", "The file " + std::string(name) +
+                              " holds junction numbers its junction counter has passed.\nNew junctions are numbered from " +
+                              std::to_string(JUNCTIONS.JUNC_REF) + " on.");
 }
 
 void REPAIR_READ_TOLERANCE(std::string_view name) {

@@ -22,17 +22,27 @@ bool LIST_FILE_WRITTEN(int RC, std::string_view NAME);
 // "File name error" (never cut, which would name another file) and STORE_FILE
 // keeps what it held.
 bool TAKE_FILE_NAME(std::string_view NAME);
+// The same for a name the user gives a save (Save as, the close questions,
+// batch SAVE_AS), also refused with "File name error" when its last
+// component is "." or "..", or when forcing the extension EXT would make it
+// the name of another file that exists (out.dat would replace out.vlm).
+bool TAKE_SAVE_NAME(std::string_view NAME, std::string_view EXT);
 
 // The file a save of STORE_FILE writes: the extension EXT forced into
 // STORE_FILE, symbolic links followed. Blank when the name cannot name a
-// file: it ends in a separator, has no room for the extension, or names a
-// folder.
+// file: it ends in a separator or in "." or "..", has no room for the
+// extension, or names a folder. An extension EXT in another letter case is
+// kept.
 std::string SAVE_TARGET(std::string_view EXT);
 
 // A flow tolerance read that is not a finite positive number would keep the
 // iteration from ever converging: it becomes the default, with a warning
 // naming the file.
 void REPAIR_READ_TOLERANCE(std::string_view name);
+// A junction counter read at or below a junction id in use would hand out
+// ids that exist: it is raised past the largest, with a warning naming the
+// file.
+void REPAIR_READ_JUNCTION_COUNTER(std::string_view name);
 
 // The file the network in the tables came from or went to last (blank for a
 // new network). A failed read or save puts STORE_FILE back to it, since the

@@ -46,6 +46,27 @@ bool EXTENSION_FITS(TextRef FILNAM, std::string_view EXT) {
   return from + 1 + EXT.size() <= FILNAM.len();
 }
 
+bool HAS_EXTENSION(TextRef FILNAM, std::string_view EXT) {
+  std::size_t dot = extension_dot(FILNAM);
+  if (dot == std::string::npos || FILNAM.len_trim() - dot - 1 != EXT.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t k = 0; k < EXT.size(); ++k)
+    if (lower(FILNAM.data()[dot + 1 + k]) != lower(EXT[k])) return false;
+  return true;
+}
+
+void FORCE_EXTENSION(TextRef FILNAM, std::string_view EXT) {
+  if (!HAS_EXTENSION(FILNAM, EXT)) DEFAULT_EXTENSION(FILNAM, EXT, 0);
+}
+
+bool NAMES_A_DOT_FOLDER(std::string_view NAME) {
+  while (!NAME.empty() && NAME.back() == ' ') NAME.remove_suffix(1);
+  while (NAME.size() > 1 && NAME.back() == '/') NAME.remove_suffix(1);
+  std::size_t sep = NAME.find_last_of("/\\:");
+  std::string_view last = sep == std::string_view::npos ? NAME : NAME.substr(sep + 1);
+  return last == "." || last == "..";
+}
+
 void DEFAULT_EXTENSION(TextRef FILNAM, std::string_view EXT, int IWHEN) {
   char* p = FILNAM.data();
   std::size_t last = FILNAM.len_trim();  // characters in use, 0..len

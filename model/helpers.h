@@ -16,6 +16,14 @@ void CALNDR(Text<11>& ETAD, Text<8>& EMIT);
 void DEFAULT_EXTENSION(TextRef FILNAM, std::string_view EXT, int IWHEN);
 // Whether FILNAM has room for the extension EXT in the replace mode.
 bool EXTENSION_FITS(TextRef FILNAM, std::string_view EXT);
+// Whether FILNAM's extension is EXT in any letter case.
+bool HAS_EXTENSION(TextRef FILNAM, std::string_view EXT);
+// EXT forced on FILNAM (replace mode) unless it is its extension already in
+// another letter case, which names a file of its own and is kept.
+void FORCE_EXTENSION(TextRef FILNAM, std::string_view EXT);
+// Whether the last component of the path NAME is "." or "..": a folder, or
+// with an extension given, a hidden file the user never named.
+bool NAMES_A_DOT_FOLDER(std::string_view NAME);
 
 // Row exchange sort of RX(N, M), stored by columns, on column ISORT.
 // ITY: 1 ascending, -1 descending, 2 and -2 by magnitude.

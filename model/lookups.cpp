@@ -4,6 +4,7 @@
 // an element slot, the valve class of a kind, and 3-D positions for unplaced
 // ends and joints.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -29,6 +30,32 @@ void LOCATE_JUNC_POS(int ID, int& IPOS) {
 }
 
 void FIND_JUNCTION_POS(int IJUNC, int& IPOS) { LOCATE_JUNC_POS(std::abs(IJUNC), IPOS); }
+
+bool RAISE_JUNCTION_COUNTER() {
+  // Lookups go by magnitude, so a negative id holds its magnitude too.
+  int largest = 0;
+  for (int i = 1; i <= JUNCTIONS.NJUNCTION; ++i) {
+    const int id = JUNCTIONS.JUNC(i).id;
+    if (id != INT_MIN) largest = std::max(largest, std::abs(id));
+  }
+  // At the limit the counter stays there: it hands out nothing more.
+  const int least = largest == INT_MAX ? INT_MAX : largest + 1;
+  if (JUNCTIONS.JUNC_REF >= least) return false;
+  // A counter below 1 with no id at or above it hands out nothing in use.
+  const bool reached = JUNCTIONS.NJUNCTION > 0 && largest >= JUNCTIONS.JUNC_REF;
+  JUNCTIONS.JUNC_REF = least;
+  return reached;
+}
+
+bool JUNCTION_IDS_LEFT(int N) {
+  RAISE_JUNCTION_COUNTER();
+  return N <= INT_MAX - JUNCTIONS.JUNC_REF;
+}
+
+int NEW_JUNCTION_ID() {
+  if (!JUNCTION_IDS_LEFT(1)) return 0;
+  return JUNCTIONS.JUNC_REF++;
+}
 
 namespace {
 bool ENDS_HELD = false;

@@ -20,6 +20,15 @@ bool WAS_CHANGED();
 void LOCATE_JUNC_POS(int ID, int& IPOS);
 // The same for abs(IJUNC), so a hidden branch's negative start is found.
 void FIND_JUNCTION_POS(int IJUNC, int& IPOS);
+// Junction ids. The counter JUNC_REF is first raised past every id in use
+// and to at least 1 (true when a junction held an id the counter had
+// reached), so an id handed out is one no junction has; ids stay positive,
+// as a negative branch end marks a hidden branch.
+bool RAISE_JUNCTION_COUNTER();
+// True when N more ids can be handed out below the integer limit.
+bool JUNCTION_IDS_LEFT(int N);
+// The next id, the counter moved on; 0 when none is left.
+int NEW_JUNCTION_ID();
 // Gives the branch's unplaced end junctions and joints, and every other
 // unplaced junction, their 3-D positions from the plan.
 void CONVERT_TO_ISO(int IBR);
@@ -93,6 +102,8 @@ void CHECK_VALVE(int IENCODED, int& ICHECK);
 // ---- Warnings ----
 // A capacity refusal: "Attempt to exceed maximum" / "number of " WHAT.
 void CAPACITY_WARNING(const char* WHAT);
+// The refusal of a new junction when no junction id is left.
+void JUNCTION_IDS_WARNING();
 // The editor's refusal: a modal "Warning" with two centred lines and "&Ok".
 void EDIT_WARNING(std::string_view LINE1, std::string_view LINE2);
 // Batch files that READ one another stop after this many runs, with a

@@ -247,8 +247,11 @@ void put_results(int& ip) {
   for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) PUTVAL(ip, PFDA7.TNODE(s, 1));
 }
 
-// The whole stream into the open channel; the end mark completes the last record.
+// The whole stream into the open channel; the end mark completes the last
+// record. The junction counter is raised past the ids in use first, so the
+// file never hands out an id it holds.
 void put_network() {
+  RAISE_JUNCTION_COUNTER();
   START_RECORDS();
   int ip = 1;
   put_header(ip);
@@ -299,10 +302,12 @@ std::string backup_name(const std::string& file, int g) {
 
 // The older generations move up by renames, each whole; the newest is a
 // second name of the file itself, so the file never leaves its own name.
-void rotate_backups(const std::string& file) {
+// Not 0 when that newest one could not be made: the file must then not be
+// replaced, as nothing would keep what it holds.
+int rotate_backups(const std::string& file) {
   FILE_DELETE(backup_name(file, 9));
   for (int g = 9; g >= 2; --g) FILE_RENAME(backup_name(file, g - 1), backup_name(file, g));
-  FILE_KEEP_COPY(file, backup_name(file, 1));
+  return FILE_KEEP_COPY(file, backup_name(file, 1));
 }
 
 void refuse_name() {
@@ -312,11 +317,17 @@ void refuse_name() {
 
 }  // namespace
 
-void BACKUP_FILES(TextRef FILE) { rotate_backups(FILE_LINK_TARGET(std::string(FILE.trimmed()))); }
+void BACKUP_FILES(TextRef FILE) { (void)rotate_backups(FILE_LINK_TARGET(std::string(FILE.trimmed()))); }
 
 int SAVE_NETWORK() {
-  if (blank_or_wild(FILE_TO_OPEN.STORE_FILE))
-    gui::save_file_dialog("Save file", FILE_TO_OPEN.STORE_FILE, {{"All files", "*.*"}});
+  if (blank_or_wild(FILE_TO_OPEN.STORE_FILE)) {
+    Text<256> chosen = FILE_TO_OPEN.STORE_FILE;
+    gui::save_file_dialog("Save file", chosen, {{"All files", "*.*"}});
+    if (blank_or_wild(chosen))
+      FILE_TO_OPEN.STORE_FILE = chosen;
+    else if (!TAKE_SAVE_NAME(chosen.trimmed(), "vlm"))
+      return 1;
+  }
   if (blank_or_wild(FILE_TO_OPEN.STORE_FILE)) {
     FILE_MESSAGE("File save error", "File name error, file not saved");
     return 1;
@@ -351,14 +362,16 @@ int SAVE_NETWORK() {
     if (rc == 0) rc = close_rc;
   }
   close_saving();
-  if (rc == 0) {
-    if (!scratch && FILE_EXISTS(target)) rotate_backups(target);
-    rc = FILE_REPLACE(temporary, target);
+  std::string failed = "The file " + shown + " could not be written.";
+  if (rc == 0 && !scratch && FILE_EXISTS(target)) {
+    rc = rotate_backups(target);
+    if (rc != 0) failed = "The backup " + backup_name(target, 1) + " could not be made.";
   }
+  if (rc == 0) rc = FILE_REPLACE(temporary, target);
   if (rc != 0) {
     if (!temporary.empty()) FILE_DELETE(temporary);
     if (!scratch) RESTORE_OPEN_FILE_NAME();
-    FILE_MESSAGE("File save error", "The file " + shown + " could not be written.\nThe network was not saved.");
+    FILE_MESSAGE("File save error", failed + "\nThe network was not saved.");
     return rc;
   }
   if (!scratch) {
@@ -777,7 +790,7 @@ int READ_NETWORK() {
   int entry_changes = DRAWING_TOOLS.NSAVES;
   // A name with no room for the extension would read another file.
   const bool fits = EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, "vlm");
-  if (fits) DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm", 0);
+  if (fits) FORCE_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm");
   std::string name = trimmed_name();
   Reader rd;
   if (!fits) {
@@ -803,6 +816,7 @@ int READ_NETWORK() {
   REPAIR_READ_TOLERANCE(name);
   if (rd.unknown_view)
     FILE_MESSAGE("Warning", "The file " + name + " holds a view code that is not known.\nThe plan view is used.");
+  REPAIR_READ_JUNCTION_COUNTER(name);
   if (!scratch) {
     NOTE_OPEN_FILE();
     SET_BANNER_FROM_FILE();

@@ -3,6 +3,7 @@
 // A save that fails keeps the program, and the network, where they were.
 #include <string>
 
+#include "model/file_common.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
@@ -26,8 +27,7 @@ bool choose_save_name() {
   Text<256> name = FILE_TO_OPEN.STORE_FILE;
   gui::save_file_dialog("Save file", name, {{"Velmor files", "*.vlm"}});
   if (name.blank()) return false;
-  FILE_TO_OPEN.STORE_FILE = name;
-  return true;
+  return TAKE_SAVE_NAME(name.trimmed(), "vlm");
 }
 
 }  // namespace

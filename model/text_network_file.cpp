@@ -382,7 +382,7 @@ int READ_FILE_ASCII() {
   int entry_changes = DRAWING_TOOLS.NSAVES;
   // A name with no room for the extension would read another file.
   const bool fits = EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, "vmt");
-  if (fits) DEFAULT_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vmt", 0);
+  if (fits) FORCE_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vmt");
   bool scratch = SCRATCH_NAME();
   std::string name = FILE_TO_OPEN.STORE_FILE.trim();
   TextReader rd;
@@ -411,6 +411,7 @@ int READ_FILE_ASCII() {
   DRAWING_TOOLS.NSAVES = entry_changes;
   SET_CALC_INVALID();
   REPAIR_READ_TOLERANCE(name);
+  RAISE_JUNCTION_COUNTER();  // the text file holds no counter: it follows the ids read
   if (!scratch) {
     SET_BANNER_FROM_FILE();
     CLEAR_MODES();

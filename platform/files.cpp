@@ -25,9 +25,6 @@ struct Channel {
   bool failed = false;  // a write went wrong since the open
   std::string name;
   char* buffer = nullptr;  // the stream buffer of every file of the unit
-  // Written over (FILE_OPEN_TEXT_OVER): cut at close where the writing went furthest.
-  bool over = false;
-  long furthest = 0;
 };
 
 Channel g_units[MAX_UNIT + 1];
@@ -56,8 +53,6 @@ void attach(Channel* c, std::FILE* f, Kind kind, const std::string& name, int re
   c->record_bytes = record_bytes;
   c->failed = false;
   c->name = name;
-  c->over = false;
-  c->furthest = 0;
 }
 
 Channel* open_unit(int unit, Kind want) {
@@ -130,32 +125,10 @@ int FILE_OPEN_DIRECT(int unit, const std::string& name, FileStatus status, int r
   return do_open(unit, name, status, access, Kind::DIRECT, record_bytes);
 }
 
-namespace {
-
-// Files written over end where their writing did, also when the program
-// ends with them open.
-void close_files_written_over() {
-  for (int unit = 0; unit <= MAX_UNIT; ++unit)
-    if (g_units[unit].over) FILE_CLOSE(unit);
-}
-
-}  // namespace
-
 int FILE_OPEN_TEXT_OVER(int unit, const std::string& name) {
-  Channel* c = unit_of(unit);
-  if (!c) return 1;
-  if (c->f) FILE_CLOSE(unit);
-  struct stat st;
-  // Only a regular file that can be read and written is written over.
-  std::FILE* f = nullptr;
-  if (!name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    f = with_unit_buffer(c, std::fopen(name.c_str(), "r+"));
-  if (!f) return FILE_OPEN_TEXT(unit, name, FileStatus::UNKNOWN, FileAccess::WRITE);
-  static const bool at_exit = std::atexit(close_files_written_over) == 0;
-  (void)at_exit;
-  attach(c, f, Kind::TEXT, name);
-  c->over = true;
-  return 0;
+  // Emptied at once, in place (its links and permissions stay): a run that
+  // is killed leaves a prefix of its own text, never an earlier run's tail.
+  return FILE_OPEN_TEXT(unit, name, FileStatus::UNKNOWN, FileAccess::WRITE);
 }
 
 int FILE_OPEN_APPEND(int unit, const std::string& name) {
@@ -173,11 +146,6 @@ int FILE_CLOSE(int unit) {
   if (!c || !c->f) return 0;
   int rc = c->failed ? 6 : 0;
   if (std::fflush(c->f) != 0 || std::ferror(c->f)) rc = 6;
-  if (c->over) {
-    c->over = false;
-    const long end = std::max(c->furthest, std::ftell(c->f));
-    if (end < 0 || ::ftruncate(::fileno(c->f), end) != 0) rc = 6;
-  }
   if (std::fclose(c->f) != 0) rc = 6;
   c->f = nullptr;
   c->kind = Kind::NONE;
@@ -196,7 +164,6 @@ int FILE_CLOSE_DELETE(int unit) {
 int FILE_REWIND(int unit) {
   Channel* c = unit_of(unit);
   if (!c || !c->f) return 1;
-  if (c->over) c->furthest = std::max(c->furthest, std::ftell(c->f));
   std::rewind(c->f);
   return 0;
 }
@@ -455,7 +422,7 @@ bool copy_into(int from_fd, int to_fd) {
 
 namespace {
 
-int open_beside(int unit, const std::string& name, std::string& temporary, Kind kind) {
+int open_beside(int unit, const std::string& name, std::string& temporary, Kind kind, int record_bytes = 0) {
   Channel* c = unit_of(unit);
   if (!c) return 1;
   if (c->f) FILE_CLOSE(unit);
@@ -471,7 +438,7 @@ int open_beside(int unit, const std::string& name, std::string& temporary, Kind 
     ::unlink(unique.c_str());
     return rc;
   }
-  attach(c, f, kind, unique);
+  attach(c, f, kind, unique, record_bytes);
   temporary = unique;
   return 0;
 }
@@ -484,6 +451,11 @@ int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& tem
 
 int FILE_OPEN_TEXT_BESIDE(int unit, const std::string& name, std::string& temporary) {
   return open_beside(unit, name, temporary, Kind::TEXT);
+}
+
+int FILE_OPEN_DIRECT_BESIDE(int unit, const std::string& name, int record_bytes, std::string& temporary) {
+  if (record_bytes <= 0) return 5;
+  return open_beside(unit, name, temporary, Kind::DIRECT, record_bytes);
 }
 
 int FILE_CLOSE_SYNCED(int unit) {

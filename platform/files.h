@@ -34,11 +34,9 @@ int FILE_OPEN_DIRECT(int unit, const std::string& name, FileStatus status, int r
                      FileAccess access = FileAccess::READWRITE);
 // Appends to a text file (creating it when missing).
 int FILE_OPEN_APPEND(int unit, const std::string& name);
-// A text file for writing from its start over what it holds: once closed
-// (also at exit) it ends where the writing went furthest, as if it had
-// started empty, without giving back and taking again the disk blocks of a
-// file rewritten at much the same length (a listing of every analysis).
-// Until then a reader may see the old text after the new.
+// A text file for writing over what it held (a listing of every analysis):
+// emptied when it is opened, so whatever ends the run, the file holds only
+// this run's text.
 int FILE_OPEN_TEXT_OVER(int unit, const std::string& name);
 
 // Closing reports a failed flush, so a writer knows its file is whole.
@@ -82,6 +80,7 @@ std::string CURRENT_FOLDER();
 // permissions NAME has, or the usual ones of a new file.
 int FILE_OPEN_RECORDS_BESIDE(int unit, const std::string& name, std::string& temporary);
 int FILE_OPEN_TEXT_BESIDE(int unit, const std::string& name, std::string& temporary);
+int FILE_OPEN_DIRECT_BESIDE(int unit, const std::string& name, int record_bytes, std::string& temporary);
 // Closes a unit once its data has reached the disk.
 int FILE_CLOSE_SYNCED(int unit);
 // Puts FROM in the place of TO in one step (TO replaced whole or not at all)

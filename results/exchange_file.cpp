@@ -3,10 +3,13 @@
 // 4-byte little-endian reals) for the branches whose names hold "!", so that
 // an outside program can follow the periodic recalculation. The program
 // never reads it back; records beyond the last branch keep what an earlier
-// run wrote.
+// run wrote. Each analysis writes the whole file under a new name beside it
+// and puts it in place in one step, so a reader never sees the records of
+// two analyses in one file.
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "model/model.h"
 #include "platform/files.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr int EXCHANGE_UNIT = 23;
+constexpr int EARLIER_UNIT = 24;  // the file being replaced, for its records beyond the last branch
 constexpr int RECORD_BYTES = 48;
 constexpr int ATTEMPTS = 5;             // whole-file rewrites before giving up for this analysis
 constexpr float PI_EXCHANGE = 3.1415925f;  // the exchange file keeps its own pi
@@ -34,6 +38,19 @@ int write_record(int I, float flow, float velocity) {
 }
 
 bool marked(int I) { return BRANCHES_TEXT.BRANCH_NAMES(I).contains("!"); }
+
+// The records after record FIRST - 1 of the earlier file NAME, copied to the
+// same places of the new one. False when a copy could not be written.
+bool keep_later_records(const std::string& name, int FIRST) {
+  if (!FILE_EXISTS(name) || FILE_OPEN_DIRECT(EARLIER_UNIT, name, FileStatus::OLD, RECORD_BYTES, FileAccess::READ) != 0)
+    return true;
+  unsigned char record[RECORD_BYTES];
+  bool written = true;
+  for (int I = FIRST; written && READ_DIRECT(EARLIER_UNIT, I, record, RECORD_BYTES) == 0; ++I)
+    written = WRITE_DIRECT(EXCHANGE_UNIT, I, record, RECORD_BYTES) == 0;
+  FILE_CLOSE(EARLIER_UNIT);
+  return written;
+}
 
 }  // namespace
 
@@ -58,9 +75,13 @@ void results::PRINT_ALL_BRANCHES() {
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 0) return;
   Text<256> name = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("interact") : FILE_TO_OPEN.STORE_FILE;
   DEFAULT_EXTENSION(name, "vmi", 0);
+  // A symbolic link keeps leading to the file: the file it names is replaced.
+  std::string target = FILE_LINK_TARGET(name.trim());
+  if (target.empty()) target = name.trim();
   for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
     FILE_CLOSE(EXCHANGE_UNIT);
-    if (FILE_OPEN_DIRECT(EXCHANGE_UNIT, name.trim(), FileStatus::UNKNOWN, RECORD_BYTES) != 0) continue;
+    std::string temporary;
+    if (FILE_OPEN_DIRECT_BESIDE(EXCHANGE_UNIT, target, RECORD_BYTES, temporary) != 0) continue;
     bool written = true;
     for (int I = 1; I <= BRANCHES.NBRANCH && written; ++I) {
       int ierr = 0;
@@ -70,7 +91,9 @@ void results::PRINT_ALL_BRANCHES() {
         ierr = write_record(I, 0.0f, 0.0f) != 0 ? 1 : 0;
       written = ierr == 0;
     }
-    if (FILE_CLOSE(EXCHANGE_UNIT) != 0) written = false;
-    if (written) return;
+    if (written) written = keep_later_records(target, BRANCHES.NBRANCH + 1);
+    if (FILE_CLOSE_SYNCED(EXCHANGE_UNIT) != 0) written = false;
+    if (written && FILE_REPLACE(temporary, target) == 0) return;
+    FILE_DELETE(temporary);
   }
 }

@@ -51,10 +51,17 @@ void property_defaults(int b) {
 
 // A branch from a junction to itself gets a new end junction beside its
 // start. Returns false when the junction table is full: the branch then
-// stays out of the analysis.
+// stays out of the analysis, as it does when no junction id is left.
 bool repair_start_equals_end(int b) {
   if (JUNCTIONS.NJUNCTION >= MAX_JUNCTIONS) {
     log_branch(b, " start and end nodes are identical - no room for a new end node");
+    LOG_LINE("            branch removed from analysis");
+    ADD_CALC_WARNING();
+    return false;
+  }
+  const int id = NEW_JUNCTION_ID();
+  if (id == 0) {
+    log_branch(b, " start and end nodes are identical - no junction number left for a new end node");
     LOG_LINE("            branch removed from analysis");
     ADD_CALC_WARNING();
     return false;
@@ -71,8 +78,7 @@ bool repair_start_equals_end(int b) {
   }
   v.xyz(1) = UNPLACED_3D;
   v.igroup = 0;
-  v.id = JUNCTIONS.JUNC_REF;
-  JUNCTIONS.JUNC_REF += 1;
+  v.id = id;
   JUNCTIONS.NJUNCTION = s;
   BRANCHES.IEND(b) = v.id;
   return true;

@@ -493,3 +493,72 @@ TEST_F(Batch, FilesThatAreNoBatchFilesDoNoHarm) {
   EXPECT_EQ(iread, 0);
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 0.75f);
 }
+
+namespace {
+
+// The title of the network file NAME, read from a copy with the extension
+// the reader wants (a backup's is VM1 .. VM9).
+std::string title_of(const std::string& name, const std::string& probe) {
+  std::filesystem::copy_file(name, probe, std::filesystem::copy_options::overwrite_existing);
+  FILE_TO_OPEN.STORE_FILE = probe;
+  const bool read = READ_NETWORK() == 0;
+  std::filesystem::remove(probe);
+  return read ? std::string(DESCRIPT.TITLE.trimmed()) : "unreadable";
+}
+
+}  // namespace
+
+// A READ of a batch file that is already being read, itself or through a
+// chain of others, stops the batch with a box naming it; a long chain of
+// different files still runs up to the limit (above).
+TEST_F(Batch, AReadOfAFileAlreadyBeingReadStopsTheBatch) {
+  // out.vlm and its nine backups, each with a title of its own.
+  for (int g = 9; g >= 0; --g) {
+    NEW_SYSTEM1();
+    DESCRIPT.TITLE = "generation " + std::to_string(g);
+    FILE_TO_OPEN.STORE_FILE = file("out.vlm");
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+  }
+  NEW_SYSTEM1();
+  build_pump_loop();
+  DESCRIPT.TITLE = "pump loop";
+  FILE_TO_OPEN.STORE_FILE = file("loop.vlm");
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // the first is run
+    const char* named;                                       // in the box
+  } rows[] = {
+      {"a file that reads itself",
+       {{"self.vmb", "OPEN " + file("loop.vlm") + "\nCALCULATE\nSAVE_AS " + file("out.vlm") + "\nREAD self\n"}},
+       "self.vmb"},
+      {"two files that read each other",
+       {{"first.vmb", "OPEN " + file("loop.vlm") + "\nCALCULATE\nREAD second\n"},
+        {"second.vmb", "SAVE_AS " + file("out.vlm") + "\nREAD first\nSAVE_AS " + file("other.vlm") + "\n"}},
+       "first.vmb"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<std::string> backups;
+    for (int g = 1; g <= 9; ++g)
+      backups.push_back(read_whole_file(file("out.VM" + std::to_string(g))));
+    const std::string replaced = read_whole_file(file("out.vlm"));
+    for (const auto& [name, text] : row.files) write_whole_file(file(name), text);
+    std::vector<std::string> lines;
+    gui_test::answer("Batch file", [&](gui_test::Window& w) {
+      lines = w.texts();
+      w.press("OK");
+    });
+    BATCH_PROCESS_DATA.BATCH_FILE = file(row.files.front().first);
+    EXPECT_EQ(IBATCH(), 2);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), file(row.named));
+    // One save: one rotation, and nothing after the READ ran.
+    EXPECT_FALSE(FILE_EXISTS(file("other.vlm")));
+    EXPECT_EQ(read_whole_file(file("out.VM1")), replaced);
+    for (int g = 2; g <= 9; ++g) EXPECT_EQ(read_whole_file(file("out.VM" + std::to_string(g))), backups[g - 2]) << g;
+    EXPECT_EQ(title_of(file("out.vlm"), file("probe.vlm")), "pump loop");
+  }
+  EXPECT_EQ(title_of(file("out.VM2"), file("probe.vlm")), "generation 0");
+}

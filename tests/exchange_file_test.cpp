@@ -2,10 +2,13 @@
 // the file's name, records left from an earlier run, and a file that cannot
 // be written.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "editor/editor.h"
 #include "model/model.h"
@@ -170,6 +173,72 @@ TEST(ExchangeFileAfterAnalysis, WrittenAtTheEndOfAnInteractiveAnalysis) {
   EXPECT_FLOAT_EQ(record(bytes, 1).flow, PFDA7.Q0(ii) / 998.2f * 3600.0f);
   EXPECT_GT(record(bytes, 1).flow, 0.0f);
   EXPECT_EQ(record(bytes, 2).flow, 0.0f);
+  FILE_TO_OPEN.STORE_FILE = "";
+  PFDAT.ICAL = 0;
+}
+
+// A reader polling the file from another process while interactive analyses
+// alternate between two networks sees whole files of one analysis only: the
+// file is replaced whole, never rewritten under the reader.
+TEST(ExchangeFileAfterAnalysis, AReaderNeverSeesRecordsOfTwoAnalyses) {
+  gui_test::reset();
+  const std::string folder = test_folder();
+  const std::string exchange = folder + "/loop.vmi";
+  const std::string stop = folder + "/stop";
+  const std::string seen = folder + "/seen";
+  // The pump loop, its two branches marked, and 100 hidden branches that
+  // stretch the file over several stream buffers; every name starts with
+  // the network's letter.
+  auto network = [&](char letter) {
+    NEW_SYSTEM1();
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    build_pump_loop();
+    for (int k = 0; k < 100; ++k) add_branch(-1, 2, {KIND_PIPE});
+    for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
+      BRANCHES_TEXT.BRANCH_NAMES(b) = std::string(1, letter) + (b <= 2 ? " loop!" : " spare");
+    FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
+  };
+  network('A');
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  ICALCULATE();
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    // Exit 1 at a file holding both letters; the count of whole files read
+    // goes to SEEN.
+    long whole = 0;
+    while (!FILE_EXISTS(stop)) {
+      const std::string bytes = read_whole_file(exchange);
+      if (bytes.size() < 48) continue;
+      const char first = bytes[0];
+      for (std::size_t at = 0; at + 48 <= bytes.size(); at += 48)
+        if (bytes[at] != first) std::_Exit(1);
+      ++whole;
+    }
+    write_whole_file(seen, std::to_string(whole));
+    std::_Exit(0);
+  }
+  for (int run = 1; run <= 200; ++run) {
+    network(run % 2 == 0 ? 'A' : 'B');
+    DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+    ICALCULATE();
+  }
+  DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+  write_whole_file(stop, "");
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a file held records of both networks";
+  EXPECT_GT(std::stol("0" + read_whole_file(seen)), 0);
+  // The last analysis was of A: its records, and no file left beside it.
+  const std::string bytes = read_whole_file(exchange);
+  ASSERT_EQ(bytes.size(), 102u * 48u);
+  EXPECT_EQ(bytes[0], 'A');
+  int beside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    beside += e.path().filename().string().rfind("loop.vmi", 0) == 0;
+  EXPECT_EQ(beside, 1);
   FILE_TO_OPEN.STORE_FILE = "";
   PFDAT.ICAL = 0;
 }

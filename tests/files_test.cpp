@@ -3,11 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "model/model.h"
 #include "platform/files.h"
+#include "solver/solver.h"
 #include "test_support.h"
 
 TEST(Files, RecordsAreFramedByTheirLength) {
@@ -226,4 +230,63 @@ TEST(Files, AFileWrittenOverIsCutAlsoWhenTheProgramEndsWithItOpen) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read_whole_file(name), "short\n");
+}
+
+// A run killed while it writes its analysis log or its listing, over the
+// longer file of an earlier run: what is left is a piece of this run's text
+// from its start, never the earlier run's tail behind it.
+TEST(Files, ALogOfAKilledRunHoldsOnlyThatRunsText) {
+  const std::string dir = test_folder();
+  struct Case {
+    const char* what;
+    std::string file;
+    std::function<int()> open;  // opens the file for the run; 0 when opened
+    std::function<void(const std::string&)> line;
+  };
+  const std::string network = dir + "/killed.vlm";
+  const Case cases[] = {
+      {"analysis log", dir + "/killed.log",
+       [&] {
+         FILE_TO_OPEN.STORE_FILE = network;
+         return OPEN_ANALYSIS_LOG();
+       },
+       [](const std::string& l) { LOG_LINE(l); }},
+      {"listing", dir + "/startp.lis", [&] { return FILE_OPEN_TEXT_OVER(33, dir + "/startp.lis"); },
+       [](const std::string& l) { WRITE_LINE(33, l); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string old;
+    for (int k = 0; k < 20000; ++k) old += "earlier run, line " + std::to_string(k) + "\n";
+    write_whole_file(c.file, old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.open() != 0) std::_Exit(2);
+      // Well past a stream buffer, well short of the old text's length.
+      for (int k = 0; k < 3000; ++k) c.line("this run, line " + std::to_string(k));
+      ::kill(::getpid(), SIGKILL);
+      std::_Exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string left = read_whole_file(c.file);
+    EXPECT_EQ(left.find("earlier run"), std::string::npos);
+    EXPECT_LT(left.size(), old.size());
+    // Whole lines of this run from the first, the last one perhaps cut;
+    // the log opens with the network's path.
+    std::string lines = left;
+    if (c.what == std::string("analysis log")) {
+      const std::size_t end = lines.find('\n');
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_NE(lines.substr(0, end).find(network), std::string::npos);
+      lines.erase(0, end + 1);
+    }
+    std::string expected;
+    for (int k = 0; k < 3000; ++k) expected += "this run, line " + std::to_string(k) + "\n";
+    EXPECT_GT(lines.size(), 0u);
+    EXPECT_EQ(expected.compare(0, lines.size(), lines), 0);
+  }
+  FILE_TO_OPEN.STORE_FILE = "";
 }

@@ -766,7 +766,9 @@ Words minimal_2005() {
 TEST_F(NetworkFile, MinimalHandBuiltFileReads) {
   minimal_2005().write(path("one.vlm"));
   expect_message("Warning");  // its settings hold a flow tolerance of 0
+  expect_message("Warning");  // its junction counter 2 is below junction 7
   ASSERT_EQ(read("one.vlm"), 0);
+  EXPECT_EQ(JUNCTIONS.JUNC_REF, 8);
   EXPECT_EQ(PERMISSABLE_ERROR.TOLE, 1.0e-5f);
   EXPECT_EQ(JUNCTIONS.NJUNCTION, 1);
   EXPECT_EQ(JUNCTIONS.JUNC(1).id, 7);

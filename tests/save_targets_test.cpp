@@ -267,3 +267,118 @@ TEST_F(SaveTargets, TextFileSavesByTheSameRules) {
   EXPECT_EQ(gui_test::pending_answers(), 0);
   EXPECT_EQ(tree(), before);
 }
+
+// velmor-analyse IN OUT writes OUT exactly as named or nothing at all: a name
+// the extension rule would turn into another file's is refused, exit 2.
+TEST_F(SaveTargets, AnalyseWritesExactlyTheNamedOutput) {
+  const struct {
+    const char* out;
+    bool accepted;
+  } rows[] = {
+      {"out.dat", false},     // would replace out.vlm
+      {"OUT.VLM", true},      // the extension in capitals names a file of its own
+      {"res.vlm.bak", false}, // would write res.vlm.vlm
+      {".", false},           // would write a hidden ".vlm"
+      {"..", false},
+      {"sub/..", false},
+      {"in.txt", false},      // would replace IN itself
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.out);
+    dir = test_folder() + "/" + std::to_string(&row - rows);
+    fs::create_directories(dir + "/sub");
+    network_file("in.vlm", "In");
+    network_file("out.vlm", "Users");
+    const auto before = tree();
+    const int rc = run("cd '" + dir + "' && '" + tool() + "' in.vlm '" + row.out + "' >/dev/null 2>&1");
+    if (!row.accepted) {
+      EXPECT_EQ(rc, 2);
+      EXPECT_EQ(tree(), before);
+      continue;
+    }
+    EXPECT_NE(rc, 2);
+    // The named file and the log beside IN are new; every other file is as it was.
+    auto after = tree();
+    std::vector<std::string> added;
+    for (const auto& [name, bytes] : after)
+      if (std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == name; }) == before.end())
+        added.push_back(name);
+    EXPECT_EQ(added, (std::vector<std::string>{"OUT.VLM", "in.log"}));
+    for (const auto& b : before)
+      EXPECT_NE(std::find(after.begin(), after.end(), b), after.end()) << b.first;
+    EXPECT_EQ(title_of(path(row.out)), "In");
+  }
+}
+
+// Save as (and the batch SAVE_AS, which takes its name the same way): a name
+// that is a folder's, or that the extension rule would turn into the name of
+// another file that exists, is refused and nothing is written; otherwise the
+// rule holds as it always has.
+TEST_F(SaveTargets, SaveAsRefusesANameTheExtensionRuleWouldTurnIntoAnother) {
+  const struct {
+    const char* given;
+    const char* written;  // nullptr: refused
+  } rows[] = {
+      {"out.dat", nullptr},           // out.vlm exists
+      {"new.dat", "new.vlm"},         // no new.vlm: written there, as always
+      {"OUT.VLM", "OUT.VLM"},
+      {"res.vlm.bak", "res.vlm.vlm"},
+      {".", nullptr},
+      {"..", nullptr},
+      {"sub/.", nullptr},
+      {"in.txt", nullptr},            // in.vlm exists
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.given);
+    dir = test_folder() + "/" + std::to_string(&row - rows);
+    fs::create_directories(dir + "/sub");
+    network_file("in.vlm", "In");
+    network_file("out.vlm", "Users");
+    network_file("open.vlm", "Open");  // the network open, under its own name
+    DESCRIPT.TITLE = "Saved";
+    const auto before = tree();
+    if (!row.written) expect_message("File name error");
+    const bool taken = TAKE_SAVE_NAME(path(row.given), "vlm");
+    EXPECT_EQ(taken, row.written != nullptr);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    if (!row.written) {
+      EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), path("open.vlm"));
+      EXPECT_EQ(tree(), before);
+      continue;
+    }
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), path(row.written));
+    EXPECT_EQ(title_of(path(row.written)), "Saved");
+    for (const char* kept : {"in.vlm", "out.vlm", "open.vlm"}) {
+      if (std::string(kept) == row.written) continue;
+      const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == kept; });
+      ASSERT_NE(was, before.end());
+      EXPECT_EQ(read_whole_file(path(kept)), was->second) << kept;
+    }
+  }
+}
+
+// A backup that cannot be made (every generation's name held by a folder
+// with a file in it, so neither rename nor link nor copy can take it): the
+// save is refused naming the backup, and the file keeps the network it held.
+TEST_F(SaveTargets, ABackupThatCannotBeMadeRefusesTheSave) {
+  network_file("net.vlm", "Old");
+  for (int g = 1; g <= 9; ++g) {
+    fs::create_directories(path("net.VM" + std::to_string(g)));
+    write_whole_file(path("net.VM" + std::to_string(g) + "/held"), "x");
+  }
+  const auto before = tree();
+  std::vector<std::string> lines;
+  gui_test::answer("File save error", [&lines](gui_test::Window& w) {
+    lines = w.texts();
+    w.press("OK");
+  });
+  DESCRIPT.TITLE = "New";
+  EXPECT_NE(SAVE_NETWORK(), 0);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  bool named = false;
+  for (const std::string& l : lines) named = named || l.find(path("net.VM1")) != std::string::npos;
+  EXPECT_TRUE(named);
+  EXPECT_EQ(tree(), before);
+  EXPECT_EQ(title_of(path("net.vlm")), "Old");
+}

@@ -2,8 +2,9 @@
 // analysis without a user (offscreen windows; every box closes as soon as it
 // opens, so the flow iteration accepts its flows at the iteration limit),
 // writes the analysis log beside IN and saves the network with its results
-// to OUT. IN is read exactly as named, so it must end in ".vlm"; a name
-// longer than a stored name holds is refused rather than cut. Prints the caption of every window the analysis opened, one a line.
+// to OUT. Both are used exactly as named, so each must end in ".vlm" (in any
+// letter case); a name longer than a stored name holds is refused rather
+// than cut. Prints the caption of every window the analysis opened, one a line.
 // Exit status: 0 results valid, 1 not valid, 2 a file could not be read or
 // written, 3 valid but the iteration stopped before it converged.
 #include <cstdio>
@@ -30,9 +31,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmor-analyse: File name error: %s is longer than %zu characters\n", name.c_str(), most);
     return 2;
   }
-  const std::string ext = ".vlm";
-  if (in.size() <= ext.size() || in.compare(in.size() - ext.size(), ext.size(), ext) != 0) {
-    std::fprintf(stderr, "velmor-analyse: File name error: %s does not end in %s\n", in.c_str(), ext.c_str());
+  // Both files exactly as named: the extension rule must not turn OUT into
+  // another file (in.txt into in.vlm, IN itself).
+  for (const std::string& name : {in, out}) {
+    Text<256> stored = name;
+    if (HAS_EXTENSION(stored, "vlm") && name.size() > 4 && !NAMES_A_DOT_FOLDER(name)) continue;
+    std::fprintf(stderr, "velmor-analyse: File name error: %s does not end in .vlm\n", name.c_str());
     return 2;
   }
   if (!FILE_EXISTS(in)) {
