@@ -78,9 +78,12 @@ static std::string number_field(double v, int width, int dec) {
   return s;
 }
 
+// An absolute roughness in mm with 5 decimals, a relative one (a tiny pure
+// number) with 9, as the roughness boxes of the dialogs show them.
 std::string DEFAULT_DIA_LINE(float DIA, float ROUGH) {
-  return number_field(as_typed(DIA), 8, 3) + " " + number_field(as_typed(std::fabs(ROUGH)), 11, 9) +
-         (ROUGH < 0.0f ? " Rel" : " Abs");
+  const bool relative = ROUGH < 0.0f;
+  return number_field(as_typed(DIA), 8, 3) + " " + number_field(as_typed(std::fabs(ROUGH)), 11, relative ? 9 : 5) +
+         (relative ? " Rel" : " Abs");
 }
 
 bool READ_DEFAULT_DIA(std::string_view LINE, double& DIA, double& ROUGH, int& IREL) {

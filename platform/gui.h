@@ -457,6 +457,8 @@ int printer_page_height();
 void new_page();
 // 1 when the job was written, 0 when it failed or no printer was open.
 int close_printer();
+// Ends the job with nothing printed and no file written; 1 when a job was open.
+int abandon_printer();
 
 // Queries of the running callback. "CALLBACK_REASON" (see the graphics
 // regions for the mouse reasons; "PUSH" for buttons, menu items, toolbar

@@ -163,6 +163,7 @@ int open_document(std::string_view path) {
   ensure_application();
   std::string p(path);
   if (unattended()) {  // no viewer to start: the request is kept for the tests
+    if (registry().refuse_documents) return 0;
     registry().opened_documents.push_back(p);
     return 1;
   }

@@ -245,6 +245,7 @@ struct Registry {
   std::string reason;  // of the running callback
   std::string current_menu_item;
   std::vector<std::string> opened_documents;
+  bool refuse_documents = false;
   int message_wparam = 0;
   // The window system's frame round a window, as last seen on one (none yet: 0).
   int frame_width = 0, frame_height = 0;

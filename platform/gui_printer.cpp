@@ -17,6 +17,12 @@ namespace {
 
 constexpr int PRINTER_DPI = 300;
 
+// The pixels per inch of the pages; tests print at other resolutions too.
+int& printer_dpi() {
+  static int dpi = PRINTER_DPI;
+  return dpi;
+}
+
 struct PrinterJob {
   std::unique_ptr<QPrinter> printer;
   std::unique_ptr<QPainter> painter;
@@ -56,7 +62,7 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
   ensure_application();
   if (job().printer) close_printer();  // a job left open ends before the next
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setResolution(PRINTER_DPI);
+  printer->setResolution(printer_dpi());
   printer->setDocName(latin1(job_name()));
   printer->setPageSize(QPageSize(QPageSize::A4));
   printer->setPageOrientation(QPageLayout::Portrait);
@@ -87,7 +93,7 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
       from = printer->fromPage();
       to = printer->toPage();
     }
-    printer->setResolution(PRINTER_DPI);
+    printer->setResolution(printer_dpi());
   }
   // A PDF page is the whole sheet; a printer keeps its own margins.
   if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -116,7 +122,7 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
 QRect page_pixels() {
   PrinterJob& j = job();
   if (!j.printer) return {};
-  return j.printer->pageLayout().paintRectPixels(PRINTER_DPI);
+  return j.printer->pageLayout().paintRectPixels(printer_dpi());
 }
 
 }  // namespace
@@ -148,6 +154,24 @@ void new_page() {
   if (j.printer && j.painter) j.printer->newPage();
 }
 
+int abandon_printer() {
+  PrinterJob& j = job();
+  if (!j.printer) return 0;
+  const bool had_painter = j.painter != nullptr;
+  const QString file = j.printer->outputFileName();
+  const bool aborted = j.discard || !had_painter || j.printer->abort();
+  if (!aborted) {
+    // The PDF writer cannot abort: the file it began is removed again.
+    j.painter->end();
+    if (!file.isEmpty()) QFile::remove(file);
+  }
+  registry().current_object = j.previous_object;
+  j.painter.reset();
+  j.printer.reset();
+  j.discard = false;
+  return 1;
+}
+
 int close_printer() {
   PrinterJob& j = job();
   if (!j.painter && !j.discard) return 0;
@@ -166,6 +190,8 @@ namespace gui_test {
 void answer_printer(std::string_view pdf_file, int first_page, int last_page) {
   gui::registry().printer_answers.push_back({std::string(pdf_file), first_page, last_page});
 }
+
+void set_printer_resolution(int dpi) { gui::printer_dpi() = dpi > 0 ? dpi : gui::PRINTER_DPI; }
 
 void answer_printer_cancel() { gui::registry().printer_answers.push_back({}); }
 

@@ -179,6 +179,7 @@ void reset() {
   r.problems.clear();
   r.captions.clear();
   r.opened_documents.clear();
+  r.refuse_documents = false;
   held_buttons() = Qt::NoButton;
   // Windows an earlier test left open (panels, modeless windows) go, so each
   // test starts with none whatever ran before it.
@@ -557,6 +558,8 @@ int Window::field_text_colour(int n) const {
   if (!c || !c->widget) return 0;
   return gui::rgb_of(c->widget->palette().color(QPalette::Text));
 }
+
+void refuse_documents(bool on) { gui::registry().refuse_documents = on; }
 
 std::vector<std::string> opened_documents() { return gui::registry().opened_documents; }
 

@@ -143,6 +143,11 @@ void answer_printer_cancel();
 // An answer that prints nothing: the job opens with its A4 page and every
 // drawing on it is dropped, so that what is around the printing can be timed.
 void answer_printer_discard();
+// The printer's pixels per inch from the next job on (0: the usual 300).
+void set_printer_resolution(int dpi);
+// While on, open_document refuses every document, as a system without a
+// viewer for it does.
+void refuse_documents(bool on);
 // Answers not yet used.
 int pending_answers();
 // For runs that open thousands of windows a second (the fuzz targets): no

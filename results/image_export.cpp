@@ -1,6 +1,7 @@
 // File > Export > Screen image: the network drawing as a JPEG picture; and
 // Help > Help on Velmor: the manual in the library folder, opened with the
 // system's viewer.
+#include <filesystem>
 #include <string>
 
 #include "model/model.h"
@@ -19,8 +20,17 @@ int IEXPORT_JPEG() {
 
 int VELMORHELP() {
   if (NETWORKI.ILEN_LIB <= 0) return 1;
-  const std::string manual = LIBRARY_FILE("velmor_manual.pdf");
-  if (!FILE_EXISTS(manual) || gui::open_document(manual) == 0)
-    gui::message_box("Help on Velmor", "The manual could not be opened:\n" + manual);
+  // The full path, so that the user can open the file another way.
+  std::error_code error;
+  std::string manual = LIBRARY_FILE("velmor_manual.pdf");
+  const std::filesystem::path full = std::filesystem::absolute(manual, error);
+  if (!error) manual = full.lexically_normal().string();
+  if (!FILE_EXISTS(manual))
+    gui::message_box("Help on Velmor", "The manual could not be opened: there is no file\n" + manual);
+  else if (gui::open_document(manual) == 0)
+    gui::message_box("Help on Velmor",
+                     "The manual could not be opened: no program to show PDF files was found.\n"
+                     "The manual is the file\n" +
+                         manual + "\nOpen it with a PDF viewer.");
   return 1;
 }

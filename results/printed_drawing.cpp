@@ -1,6 +1,7 @@
-// File > Plot and the batch PLOT: the network drawing as shown, printed on
-// the printer with its labels scaled to the page; and File > Plotter
-// options: smaller printed text and the line width in pixels.
+// File > Plot and the batch PLOT: the network drawing as shown, its visible
+// area fitted whole and centred into the page, every label in the same
+// proportion to the drawing as on the screen; and File > Plotter options:
+// smaller printed text and the line width in pixels.
 #include <algorithm>
 
 #include "graphics/graphics.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr int PRINTER_DEVICE = 910000;
-// Printed labels are drawn for a pen four times the screen's.
-constexpr float PRINTED_TEXT_FACTOR = 4.0f;
 constexpr float SMALL_TEXT_DIVISOR = 1.5f;
 constexpr int MAX_LINE_PIXEL_WIDTH = 10;
 
@@ -24,7 +23,8 @@ void force_chosen_width() {
   SET_LINE_WIDTH_DEFAULT(-TEXT_OPTS.LINE_PIXEL_WIDTH);
 }
 
-// The screen window shows the area it showed before the print.
+// The area fitted whole into the current device's window, centred, its
+// aspect kept: the screen after a print, and the page itself.
 void fit_area(float XMIN, float YMIN, float XMAX, float YMAX) {
   CANCEL();
   CENTR2(XMIN, XMAX, YMIN, YMAX, 0);
@@ -50,8 +50,6 @@ int PRINTER_PLOT() {
   TEXT_SIZING.IXSCALEPIX = ix;
   float XMIN = 0.0f, YMIN = 0.0f, XMAX = 0.0f, YMAX = 0.0f;
   SCREEN_EXTENT(XMIN, YMIN, XMAX, YMAX);
-  float user[16];
-  TRSAVE(user);
   // 3. The printer dialog.
   force_chosen_width();
   gui::set_print_job_name("Velmor Plot");
@@ -62,15 +60,15 @@ int PRINTER_PLOT() {
     force_chosen_width();
     fit_area(XMIN, YMIN, XMAX, YMAX);
   } else {
-    // 5. The drawing on the page, labels scaled to its raster.
-    int px = 0, py = 0;
-    GET_RAST_SIZ(px, py);
-    float scale = static_cast<float>(px) / static_cast<float>(std::max(TEXT_SIZING.IXSCALEPIX, 1)) *
-                  PRINTED_TEXT_FACTOR;
+    // 5. The visible area fitted into the page. The redraw sizes every
+    // label from the paper width of the visible area, so a label already
+    // grows with the page and the printer's pixels: a factor of the raster
+    // widths on top would print it many times too large. The printed factor
+    // is therefore 1, and only "Small text" makes it smaller.
+    float scale = 1.0f;
     if (TEXT_OPTS.ISMALL_TEXT == 1) scale /= SMALL_TEXT_DIVISOR;
     TEXT_SIZING.SCALE_TEXT = scale;
-    CANCEL();
-    TRREST(user);
+    fit_area(XMIN, YMIN, XMAX, YMAX);
     DRAW();
     GSLEND(1);
     // 6. The screen again.

@@ -4,6 +4,7 @@
 // speed, and the curves in head (with NPSH and its margin bands), power or
 // efficiency mode. Flows m3/h, heads and NPSH m, power kW, efficiency %.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "graphics/graphics.h"
@@ -144,6 +145,16 @@ int display_colour() {
   return PUMP_DATA8.PUMP_SPEED_DISPLAY <= PUMP_DATA8.PUMP_SPEED_DESIGN ? gui::RGB(0, 255, 0) : gui::RGB(0, 255, 255);
 }
 
+// A single-precision value as the duty boxes show it: the shortest text
+// that reads back to the same float (2.2, not 2.20000004768372).
+double as_shown(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+  double d = 0.0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
 // Which duty values the last PUMP_DUTY_VALUES computed (head, NPSH, power, efficiency).
 bool duty_known[5] = {};
 
@@ -277,14 +288,16 @@ void PUMP_DUTY_VALUES() {
     if (n < 2 || !(q > 0.0f) || q < l.flows()[0] || q > l.flows()[n - 1]) continue;
     float y = 0.0f;
     INTERP(l.flows(), l.values(), n, q, y);
-    duty_value(c) = y;
+    duty_value(c) = as_shown(y);
     duty_known[c] = true;
     if (ratio > 0.0) {
       const double scale = c == 4 ? 1.0 : c == 3 ? ratio * ratio * ratio : ratio * ratio;
-      duty_ratio_value(c) = scale * y;
+      duty_ratio_value(c) = as_shown(scale * y);
     }
   }
-  if (ratio > 0.0 && duty_known[1]) W.DUTY_FLOW_RATIO = ratio * W.DUTY_FLOW;
+  // The duty flow is kept as a float: the box shows what reads back to it.
+  W.DUTY_FLOW = as_shown(W.DUTY_FLOW);
+  if (ratio > 0.0 && duty_known[1]) W.DUTY_FLOW_RATIO = as_shown(ratio * W.DUTY_FLOW);
 }
 
 int PUMP_CURVE_POINTS(const float* FLOW, const float* HEAD, int NVALY, float XMIN, float XMAX, float FACTORX,
@@ -436,6 +449,7 @@ void REDRAW_PUMP() {
   float dx = 0.0f, dy = 0.0f;
   NUMBER_X(L.flow_min, L.flow_max, L.value_low, L.value_high, 5, dx, TEXT_WIDTH, TEXT_HEIGHT, 0);
   NUMBER_Y(L.flow_min, L.flow_max, L.value_low, L.value_high, 5, dy, TEXT_WIDTH, TEXT_HEIGHT, 0);
+  gui::window_update(W.DUTY_FLOW);
   gui::window_update(W.DUTY_HEAD);
 }
 

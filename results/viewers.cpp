@@ -70,6 +70,18 @@ int view_file(std::string_view EXT, std::string_view job, std::string_view capti
   return 1;
 }
 
+// The pages of the file: one, and one more at every form-feed line; 0 when
+// the file cannot be read.
+int pages_of(const std::string& name) {
+  if (FILE_OPEN_TEXT(PRINTOUT_UNIT, name, FileStatus::OLD, FileAccess::READ) != 0) return 0;
+  int pages = 1;
+  std::string raw;
+  while (READ_LINE(PRINTOUT_UNIT, raw) == 0)
+    if (!raw.empty() && raw[0] == FORM_FEED) ++pages;
+  FILE_CLOSE(PRINTOUT_UNIT);
+  return pages;
+}
+
 // Row IY of the portrait grid ends on the sheet.
 bool row_fits(int IY, double SCALE) {
   const PRINTER_TEXT_OFFSET_BLOCK& P = PRINTER_TEXT_OFFSET;
@@ -94,6 +106,15 @@ int IPRINTOUT() {
   }
   // A missing file prints an empty sheet; it is not made.
   const std::string name = PRINT_FILE.PRINT_FILE_NAME.trim();
+  // A range that starts after the last page selects nothing: no sheet.
+  const int pages = pages_of(name);
+  if (pages > 0 && first > pages) {
+    gui::abandon_printer();
+    gui::message_box("Print", "Nothing was printed: the file has " + std::to_string(pages) +
+                                  (pages == 1 ? " page" : " pages") + ", and the range chosen starts at page " +
+                                  std::to_string(first) + ".");
+    return 2;
+  }
   const int W = gui::printer_page_width(), H = gui::printer_page_height();
   SET_PAPER_SIZE(W, H);
   SET_TEXT_OFFSET(0, 0);

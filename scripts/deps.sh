@@ -1,6 +1,6 @@
 # Installs the Debian packages the build needs, when any is missing (run as root).
 VELMOR_PACKAGES="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
-libgl-dev fonts-liberation hershey-fonts-data ccache zlib1g-dev groff"
+libgl-dev fonts-liberation hershey-fonts-data ccache zlib1g-dev groff poppler-utils"
 
 velmor_install_missing() {
   local missing=()

@@ -170,7 +170,7 @@ TEST_F(BranchDialog, AllSpecificCopiesToTheChosenDiameterOnly) {
     EXPECT_EQ(w.field(1), "50");  // the Diameter box as typed
     std::vector<std::string> rows = w.list_rows(1);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1], " 100.000 0.000000000 Abs");
+    EXPECT_EQ(rows[1], " 100.000     0.00000 Abs");
     w.choose(1, 2);
     EXPECT_EQ(w.field(1), "100");
     w.press("&Ok");
@@ -200,7 +200,7 @@ TEST_F(BranchDialog, ListOfDiametersInUse) {
   BRANCHES.BRANCH_ROUGH(3) = 0.045f;
   gui_test::answer("Branch details", [](gui_test::Window& w) {
     EXPECT_EQ(w.list_rows(1),
-              (std::vector<std::string>{" 100.000 0.000500000 Rel", " 100.000 0.045000000 Abs"}));
+              (std::vector<std::string>{" 100.000 0.000500000 Rel", " 100.000     0.04500 Abs"}));
     w.set_field(3, "7");
     w.choose(1, 1);
     EXPECT_EQ(w.field(3), "100");

@@ -81,8 +81,8 @@ TEST(BranchParameters, DiametersInUseOnePerPairSorted) {
   BRANCHES.ISTART(4) = -3;  // hidden ones count too
   PIPE_ROUGH.KSELECTED = 2;
   BUILD_DEFAULT_DIAS();
-  std::vector<std::string> want = {"  50.000 0.100000000 Abs", " 100.000 0.000500000 Rel",
-                                   " 100.000 0.045000000 Abs"};
+  std::vector<std::string> want = {"  50.000     0.10000 Abs", " 100.000 0.000500000 Rel",
+                                   " 100.000     0.04500 Abs"};
   EXPECT_EQ(listed().size(), 3u);
   for (std::size_t i = 0; i < want.size() && i < listed().size(); ++i)
     EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(static_cast<int>(i) + 1).trimmed(), want[i]);
@@ -91,7 +91,7 @@ TEST(BranchParameters, DiametersInUseOnePerPairSorted) {
   // Equal figures: "Abs" before "Rel".
   BRANCHES.BRANCH_ROUGH(2) = -0.045f;
   BUILD_DEFAULT_DIAS();
-  EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(2).trimmed(), " 100.000 0.045000000 Abs");
+  EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(2).trimmed(), " 100.000     0.04500 Abs");
   EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(3).trimmed(), " 100.000 0.045000000 Rel");
 }
 
@@ -115,7 +115,7 @@ TEST(BranchParameters, NoDiametersAndWideValues) {
   BUILD_DEFAULT_DIAS();
   ASSERT_EQ(PIPE_ROUGH.NDEFAULT, 2);
   EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(1).trimmed(), "9000.000 0.000100000 Rel");
-  EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(2).trimmed(), "12000.000 10.000000000 Abs");
+  EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(2).trimmed(), "12000.000    10.00000 Abs");
   ASSERT_TRUE(READ_DEFAULT_DIA(PIPE_ROUGH_UNITS.DEFAULT_DIA(2).view(), d, r, rel));
   EXPECT_DOUBLE_EQ(d, 12000.0);
   EXPECT_DOUBLE_EQ(r, 10.0);
@@ -126,14 +126,35 @@ TEST(BranchParameters, NoDiametersAndWideValues) {
   EXPECT_EQ(rel, 1);
 }
 
+// The rows read as the roughness would be typed: an absolute one in mm with
+// 5 decimals, a relative one with 9 (4.5e-5 would be 0.00005 with 5).
+TEST(BranchParameters, DiametersInUseShowTheRoughnessAsTyped) {
+  struct Case {
+    float dia, rough;
+    const char* row;
+  };
+  const Case cases[] = {
+      {100.0f, 0.045f, " 100.000     0.04500 Abs"},
+      {2.2f, -4.5e-5f, "   2.200 0.000045000 Rel"},
+      {3.168f, 0.0015f, "   3.168     0.00150 Abs"},
+  };
+  for (const Case& c : cases) {
+    NEW_SYSTEM1();
+    add_branch(1, 2, {3}, c.dia);
+    BRANCHES.BRANCH_ROUGH(1) = c.rough;
+    BUILD_DEFAULT_DIAS();
+    EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(1).trimmed(), c.row);
+  }
+}
+
 TEST(BranchParameters, AtMostOneHundredLines) {
   NEW_SYSTEM1();
   for (int i = 1; i <= 120; ++i) add_branch(1, 2, {3}, static_cast<float>(200 - i));
   BUILD_DEFAULT_DIAS();
   EXPECT_EQ(PIPE_ROUGH.NDEFAULT, 100);
   // The first hundred branches in order were kept: diameters 100 .. 199.
-  EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(1).trimmed(), " 100.000 0.000000000 Abs");
-  EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(100).trimmed(), " 199.000 0.000000000 Abs");
+  EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(1).trimmed(), " 100.000     0.00000 Abs");
+  EXPECT_EQ(PIPE_ROUGH_UNITS.DEFAULT_DIA(100).trimmed(), " 199.000     0.00000 Abs");
 }
 
 // The element dialog's branch stepping, in a setting with graph window 1

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "model/model.h"
 #include "platform/files.h"
@@ -114,6 +115,46 @@ TEST_F(ImageExport, ManualOpensFromTheLibraryFolder) {
   NETWORKI.ILEN_LIB = static_cast<int>(folder.size());
   EXPECT_EQ(VELMORHELP(), 1);
   EXPECT_EQ(gui_test::opened_documents(), std::vector<std::string>{folder + "/velmor_manual.pdf"});
+}
+
+// The message names the cause and the manual's full path: a missing file, or
+// a system that has no program to show it.
+TEST_F(ImageExport, AManualThatCannotBeShownIsReportedWithItsCauseAndPath) {
+  NETWORKT.LIB_LOC = folder;
+  NETWORKI.ILEN_LIB = static_cast<int>(folder.size());
+  const std::string manual = folder + "/velmor_manual.pdf";
+  struct Case {
+    bool exists;
+    const char* cause;
+  };
+  for (const Case& c : {Case{false, "there is no file"}, Case{true, "no program to show PDF files was found"}}) {
+    if (c.exists) write_whole_file(manual, "%PDF-1.4\n");
+    gui_test::refuse_documents(true);
+    std::string said;
+    gui_test::answer("Help on Velmor", [&](gui_test::Window& w) {
+      for (const std::string& t : w.texts()) said += t + "\n";
+      w.press("OK");
+    });
+    EXPECT_EQ(VELMORHELP(), 1);
+    gui_test::refuse_documents(false);
+    EXPECT_NE(said.find(c.cause), std::string::npos) << said;
+    EXPECT_NE(said.find(manual), std::string::npos) << said;
+  }
+  // A relative library folder is named in full.
+  const std::string here = std::filesystem::current_path().string();
+  std::filesystem::current_path(folder);
+  NETWORKT.LIB_LOC = ".";
+  NETWORKI.ILEN_LIB = 1;
+  std::string said;
+  gui_test::refuse_documents(true);
+  gui_test::answer("Help on Velmor", [&](gui_test::Window& w) {
+    for (const std::string& t : w.texts()) said += t + "\n";
+    w.press("OK");
+  });
+  EXPECT_EQ(VELMORHELP(), 1);
+  gui_test::refuse_documents(false);
+  std::filesystem::current_path(here);
+  EXPECT_NE(said.find(std::filesystem::path(manual).lexically_normal().string()), std::string::npos) << said;
 }
 
 TEST_F(ImageExport, MissingManualIsReportedAndNoFolderDoesNothing) {

@@ -5,8 +5,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/editor.h"
@@ -131,16 +136,18 @@ class PrintedDrawing : public ::testing::Test {
 
 }  // namespace
 
-// The page is 2480 / 620 = 4 times the screen raster: labels at 4 x 4.0 = 16
-// times their screen size, 16 / 1.5 = 10.667 with small text; the label
-// width of the plan redraw follows the same factor (the paper width is the
-// window's 155 mm on both).
+// The labels are sized from the paper width of the visible area, which the
+// page already widens: the factor while printing is 1, 1 / 1.5 with small
+// text, whatever the rasters' widths (the page is 2480 / 620 = 4 times the
+// screen's), and 1 again afterwards. The area, 40 x 25.8 units on the
+// screen, fills the page's width of 155 mm as it filled the window's: the
+// label width changes by the factor alone.
 TEST_F(PrintedDrawing, LabelsAreScaledOnlyWhileThePrinterIsDrawn) {
   struct Case {
     int small;
     float scale;
   };
-  for (const Case& c : {Case{0, 16.0f}, Case{1, 16.0f / 1.5f}}) {
+  for (const Case& c : {Case{0, 1.0f}, Case{1, 1.0f / 1.5f}}) {
     TEXT_OPTS.ISMALL_TEXT = c.small;
     surface.pages.clear();
     const Extent before = shown();
@@ -323,4 +330,248 @@ TEST_F(PrintedPage, BatchPlotPrintsAlikeAndACancelPrintsNothing) {
   BATCH_PROCESS(13, batch, iread);
   EXPECT_EQ(pdf_pages(read_whole_file(pdf)), 1);
   EXPECT_FLOAT_EQ(TEXT_SIZING.SCALE_TEXT, 1.0f);
+}
+
+// ---- The printed page against the screen, rendered ------------------------
+//
+// The pump loop with its results, drawn in a window of 1240 x 800 pixels for
+// 155 x 100 mm that shows exactly x 0..62, y 0..40 (the junctions at x 16
+// and 46 on y 20, the middle of the area). Printed on A4 portrait at 300 and
+// 600 pixels per inch and rendered by pdftoppm at the same resolution, the
+// area fills the page's width (62 units over its whole width), centred
+// vertically. Each label kind is found as what one switch adds to the
+// picture, the network as what its branches add; a label's height over the
+// network's width must be that of the screen, over 1.5 with "Small text".
+
+namespace {
+
+// A picture as grey levels, one byte a pixel, row by row.
+struct Grey {
+  int width = 0, height = 0;
+  std::vector<unsigned char> px;
+  int at(int x, int y) const { return px[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Grey from_screen(const gui_test::Image& im) {
+  Grey g{im.width, im.height, {}};
+  g.px.reserve(im.pixels.size());
+  for (std::uint32_t p : im.pixels)
+    g.px.push_back(static_cast<unsigned char>(((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3));
+  return g;
+}
+
+// The first page of PDF rendered by pdftoppm without smoothing, DPI pixels
+// per inch; empty when it cannot be rendered.
+Grey render(const std::string& pdf, int dpi) {
+  const std::string stem = pdf.substr(0, pdf.size() - 4);
+  const std::string cmd = "pdftoppm -r " + std::to_string(dpi) + " -gray -aa no -aaVector no -singlefile '" + pdf +
+                          "' '" + stem + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return {};
+  const std::string bytes = read_whole_file(stem + ".pgm");
+  std::size_t pos = 0;
+  auto token = [&] {
+    while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+    std::size_t start = pos;
+    while (pos < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+    return bytes.substr(start, pos - start);
+  };
+  if (token() != "P5") return {};
+  Grey g;
+  g.width = std::stoi(token());
+  g.height = std::stoi(token());
+  token();  // the largest grey level
+  ++pos;
+  if (bytes.size() - pos < static_cast<std::size_t>(g.width) * g.height) return {};
+  g.px.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + g.width * g.height);
+  std::remove((stem + ".pgm").c_str());
+  return g;
+}
+
+struct Box {
+  int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+  bool empty() const { return x2 < x1; }
+  double cx() const { return (x1 + x2) / 2.0; }
+  double cy() const { return (y1 + y2) / 2.0; }
+  int width() const { return x2 - x1 + 1; }
+};
+
+// Where the two pictures differ.
+Box difference(const Grey& a, const Grey& b) {
+  Box box;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.at(x, y) != b.at(x, y)) {
+        box.x1 = std::min(box.x1, x);
+        box.x2 = std::max(box.x2, x);
+        box.y1 = std::min(box.y1, y);
+        box.y2 = std::max(box.y2, y);
+      }
+  return box;
+}
+
+// The tallest run of rows, between rows Y1 and Y2, in which the pictures
+// differ: one line of labels (the legends lie outside the rows).
+int tallest_label(const Grey& a, const Grey& b, int y1, int y2) {
+  int best = 0, run = 0;
+  for (int y = std::max(y1, 0); y <= std::min(y2, a.height - 1); ++y) {
+    bool differs = false;
+    for (int x = 0; x < a.width && !differs; ++x) differs = a.at(x, y) != b.at(x, y);
+    run = differs ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
+struct LabelKind {
+  const char* name;
+  int DRAWING_TOOLS_BLOCK::*flag;
+  bool leader;  // drawn with a leader from its junction
+};
+
+const LabelKind LABEL_KINDS[] = {
+    {"junction numbers", &DRAWING_TOOLS_BLOCK::IJUNC_NUM, false},
+    {"gauge pressures", &DRAWING_TOOLS_BLOCK::IJUNC_PRES, true},
+    {"absolute pressures", &DRAWING_TOOLS_BLOCK::IJUNC_PRES_ABS, true},
+    {"reference pressures", &DRAWING_TOOLS_BLOCK::IREFPR_NUM, true},
+    {"branch numbers", &DRAWING_TOOLS_BLOCK::IBRANCH_NUM, false},
+    {"system numbers", &DRAWING_TOOLS_BLOCK::IBRANCH_SYSTEM, false},
+    {"branch names", &DRAWING_TOOLS_BLOCK::IBRANCH_NAM, false},
+    {"diameters", &DRAWING_TOOLS_BLOCK::IBRANCH_DIAM, false},
+    {"flows", &DRAWING_TOOLS_BLOCK::IBRANCH_FLOW, false},
+    {"velocities", &DRAWING_TOOLS_BLOCK::IBRANCH_VELS, false},
+};
+
+class PrintedProportions : public GuiTest {
+ protected:
+  int host = 0;
+  std::string folder;
+  void SetUp() override {
+    GuiTest::SetUp();
+    folder = test_folder();
+    reset_graphics_state();
+    SET_GRAPHICS_SURFACE(nullptr);
+    NEW_SYSTEM1();
+    TEXT_OPTS = TEXT_OPTS_BLOCK();
+    TEXT_SIZING = TEXT_SIZING_BLOCK();
+    TEXT_OPTS.USER_TEXT_SCALE = 3.0f;  // labels tall enough to measure to a pixel
+    gui::Window w;
+    w.caption("Network").leave_open(host);
+    SET_GRAPH_WINDOW_HOST(w);
+    open_graph_window(1, 1240, 800, 155.0f, 100.0f, -1);
+    w.show();
+    XOROFF();
+    build_pump_loop();
+    JUNCTIONS.JUNC(1).x = 16.0f;
+    JUNCTIONS.JUNC(1).y = 20.0f;
+    JUNCTIONS.JUNC(2).x = 46.0f;
+    JUNCTIONS.JUNC(2).y = 20.0f;
+    BRANCHES_TEXT.BRANCH_NAMES(1) = "PUMP";
+    BRANCHES_TEXT.BRANCH_NAMES(2) = "MAIN";
+    FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    DRAWING_TOOLS.INTERACTIVE_MODE = 1;  // no message at the end
+    ICALCULATE();
+    DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+    // A new network shows junction numbers, branch numbers and names: each
+    // kind is to be drawn alone.
+    for (const LabelKind& k : LABEL_KINDS) DRAWING_TOOLS.*k.flag = 0;
+    // One pixel lines on every device: the labels' strokes, not the pens,
+    // make their height.
+    SET_PLOTTER_LINE_WIDTH(1);
+    CANCEL();
+    CENTR2(0.0f, 62.0f, 0.0f, 40.0f, 0);
+  }
+  void TearDown() override {
+    gui_test::set_printer_resolution(0);
+    SET_LINE_WIDTH_DEFAULT(0);
+    SET_LINE_WIDTH_DEFAULT(1);
+    TEXT_OPTS = TEXT_OPTS_BLOCK();
+    TEXT_SIZING = TEXT_SIZING_BLOCK();
+    DRAWING_TOOLS = DRAWING_TOOLS_BLOCK();
+    host = 0;
+    gui::window_update(host);
+    SET_GRAPHICS_SURFACE(nullptr);
+    reset_graphics_state();
+    GuiTest::TearDown();
+  }
+  static Grey screen() {
+    DRAW();
+    return from_screen(gui_test::region_image(1));
+  }
+  // Printed and rendered at DPI pixels per inch.
+  Grey page(int dpi) {
+    static int n = 0;
+    const std::string pdf = folder + "/page" + std::to_string(++n) + ".pdf";
+    gui_test::set_printer_resolution(dpi);
+    gui_test::answer_printer(pdf);
+    PRINTER_PLOT();
+    return render(pdf, dpi);
+  }
+  // The picture without branches, and with them but without labels.
+  template <typename Draw>
+  static std::pair<Grey, Grey> network(Draw draw) {
+    const int n = BRANCHES.NBRANCH;
+    BRANCHES.NBRANCH = 0;
+    Grey without = draw();
+    BRANCHES.NBRANCH = n;
+    return {without, draw()};
+  }
+};
+
+}  // namespace
+
+TEST_F(PrintedProportions, EveryLabelKeepsItsScreenProportionAndTheAreaIsCentred) {
+  ASSERT_EQ(PFDAT.ICAL, 1);
+  // The screen.
+  const auto [screen_empty, screen_net] = network([] { return screen(); });
+  const Box on_screen = difference(screen_empty, screen_net);
+  ASSERT_FALSE(on_screen.empty());
+  std::vector<double> screen_ratio;
+  for (const LabelKind& k : LABEL_KINDS) {
+    DRAWING_TOOLS.*k.flag = 1;
+    const Grey with = screen();
+    DRAWING_TOOLS.*k.flag = 0;
+    // Rows of the middle half of the area: 200 to 600 of 800.
+    const int h = tallest_label(screen_net, with, 200, 600);
+    EXPECT_GT(h, 8) << k.name;
+    screen_ratio.push_back(static_cast<double>(h) / on_screen.width());
+  }
+
+  struct Print {
+    int dpi;
+    int small;
+  };
+  for (const Print& p : {Print{300, 0}, Print{600, 0}, Print{300, 1}}) {
+    TEXT_OPTS.ISMALL_TEXT = p.small;
+    const auto [empty, net] = network([&] { return page(p.dpi); });
+    ASSERT_GT(net.width, 0) << "pdftoppm (poppler-utils) rendered no page";
+    // A4 at DPI pixels per inch.
+    const double page_w = 210.0 / 25.4 * p.dpi, page_h = 297.0 / 25.4 * p.dpi;
+    EXPECT_NEAR(net.width, page_w, 2.0);
+    EXPECT_NEAR(net.height, page_h, 2.0);
+    const Box printed = difference(empty, net);
+    ASSERT_FALSE(printed.empty()) << p.dpi;
+    // The network is the area's middle; the area (62 x 40 units, 62 over the
+    // page's width) lies whole on the page, centred, its aspect kept.
+    const double per_unit = page_w / 62.0;
+    EXPECT_NEAR(printed.cx(), page_w / 2.0, 0.01 * page_w) << p.dpi;
+    EXPECT_NEAR(printed.cy(), page_h / 2.0, 0.01 * page_h) << p.dpi;
+    EXPECT_NEAR(printed.width() / per_unit, on_screen.width() / (1240.0 / 62.0), 0.5) << p.dpi;
+    EXPECT_LE(40.0 * per_unit, page_h);
+    for (std::size_t i = 0; i < std::size(LABEL_KINDS); ++i) {
+      const LabelKind& k = LABEL_KINDS[i];
+      // A leader keeps its length in the drawing: with small text only the
+      // labels without one shrink by exactly 1.5.
+      if (p.small == 1 && k.leader) continue;
+      DRAWING_TOOLS.*k.flag = 1;
+      const Grey with = page(p.dpi);
+      DRAWING_TOOLS.*k.flag = 0;
+      ASSERT_EQ(with.width, net.width);
+      const int mid = static_cast<int>(page_h / 2.0), band = static_cast<int>(10.0 * per_unit);
+      const double ratio = static_cast<double>(tallest_label(net, with, mid - band, mid + band)) / printed.width();
+      const double want = screen_ratio[i] / (p.small == 1 ? 1.5 : 1.0);
+      EXPECT_NEAR(ratio / want, 1.0, 0.10) << k.name << " at " << p.dpi << " dpi, small text " << p.small;
+    }
+  }
 }

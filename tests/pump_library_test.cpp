@@ -282,3 +282,32 @@ TEST_F(PumpLibrary, DefineOpensTheElementsPumpAndFollowsADelete) {
   EXPECT_EQ(ELEMENT_GASH_INFO.ID_CENT_PUMP, 4);
   DRAWING_TOOLS.IPREVENT_CLOSE = 0;
 }
+
+// The duty boxes show a single-precision value as it would be typed: the
+// stored duty flow and the head read off the curve at it (the flow of a
+// curve point, so the head is that point's own figure), not the float's
+// double noise (2.2f is 2.20000004768372 as a double).
+TEST_F(PumpLibrary, DutyBoxesShowTheValuesAsTyped) {
+  struct Case {
+    float flow, head;
+    const char *flow_text, *head_text;
+  };
+  const Case cases[] = {
+      {2.2f, 3.168f, "2.2", "3.168"},
+      {0.045f, 12.7f, "0.045", "12.7"},
+  };
+  for (const Case& c : cases) {
+    pumps(1);
+    const float flow[] = {0.0f, c.flow, 2.0f * c.flow + 10.0f}, head[] = {c.head + 1.0f, c.head, c.head - 1.0f};
+    for (int j = 1; j <= 3; ++j) {
+      PUMP_DATA.FLOW(j, 1) = flow[j - 1];
+      PUMP_DATA.HEAD(j, 1) = head[j - 1];
+    }
+    PUMP_DATA.DUTY_FLOW_STORE(1) = c.flow;
+    opened([&](gui_test::Window& w) {
+      EXPECT_EQ(w.field(DUTY_FLOW_FIELD), c.flow_text);
+      EXPECT_EQ(w.field(DUTY_FLOW_FIELD + 1), c.head_text);
+      w.press("Cancel");
+    });
+  }
+}

@@ -166,15 +166,40 @@ TEST_F(Viewers, PageRangesPrintTheirPagesOnly) {
   }
 }
 
-TEST_F(Viewers, FileWithoutFormFeedsIsOnePage) {
+// A file without form-feed lines counts as one page; a range that starts
+// after the file's last page selects nothing: no sheet, no PDF file, and the
+// user is told why.
+TEST_F(Viewers, ARangeThatSelectsNoPagePrintsNothingAndSaysSo) {
   const std::string list = folder + "/plant.lis";
-  write_whole_file(list, "Only page\n");
-  PRINT_FILE.PRINT_FILE_NAME = list;
-  gui_test::answer_printer(folder + "/from2.pdf", 2, 5);
-  IPRINTOUT();
-  auto sheets = printed_rows(folder + "/from2.pdf");
-  ASSERT_EQ(sheets.size(), 1u);
-  EXPECT_TRUE(sheets[0].empty());
+  struct Case {
+    const char* text;
+    int first, last;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"Only page\n", 2, 5, "the file has 1 page, and the range chosen starts at page 2"},
+      {"One\n\fTwo\n", 3, 1, "the file has 2 pages, and the range chosen starts at page 3"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    write_whole_file(list, c.text);
+    PRINT_FILE.PRINT_FILE_NAME = list;
+    const std::string pdf = folder + "/none" + std::to_string(++n) + ".pdf";
+    std::string said;
+    gui_test::answer_printer(pdf, c.first, c.last);
+    gui_test::answer("Print", [&](gui_test::Window& w) {
+      for (const std::string& t : w.texts()) said += t;
+      w.press("OK");
+    });
+    EXPECT_EQ(IPRINTOUT(), 2);
+    EXPECT_FALSE(FILE_EXISTS(pdf)) << c.first << " to " << c.last;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("Nothing was printed"), std::string::npos) << said;
+  }
+  // The last page itself still prints.
+  gui_test::answer_printer(folder + "/last.pdf", 2, 1);
+  EXPECT_EQ(IPRINTOUT(), 2);
+  EXPECT_EQ(printed_rows(folder + "/last.pdf"), (std::vector<std::map<int, std::string>>{{{ROW1, " Two"}}}));
   // A cancelled dialog prints nothing.
   gui_test::answer_printer_cancel();
   EXPECT_EQ(IPRINTOUT(), 2);
