@@ -66,7 +66,9 @@ float proportional_target(int c, float v) {
   } else {
     t = clamp_out(olo + 0.025f * dy - (x1 - x) * dy / dx);
   }
-  if (CONTROLLERS.ICONT_INVERT(c) == 1) t = 1.0f - t;
+  // Reverse acting: mirrored within the output range (1 - t for 0..1), so
+  // it stays in the range and moves across all of it.
+  if (CONTROLLERS.ICONT_INVERT(c) == 1) t = (olo + ohi) - t;
   return t;
 }
 
