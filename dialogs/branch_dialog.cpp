@@ -218,7 +218,7 @@ void SPECIFIC(float& DIA_VAL, int& ISTAT) {
   }
 }
 
-void dialogs::BRANCH_DATA1(char CH, float RX, float RY, int IFLAG) {
+void BRANCH_DATA1_DIALOGS(char CH, float RX, float RY, int IFLAG) {
   set_units();
   if (CH != ' ') return;
   if (IFLAG == 0) BRANCHES.ID_CURRENT = picked_branch(RX, RY);

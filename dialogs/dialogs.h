@@ -202,10 +202,8 @@ extern GENERAL_HEAD_BLOCK GENERAL_HEAD;
 // BRANCH_DATA1: the "Branch details" dialog; the model's IWHICH_PROP: the
 // element dialog's palette callback: the kind of the button down becomes
 // the element's, its panel shows, the strip is redrawn; 1).
-namespace dialogs {
-void BRANCH_DATA1(char CH, float RX, float RY, int IFLAG);
-int IWHICH_PROP();
-}  // namespace dialogs
+void BRANCH_DATA1_DIALOGS(char CH, float RX, float RY, int IFLAG);
+int IWHICH_PROP_DIALOGS();
 
 // ---- The "Branch details" dialog ----
 // Previous and Next: store the branch, show its neighbour; 1.
@@ -377,28 +375,38 @@ int UPDATE_LEN_END();
 void GET_CONTRACTION_LENGTH(int ID, float& ALEN);
 void GET_EXPANSION_LENGTH(int ID, float& ALEN);
 
+// ---- Where dialogs open ----
+// 1 when the screen is taken to be two monitors side by side (the main
+// window sets it from the screen's size).
+struct TWIN_SCREEN_BLOCK {
+  int ITWIN = 0;
+};
+extern TWIN_SCREEN_BLOCK TWIN_SCREEN;
+// On twin screens places the window being built at (IX, IY) pixels.
+void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY);
+
+// Every table of the dialogs to its start value.
+void RESET_DIALOGS_TABLES();
+
 // ---- What the dialogs ask of the program above ----
-// Hooks, set by the program at start-up and by the test support (see
-// REGISTER_HOOKS); each routine below keeps its name as a forwarder to its
-// hook and does nothing (finds nothing) while the hook is unset.
+// Hooks, the dialogs' only calls upward: IFIND_BRANCH, FIND_FITTING_JOINT_ISO,
+// DRAW_BRANCH and PUMP_DETAILS. Set by the program at start-up and by the
+// test support (see REGISTER_HOOKS); each routine below is a forwarder to its
+// hook (the real routine names its folder, as IFIND_BRANCH_EDITOR) and stops
+// the program, naming the hook, while the hook is unset.
 struct DIALOGS_HOOKS_BLOCK {
   int (*IFIND_BRANCH)(float X, float Y, float& TNEAR) = nullptr;
-  int (*IUSAGE_COUNT_ID)(int ID_SEARCH) = nullptr;
   void (*FIND_FITTING_JOINT_ISO)(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
                                  float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
                                  float& ZN) = nullptr;
   void (*DRAW_BRANCH)(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST) = nullptr;
   int (*PUMP_DETAILS)() = nullptr;
-  void (*SET_WINDOW_POSITION)(gui::Window& window, int IX, int IY) = nullptr;
 };
 extern DIALOGS_HOOKS_BLOCK DIALOGS_HOOKS;
 // The branch whose start-to-end line lies nearest (X, Y) in plan, within
 // 2.5 % of the visible width; TNEAR = the foot point along it (0 start,
 // 1 end, not clamped). 0 and TNEAR = 0 when none is near enough.
 int IFIND_BRANCH(float X, float Y, float& TNEAR);
-// Branches with an end at junction id ID_SEARCH, hidden ones included; a
-// branch with both ends there counts once.
-int IUSAGE_COUNT_ID(int ID_SEARCH);
 // The joint pick in the current view: branch IWHICH (0 = none), the joints
 // on either side, the position along the branch and the 3-D points.
 void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
@@ -407,8 +415,6 @@ void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int&
 // Branch IBR in the current view: line colour, arrow fill, colour of a hidden
 // branch.
 void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
-// The window at screen position (IX, IY) in twin-screen mode.
-void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY);
 
 // The K-factor assistants, button callbacks of the element panels; each works
 // on the edit buffer and the diameter of branch ID_CURRENT and returns 2 (the

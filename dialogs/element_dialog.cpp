@@ -129,7 +129,7 @@ void build_palette(gui::Window& w, double column, double row) {
   for (int k = 1; k <= 18; ++k) {
     if ((k - 1) % 3 == 0) w.at(column, row + ROW_STEP * ((k - 1) / 3));
     const char* p = PICTURES[k - 1];
-    w.picture_radio(p, p, p, PROPS.ISELECT(k)).tooltip(TIPS[k - 1]).callback(dialogs::IWHICH_PROP);
+    w.picture_radio(p, p, p, PROPS.ISELECT(k)).tooltip(TIPS[k - 1]).callback(IWHICH_PROP_DIALOGS);
   }
 }
 
@@ -321,7 +321,7 @@ int IATT() {
   return 1;
 }
 
-int dialogs::IWHICH_PROP() {
+int IWHICH_PROP_DIALOGS() {
   ++g_count_press;
   PROPS_BLOCK& S = PROPS;
   ELEMENT_GASH_INFO_BLOCK& G = ELEMENT_GASH_INFO;

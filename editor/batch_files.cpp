@@ -275,7 +275,7 @@ void BATCH_SET_VALUE(int IVAL, float VALUE, const Text<16>& EL_NAME) {
   }
 }
 
-void editor::BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
+void BATCH_PROCESS_EDITOR(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
   IREAD = 0;
   // 1. A missing file is created empty; one that can be neither read nor
   // created is refused rather than tried again for ever.

@@ -355,7 +355,7 @@ void mouse_move(Click c) {
 
 void SET_DISPATCH_OBSERVER(void (*OBSERVER)(const char*, char)) { g_observer = OBSERVER; }
 
-int editor::WINDOW_CALLBACK1() {
+int WINDOW_CALLBACK1_EDITOR() {
   // 1-2. Nothing while printing or busy.
   const std::string reason = gui::clearwin_string("CALLBACK_REASON");
   if (!ALLOW_CALLBACK.OK_CALL || NOUPDATE.INONE == 0) return 2;
@@ -386,11 +386,11 @@ int editor::WINDOW_CALLBACK1() {
   return 2;
 }
 
-int editor::WINDOW_CALLBACK2() { return WINDOW_CALLBACK1(); }
+int WINDOW_CALLBACK2_EDITOR() { return WINDOW_CALLBACK1_EDITOR(); }
 
-int editor::WINDOW_CALLBACK3() { return 2; }
+int WINDOW_CALLBACK3_EDITOR() { return 2; }
 
-int editor::WINDOW_CALLBACK4() { return 2; }
+int WINDOW_CALLBACK4_EDITOR() { return 2; }
 
 int ZOOM_IN() {
   const float zf = ZOOM_FACTOR_DATA.ZF_SET;

@@ -14,10 +14,8 @@
 // Redraws the current graphics window in the view of IDRAW_MODE (0 plan, odd
 // element row, 2 isometric, others nothing), then the plane indicator and
 // the menu states; returns 1.
-int DRAW();  // the model's forwarder to editor::DRAW
-namespace editor {
-int DRAW();
-}
+// The model's forwarder DRAW reaches it.
+int DRAW_EDITOR();
 // The whole plan view into the current device.
 void DRAW2D();
 // IOK > 0 when junction INODE is to be drawn.
@@ -36,9 +34,7 @@ extern HIGHLIGHT_ELEMENT_BLOCK HIGHLIGHT_ELEMENT;
 
 // Branch IBR in the current view: line colour, arrow fill, colour of a hidden
 // branch (DRAW_BRANCH, the dialogs' forwarder, reaches it).
-namespace editor {
-void DRAW_BRANCH(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
-}
+void DRAW_BRANCH_EDITOR(int IBR, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
 void DRAW_BRANCH_2D(int I, int ICOLOUR, int IARROW_COLOUR, int IGHOST);
 // TEXT centred on the anchor along a branch of direction TANGLE degrees,
 // turned so that it reads from left to right; characters in paper mm.

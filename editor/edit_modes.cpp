@@ -31,7 +31,7 @@ constexpr ModeSwitch MODES[] = {
 
 }  // namespace
 
-void editor::CLEAR_MODES() {
+void CLEAR_MODES_EDITOR() {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
   GHOST_FIND.IFIND_GHOSTLY = 0;
   SYMBOL_SCALE(0.75f);

@@ -14,10 +14,9 @@ class Window;
 }
 
 // Leaves every edit mode: mode switches, link and controller creation state,
-// drag and ghost-pick state cleared; marker size factor 0.75.
-namespace editor {
-void CLEAR_MODES();
-}
+// drag and ghost-pick state cleared; marker size factor 0.75 (CLEAR_MODES,
+// the model's forwarder, reaches it).
+void CLEAR_MODES_EDITOR();
 
 // Plan-view joint pick.
 void FIND_FITTING_JOINT(float RX, float RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
@@ -31,20 +30,16 @@ void SLIDE_NODE(char CH, float RX, float RY);
 // nearer joint, X, Y, Z that joint's 3-D position, XN, YN, ZN the 3-D point
 // of the hit, TNEAR the hit along the branch (clamped inside the segment on
 // branches of two or more elements) and RX, RY := RX1, RY1, its plan point.
-namespace editor {
-void FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
-                            float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
-                            float& ZN);
-}
+void FIND_FITTING_JOINT_ISO_EDITOR(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                                   float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                                   float& ZN);
 // The 3-D position of the junction or joint the pick finds at (RX, RY);
 // ISTAT 0 found, 1 none.
 void FIND_NEAR_JUNCTION_ISO(float RX, float RY, float& X, float& Y, float& Z, int& ISTAT);
 // Runs the commands of BATCH_FILE on unit ICHAN; IREAD = 1 when its READ
 // command named the next file to run (then in BATCH_FILE). (The solver's
 // forwarder BATCH_PROCESS reaches it.)
-namespace editor {
-void BATCH_PROCESS(int ICHAN, Text<256>& BATCH_FILE, int& IREAD);
-}
+void BATCH_PROCESS_EDITOR(int ICHAN, Text<256>& BATCH_FILE, int& IREAD);
 // The next word of the batch line matched against a table of NPOSSIBLE
 // entries (abbreviations allowed, upper case): ICOMMAND = its position, 0 for
 // none, -1 at the end of the file. MODE 0 reads the next non-empty line of
@@ -58,13 +53,11 @@ void BATCH_SET_VALUE(int IVAL, float VALUE, const Text<16>& EL_NAME);
 // Mouse callbacks of graph windows 1 to 4; each returns 2. Window 1 (and
 // the element strip, window 2) hands clicks to the active edit mode's
 // handler, drags and releases to the move tools, and runs the view tools.
-// (The graphics folder's forwarders of the same names reach them.)
-namespace editor {
-int WINDOW_CALLBACK1();
-int WINDOW_CALLBACK2();
-int WINDOW_CALLBACK3();
-int WINDOW_CALLBACK4();
-}  // namespace editor
+// (The graphics folder's forwarders WINDOW_CALLBACK1..4 reach them.)
+int WINDOW_CALLBACK1_EDITOR();
+int WINDOW_CALLBACK2_EDITOR();
+int WINDOW_CALLBACK3_EDITOR();
+int WINDOW_CALLBACK4_EDITOR();
 // Tests: OBSERVER runs with each handler's name and button code just before
 // the mouse dispatch calls it; nullptr: nothing runs.
 void SET_DISPATCH_OBSERVER(void (*OBSERVER)(const char* HANDLER, char CH));
@@ -228,11 +221,6 @@ void SET_MAX_JUNCTION(int I);
 int ABOUT_FUNCTION();
 // The start-up information window's timer: 0 closes it.
 int ICLOSE();
-// On twin screens places the window being built at (IX, IY) pixels (the
-// dialogs' forwarder SET_WINDOW_POSITION reaches it).
-namespace editor {
-void SET_WINDOW_POSITION(gui::Window& window, int IX, int IY);
-}
 // The toolbar's pictures and the program icon, known to the window layer by name.
 void REGISTER_TOOLBAR_PICTURES();
 
@@ -294,17 +282,11 @@ int IFIND_JUNCTION_NODE(float X, float Y);
 // The branch whose start-to-end line lies nearest (X, Y) in plan, within
 // 2.5 % of the visible width; TNEAR = the foot point along it (0 start,
 // 1 end, not clamped). 0 and TNEAR = 0 when none is near enough. (The
-// dialogs' forwarder of the same name reaches it.)
-namespace editor {
-int IFIND_BRANCH(float X, float Y, float& TNEAR);
-}
-// Branches with an end at junction slot IWHICH (at junction id ID_SEARCH),
-// hidden ones included; a branch with both ends there counts once. (The
-// dialogs' forwarder IUSAGE_COUNT_ID reaches the second.)
+// dialogs' forwarder IFIND_BRANCH reaches it.)
+int IFIND_BRANCH_EDITOR(float X, float Y, float& TNEAR);
+// Branches with an end at junction slot IWHICH, hidden ones included; a
+// branch with both ends there counts once (IUSAGE_COUNT_ID by its id).
 int IUSAGE_COUNT(int IWHICH);
-namespace editor {
-int IUSAGE_COUNT_ID(int ID_SEARCH);
-}
 // The last branch joining junction slots I1 and I2 either way, 0 = none.
 int IDUPLICATE_BRANCH(int I1, int I2);
 // Removes junction slot IWHICH; ids and JUNC_REF stay.

@@ -94,11 +94,6 @@ struct SCREEN_SIZING_BLOCK {
   int XRES = 0, YRES = 0;
 };
 
-// 1 when the screen is taken to be two monitors side by side.
-struct TWIN_SCREEN_BLOCK {
-  int ITWIN = 0;
-};
-
 // The fields of the tolerance dialog: flow in percent, temperature in C.
 struct SET_TOLS_BLOCK {
   double FLOW_TOL = 0.0;
@@ -140,7 +135,6 @@ struct BRANCH_START_BLOCK {
 
 extern BRANCH_START_BLOCK BRANCH_START;
 extern SCREEN_SIZING_BLOCK SCREEN_SIZING;
-extern TWIN_SCREEN_BLOCK TWIN_SCREEN;
 extern XYS_BLOCK XYS;
 extern IDENTIFY_ELEMENT_BLOCK IDENTIFY_ELEMENT;
 extern BROWSE_BLOCK BROWSE;

@@ -82,9 +82,9 @@ bool ray_on_plane(float RX, float RY, float* P) {
 
 }  // namespace
 
-void editor::FIND_FITTING_JOINT_ISO(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
-                                    float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
-                                    float& ZN) {
+void FIND_FITTING_JOINT_ISO_EDITOR(float& RX, float& RY, int& IWHICH, int& NJOINT, int& NJOINT_NEXT, float& TNEAR,
+                                   float& RX1, float& RY1, float& X, float& Y, float& Z, float& XN, float& YN,
+                                   float& ZN) {
   if (DRAWING_TOOLS.IDRAW_MODE == 0 || DRAWING_TOOLS.IDRAW_MODE == 1) {
     FIND_FITTING_JOINT(RX, RY, IWHICH, NJOINT, NJOINT_NEXT, TNEAR, RX1, RY1, X, Y, Z);
     return;
@@ -162,7 +162,7 @@ void FIND_NEAR_JUNCTION_ISO(float RX, float RY, float& X, float& Y, float& Z, in
   float rx = RX, ry = RY, tnear = 0.0f, rx1 = 0.0f, ry1 = 0.0f, x = 0.0f, y = 0.0f, z = 0.0f, xn = 0.0f,
         yn = 0.0f, zn = 0.0f;
   int b = 0, njoint = 0, nnext = 0;
-  editor::FIND_FITTING_JOINT_ISO(rx, ry, b, njoint, nnext, tnear, rx1, ry1, x, y, z, xn, yn, zn);
+  FIND_FITTING_JOINT_ISO_EDITOR(rx, ry, b, njoint, nnext, tnear, rx1, ry1, x, y, z, xn, yn, zn);
   if (b == 0) return;
   const int last = std::max(BRANCHES.NELEM(b), 1) + 1;
   if (njoint == 1 || njoint == last) {

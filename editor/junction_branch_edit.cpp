@@ -121,7 +121,7 @@ int IFIND_JUNCTION_NODE(float X, float Y) {
   return found;
 }
 
-int editor::IFIND_BRANCH(float X, float Y, float& TNEAR) {
+int IFIND_BRANCH_EDITOR(float X, float Y, float& TNEAR) {
   const float pick = 0.025f * visible_width();
   float best = 1.0e30f;
   int found = 0;
@@ -143,13 +143,6 @@ int editor::IFIND_BRANCH(float X, float Y, float& TNEAR) {
 }
 
 int IUSAGE_COUNT(int IWHICH) { return IUSAGE_COUNT_ID(JUNCTIONS.JUNC(IWHICH).id); }
-
-int editor::IUSAGE_COUNT_ID(int ID_SEARCH) {
-  int n = 0;
-  for (int i = 1; i <= BRANCHES.NBRANCH; ++i)
-    if (std::abs(BRANCHES.ISTART(i)) == ID_SEARCH || std::abs(BRANCHES.IEND(i)) == ID_SEARCH) ++n;
-  return n;
-}
 
 int IDUPLICATE_BRANCH(int I1, int I2) {
   int a = JUNCTIONS.JUNC(I1).id, b = JUNCTIONS.JUNC(I2).id;

@@ -139,7 +139,7 @@ void build_menus(gui::Window& w) {
   check_item(w, {L, "Controller modif&y"}, T.ICONT_MOD, false, CONTMOD_TOGGLE);
 
   const std::string P = "&Parameters";
-  w.menu_item({P, "&Centrifugal pumps"}, results::PUMP_DETAILS).menu_separator({P});
+  w.menu_item({P, "&Centrifugal pumps"}, PUMP_DETAILS_RESULTS).menu_separator({P});
   check_item(w, {P, "&Bends exclude length"}, T.IBEND_TYPE, false, BEND_SET);
   w.menu_item({P, "&Calculation Tolerance"}, SET_TOLERANCES);
 
@@ -308,10 +308,6 @@ void SYSTEST(int& IXP, int& IFH) {
 void SET_MAX_JUNCTION(int I) { JUNCTIONS.IP1_NODES_MAX = I; }
 
 int ICLOSE() { return 0; }
-
-void editor::SET_WINDOW_POSITION(gui::Window& window, int IX, int IY) {
-  if (TWIN_SCREEN.ITWIN == 1) window.position(IX, IY);
-}
 
 int ABOUT_FUNCTION() {
   gui::Window w;

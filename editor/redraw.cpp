@@ -169,7 +169,7 @@ std::unordered_map<int, int> shown_branch_ends() {
 
 }  // namespace
 
-int editor::DRAW() {
+int DRAW_EDITOR() {
   // Nothing to draw on before the kernel has a device (a run without the
   // main window).
   if (PLODEV.NDEVIC == 0) return 1;

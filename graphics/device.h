@@ -230,8 +230,8 @@ bool CHECK_COORD_INSIDE(float X, float Y);
 // ---------------------------------------------------------------------------
 // What the graphics folder asks of the program above: the mouse callbacks of
 // graph windows 1 to 4. Hooks, set by the program at start-up and by the test
-// support (see REGISTER_HOOKS); each forwarder returns 2 and does nothing
-// while its hook is unset.
+// support (see REGISTER_HOOKS); a forwarder whose hook is unset stops the
+// program, naming the hook.
 struct GRAPHICS_HOOKS_BLOCK {
   int (*WINDOW_CALLBACK1)() = nullptr;
   int (*WINDOW_CALLBACK2)() = nullptr;

@@ -6,6 +6,9 @@
 //
 // Devices: graph window w is device code 899999 + w (1 the network drawing,
 // 2 the element strip, 3 the curve plots), the printer 910000.
+//
+// Hooks (GRAPHICS_HOOKS, graphics/device.h), the calls upward: the mouse
+// callbacks WINDOW_CALLBACK1 to WINDOW_CALLBACK4 of the graph windows.
 #pragma once
 
 #include "graphics/device.h"

@@ -1,13 +1,10 @@
 // The graphics folder's forwarders to the program above it.
 #include "graphics/device.h"
+#include "platform/hooks.h"
 
 GRAPHICS_HOOKS_BLOCK GRAPHICS_HOOKS;
 
-namespace {
-int forward(int (*hook)()) { return hook ? hook() : 2; }
-}  // namespace
-
-int WINDOW_CALLBACK1() { return forward(GRAPHICS_HOOKS.WINDOW_CALLBACK1); }
-int WINDOW_CALLBACK2() { return forward(GRAPHICS_HOOKS.WINDOW_CALLBACK2); }
-int WINDOW_CALLBACK3() { return forward(GRAPHICS_HOOKS.WINDOW_CALLBACK3); }
-int WINDOW_CALLBACK4() { return forward(GRAPHICS_HOOKS.WINDOW_CALLBACK4); }
+int WINDOW_CALLBACK1() { return SET_HOOK(GRAPHICS_HOOKS.WINDOW_CALLBACK1, "WINDOW_CALLBACK1")(); }
+int WINDOW_CALLBACK2() { return SET_HOOK(GRAPHICS_HOOKS.WINDOW_CALLBACK2, "WINDOW_CALLBACK2")(); }
+int WINDOW_CALLBACK3() { return SET_HOOK(GRAPHICS_HOOKS.WINDOW_CALLBACK3, "WINDOW_CALLBACK3")(); }
+int WINDOW_CALLBACK4() { return SET_HOOK(GRAPHICS_HOOKS.WINDOW_CALLBACK4, "WINDOW_CALLBACK4")(); }

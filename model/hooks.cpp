@@ -1,16 +1,11 @@
 // The model's forwarders to the program above it.
 #include "model/model.h"
+#include "platform/hooks.h"
 
 MODEL_HOOKS_BLOCK MODEL_HOOKS;
 
-int DRAW() { return MODEL_HOOKS.DRAW ? MODEL_HOOKS.DRAW() : 1; }
+int DRAW() { return SET_HOOK(MODEL_HOOKS.DRAW, "DRAW")(); }
 
-void CLEAR_MODES() {
-  if (MODEL_HOOKS.CLEAR_MODES) MODEL_HOOKS.CLEAR_MODES();
-}
+void CLEAR_MODES() { SET_HOOK(MODEL_HOOKS.CLEAR_MODES, "CLEAR_MODES")(); }
 
-void UPDATE_LINK_SINGLE(int JPOS) {
-  if (MODEL_HOOKS.UPDATE_LINK_SINGLE) MODEL_HOOKS.UPDATE_LINK_SINGLE(JPOS);
-}
-
-int IWHICH_PROP() { return MODEL_HOOKS.IWHICH_PROP ? MODEL_HOOKS.IWHICH_PROP() : 1; }
+int IWHICH_PROP() { return SET_HOOK(MODEL_HOOKS.IWHICH_PROP, "IWHICH_PROP")(); }

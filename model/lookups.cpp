@@ -1,8 +1,8 @@
 // The unsaved-change counter and small lookups over the network document:
 // junction slots by id, branch end points, and the branches met at a
 // branch's ends (with the neighbour lists the tee losses read), the branch of
-// an element slot, the valve class of a kind, and 3-D positions for unplaced
-// ends and joints.
+// an element slot, the branches with an end at a junction, the valve class of
+// a kind, and 3-D positions for unplaced ends and joints.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -286,6 +286,13 @@ void FIND_BRANCH_POSITION(int JPOS, int& IBRANCH, int& IELEM) {
       return;
     }
   }
+}
+
+int IUSAGE_COUNT_ID(int ID_SEARCH) {
+  int n = 0;
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i)
+    if (std::abs(BRANCHES.ISTART(i)) == ID_SEARCH || std::abs(BRANCHES.IEND(i)) == ID_SEARCH) ++n;
+  return n;
 }
 
 int IVALVE_TEST(int I) {

@@ -35,8 +35,18 @@ void CONVERT_TO_ISO(int IBR);
 // The branch owning element slot JPOS and the slot's position in it; both 0
 // beyond the last branch.
 void FIND_BRANCH_POSITION(int JPOS, int& IBRANCH, int& IELEM);
+// Branches with an end at junction id ID_SEARCH, hidden ones included; a
+// branch with both ends there counts once.
+int IUSAGE_COUNT_ID(int ID_SEARCH);
 // 1 for kinds 5..9, 2 for the check valve, 3 for the control valve, else 0.
 int IVALVE_TEST(int I);
+// The other element slot carrying the link number of slot JPOS, the first in
+// the list; 0 when JPOS carries none or no other slot has it.
+int LINK_PARTNER_SLOT(int JPOS);
+// Isolating valve JPOS passes its opening to its valve-linked partner (1 -
+// opening when the link inverts); counts a change. Nothing without a partner
+// or a link record.
+void UPDATE_LINK_SINGLE(int JPOS);
 // Plan positions of the branch's start and end junctions; an end without a
 // junction leaves its outputs unchanged.
 void FIND_BRANCH_COORDS(int IBR, float& XA, float& YA, float& XB, float& YB);
@@ -112,13 +122,14 @@ constexpr int MAX_CHAINED_BATCH_FILES = 1000;
 void BATCH_CHAIN_STOPPED(std::string_view LAST);
 
 // ---- What the model asks of the program above ----
-// Hooks, set by the program at start-up and by the test support (see
-// REGISTER_HOOKS); each routine below keeps its name as a forwarder to its
-// hook and does nothing while the hook is unset.
+// Hooks, the model's only calls upward: DRAW, CLEAR_MODES and IWHICH_PROP.
+// Set by the program at start-up and by the test support (see
+// REGISTER_HOOKS); each routine below is a forwarder to its hook (the real
+// routine names its folder, as DRAW_EDITOR) and stops the program, naming
+// the hook, while the hook is unset.
 struct MODEL_HOOKS_BLOCK {
   int (*DRAW)() = nullptr;
   void (*CLEAR_MODES)() = nullptr;
-  void (*UPDATE_LINK_SINGLE)(int JPOS) = nullptr;
   int (*IWHICH_PROP)() = nullptr;
 };
 extern MODEL_HOOKS_BLOCK MODEL_HOOKS;
@@ -126,8 +137,6 @@ extern MODEL_HOOKS_BLOCK MODEL_HOOKS;
 int DRAW();
 // Leaves every edit mode.
 void CLEAR_MODES();
-// A linked isolating valve at slot JPOS passes its opening to its partner.
-void UPDATE_LINK_SINGLE(int JPOS);
 // The element dialog's palette: the kind chosen there and its input panel; returns 1.
 int IWHICH_PROP();
 

@@ -71,7 +71,7 @@ void PRINT_BRANCH(int I, int& IERR) {
   if (write_record(I, flow, velocity) != 0) IERR = 1;
 }
 
-void results::PRINT_ALL_BRANCHES() {
+void PRINT_ALL_BRANCHES_RESULTS() {
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 0) return;
   Text<256> name = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("interact") : FILE_TO_OPEN.STORE_FILE;
   DEFAULT_EXTENSION(name, "vmi", 0);

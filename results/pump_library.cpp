@@ -236,7 +236,7 @@ int IDEL_PUMP() {
   return redraw();
 }
 
-int results::PUMP_DETAILS() {
+int PUMP_DETAILS_RESULTS() {
   PUMP_DATA_BLOCK& L = PUMP_DATA;
   PUMP_DATA8_BLOCK& W = PUMP_DATA8;
   // The interactive timer stays quiet while the dialog is open; the element

@@ -17,9 +17,7 @@ extern JPEG_FILE_BLOCK JPEG_FILE;
 // In interactive mode writes the result exchange file named after the
 // network; otherwise does nothing. (The solver's forwarder
 // PRINT_ALL_BRANCHES reaches it.)
-namespace results {
-void PRINT_ALL_BRANCHES();
-}
+void PRINT_ALL_BRANCHES_RESULTS();
 // Writes record I of a marked branch on the open exchange file; IERR = 1
 // when the write failed.
 void PRINT_BRANCH(int I, int& IERR);
@@ -45,9 +43,7 @@ int VELMORHELP();
 // for pump IPUMP_POS; counts one change when the library or an element's pump
 // number differs at the end. Returns 2. (The dialogs' forwarder PUMP_DETAILS
 // reaches it.)
-namespace results {
-int PUMP_DETAILS();
-}
+int PUMP_DETAILS_RESULTS();
 // The dialog's buttons; each returns 1.
 void SET_PUMP_GREYING();
 int IPREV_PUMP();

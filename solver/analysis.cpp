@@ -148,6 +148,17 @@ int leave() {
   return 2;
 }
 
+// Each element takes its branch's fluid properties.
+void copy_branch_properties(int i) {
+  for (int k = 1; k <= BRANCHES.NELEM(i); ++k) {
+    int j = IGET_JPOS(i, k);
+    ELEMENTS.ELEM_DENS(j) = BRANCHES.BRANCH_DENS(i);
+    ELEMENTS.ELEM_VISC(j) = BRANCHES.BRANCH_VISC(i);
+    ELEMENTS.ELEM_CP(j) = BRANCHES.BRANCH_CP(i);
+    ELEMENTS.ELEM_VAP(j) = BRANCHES.BRANCH_VAP(i);
+  }
+}
+
 }  // namespace
 
 void COPY_PROPERTIES() {
@@ -158,13 +169,7 @@ void COPY_PROPERTIES() {
       ADD_CALC_WARNING();
       if (INSERT_ELEMENT_GAP(i, 1)) SET_DEFAULT_ELEMENT(i, 1);
     }
-    for (int k = 1; k <= BRANCHES.NELEM(i); ++k) {
-      int j = IGET_JPOS(i, k);
-      ELEMENTS.ELEM_DENS(j) = BRANCHES.BRANCH_DENS(i);
-      ELEMENTS.ELEM_VISC(j) = BRANCHES.BRANCH_VISC(i);
-      ELEMENTS.ELEM_CP(j) = BRANCHES.BRANCH_CP(i);
-      ELEMENTS.ELEM_VAP(j) = BRANCHES.BRANCH_VAP(i);
-    }
+    copy_branch_properties(i);
   }
 }
 
@@ -198,6 +203,10 @@ int ICALCULATE() {
     thermal_aborted_box();
     return leave();
   }
+  // Library fluids have just had their properties worked out at their
+  // temperatures: the elements take those, not what the file stored, so
+  // analysing a result again gives the same result.
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i) copy_branch_properties(i);
   SET_START_TEMPERATURES();
   int nout = 0;
   UPDATE_LINK_ALL(true, 0, nout);

@@ -66,7 +66,9 @@ float proportional_target(int c, float v) {
   } else {
     t = clamp_out(olo + 0.025f * dy - (x1 - x) * dy / dx);
   }
-  if (CONTROLLERS.ICONT_INVERT(c) == 1) t = 1.0f - t;
+  // Reverse acting: mirrored within the output range (1 - t for 0..1), so
+  // it stays in the range and moves across all of it.
+  if (CONTROLLERS.ICONT_INVERT(c) == 1) t = (olo + ohi) - t;
   return t;
 }
 
@@ -98,37 +100,19 @@ void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& IS
   JMATCH = 0;
   IBRANCH = 0;
   IELEM = 0;
-  int link = ELEMENTS.IEL_DATA(4, JPOS);
-  if (link == 0) return;
-  int last = LAST_ELEMENT_SLOT();
-  for (int j = 1; j <= last; ++j) {
-    if (j == JPOS || ELEMENTS.IEL_DATA(4, j) != link) continue;
-    JMATCH = j;
-    FIND_BRANCH_POSITION(j, IBRANCH, IELEM);
-    int rebuild = 1, nsystem = 0;
-    FIND_SYSTEM_NUMBER(BRANCHES.ISTART(IBRANCH), ISYSTM, rebuild, nsystem);
-    return;
-  }
-}
-
-void solver::UPDATE_LINK_SINGLE(int JPOS) {
-  if (IVALVE_TEST(ELEMENTS.ITYPE_EL(JPOS)) != 1) return;
-  int partner = 0, pbranch = 0, pelem = 0, psystem = 0;
-  FIND_MATCHING_LINK(JPOS, partner, pbranch, pelem, psystem);
-  if (partner == 0) return;
-  for (int l = 1; l <= LINKS.NLINK_DEF; ++l) {
-    if (LINKS.LINK_REF(l) != ELEMENTS.IEL_DATA(4, JPOS)) continue;
-    const float o = ELEMENTS.EL_DATA(9, JPOS);
-    FORGET_BRANCH_LAWS();  // the partner's opening changes
-    ELEMENTS.EL_DATA(9, partner) = LINKS.LINK_INVERT(l) == 0 ? o : 1.0f - o;
-    CHANGED();
-    return;
-  }
+  const int j = LINK_PARTNER_SLOT(JPOS);
+  if (j == 0) return;
+  JMATCH = j;
+  FIND_BRANCH_POSITION(j, IBRANCH, IELEM);
+  int rebuild = 1, nsystem = 0;
+  FIND_SYSTEM_NUMBER(BRANCHES.ISTART(IBRANCH), ISYSTM, rebuild, nsystem);
 }
 
 void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
   NOUT_TOL = 0;
-  if (CONTROLLERS.NCONT_DEF > 0) FORGET_BRANCH_LAWS();  // valve openings may move
+  // Valve openings may move, the linked partners' too: no law is worked out
+  // again before this step ends.
+  if (CONTROLLERS.NCONT_DEF > 0) FORGET_BRANCH_LAWS();
   for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
     const bool enabled = CONTROLLERS.ICONT_DISABLE(c) == 0;
     const Rule rule = enabled ? rule_of(c, INITIAL, IMODE) : Rule::NONE;
@@ -173,7 +157,7 @@ void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
           acted = true;
         }
         if (acted) refresh_monitor(c, v, o);
-        solver::UPDATE_LINK_SINGLE(j);
+        UPDATE_LINK_SINGLE(j);
       }
     }
     if (rule == Rule::PROPORTIONAL && moves && acted) {

@@ -38,11 +38,20 @@ bool controller_disabled(int icont) {
   return false;
 }
 
-// Water at 20 deg C for every property left missing (zero or negative).
+// A fluid of the property library (PROPERTY knows it), not a fixed one.
+bool library_fluid(int b) {
+  const int id = BRANCHES.IFLUID_TYPE(b) - 1;
+  return id >= 1 && id <= FLUIDS_N.NFLUID;
+}
+
+// Water at 20 deg C for every property left missing (zero or negative). A
+// library fluid keeps its temperature: the library works its properties out
+// at that temperature before they are used, and 20 deg C would replace the
+// user's.
 void property_defaults(int b) {
   if (BRANCHES.BRANCH_VISC(b) < 1.0e-20f) {
     BRANCHES.BRANCH_VISC(b) = 1.00396f;
-    BRANCHES.BRANCH_TEMP(b) = 20.0f;
+    if (!library_fluid(b)) BRANCHES.BRANCH_TEMP(b) = 20.0f;
   }
   if (BRANCHES.BRANCH_DENS(b) < 1.0e-20f) BRANCHES.BRANCH_DENS(b) = 998.14f;
   if (BRANCHES.BRANCH_CP(b) < 1.0e-20f) BRANCHES.BRANCH_CP(b) = 4.1832f;

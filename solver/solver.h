@@ -134,15 +134,9 @@ void WRITE_INLET_PRESSURE_LISTING();
 // Steps every enabled controller on the valves of the analysed branches that
 // name its junction: INITIAL brings each opening inside its output range;
 // otherwise IMODE 1 steps the temperature and 2 the pressure controllers.
-// Linked partners follow in every case. NOUT_TOL := pressure integrators
-// outside their band. Refreshes the monitor rows.
+// Linked partners follow in every case (UPDATE_LINK_SINGLE). NOUT_TOL :=
+// pressure integrators outside their band. Refreshes the monitor rows.
 void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL);
-// Copies the opening of isolating valve JPOS to its valve-linked partner
-// (1 - opening when inverted); counts a change. (The model's forwarder
-// UPDATE_LINK_SINGLE reaches it.)
-namespace solver {
-void UPDATE_LINK_SINGLE(int JPOS);
-}
 // The other element of the link at slot JPOS (JMATCH = 0 when none), its
 // branch, position and connected system.
 void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM);
@@ -364,11 +358,12 @@ void PRINT_DATA();
 void A();
 
 // ---------------------------------------------------------------------------
-// What the solver asks of the program above: the branch dialog the iteration
-// opens on a branch it cannot analyse, the batch runner and the result
-// exchange file of the analysis. Hooks, set by the program at start-up and by
-// the test support (see REGISTER_HOOKS); each forwarder does nothing while its
-// hook is unset.
+// What the solver asks of the program above, its only calls upward: the
+// branch dialog the iteration opens on a branch it cannot analyse
+// (BRANCH_DATA1), the batch runner (BATCH_PROCESS) and the result exchange
+// file of the analysis (PRINT_ALL_BRANCHES). Hooks, set by the program at
+// start-up and by the test support (see REGISTER_HOOKS); each forwarder stops
+// the program, naming its hook, while the hook is unset.
 struct SOLVER_HOOKS_BLOCK {
   void (*BRANCH_DATA1)(char CH, float RX, float RY, int IFLAG) = nullptr;
   void (*BATCH_PROCESS)(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) = nullptr;

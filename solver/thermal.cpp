@@ -14,6 +14,7 @@
 #include "model/model.h"
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
+#include "solver/thermal_internal.h"
 
 OK_TEMPS_BLOCK OK_TEMPS;
 
@@ -48,6 +49,19 @@ float junction_temperature(int id) {
 
 }  // namespace
 
+float LOG_MEAN_DIFFERENCE(float DTI, float DTO) {
+  // Worked in double: near-equal differences make both the difference and
+  // the logarithm of their ratio small, and single precision lost most of
+  // their digits there. Within 1e-3 of each other the arithmetic mean is
+  // taken, which is the logarithmic one to within a tenth of a millionth
+  // (the relative gap is about r^2/12 for differences r apart) and is also
+  // the limit of the formula for equal differences.
+  const double a = DTI;
+  const double b = DTO;
+  if (std::fabs(b - a) <= 1.0e-3 * std::max(a, b)) return static_cast<float>((a + b) / 2.0);
+  return static_cast<float>((b - a) / std::log(b / a));
+}
+
 void CALCULATE_FITTING_DT() {
   PFDA7.DELTA_TEMP.fill(0.0f);
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
@@ -80,13 +94,6 @@ void UPDATE_ELEMENT_PROPERTIES() {
 }
 
 namespace {
-
-// The logarithmic mean of two terminal differences (each at least 0.001);
-// equal differences give the difference itself, the limit of the formula.
-float log_mean(float dti, float dto) {
-  if (std::fabs(dto - dti) <= 1.0e-6f * std::max(dti, dto)) return dti;
-  return (dto - dti) / std::log(dto / dti);
-}
 
 // One linked pair: this exchanger j (stream 1, between TS and TO in element
 // order, branch flow Q1) and its partner p.
@@ -134,8 +141,9 @@ void pair_duty(int j, int p, int pbranch, int pelem, float ts, float to, float q
   }
   dti = std::max(dti, 0.001f);
   dto = std::max(dto, 0.001f);
-  // The coefficient is entered in W/(m2 K); duties are kW.
-  const float qheat = log_mean(dti, dto) * coeff * area / 1000.0f;
+  // The link's coefficient is entered in W/(m2 K) and the duties are kW:
+  // hence the division by 1000.
+  const float qheat = LOG_MEAN_DIFFERENCE(dti, dto) * coeff * area / 1000.0f;
   float& duty1 = ELEMENTS.EL_DATA(10, j);
   float& duty2 = ELEMENTS.EL_DATA(10, p);
   // Relaxed by 0.1: the colder stream takes the heat.
@@ -190,6 +198,9 @@ float branch_energy(int ii, float t_upstream) {
     const float duty = ELEMENTS.EL_DATA(10, j);
     const float cp = ELEMENTS.ELEM_CP(j);
     const float limit = ELEMENTS.EL_DATA(8, j);
+    // The magnitude of the flow, on a branch drawn against its flow too: with
+    // the signed flow a cooler's step there comes out as a rise, and a
+    // limited cooler would pass its limit.
     const float dt = mag > 1.0e-8f ? duty / mag / cp : 0.0f;
     if (mag > 1.0e-8f && std::fabs(limit) > 1.0e-6f) {
       const float end = duty <= 0.0f ? std::max(running + dt, limit) : std::min(running + dt, limit);

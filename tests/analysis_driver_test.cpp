@@ -6,9 +6,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "model/model.h"
@@ -193,6 +196,85 @@ TEST_F(Driver, HaltThenAbortKeepsTheFlowsAsResults) {
   EXPECT_EQ(first_line, "Abort");
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_LT(LAST_FLOW_ITERATIONS(), 50);
+}
+
+// What an analysis leaves, bit for bit: the flows, the junction pressures
+// and the properties the elements worked with.
+std::vector<std::uint32_t> result_bits() {
+  std::vector<std::uint32_t> bits;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) bits.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
+  for (int n = 1; n <= PFDAT.NNODE; ++n) bits.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(n)));
+  for (int j = 1; j <= LAST_ELEMENT_SLOT(); ++j) {
+    for (float v : {ELEMENTS.ELEM_DENS(j), ELEMENTS.ELEM_VISC(j), ELEMENTS.ELEM_CP(j), ELEMENTS.ELEM_VAP(j)})
+      bits.push_back(std::bit_cast<std::uint32_t>(v));
+  }
+  return bits;
+}
+
+TEST_F(Driver, AnalysingTheResultAgainGivesTheSameBits) {
+  // The pump loop with library water, a 100 kW heater and a reference
+  // exchanger at the branch temperature closing the loop at junction 1. Each row's network
+  // is first analysed plain, straight from what is stored; then built again,
+  // taken through the row's earlier runs, and analysed plain twice: all three
+  // plain results agree bit for bit, and the branch temperature stays.
+  struct Case {
+    const char* what;
+    float temp, dens, visc, cp, vap;  // as stored in the branches
+    bool thermal_first;
+    float density_wanted;  // water at the branch temperature, steam tables
+  };
+  const Case cases[] = {
+      {"stale stored properties", 60.0f, 1100.0f, 3.0f, 4.5f, 0.5f, false, 983.2f},
+      {"viscosity 0 at 80 deg C", 80.0f, 0.0f, 0.0f, 0.0f, 0.0f, false, 971.8f},
+      {"a thermal run, then plain ones", 60.0f, 1100.0f, 3.0f, 4.5f, 0.5f, true, 983.2f},
+  };
+  auto build = [this](const Case& c) {
+    NEW_SYSTEM1();
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
+    build_pump_loop();
+    BRANCHES.NBRANCH = 1;  // branch 2 again, with the exchangers after its pipe
+    add_branch(2, 1, {KIND_PIPE, KIND_HEATEX_HOT, KIND_HEATEX_COLD});
+    const int pipe = IGET_JPOS(2, 1), heater = IGET_JPOS(2, 2), reference = IGET_JPOS(2, 3);
+    ELEMENTS.EL_DATA(2, pipe) = 200.0f;
+    ELEMENTS.IEL_DATA(1, heater) = 1;  // built-in data, a duty exchanger
+    ELEMENTS.EL_DATA(10, heater) = 100.0f;
+    ELEMENTS.IEL_DATA(1, reference) = 1025;  // a reference exchanger
+    ELEMENTS.EL_DATA(10, reference) = c.temp;
+    for (int b = 1; b <= 2; ++b) {
+      BRANCHES.IFLUID_TYPE(b) = 2;  // water from the library
+      BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+      BRANCHES.BRANCH_TEMP(b) = c.temp;
+      BRANCHES.BRANCH_DENS(b) = c.dens;
+      BRANCHES.BRANCH_VISC(b) = c.visc;
+      BRANCHES.BRANCH_CP(b) = c.cp;
+      BRANCHES.BRANCH_VAP(b) = c.vap;
+    }
+  };
+  auto plain = []() {
+    DRAWING_TOOLS.ITHERM_REQ = 1;
+    ICALCULATE();
+    EXPECT_EQ(PFDAT.ICAL, 1);
+    return result_bits();
+  };
+  for (const Case& c : cases) {
+    build(c);
+    const std::vector<std::uint32_t> from_file = plain();
+    build(c);
+    if (c.thermal_first) {
+      DRAWING_TOOLS.ITHERM_REQ = 0;
+      ICALCULATE();
+      ASSERT_EQ(PFDAT.ICAL, 1) << c.what;
+      ASSERT_TRUE(THERMAL.THERMAL_REQUIRED) << c.what;
+    }
+    const std::vector<std::uint32_t> first = plain();
+    const std::vector<std::uint32_t> again = plain();
+    EXPECT_EQ(first, from_file) << c.what;
+    EXPECT_EQ(again, first) << c.what;
+    for (int b = 1; b <= 2; ++b) EXPECT_EQ(BRANCHES.BRANCH_TEMP(b), c.temp) << c.what;
+    EXPECT_NEAR(ELEMENTS.ELEM_DENS(IGET_JPOS(2, 1)), c.density_wanted, 0.3f) << c.what;
+    EXPECT_EQ(count("Analysis warnings"), 0) << c.what;
+  }
 }
 
 TEST_F(Driver, NoLoopGivesTheInsufficientBranchesBox) {

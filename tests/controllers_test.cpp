@@ -154,6 +154,44 @@ TEST_F(Controllers, ProportionalTargetsAcrossTheBand) {
   EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.4f, 1e-6);
 }
 
+TEST_F(Controllers, ProportionalStaysWithinItsOutputRangeBothWays) {
+  // Band 20..30, weight 1, no hysteresis; below (15), inside (22) and above
+  // (35) the band. Inside: x1 = 20.5, so the target is olo + DY x (0.025 +
+  // 1.5 x 0.1 x 19/18) = olo + 0.1833333 DY. Reverse acting mirrors it within
+  // the output range: olo + ohi - t (by hand, checked by a short script).
+  CONTROLLERS.ICONT_TYPE(1) = 1;
+  CONTROLLERS.CONT_WEIGHT(1) = 1.0f;
+  CONTROLLERS.CONT_HYSTERESIS(1) = 0.0f;
+  struct Case {
+    float olo, ohi, measured;
+    float direct, reverse;
+  };
+  const Case cases[] = {
+      {0.0f, 1.0f, 15.0f, 0.0f, 1.0f},
+      {0.0f, 1.0f, 22.0f, 0.1833333f, 0.8166667f},
+      {0.0f, 1.0f, 35.0f, 1.0f, 0.0f},
+      {0.1f, 0.6f, 15.0f, 0.1f, 0.6f},
+      {0.1f, 0.6f, 22.0f, 0.1916667f, 0.5083333f},
+      {0.1f, 0.6f, 35.0f, 0.6f, 0.1f},
+      {0.0f, 0.5f, 15.0f, 0.0f, 0.5f},
+      {0.0f, 0.5f, 22.0f, 0.0916667f, 0.4083333f},
+      {0.0f, 0.5f, 35.0f, 0.5f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    for (int invert : {0, 1}) {
+      CONTROLLERS.RANGE_OUTPUT(1, 1) = c.olo;
+      CONTROLLERS.RANGE_OUTPUT(2, 1) = c.ohi;
+      CONTROLLERS.ICONT_INVERT(1) = invert;
+      CONTROLLERS.CONT_LAST_TEMP(1) = -100.0f;
+      set_temperature(c.measured);
+      ELEMENTS.EL_DATA(9, valve1) = 0.3f;
+      step(1);
+      EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), invert ? c.reverse : c.direct, 2e-6)
+          << c.olo << ".." << c.ohi << " at " << c.measured << " invert " << invert;
+    }
+  }
+}
+
 TEST_F(Controllers, HysteresisHoldsEveryDrivenValveAlike) {
   CONTROLLERS.ICONT_TYPE(1) = 3;  // pressure proportional
   CONTROLLERS.CONT_WEIGHT(1) = 1.0f;

@@ -21,8 +21,8 @@ struct Pick {
 
 Pick pick(float rx, float ry) {
   Pick p{rx, ry};
-  editor::FIND_FITTING_JOINT_ISO(p.rx, p.ry, p.iwhich, p.njoint, p.nnext, p.tnear, p.rx1, p.ry1, p.x, p.y, p.z,
-                                 p.xn, p.yn, p.zn);
+  FIND_FITTING_JOINT_ISO_EDITOR(p.rx, p.ry, p.iwhich, p.njoint, p.nnext, p.tnear, p.rx1, p.ry1, p.x, p.y, p.z, p.xn,
+                                p.yn, p.zn);
   return p;
 }
 

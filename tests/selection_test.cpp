@@ -74,6 +74,21 @@ TEST_F(Selection, MissingPropertiesBecomeWaterAt20) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(Selection, LibraryFluidWithoutViscosityKeepsItsTemperature) {
+  // Water from the library at 80 deg C: the defaults fill the gaps, the
+  // temperature stays for the library to work the properties out at.
+  add_branch(1, 2, {PIPE});
+  add_branch(2, 1, {PIPE});
+  for (int b = 1; b <= 2; ++b) BRANCHES.BRANCH_TEMP(b) = 80.0f;
+  BRANCHES.IFLUID_TYPE(1) = 2;  // water
+  BRANCHES.IFLUID_TYPE(2) = 1;  // fixed: takes water at 20 deg C
+  BUILD_REQUIRED_BRANCH_LIST();
+  EXPECT_EQ(BRANCHES.BRANCH_TEMP(1), 80.0f);
+  EXPECT_EQ(BRANCHES.BRANCH_VISC(1), 1.00396f);
+  EXPECT_EQ(BRANCHES.BRANCH_TEMP(2), 20.0f);
+  EXPECT_EQ(BRANCHES.BRANCH_VISC(2), 1.00396f);
+}
+
 TEST_F(Selection, BranchFromAJunctionToItselfGetsANewEnd) {
   triangle();
   add_branch(7, 7, {PIPE});   // branch 4, visible

@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "solver/solver.h"
+#include "solver/thermal_internal.h"
 
 namespace {
 
@@ -399,6 +400,67 @@ TEST_F(Thermal, PairWithEqualInletsAndAPartnerLeftOut) {
   UPDATE_THERMAL_DUTIES();
   EXPECT_EQ(ELEMENTS.EL_DATA(10, slot(1, 1)), 12.0f);
   EXPECT_EQ(ELEMENTS.EL_DATA(10, slot(3, 1)), -12.0f);
+}
+
+TEST(LogMeanDifference, NearlyEqualDifferencesInEitherOrder) {
+  // 64.99 and that times 1 + r, both as floats; the exact mean of the two
+  // floats, (b - a) / ln(b / a), worked to 40 digits with Python's decimal
+  // module (a itself when they are equal).
+  struct Case {
+    float a, b;
+    double exact;
+  };
+  const Case cases[] = {
+      {64.9899979f, 64.9899979f, 64.989997863769531},  // equal
+      {64.9899979f, 64.9900665f, 64.990032196038876},  // 1e-6 apart
+      {64.9899979f, 64.9964981f, 64.993247931663480},  // 1e-4
+      {64.9899979f, 65.6399002f, 65.314410139303831},  // 1e-2
+      {64.9899979f, 97.4850006f, 80.142530049333950},  // 0.5
+  };
+  for (const Case& c : cases) {
+    for (const bool swapped : {false, true}) {
+      const float got = swapped ? LOG_MEAN_DIFFERENCE(c.b, c.a) : LOG_MEAN_DIFFERENCE(c.a, c.b);
+      EXPECT_NEAR(got / c.exact, 1.0, 1e-6) << c.a << " " << c.b << " swapped " << swapped;
+    }
+  }
+}
+
+TEST_F(Thermal, NearlyBalancedCounterCurrentPairSettlesOnItsDuty) {
+  // The hot loop (junction 1 held at 80 deg C) carries 1 kg/s, the cold loop
+  // (junction 3 held at 20 deg C) 1.0001 kg/s, both cp 4.18; link 7 of 10 m2
+  // at 500 W/(m2 K), counter-current, so the terminal differences stay within
+  // 1.2e-4 of each other. Effectiveness by the number of transfer units (a
+  // short script): NTU = 5 / 4.18, Cr = 1 / 1.0001, duty = eps x 4.18 x 60
+  // = 136.6050 kW, which the relaxed passes settle on.
+  add_branch(1, 2, {HOT});
+  add_branch(2, 1, {PIPE, COLD});
+  add_branch(3, 4, {COLD});
+  add_branch(4, 3, {PIPE, HOT});
+  duty(1, 1, 0.0f);
+  duty(3, 1, 0.0f);
+  reference(2, 2, 80.0f);
+  reference(4, 2, 20.0f);
+  ELEMENTS.IEL_DATA(4, slot(1, 1)) = 7;
+  ELEMENTS.IEL_DATA(4, slot(3, 1)) = 7;
+  LINKS.NLINK_DEF = 1;
+  LINKS.LINK_REF(1) = 7;
+  LINKS.LINK_TYPE(1) = 1;
+  LINKS.LINK_INVERT(1) = 1;
+  LINKS.HEAT_AREA(1) = 10.0f;
+  LINKS.HEAT_COEFF(1) = 500.0f;
+  finish();
+  int ierror = -1;
+  FIND_ACTIVE_HEX(ierror);
+  ASSERT_EQ(ierror, 0);
+  SET_START_TEMPERATURES();
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+    PFDA7.Q0(ii) = PFDA4.IREQUIRED_BRANCH(ii) <= 2 ? 1.0f : 1.0001f;
+  switches_on();
+  float err = 0.0f;
+  for (int pass = 0; pass < 300; ++pass) THERMAL_CALC(err);
+  const double want = 136.6050244855869;
+  EXPECT_NEAR(ELEMENTS.EL_DATA(10, slot(1, 1)), -want, 1e-4);
+  EXPECT_NEAR(ELEMENTS.EL_DATA(10, slot(3, 1)), want, 1e-4);
 }
 
 TEST_F(Thermal, TemperatureControllerActsInsideThePass) {

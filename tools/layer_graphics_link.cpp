@@ -1,5 +1,8 @@
-// Links the graphics layer alone: a graph window's callback without a program
-// above reports its events to nobody.
+// Links the graphics layer alone: a graph window's callback reaches the
+// routine a program on this layer gives its hook.
 #include "graphics/graphics.h"
 
-int main() { return WINDOW_CALLBACK1() == 2 ? 0 : 1; }
+int main() {
+  GRAPHICS_HOOKS.WINDOW_CALLBACK1 = [] { return 2; };
+  return WINDOW_CALLBACK1() == 2 ? 0 : 1;
+}

@@ -6,6 +6,9 @@
 #include "platform/files.h"
 
 int main(int argc, char** argv) {
+  MODEL_HOOKS.DRAW = [] { return 1; };
+  MODEL_HOOKS.CLEAR_MODES = [] {};
+  MODEL_HOOKS.IWHICH_PROP = [] { return 1; };
   SET_COMMAND_LINE(argc, argv);
   NEW_SYSTEM1();
   if (argc < 2) return 0;

@@ -4,7 +4,8 @@
 #include "results/results.h"
 
 int main() {
+  MODEL_HOOKS.CLEAR_MODES = [] {};
   NEW_SYSTEM1();
-  results::PRINT_ALL_BRANCHES();
+  PRINT_ALL_BRANCHES_RESULTS();
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "solver/solver.h"
 
 int main() {
+  MODEL_HOOKS.CLEAR_MODES = [] {};
   NEW_SYSTEM1();
   int isystem = 0, rebuild = 1, nsystem = 0;
   FIND_SYSTEM_NUMBER(1, isystem, rebuild, nsystem);
