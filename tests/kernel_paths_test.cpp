@@ -1,6 +1,7 @@
 // Every arithmetic path of the analysis gives the same bits: a meshed network
 // analysed with the widest kernels the machine runs, with the narrow ones and
-// the branch-by-branch assembly, and with the plain row-by-row elimination.
+// the branch-by-branch assembly, and with the plain row-by-row elimination,
+// each with and without what the analysis keeps between passes.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -69,20 +70,25 @@ std::vector<std::uint32_t> result_bits() {
 
 TEST(KernelPaths, MeshedNetworkGivesTheSameBitsOnEveryPath) {
   std::vector<std::uint32_t> first;
-  for (int force : {0, 1, 2, 3}) {
-    SCOPED_TRACE("kernel path " + std::to_string(force));
-    gui_test::reset();
-    build_grid();
-    FILE_TO_OPEN.STORE_FILE = test_folder() + "/grid.vlm";
-    KERNEL_PATH.IFORCE = force;
-    ICALCULATE();
-    KERNEL_PATH.IFORCE = 0;
-    ASSERT_EQ(PFDAT.ICAL, 1);
-    ASSERT_EQ(PFDAT.NMESH, 9);
-    std::vector<std::uint32_t> bits = result_bits();
-    if (force == 0)
-      first = bits;
-    else
-      EXPECT_EQ(bits, first);
+  // Each path with everything kept between passes and with nothing kept.
+  for (bool keeping : {true, false}) {
+    for (int force : {0, 1, 2, 3}) {
+      SCOPED_TRACE("kernel path " + std::to_string(force) + (keeping ? ", keeping" : ", keeping nothing"));
+      gui_test::reset();
+      build_grid();
+      FILE_TO_OPEN.STORE_FILE = test_folder() + "/grid.vlm";
+      KERNEL_PATH.IFORCE = force;
+      SET_KEEPING(keeping);
+      ICALCULATE();
+      SET_KEEPING(true);
+      KERNEL_PATH.IFORCE = 0;
+      ASSERT_EQ(PFDAT.ICAL, 1);
+      ASSERT_EQ(PFDAT.NMESH, 9);
+      std::vector<std::uint32_t> bits = result_bits();
+      if (first.empty())
+        first = bits;
+      else
+        EXPECT_EQ(bits, first);
+    }
   }
 }
