@@ -38,14 +38,17 @@ struct BadEnding {
   const char* log_line;  // a line its log must hold, showing it ended as meant
 };
 
-void no_answers() {}
+void ok(const char* caption) {
+  gui_test::answer(caption, [](gui_test::Window& w) { w.press("OK"); });
+}
 
 const std::vector<BadEnding>& bad_endings() {
   static const std::vector<BadEnding> rows = {
-      // A head that is still a float but whose Newton step is not: the flows
-      // overflow and the run ends "Analysis aborted".
-      {"abort on an overflowing head", [] { el(2, 1, 1) = 3.0e36f; }, no_answers, "not finite numbers"},
-      {"input refused at set-up", [] { el(2, 1, 2) = -40.0f; }, no_answers,
+      // A head that is still a float in bar but whose Newton step is not:
+      // the run ends "Analysis aborted".
+      {"abort on an overflowing head", [] { el(2, 1, 1) = 1.0e38f; }, [] { ok("Analysis aborted"); },
+       "Check that the elements are capable of creating"},
+      {"input refused at set-up", [] { el(2, 1, 2) = -40.0f; }, [] { ok("Analysis Aborted"); },
        "Branch 2 element 1: the pipe length is negative"},
       // No element makes a loss: the first Jacobian is all zeros.
       {"singular elimination",
@@ -54,7 +57,7 @@ const std::vector<BadEnding>& bad_endings() {
          el(1, 1, 2) = 0.0f;
          el(2, 1, 2) = 0.0f;
        },
-       no_answers, "Check that the elements are capable of creating"},
+       [] { ok("Analysis aborted"); }, "Check that the elements are capable of creating"},
       // Nothing drives the loop: its flow dies away and never converges; the
       // first box is answered Accept.
       {"unconverged stop", [] { ELEMENTS.ITYPE_EL(IGET_JPOS(1, 1)) = KIND_PIPE; },

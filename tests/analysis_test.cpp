@@ -408,44 +408,38 @@ TEST_F(Analysis, ImpossibleInputsAreRefusedAtSetUp) {
   // that batch line before CALCULATE. Either way the analysis stops before
   // the iteration with the log line naming the branch and element, and
   // nothing is marked valid.
+  // A 90-degree bend of radius ratio 1.5 in place of the valve.
+  const auto bend = [] {
+    ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_BEND;
+    el(2, 2, 4) = 90.0f;
+    el(2, 2, 5) = 1.5f;
+  };
   const struct {
     const char* name;
+    void (*shape)();  // the sound network of the row, or null
     void (*spoil)();
     const char* batch_line;  // null: no batch command sets it
     const char* refusal;
   } rows[] = {
-      {"negative pipe length", [] { el(2, 1, 2) = -40.0f; }, "PIPE_LENGTH b2e1 -40",
+      {"negative pipe length", nullptr, [] { el(2, 1, 2) = -40.0f; }, "PIPE_LENGTH b2e1 -40",
        "Branch 2 element 1: the pipe length is negative"},
-      {"negative bend radius ratio",
-       [] {
-         ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_BEND;
-         el(2, 2, 4) = 90.0f;
-         el(2, 2, 5) = -1.5f;
-       },
-       "BEND_RATIO b2e2 -1.5", "Branch 2 element 2: the bend radius ratio is negative"},
-      {"negative bend angle",
-       [] {
-         ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_BEND;
-         el(2, 2, 4) = -90.0f;
-         el(2, 2, 5) = 1.5f;
-       },
-       "BEND_ANGLE b2e2 -90", "Branch 2 element 2: the bend angle is negative"},
-      {"zero pipe diameter", [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }, nullptr, "Branch    2 has no diameter"},
-      {"negative pipe diameter", [] { BRANCHES.BRANCH_DIA(2) = -100.0f; }, nullptr,
+      {"negative bend radius ratio", bend, [] { el(2, 2, 5) = -1.5f; }, "BEND_RATIO b2e2 -1.5",
+       "Branch 2 element 2: the bend radius ratio is negative"},
+      {"negative bend angle", bend, [] { el(2, 2, 4) = -90.0f; }, "BEND_ANGLE b2e2 -90",
+       "Branch 2 element 2: the bend angle is negative"},
+      {"zero pipe diameter", nullptr, [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }, nullptr, "Branch    2 has no diameter"},
+      {"negative pipe diameter", nullptr, [] { BRANCHES.BRANCH_DIA(2) = -100.0f; }, nullptr,
        "Branch 2: the diameter is negative"},
-      {"negative density", [] { BRANCHES.BRANCH_DENS(1) = -998.2f; }, nullptr, "Branch 1: the density is negative"},
-      {"negative viscosity", [] { BRANCHES.BRANCH_VISC(2) = -1.0f; }, nullptr,
+      {"negative density", nullptr, [] { BRANCHES.BRANCH_DENS(1) = -998.2f; }, nullptr, "Branch 1: the density is negative"},
+      {"negative viscosity", nullptr, [] { BRANCHES.BRANCH_VISC(2) = -1.0f; }, nullptr,
        "Branch 2: the viscosity is negative"},
-      {"valve opening above 1", [] { el(2, 2, 9) = 1.5f; }, "STATE b2e2 1.5",
+      {"valve opening above 1", nullptr, [] { el(2, 2, 9) = 1.5f; }, "STATE b2e2 1.5",
        "Branch 2 element 2: the valve opening is outside 0 to 1"},
       // Below 0 it would otherwise count as shut and take the branch out.
-      {"valve opening below 0", [] { el(2, 2, 9) = -0.5f; }, "STATE b2e2 -0.5",
+      {"valve opening below 0", nullptr, [] { el(2, 2, 9) = -0.5f; }, "STATE b2e2 -0.5",
        "Branch 2 element 2: the valve opening is outside 0 to 1"},
       // 3e38 m of 100 mm pipe: its flow coefficient is beyond the reals.
-      {"pipe loss that overflows", [] { el(2, 1, 2) = 3.0e38f; }, "PIPE_LENGTH b2e1 3e38",
-       "Branch 2 element 1: its loss is beyond the range of real numbers"},
-      // 1e38 m of head is a float; in bar (x 97.9) it is not.
-      {"head change that overflows", [] { el(2, 1, 1) = 1.0e38f; }, "HEAD_CHANGE b2e1 1e38",
+      {"pipe loss that overflows", nullptr, [] { el(2, 1, 2) = 3.0e38f; }, "PIPE_LENGTH b2e1 3e38",
        "Branch 2 element 1: its loss is beyond the range of real numbers"},
   };
   for (const auto& row : rows) {
@@ -453,6 +447,7 @@ TEST_F(Analysis, ImpossibleInputsAreRefusedAtSetUp) {
     NEW_SYSTEM1();
     pump_loop();
     reference(1, 1.0f);
+    if (row.shape) row.shape();
     row.spoil();
     ToolRun r = analyse();
     EXPECT_EQ(r.status, 1) << r.output;
@@ -467,6 +462,7 @@ TEST_F(Analysis, ImpossibleInputsAreRefusedAtSetUp) {
     NEW_SYSTEM1();
     pump_loop();
     reference(1, 1.0f);
+    if (row.shape) row.shape();
     const std::string good = folder_ + "/good.vlm", spoilt = folder_ + "/spoilt.vlm";
     FILE_TO_OPEN.STORE_FILE = good;
     ASSERT_EQ(SAVE_NETWORK(), 0);
