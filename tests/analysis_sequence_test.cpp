@@ -170,10 +170,14 @@ TEST_F(Sequence, AloneTheSecondNetworkGivesItsReferenceResult) {
 TEST_F(Sequence, EveryBadEndingLeavesTheNextAnalysisAsIfAlone) {
   const std::vector<std::uint32_t> alone = good_alone();
   ASSERT_FALSE(alone.empty());
-  for (std::size_t r = 0; r < bad_endings().size(); ++r) {
+  // With what the analysis keeps between passes, and with nothing kept.
+  for (int n = 0; n < 2 * static_cast<int>(bad_endings().size()); ++n) {
+    const std::size_t r = n % bad_endings().size();
+    const bool keeping = n < static_cast<int>(bad_endings().size());
     const BadEnding& row = bad_endings()[r];
-    SCOPED_TRACE(row.name);
+    SCOPED_TRACE(std::string(row.name) + (keeping ? "" : ", keeping nothing"));
     fresh();
+    SET_KEEPING(keeping);
     // The same network solved first, then the bad one, then it again.
     open(good_);
     ICALCULATE();
@@ -191,6 +195,7 @@ TEST_F(Sequence, EveryBadEndingLeavesTheNextAnalysisAsIfAlone) {
     EXPECT_EQ(PFDAT.ICAL, 1);
     EXPECT_TRUE(LAST_FLOW_CONVERGED());
     EXPECT_EQ(result_bits(), alone);
+    SET_KEEPING(true);
   }
 }
 
