@@ -1,7 +1,8 @@
 // Every arithmetic path of the analysis gives the same bits: a meshed network
-// analysed with the widest kernels the machine runs, with the narrow ones and
-// the branch-by-branch assembly, and with the plain row-by-row elimination,
-// each with and without what the analysis keeps between passes.
+// analysed on each path the machine runs (the widest kernels, the narrow ones
+// with the branch-by-branch assembly, each width of the elimination) gives
+// the bits of the row-by-row elimination, with and without what the
+// analysis keeps between passes.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel_path_param.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_script.h"
@@ -66,29 +68,28 @@ std::vector<std::uint32_t> result_bits() {
   return b;
 }
 
+// The grid analysed on PATH: its flow and pressure bits.
+std::vector<std::uint32_t> grid_bits_on(KernelPath path, bool keeping = true) {
+  gui_test::reset();
+  build_grid();
+  FILE_TO_OPEN.STORE_FILE = test_folder() + "/grid.vlm";
+  KERNEL_PATH.IFORCE = path;
+  SET_KEEPING(keeping);
+  ICALCULATE();
+  SET_KEEPING(true);
+  KERNEL_PATH.IFORCE = KernelPath::WIDEST;
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_EQ(PFDAT.NMESH, 9);
+  return result_bits();
+}
+
 }  // namespace
 
-TEST(KernelPaths, MeshedNetworkGivesTheSameBitsOnEveryPath) {
-  std::vector<std::uint32_t> first;
-  // Each path with everything kept between passes and with nothing kept.
-  for (bool keeping : {true, false}) {
-    for (int force : {0, 1, 2, 3}) {
-      SCOPED_TRACE("kernel path " + std::to_string(force) + (keeping ? ", keeping" : ", keeping nothing"));
-      gui_test::reset();
-      build_grid();
-      FILE_TO_OPEN.STORE_FILE = test_folder() + "/grid.vlm";
-      KERNEL_PATH.IFORCE = force;
-      SET_KEEPING(keeping);
-      ICALCULATE();
-      SET_KEEPING(true);
-      KERNEL_PATH.IFORCE = 0;
-      ASSERT_EQ(PFDAT.ICAL, 1);
-      ASSERT_EQ(PFDAT.NMESH, 9);
-      std::vector<std::uint32_t> bits = result_bits();
-      if (first.empty())
-        first = bits;
-      else
-        EXPECT_EQ(bits, first);
-    }
-  }
+class KernelPaths : public OnKernelPath {};
+INSTANTIATE_ON_EVERY_KERNEL_PATH(KernelPaths);
+
+TEST_P(KernelPaths, MeshedNetworkGivesTheRowByRowBits) {
+  const std::vector<std::uint32_t> reference = grid_bits_on(KernelPath::ROW_BY_ROW);
+  EXPECT_EQ(grid_bits_on(GetParam()), reference);
+  EXPECT_EQ(grid_bits_on(GetParam(), false), reference) << "keeping nothing between passes";
 }
