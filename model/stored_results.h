@@ -40,7 +40,7 @@ struct PFDA4_BLOCK {
 // The solution.
 struct PFDA7_BLOCK {
   Array<float, MAX_REQUIRED> Q0{"Q0"};       // mass flow of ii, kg/s, start to end
-  Array<float, MAX_MESHES> QM{"QM"};         // mesh flows, kept from one analysis to the next
+  Array<float, MAX_MESHES> QM{"QM"};         // mesh flows; every analysis starts them at 0
   Array<float, MAX_NODES> PNODE{"PNODE"};    // gauge pressure of compact node k, bar
   // Junction temperatures by junction slot: (s,1) current, (s,2) previous pass.
   Array2<float, 1000, 2> TNODE{"TNODE"};

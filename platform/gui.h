@@ -356,6 +356,9 @@ int open_document(std::string_view path);
 // Processes pending messages once and returns (lets a long computation keep
 // its windows alive and its buttons working).
 void yield_program_control();
+// Whether a closed modeless window is kept to be shown again (on by default);
+// off, none is kept nor reused. A test switch.
+void set_window_keeping(bool on);
 
 // A modal message box: the caption, the message (lines separated by "\n"),
 // the icon, then centred buttons (the first is the default). Returns the

@@ -285,8 +285,10 @@ using PlainCallback = int (*)();
 bool plain_callback(const Callback& cb) { return !cb || cb.target<PlainCallback>() != nullptr; }
 PlainCallback callback_of(const Callback& cb) { return cb ? *cb.target<PlainCallback>() : nullptr; }
 
+bool WINDOW_KEEPING = true;
+
 bool can_keep(const Window::Description& d) {
-  if (!d.control || d.frame != 0 || d.startup || d.close) return false;
+  if (!WINDOW_KEEPING || !d.control || d.frame != 0 || d.startup || d.close) return false;
   for (const Item& it : d.items)
     if (!plain_kind(it.kind) || !plain_callback(it.cb)) return false;
   return true;
@@ -1352,6 +1354,11 @@ const PendingAnswer* take_answer(const std::string& caption, PendingAnswer& out)
 }
 
 }  // namespace
+
+void set_window_keeping(bool on) {
+  WINDOW_KEEPING = on;
+  if (!on) forget_kept_windows();
+}
 
 void forget_kept_windows() {
   for (KeptWindow& k : kept_windows())

@@ -77,9 +77,9 @@ void errors_box() {
   w.show();
 }
 
-void not_numbers_box(const std::string& first) {
+void refused_input_box(const std::string& first) {
   gui::Window w = box("Analysis Aborted");
-  w.icon(gui::Icon::EXCLAMATION).text("Input that is not a number:");
+  w.icon(gui::Icon::EXCLAMATION).text("Input that cannot be analysed:");
   w.new_line().text(first);
   w.new_line().new_line().centre().text("Review log file");
   w.new_line().new_line().centre().button("OK", {}, 7).default_button();
@@ -180,6 +180,8 @@ int ICALCULATE() {
   NO_UPDATE();
   DRAWING_TOOLS.IN_CALCULATE = 1;
   CLEAR_ERROR_AND_WARNING();
+  // Nothing an earlier analysis left, however it ended, reaches this one.
+  FORGET_EARLIER_ANALYSES();
 
   // 4-5. The interactive batch file, then the log. A log that cannot be
   // opened does not stop the analysis.
@@ -188,12 +190,13 @@ int ICALCULATE() {
 
   // 6-8. Branch selection, property copies, thermal checks, start openings.
   open_preparation_window();
+  NOTE_NEGATIVE_FLUIDS();
   BUILD_REQUIRED_BRANCH_LIST();
   COPY_PROPERTIES();
   std::string first_fault;
   if (CHECK_ANALYSIS_INPUTS(first_fault) != 0) {
     close_preparation_window();
-    not_numbers_box(first_fault);
+    refused_input_box(first_fault);
     return leave();
   }
   int ierror = 0;

@@ -51,6 +51,7 @@ constexpr int LOOKED_SLOTS = 8;
 unsigned bits_of(float x) { return std::bit_cast<unsigned>(x); }
 
 Looked* looked_up(Looked* slots, float a, float b) {
+  if (!KEEPING()) return nullptr;
   for (int i = 0; i < LOOKED_SLOTS; ++i)
     if (slots[i].used && slots[i].a == bits_of(a) && slots[i].b == bits_of(b)) return &slots[i];
   return nullptr;

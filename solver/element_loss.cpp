@@ -91,7 +91,7 @@ FrictionMemo friction_inputs(int kind, const Conditions& c) {
 }
 
 bool same_friction_inputs(const FrictionMemo& m, const FrictionMemo& now) {
-  return m.valid && m.kind == now.kind && m.bend_type == now.bend_type && m.length == now.length &&
+  return KEEPING() && m.valid && m.kind == now.kind && m.bend_type == now.bend_type && m.length == now.length &&
          m.angle == now.angle && m.ratio == now.ratio && m.n90 == now.n90 && m.n45 == now.n45 && m.d == now.d &&
          m.q == now.q && m.e == now.e && m.nu == now.nu;
 }
@@ -145,7 +145,7 @@ void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& r
   }
   if (kind == 3) {
     PipeParts& k = PIPE_PARTS[c.jpos];
-    if (!k.known || k.length != std::bit_cast<unsigned>(now.length) || k.d != std::bit_cast<unsigned>(now.d) ||
+    if (!KEEPING() || !k.known || k.length != std::bit_cast<unsigned>(now.length) || k.d != std::bit_cast<unsigned>(now.d) ||
         k.e != std::bit_cast<unsigned>(now.e) || k.ratio != std::bit_cast<unsigned>(now.ratio))
       k = {true,
            std::bit_cast<unsigned>(now.length),
@@ -413,7 +413,7 @@ bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
 
 void HOLD_BRANCH_LAWS(bool on) {
   ++LAW_FORGETS;
-  HOLDING = on;
+  HOLDING = on && KEEPING();
   ITEMS_USED = 0;
   for (HeldLaw& h : HELD_LAWS) h = HeldLaw{};
   FORGET_BRANCH_LAWS();
@@ -665,8 +665,27 @@ void open_pass() {
 
 }  // namespace
 
+void FORGET_LOSS_MEMOS() {
+  for (FrictionMemo& m : FRICTION_MEMO) m = FrictionMemo{};
+  for (PipeParts& k : PIPE_PARTS) k = PipeParts{};
+  for (Prepared& p : PREPARED) p.round = 0;
+  LAST_LINEARISATION.valid = false;
+  LAST_LINEARISATION.unheld.clear();
+  FORGET_HELD_FRICTION_FACTORS();
+}
+
 void LINEARISE_BRANCH_LAWS(bool INITIAL) {
   LastLinearisation& last = LAST_LINEARISATION;
+  if (!KEEPING()) {
+    // Every law worked out afresh, pipe by pipe.
+    last.valid = false;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+      float deriv[2];
+      int istat = 0;
+      BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), PFDA4.RINP.column(ii), deriv, PFDA7.Q0(ii), INITIAL, istat);
+    }
+    return;
+  }
   const bool again = nothing_changed_since(last, INITIAL);
   open_pass();
   PREPARE_BRANCH_LOSSES(again ? &last.unheld : nullptr);

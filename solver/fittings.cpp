@@ -99,7 +99,7 @@ int list_position(int j) {
   static int last_position[MAX_BRANCHES + 1];
   if (j < 1 || j > MAX_BRANCHES) return 0;
   int ii = last_position[j];
-  if (ii >= 1 && ii <= PFDA4.NBRANCH_REQUIRED && PFDA4.IREQUIRED_BRANCH(ii) == j) return ii;
+  if (KEEPING() && ii >= 1 && ii <= PFDA4.NBRANCH_REQUIRED && PFDA4.IREQUIRED_BRANCH(ii) == j) return ii;
   for (int k = 1; k <= PFDA4.NBRANCH_REQUIRED; ++k) {
     if (PFDA4.IREQUIRED_BRANCH(k) == j) {
       last_position[j] = k;

@@ -64,6 +64,7 @@ unsigned held_slot(float RE, float D, float K) {
 }
 
 const HeldFactor* held_factor(float RE, float D, float K, float ACCY) {
+  if (!KEEPING()) return nullptr;
   for (unsigned s = held_slot(RE, D, K), n = 0; n < HELD_SLOTS; s = (s + 1) & (HELD_SLOTS - 1), ++n) {
     const HeldFactor& h = HELD[s];
     if (h.round != HELD_ROUND) return nullptr;
@@ -74,6 +75,7 @@ const HeldFactor* held_factor(float RE, float D, float K, float ACCY) {
 
 // Where the factor went; null when every slot is taken.
 HeldFactor* hold_factor(float RE, float D, float K, float ACCY, float f) {
+  if (!KEEPING()) return nullptr;
   for (unsigned s = held_slot(RE, D, K), n = 0; n < HELD_SLOTS; s = (s + 1) & (HELD_SLOTS - 1), ++n) {
     HeldFactor& h = HELD[s];
     if (h.round == HELD_ROUND && !same(h, RE, D, K, ACCY)) continue;
@@ -85,6 +87,20 @@ HeldFactor* hold_factor(float RE, float D, float K, float ACCY, float f) {
 
 // Where each pipe's factor of the last preparation is held (null where none).
 std::vector<const HeldFactor*> HELD_AT;
+
+// A caller may ask again at once for the same factor (a bend after the
+// pipe's own length); MOODY keeps its last answer for that.
+struct LastMoody {
+  float re = -1.0f, d = 0.0f, k = 0.0f, accy = 0.0f, f = 0.0f;
+};
+LastMoody LAST_MOODY;
+
+// D^5 of the last few bores: a network has few of them.
+struct Bore {
+  float d = -1.0f, fifth = 0.0f;
+};
+Bore BORES[4];
+int OLDEST_BORE = 0;
 
 // The factor MOODY gives at RE above the laminar limit, FTURB the turbulent
 // one there.
@@ -244,11 +260,22 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
   }
 }
 
+void FORGET_HELD_FRICTION_FACTORS() {
+  for (HeldFactor& h : HELD) h.round = 0;
+  HELD_ROUND = 1;  // no slot holds a factor of this round
+  HELD_AT.clear();
+  LAST_MOODY = LastMoody{};
+  for (Bore& b : BORES) b = Bore{};
+  OLDEST_BORE = 0;
+}
+
 void MOODY(float RE, float D, float K, float ACCY, float& F) {
-  // A caller may ask again at once for the same factor (a bend after the
-  // pipe's own length); the last answer is kept for that.
-  static float last_re = -1.0f, last_d = 0.0f, last_k = 0.0f, last_accy = 0.0f, last_f = 0.0f;
-  if (RE == last_re && D == last_d && K == last_k && ACCY == last_accy) {
+  float& last_re = LAST_MOODY.re;
+  float& last_d = LAST_MOODY.d;
+  float& last_k = LAST_MOODY.k;
+  float& last_accy = LAST_MOODY.accy;
+  float& last_f = LAST_MOODY.f;
+  if (KEEPING() && RE == last_re && D == last_d && K == last_k && ACCY == last_accy) {
     F = last_f;
     return;
   }
@@ -272,19 +299,16 @@ PipeFriction PIPE_FRICTION(float D, float Q, float E, float VIS) {
 PipeFriction PIPE_FRICTION_AT(float RE, float D, float E) {
   float f = 0.0f;
   MOODY(RE, D, E, PIPE_ACCURACY, f);
-  // D^5 of the last few bores: a network has few of them.
-  static float bore[4] = {-1.0f, -1.0f, -1.0f, -1.0f}, fifth[4];
-  static int oldest = 0;
   const float dd = at_least(D, 0.0002f);
+  if (!KEEPING()) return {f, pow4(dd) * dd};
   int b = 0;
-  while (b < 4 && bits_of(bore[b]) != bits_of(dd)) ++b;
+  while (b < 4 && bits_of(BORES[b].d) != bits_of(dd)) ++b;
   if (b == 4) {
-    b = oldest;
-    oldest = (oldest + 1) % 4;
-    bore[b] = dd;
-    fifth[b] = pow4(dd) * dd;
+    b = OLDEST_BORE;
+    OLDEST_BORE = (OLDEST_BORE + 1) % 4;
+    BORES[b] = {dd, pow4(dd) * dd};
   }
-  return {f, fifth[b]};
+  return {f, BORES[b].fifth};
 }
 
 void PIPE_FRICT(float RL, float D, float Q, float E, float VIS, float& FPIP, float& FKON, float& REXP) {

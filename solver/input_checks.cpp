@@ -1,15 +1,24 @@
-// The inputs of the analysis that are not numbers at all: a NaN or an
-// infinity in a branch, element, pump curve, link, controller or reference
-// pressure would run through every result without a word, so the analysis
-// refuses them before it starts. Values that are merely unusual pass.
+// The inputs of the analysis it cannot work with. A NaN or an infinity in a
+// branch, element, pump curve, link, controller or reference pressure would
+// run through every result without a word; a negative length, diameter,
+// density or viscosity, a valve opening outside 0 to 1, or a value whose
+// loss is beyond the reals gives a result that means nothing. The analysis
+// refuses them before it starts. Values that are merely unusual pass, and
+// the signs that mean something keep their meaning: a negative roughness is
+// relative, a negative loss factor an equivalent length, heads go both ways.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "model/model.h"
+#include "platform/numbers.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
+
+const int KIND_FILTER = 13;
 
 std::string num(int v) { return std::to_string(v); }
 
@@ -34,7 +43,100 @@ void check_pump_curve(Faults& f, int c) {
   if (bad) f.add("Pump curve " + num(c) + ": a value is not a finite number");
 }
 
+// Branches whose density or viscosity was negative before the branch
+// selection put water in for what it takes as missing.
+bool NEGATIVE_DENSITY[MAX_BRANCHES + 1];
+bool NEGATIVE_VISCOSITY[MAX_BRANCHES + 1];
+
+std::string element_name(int b, int k) { return "Branch " + num(b) + " element " + num(k); }
+
+bool outside_0_1(float v) { return v < 0.0f || v > 1.0f; }
+
+// Values of element K of branch B (slot J) that no element of its kind can
+// have.
+void check_element_values(Faults& f, int b, int k, int j) {
+  auto el = [j](int i) { return ELEMENTS.EL_DATA(i, j); };
+  const std::string name = element_name(b, k);
+  switch (ELEMENTS.ITYPE_EL(j)) {
+    case KIND_PIPE:
+      if (el(2) < 0.0f) f.add(name + ": the pipe length is negative");
+      if (ELEMENTS.IEL_DATA(6, j) < 0 || ELEMENTS.IEL_DATA(7, j) < 0)
+        f.add(name + ": the number of bends is negative");
+      else if ((ELEMENTS.IEL_DATA(6, j) > 0 || ELEMENTS.IEL_DATA(7, j) > 0) && el(5) < 0.0f)
+        f.add(name + ": the bend radius ratio is negative");
+      break;
+    case KIND_BEND:
+      // The centre line, angle x radius ratio x bore, is a length.
+      if (el(4) < 0.0f) f.add(name + ": the bend angle is negative");
+      if (el(5) < 0.0f) f.add(name + ": the bend radius ratio is negative");
+      break;
+    default:
+      break;
+  }
+}
+
+// The opening of an isolating valve and a filter's dirt state are fractions;
+// a valve a controller drives or a link ties to another gets its opening
+// from them.
+void check_element_state(Faults& f, int b, int k, int j) {
+  const int kind = ELEMENTS.ITYPE_EL(j);
+  if (kind >= KIND_BALL_VALVE && kind <= KIND_ANGLE_VALVE && ELEMENTS.IEL_DATA(5, j) == 0 &&
+      ELEMENTS.IEL_DATA(4, j) == 0 && outside_0_1(ELEMENTS.EL_DATA(9, j)))
+    f.add(element_name(b, k) + ": the valve opening is outside 0 to 1");
+  if (kind == KIND_FILTER && outside_0_1(ELEMENTS.EL_DATA(11, j)))
+    f.add(element_name(b, k) + ": the dirt state is outside 0 to 1");
+}
+
+bool finite_all(std::initializer_list<float> values) {
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// Every element's law of analysed branch B at the flow that moves its fluid
+// at 2 m/s (where the start flows aim), worked out as the iteration works it
+// out: a coefficient or a head beyond the reals, or a branch sum beyond
+// them, would end the iteration in overflow. Pumps and control valves adapt
+// working values at every evaluation and are left to their finite inputs.
+void check_losses(Faults& f, int b) {
+  const float d = BRANCHES.BRANCH_DIA(b) / 1000.0f;
+  if (!(d >= 0.001f)) return;  // the iteration asks for a diameter first
+  const int n = BRANCHES.NELEM(b);
+  double sum = 0.0;
+  bool branch_finite = true;
+  for (int k = 1; k <= n; ++k) {
+    const int j = IGET_JPOS(b, k);
+    const int kind = ELEMENTS.ITYPE_EL(j);
+    if (kind == KIND_CENTRIFUGAL_PUMP || kind == KIND_PD_PUMP || kind == KIND_CONTROL_VALVE) continue;
+    const float rho = ELEMENTS.ELEM_DENS(j);
+    const float m = rho * (PI * d * d / 4.0f) * 2.0f;
+    float quad[3], deriv[2], sh = 0.0f, factor = 0.0f;
+    int code = k, istat = 0, itee = 0;
+    ELEMENT_LOSS(b, code, quad, deriv, m, sh, false, factor, istat, itee);
+    const float head = quad[0] + quad[1] * m + quad[2] * std::fabs(m) * m + sh;
+    const float bar = head * factor;
+    if (!std::isfinite(m) ||
+        !finite_all({quad[0], quad[1], quad[2], deriv[0], deriv[1], sh, factor, (quad[0] + sh) * factor,
+                     quad[1] * factor, quad[2] * factor, deriv[0] * factor, deriv[1] * factor, head, bar})) {
+      f.add(element_name(b, k) + ": its loss is beyond the range of real numbers");
+      branch_finite = false;
+      continue;
+    }
+    sum += bar;
+  }
+  if (branch_finite && !std::isfinite(static_cast<float>(sum)))
+    f.add("Branch " + num(b) + ": the sum of its losses is beyond the range of real numbers");
+}
+
 }  // namespace
+
+void NOTE_NEGATIVE_FLUIDS() {
+  for (int b = 1; b <= MAX_BRANCHES; ++b) {
+    const bool in = b <= BRANCHES.NBRANCH;
+    NEGATIVE_DENSITY[b] = in && BRANCHES.BRANCH_DENS(b) < 0.0f;
+    NEGATIVE_VISCOSITY[b] = in && BRANCHES.BRANCH_VISC(b) < 0.0f;
+  }
+}
 
 int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
   Faults f;
@@ -48,13 +150,18 @@ int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
     branch_value(f, b, "specific heat", BRANCHES.BRANCH_CP(b));
     branch_value(f, b, "vapour pressure", BRANCHES.BRANCH_VAP(b));
     branch_value(f, b, "temperature", BRANCHES.BRANCH_TEMP(b));
+    if (BRANCHES.BRANCH_DIA(b) < 0.0f) f.add("Branch " + num(b) + ": the diameter is negative");
+    if (NEGATIVE_DENSITY[b]) f.add("Branch " + num(b) + ": the density is negative");
+    if (NEGATIVE_VISCOSITY[b]) f.add("Branch " + num(b) + ": the viscosity is negative");
     for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
       const int j = IGET_JPOS(b, k);
-      for (int i = 1; i <= 11; ++i) {
+      bool finite = true;
+      for (int i = 1; i <= 11 && finite; ++i) {
         if (std::isfinite(ELEMENTS.EL_DATA(i, j))) continue;
         f.add("Branch " + num(b) + " element " + num(k) + ": value " + num(i) + " is not a finite number");
-        break;
+        finite = false;
       }
+      if (finite) check_element_values(f, b, k, j);
       const int curve = ELEMENTS.IEL_DATA(2, j);
       if (ELEMENTS.ITYPE_EL(j) == KIND_CENTRIFUGAL_PUMP && curve >= 1 && curve <= PUMP_DATA.NPUMP &&
           !curve_checked[curve]) {
@@ -75,6 +182,21 @@ int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
       continue;
     f.add("Controller of junction " + num(C.ICONT_REF(c)) + ": a value is not a finite number");
   }
+  // A valve whose opening is out of range may have been taken out of the
+  // analysis as shut: every branch that is not de-activated is looked at.
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
+    if (BRANCHES.IDEACTIVATE(b) == 1) continue;
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) check_element_state(f, b, k, IGET_JPOS(b, k));
+  }
+  // Only inputs that passed every check above are worked into losses.
+  if (f.count == 0) {
+    const bool first_pass = ERROR_LOG.FIRST_PASS;
+    ERROR_LOG.FIRST_PASS = false;  // the iteration's first pass logs the zero factors
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) check_losses(f, PFDA4.IREQUIRED_BRANCH(ii));
+    ERROR_LOG.FIRST_PASS = first_pass;
+    FORGET_LOSS_MEMOS();  // the iteration starts from nothing these left
+  }
+  for (int b = 1; b <= MAX_BRANCHES; ++b) NEGATIVE_DENSITY[b] = NEGATIVE_VISCOSITY[b] = false;
   const int nref = std::min(PFDAT.NREFPR, MAX_REFPR);
   for (int r = 1; r <= nref; ++r) {
     if (std::isfinite(PFDA3.RNOINP(r)) && std::isfinite(PFDA3.RSPINP(r))) continue;

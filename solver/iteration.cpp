@@ -403,6 +403,17 @@ void pressure_pass(int& nout_tol) {
 
 }  // namespace
 
+void FORGET_EARLIER_ANALYSES() {
+  // The iteration starts from the mesh flows it finds; left by a run that
+  // ended in overflow they would be carried into every later one.
+  PFDA7.QM.fill(0.0f);
+  LAST_ITERATIONS = 0;
+  CONVERGED = false;
+  HALT_ITERATION.IHALT = 0;
+  HOLD_BRANCH_LAWS(false);
+  FORGET_LOSS_MEMOS();
+}
+
 int LAST_FLOW_ITERATIONS() { return LAST_ITERATIONS; }
 bool LAST_FLOW_CONVERGED() { return CONVERGED; }
 void FLOW_SOLUTION_ERROR() { solution_error_box(); }
@@ -430,6 +441,7 @@ void STRTFL(int& ISTAT) {
     }
     ISTAT = 1;
     if (asked[missing]) {
+      LOG_LINE(FORMAT("('Branch',I5,' has no diameter')", {missing}));
       missing_diameter_box(missing);
       return;
     }

@@ -94,6 +94,10 @@ void FORGET_CHECK_VALVE_LAWS();
 // Only the held laws that read other branches' flows forgotten: those of
 // branches with a tee at an end. Every other law reads its own flow alone.
 void FORGET_TEE_LAWS();
+// The pipe and bend friction kept by slot, the pass's preparations, the last
+// linearisation and the held friction factors forgotten.
+void FORGET_LOSS_MEMOS();
+void FORGET_HELD_FRICTION_FACTORS();
 // One item of a held branch law, as ELEMENT_LOSS gave it.
 struct ItemLaw {
   float quad[3], deriv[2], static_head, factor;

@@ -3,6 +3,7 @@
 
 #include "model/model.h"
 #include "platform/files.h"
+#include "platform/gui.h"
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
 
@@ -10,6 +11,7 @@ PFDA1_BLOCK PFDA1;
 PFDA6_BLOCK PFDA6;
 PDIF_BLOCK PDIF;
 KERNEL_PATH_BLOCK KERNEL_PATH;
+KEPT_STATE_BLOCK KEPT_STATE;
 FLOW_TOLERANCE_BLOCK FLOW_TOLERANCE;
 ERROR_LOG_BLOCK ERROR_LOG;
 MONITOR_DATA_BLOCK MONITOR_DATA;
@@ -35,7 +37,13 @@ void RESET_SOLVER_TABLES() {
   RESET_TABLE(FLUIDS_N);
   RESET_TABLE(SORTNG);
   RESET_TABLE(KERNEL_PATH);
-  HOLD_BRANCH_LAWS(false);
+  SET_KEEPING(true);
+}
+
+void SET_KEEPING(bool ON) {
+  KEPT_STATE.IOFF = ON ? 0 : 1;
+  gui::set_window_keeping(ON);
+  FORGET_EARLIER_ANALYSES();
 }
 
 void CLEAR_ERROR_AND_WARNING() {

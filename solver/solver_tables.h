@@ -91,6 +91,21 @@ struct KERNEL_PATH_BLOCK {
   KernelPath IFORCE = KernelPath::WIDEST;
 };
 extern KERNEL_PATH_BLOCK KERNEL_PATH;
+// What the analysis keeps between passes and between analyses to save time,
+// for tests only (the program never turns it off): IOFF = 1 keeps nothing,
+// no held branch laws, no repeated-pass skipping, no held friction factors,
+// no memos in the loss routines and no kept windows. Either way the results
+// are the same bits. Set through SET_KEEPING.
+struct KEPT_STATE_BLOCK {
+  int IOFF = 0;
+};
+extern KEPT_STATE_BLOCK KEPT_STATE;
+void SET_KEEPING(bool ON);
+inline bool KEEPING() { return KEPT_STATE.IOFF == 0; }
+// Whatever earlier analyses left behind in the solver forgotten (the mesh
+// flows, held laws and friction factors, the loss routines' memos), so that
+// an analysis starts alike whatever ran before it in the process.
+void FORGET_EARLIER_ANALYSES();
 // Whether this machine runs PATH's elimination as named; one it cannot run
 // falls back to a narrower one that gives the same bits.
 bool KERNEL_PATH_RUNS(KernelPath path);

@@ -72,6 +72,7 @@ const Messages FILTER_MESSAGES = {"Filter - Zero Kflow factor", "Filter - Zero K
 class KeptAnswers {
  public:
   bool find(const void* what, float x, float& value) const {
+    if (!KEEPING()) return false;
     for (int i = 0; i < used_; ++i)
       if (slot_[i].what == what && slot_[i].x == std::bit_cast<unsigned>(x)) {
         value = slot_[i].value;

@@ -5,10 +5,14 @@
 
 #include <sys/wait.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "editor/editor.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "solver/solver.h"
@@ -70,22 +74,46 @@ class Analysis : public ::testing::Test {
     JUNCTIONS.JUNC_REF = n + 1;
   }
 
-  // Saves the network, analyses it, and reads the result file back.
+  // Saves the network, analyses it, and reads the result file back. It is
+  // analysed a second time with nothing kept between passes, which must give
+  // the same status, windows, log and result bits.
   ToolRun analyse() {
-    std::string in = folder_ + "/net.vlm", out = folder_ + "/out.vlm";
+    std::string in = folder_ + "/net.vlm", out = folder_ + "/out.vlm", bare = folder_ + "/kept_nothing.vlm";
     FILE_TO_OPEN.STORE_FILE = in;
     EXPECT_EQ(SAVE_NETWORK(), 0);
+    ToolRun kept_nothing = run_tool(in, bare, true);
+    const std::string kept_nothing_log = log_text();
     ToolRun r = run_tool(in, out);
+    EXPECT_EQ(kept_nothing.status, r.status);
+    EXPECT_EQ(kept_nothing.output, r.output);
+    EXPECT_EQ(kept_nothing_log, log_text());
+    std::vector<std::uint32_t> kept_nothing_bits;
+    if (r.status != 2) {
+      NEW_SYSTEM1();
+      FILE_TO_OPEN.STORE_FILE = bare;
+      EXPECT_EQ(READ_NETWORK(), 0);
+      kept_nothing_bits = stored_result_bits();
+    }
     NEW_SYSTEM1();
     FILE_TO_OPEN.STORE_FILE = out;
     if (r.status != 2) {
       EXPECT_EQ(READ_NETWORK(), 0);
+      EXPECT_EQ(stored_result_bits(), kept_nothing_bits) << "kept between passes and not";
     }
     return r;
   }
-  static ToolRun run_tool(const std::string& in, const std::string& out) {
+  // The results a result file holds, as raw bits.
+  static std::vector<std::uint32_t> stored_result_bits() {
+    std::vector<std::uint32_t> b{static_cast<std::uint32_t>(PFDAT.ICAL)};
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
+    for (int k = 1; k <= PFDAT.NNODE; ++k) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)));
+    for (int j = 1; j <= MAX_ELEMENTS; ++j) b.push_back(std::bit_cast<std::uint32_t>(ELEMENTS.SPARE_DATA(1, j)));
+    return b;
+  }
+  static ToolRun run_tool(const std::string& in, const std::string& out, bool keep_nothing = false) {
     ToolRun r;
-    std::string command = std::string(VELMOR_ANALYSE) + " '" + in + "' '" + out + "' 2>&1";
+    std::string command = std::string(keep_nothing ? "VELMOR_KEEP_NOTHING=1 " : "") + VELMOR_ANALYSE + " '" + in +
+                          "' '" + out + "' 2>&1";
     FILE* p = popen(command.c_str(), "r");
     char buffer[512];
     while (p && std::fgets(buffer, sizeof buffer, p)) r.output += buffer;
@@ -372,6 +400,108 @@ TEST_F(Analysis, FailedOrNonFiniteSolutionIsNeverValid) {
       EXPECT_EQ(log_text().find("not a finite number"), std::string::npos) << log_text();
     }
   }
+}
+
+TEST_F(Analysis, ImpossibleInputsAreRefusedAtSetUp) {
+  // Each row spoils the pump loop (branch 2: pipe "b2e1", open ball valve
+  // "b2e2") in the file, and, where a batch command sets the value, through
+  // that batch line before CALCULATE. Either way the analysis stops before
+  // the iteration with the log line naming the branch and element, and
+  // nothing is marked valid.
+  // A 90-degree bend of radius ratio 1.5 in place of the valve.
+  const auto bend = [] {
+    ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_BEND;
+    el(2, 2, 4) = 90.0f;
+    el(2, 2, 5) = 1.5f;
+  };
+  const struct {
+    const char* name;
+    void (*shape)();  // the sound network of the row, or null
+    void (*spoil)();
+    const char* batch_line;  // null: no batch command sets it
+    const char* refusal;
+  } rows[] = {
+      {"negative pipe length", nullptr, [] { el(2, 1, 2) = -40.0f; }, "PIPE_LENGTH b2e1 -40",
+       "Branch 2 element 1: the pipe length is negative"},
+      {"negative bend radius ratio", bend, [] { el(2, 2, 5) = -1.5f; }, "BEND_RATIO b2e2 -1.5",
+       "Branch 2 element 2: the bend radius ratio is negative"},
+      {"negative bend angle", bend, [] { el(2, 2, 4) = -90.0f; }, "BEND_ANGLE b2e2 -90",
+       "Branch 2 element 2: the bend angle is negative"},
+      {"zero pipe diameter", nullptr, [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }, nullptr, "Branch    2 has no diameter"},
+      {"negative pipe diameter", nullptr, [] { BRANCHES.BRANCH_DIA(2) = -100.0f; }, nullptr,
+       "Branch 2: the diameter is negative"},
+      {"negative density", nullptr, [] { BRANCHES.BRANCH_DENS(1) = -998.2f; }, nullptr, "Branch 1: the density is negative"},
+      {"negative viscosity", nullptr, [] { BRANCHES.BRANCH_VISC(2) = -1.0f; }, nullptr,
+       "Branch 2: the viscosity is negative"},
+      {"valve opening above 1", nullptr, [] { el(2, 2, 9) = 1.5f; }, "STATE b2e2 1.5",
+       "Branch 2 element 2: the valve opening is outside 0 to 1"},
+      // Below 0 it would otherwise count as shut and take the branch out.
+      {"valve opening below 0", nullptr, [] { el(2, 2, 9) = -0.5f; }, "STATE b2e2 -0.5",
+       "Branch 2 element 2: the valve opening is outside 0 to 1"},
+      // 3e38 m of 100 mm pipe: its flow coefficient is beyond the reals.
+      {"pipe loss that overflows", nullptr, [] { el(2, 1, 2) = 3.0e38f; }, "PIPE_LENGTH b2e1 3e38",
+       "Branch 2 element 1: its loss is beyond the range of real numbers"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NEW_SYSTEM1();
+    pump_loop();
+    reference(1, 1.0f);
+    if (row.shape) row.shape();
+    row.spoil();
+    ToolRun r = analyse();
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(PFDAT.ICAL, 0);  // OUT holds no results
+    EXPECT_EQ(r.output.find("window: Calculation of flow rates"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("window: Analysis Aborted"), std::string::npos) << r.output;
+    EXPECT_NE(log_text().find(row.refusal), std::string::npos) << log_text();
+    if (!row.batch_line) continue;
+
+    // The sound network, the value set by the batch line, then CALCULATE.
+    SCOPED_TRACE(row.batch_line);
+    NEW_SYSTEM1();
+    pump_loop();
+    reference(1, 1.0f);
+    if (row.shape) row.shape();
+    const std::string good = folder_ + "/good.vlm", spoilt = folder_ + "/spoilt.vlm";
+    FILE_TO_OPEN.STORE_FILE = good;
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    const std::string batch = folder_ + "/run.vmb";
+    write_whole_file(batch, "OPEN " + good + "\n" + row.batch_line + "\nCALCULATE\nSAVE_AS " + spoilt + "\n");
+    Text<256> name = batch;
+    int iread = 0;
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    BATCH_PROCESS(13, name, iread);
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    EXPECT_NE(read_whole_file(folder_ + "/good.log").find(row.refusal), std::string::npos)
+        << read_whole_file(folder_ + "/good.log");
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = spoilt;
+    ASSERT_EQ(READ_NETWORK(), 0);
+    EXPECT_EQ(PFDAT.ICAL, 0);
+    // The saved network is refused by the tool as well.
+    ToolRun again = run_tool(spoilt, folder_ + "/again.vlm");
+    EXPECT_EQ(again.status, 1) << again.output;
+    EXPECT_NE(read_whole_file(folder_ + "/spoilt.log").find(row.refusal), std::string::npos);
+  }
+}
+
+TEST_F(Analysis, SignsWithAMeaningStillAnalyse) {
+  // A loss factor given as an equivalent length (-50 diameters of user data
+  // per velocity head on the ball valve) and a static head of -3 m on the
+  // return pipe analyse; the pipe's head adds to the pump's. Reference from
+  // the loss laws in double precision (python3), as the other pump loops.
+  pump_loop();
+  reference(1, 1.0f);
+  iel(2, 2, 1) = 2;
+  el(2, 2, 6) = -50.0f;
+  el(2, 1, 1) = -3.0f;
+  ToolRun r = analyse();
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_EQ(log_text().find("Branch 2"), std::string::npos) << log_text();
+  // 205 m of pipe less 3 m against the pump: 33.3066 kg/s.
+  expect_rel(flow(1), 33.30659724322493, "loop flow");
 }
 
 TEST_F(Analysis, UnusualFiniteInputsStillAnalyse) {

@@ -1,7 +1,8 @@
 // Every arithmetic path of the analysis gives the same bits: a meshed network
 // analysed on each path the machine runs (the widest kernels, the narrow ones
 // with the branch-by-branch assembly, each width of the elimination) gives
-// the bits of the row-by-row elimination.
+// the bits of the row-by-row elimination, with and without what the
+// analysis keeps between passes.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -68,12 +69,14 @@ std::vector<std::uint32_t> result_bits() {
 }
 
 // The grid analysed on PATH: its flow and pressure bits.
-std::vector<std::uint32_t> grid_bits_on(KernelPath path) {
+std::vector<std::uint32_t> grid_bits_on(KernelPath path, bool keeping = true) {
   gui_test::reset();
   build_grid();
   FILE_TO_OPEN.STORE_FILE = test_folder() + "/grid.vlm";
   KERNEL_PATH.IFORCE = path;
+  SET_KEEPING(keeping);
   ICALCULATE();
+  SET_KEEPING(true);
   KERNEL_PATH.IFORCE = KernelPath::WIDEST;
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_EQ(PFDAT.NMESH, 9);
@@ -88,4 +91,5 @@ INSTANTIATE_ON_EVERY_KERNEL_PATH(KernelPaths);
 TEST_P(KernelPaths, MeshedNetworkGivesTheRowByRowBits) {
   const std::vector<std::uint32_t> reference = grid_bits_on(KernelPath::ROW_BY_ROW);
   EXPECT_EQ(grid_bits_on(GetParam()), reference);
+  EXPECT_EQ(grid_bits_on(GetParam(), false), reference) << "keeping nothing between passes";
 }

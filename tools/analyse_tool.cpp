@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
   }
   REGISTER_HOOKS();
   gui_test::reset();
+  // For tests: VELMOR_KEEP_NOTHING=1 analyses with nothing kept between
+  // passes, which must give the same bits.
+  if (const char* k = std::getenv("VELMOR_KEEP_NOTHING"); k != nullptr && std::string(k) == "1") SET_KEEPING(false);
   NEW_SYSTEM1();
   NODRAW.I_NO_DRAW = 1;
   FILE_TO_OPEN.STORE_FILE = in;

@@ -117,7 +117,7 @@ void build_capacity_network() {
 
 void BM_AnalyseCapacityNetwork(benchmark::State& state) {
   build_capacity_network();
-  ICALCULATE();  // the first analysis starts from no flows; the rest from the last
+  ICALCULATE();  // every analysis starts from no flows; this one warms the process
   long iterations = 0;
   for (auto _ : state) {
     ICALCULATE();
