@@ -48,13 +48,15 @@ enum Act : int {
   ADD,
   INSERT,
   DELETE,
+  EDIT_BRANCH,  // "&Edit Branch": the branch dialog, a diameter typed, Ok or Cancel
+  STRIP,        // a click in the element strip, at 10 + a % 540 pixels
   ACTS
 };
 
 const char* const ACT_NAMES[ACTS] = {"PICK",         "TYPE",         "TOGGLE", "CHOOSE_PUMP", "ASSIST",
                                      "DEFINE",       "KVEL",         "START",  "PREV_ELEMENT", "NEXT_ELEMENT",
                                      "END",          "PREV_BRANCH",  "NEXT_BRANCH", "ADD",    "INSERT",
-                                     "DELETE"};
+                                     "DELETE",       "EDIT_BRANCH",  "STRIP"};
 
 struct Step {
   Act act;
@@ -169,12 +171,19 @@ class ElementDialogCancel : public GuiTest {
     GuiTest::TearDown();
   }
 
-  // The network as analysed, read back from its file; the flows and the
-  // junction pressures are annotated.
-  void open_network() {
+  // The network as analysed, read back from its file (FROM_FILE) or
+  // analysed again in this session; the flows and the junction pressures
+  // are annotated.
+  void open_network(bool from_file) {
     NEW_SYSTEM1();
     FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
-    ASSERT_EQ(READ_NETWORK(), 0);
+    if (from_file) {
+      ASSERT_EQ(READ_NETWORK(), 0);
+    } else {
+      build_loop();
+      FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
+      ICALCULATE();
+    }
     ASSERT_EQ(PFDAT.ICAL, 1);
     DRAWING_TOOLS.IELEM_DET = 1;
     DRAWING_TOOLS.IBRANCH_FLOW = 1;
@@ -195,9 +204,10 @@ class ElementDialogCancel : public GuiTest {
 
   // Runs STEPS in the dialog opened on branch 1 and cancels it; returns what
   // differs afterwards from the opening state ("" when nothing does).
-  std::string run(const std::vector<Step>& steps) {
+  std::string run(const std::vector<Step>& steps, bool from_file = true) {
     gui_test::reset();
-    open_network();
+    open_network(from_file);
+    gui_test::reset();  // the analysis' own windows
     std::string problem;
     auto tables = std::make_unique<Tables>();
     gui_test::answer("Network", [&](gui_test::Window& w) {
@@ -236,6 +246,7 @@ class ElementDialogCancel : public GuiTest {
     w.new_line().button("Close");
     w.show();
     if (!gui_test::problems().empty() && problem.empty()) problem = "window problem: " + gui_test::problems().front();
+    if (gui_test::pending_answers() != 0 && problem.empty()) problem = "a dialog expected did not open";
     return problem;
   }
 
@@ -296,6 +307,18 @@ class ElementDialogCancel : public GuiTest {
       case ADD: press_if(d, "&Add Element"); break;
       case INSERT: press_if(d, "&Ins Element"); break;
       case DELETE: press_if(d, "&Del Element"); break;
+      case EDIT_BRANCH:
+        gui_test::answer("Branch details", [s](gui_test::Window& b) {
+          if (s.b % 3 == 0) b.set_field(3, "80");
+          b.press(s.b % 2 == 0 ? "&Ok" : "&Cancel");
+        });
+        d.press("&Edit Branch");
+        break;
+      case STRIP:
+        gui_test::mouse(2, gui_test::Mouse::MOVE, 10 + s.a % 540, 50);
+        gui_test::mouse(2, gui_test::Mouse::LEFT_DOWN, 10 + s.a % 540, 50);
+        gui_test::mouse(2, gui_test::Mouse::LEFT_UP, 10 + s.a % 540, 50);
+        break;
       default: break;
     }
   }
@@ -340,11 +363,11 @@ class ElementDialogCancel : public GuiTest {
   }
 
   // Removes steps one at a time while the sequence still fails.
-  std::vector<Step> shortest(std::vector<Step> steps) {
+  std::vector<Step> shortest(std::vector<Step> steps, bool from_file) {
     for (std::size_t i = 0; i < steps.size();) {
       std::vector<Step> fewer = steps;
       fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-      if (!run(fewer).empty())
+      if (!run(fewer, from_file).empty())
         steps = fewer;
       else
         ++i;
@@ -357,21 +380,36 @@ class ElementDialogCancel : public GuiTest {
 
 }  // namespace
 
-// Sequences that once lost something on Cancel, each the shortest found.
+// The sessions in which Cancel was seen to lose the valid results: every
+// kind picked in turn, then the filter's assistant (its data made the
+// user's first) or the pump library cancelled. Shortest failing sequences
+// the random sessions find are kept here too.
 TEST_F(ElementDialogCancel, KnownSequencesGiveBackTheOpeningState) {
-  const std::vector<std::vector<Step>> cases = {
-      {{PICK, 12, 0}, {ASSIST, 0, 1}},
+  std::vector<Step> every_kind;
+  for (int k = 0; k < 18; ++k) every_kind.push_back({PICK, k, 0});
+  auto after_every_kind = [&](std::vector<Step> more) {
+    std::vector<Step> v = every_kind;
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
   };
-  for (const auto& steps : cases) EXPECT_EQ(run(steps), "") << describe(steps);
+  const std::vector<std::vector<Step>> cases = {
+      after_every_kind({{PICK, 12, 0}, {TOGGLE, 1, 0}, {ASSIST, 0, 3}}),  // Filter > User > Assist > Cancel
+      after_every_kind({{PICK, 12, 0}, {TOGGLE, 1, 0}, {ASSIST, 0, 1}}),  // the same through " Q,P "
+      after_every_kind({{PICK, 0, 0}, {DEFINE, 0, 0}}),                   // Pump > Define > Cancel
+      after_every_kind({{PICK, 0, 0}, {DEFINE, 0, 2}, {NEXT_BRANCH, 0, 0}}),  // a new pump, Cancel
+  };
+  for (const auto& steps : cases)
+    for (bool from_file : {true, false}) EXPECT_EQ(run(steps, from_file), "") << describe(steps);
 }
 
 // Random sessions (fixed seeds): Cancel gives back the opening state. A
 // failing session is cut down to its shortest failing part, which is printed
 // to be kept above.
 TEST_F(ElementDialogCancel, RandomSessionsGiveBackTheOpeningState) {
-  constexpr int SEEDS = 24;
-  constexpr int LENGTH = 40;
+  constexpr int SEEDS = 40;
+  constexpr int LENGTH = 60;
   for (int seed = 1; seed <= SEEDS; ++seed) {
+    const bool from_file = seed % 2 == 0;  // results read, or calculated in this session
     std::mt19937 rng(static_cast<unsigned>(seed));
     std::vector<Step> steps;
     for (int i = 0; i < LENGTH; ++i) {
@@ -379,11 +417,11 @@ TEST_F(ElementDialogCancel, RandomSessionsGiveBackTheOpeningState) {
       const int a = static_cast<int>(rng() % 1000), b = static_cast<int>(rng() % 1000);
       steps.push_back({act, a, b});
     }
-    const std::string problem = run(steps);
+    const std::string problem = run(steps, from_file);
     if (problem.empty()) continue;
-    const std::vector<Step> cut = shortest(steps);
-    ADD_FAILURE() << "seed " << seed << ": " << problem << "; shortest: " << describe(cut) << " (" << run(cut)
-                  << ")";
+    const std::vector<Step> cut = shortest(steps, from_file);
+    ADD_FAILURE() << "seed " << seed << ": " << problem << "; shortest: " << describe(cut) << " ("
+                  << run(cut, from_file) << ")";
     break;
   }
 }
