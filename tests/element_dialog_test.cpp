@@ -351,10 +351,10 @@ struct FontStep {
 }  // namespace
 
 // Every palette button takes a click at its centre, whichever panel was
-// shown before it, with the layer's font and with one a pixel larger: no
+// shown before it, with the layer's font and with larger ones: no
 // panel reaches over the palette. The kind box shows every name whole.
 TEST_F(ElementDialog, EveryPaletteButtonTakesAClickAtItsCentre) {
-  for (int step : {0, 1}) {
+  for (int step : {0, 1, 3}) {
     FontStep font(step);
     open_on(1, [step](gui_test::Window& w) {
       for (int kind = 1; kind <= 18; ++kind) {
