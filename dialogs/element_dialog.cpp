@@ -26,6 +26,7 @@ constexpr int STRIP_WIDTH = 560;
 constexpr int STRIP_HEIGHT = 100;
 constexpr float STRIP_UNITS = 100.0f;
 constexpr int FRAME_PASSES = 4;
+constexpr int KIND_BOX_WIDTH = 16;  // the longest kind name, "Centrifugal pump"
 
 int g_closed_by = 0;     // 11 "&Ok", 12 "&Cancel" once NOT_OK let it close
 int g_count_press = 0;   // palette calls since the dialog started
@@ -115,7 +116,9 @@ int ok_or_cancel(int button) {
   return r;
 }
 
-void build_palette(gui::Window& w, double column, double row) {
+// Three 40-pixel buttons to a row, six rows, rows laid one under the other:
+// the buttons keep their own size whatever the font.
+void build_palette(gui::Window& w) {
   static const char* const PICTURES[18] = {"PUMP1", "POSPUMP1", "PIPE1", "BEND1", "BALLV1", "GATEV1",
                                            "BUTRV1A", "GLOBV1", "ANGLV1", "CHKV1", "CONTV1", "NOZZ1",
                                            "FILT1", "ORIF1", "RESV1", "HEXC1", "HEXH1", "GENR1"};
@@ -124,10 +127,9 @@ void build_palette(gui::Window& w, double column, double row) {
                                        "Angle valve", "Check valve", "Control valve", "Nozzle",
                                        "Filter", "Orifice", "Reservoir", "Heat exchanger - Cold",
                                        "Heat exchanger - Hot", "General"};
-  constexpr double ROW_STEP = 2.15;  // a 40-pixel button in character rows
   w.begin_radio_group();
   for (int k = 1; k <= 18; ++k) {
-    if ((k - 1) % 3 == 0) w.at(column, row + ROW_STEP * ((k - 1) / 3));
+    if (k > 1 && (k - 1) % 3 == 0) w.new_line();
     const char* p = PICTURES[k - 1];
     w.picture_radio(p, p, p, PROPS.ISELECT(k)).tooltip(TIPS[k - 1]).callback(IWHICH_PROP_DIALOGS);
   }
@@ -188,14 +190,21 @@ int show_dialog() {
       .text("Name:")
       .text_field(ELEMENTS_TEXT.ELEMENT_NAME_DUMMY, 16)
       .control_background(gui::WHITE)
-      .text_field(ELEM_NAME.ELEMENT_DUMMY, 12)
-      .read_only();
-  // Right of the panel frame: the layer's characters are narrower than the
-  // 530-pixel frame's 56 columns.
-  build_palette(w, 72.0, 3.5);
-  w.at(1, 5)
+      .text_field(ELEM_NAME.ELEMENT_DUMMY, KIND_BOX_WIDTH)  // "Centrifugal pump" whole
+      .read_only()
+      .new_line();
+  // The frame and the palette side by side in one box, the palette placed by
+  // the frame's pixel width: a panel never reaches over a palette button,
+  // whatever font the toolkit picks.
+  w.open_box(gui::BoxStyle::NO_BORDER)
+      .at(1, 0)
       .frame(ELEMENT_PANEL_WIDTH, ELEMENT_PANEL_HEIGHT, ELEMENT_PANEL_FRAME)
-      .at(1, 19)
+      .next_cell();
+  build_palette(w);
+  w.close_box();
+  // The element buttons below both; "&Ok" and "&Cancel" at the right.
+  w.new_line()
+      .open_box(gui::BoxStyle::NO_BORDER)
       .button("&Start", START_EL, 8)
       .enabled_by(D.IGREY_PREV_EL)
       .button("P&rev Element", PREV_EL, 8)
@@ -209,11 +218,14 @@ int show_dialog() {
       .button("&Add Element", ADD_ELEMENT, 7)
       .button("&Del Element", DELETE_ELEMENT, 7)
       .enabled_by(D.IGREY_DEL_EL)
-      .at(59, 19)
+      .close_box()
+      .right_justify()
+      .open_box(gui::BoxStyle::NO_BORDER)
       .button("&Ok", [] { return ok_or_cancel(11); }, 7)
       .default_button()
-      .at(59, 20.5)
+      .new_line()
       .button("&Cancel", [] { return ok_or_cancel(12); }, 7)
+      .close_box()
       .close_box();
   open_strip_window(w);
   return w.show();

@@ -18,6 +18,8 @@ namespace {
 // Pixel height of the layer's font at text size 1.0.
 constexpr int BASE_FONT_PIXELS = 12;
 
+int font_step = 0;  // gui_test::set_font_step
+
 int app_argc = 1;
 char app_name[] = "velmor";
 char* app_argv[] = {app_name, nullptr};
@@ -80,7 +82,7 @@ QFont make_font(const FontSpec& f) {
   else if (want.compare("Times New Roman", Qt::CaseInsensitive) == 0)
     family = "Liberation Serif";
   QFont font(family);
-  int px = static_cast<int>(BASE_FONT_PIXELS * (f.size > 0 ? f.size : 1.0) + 0.5);
+  int px = static_cast<int>((BASE_FONT_PIXELS + font_step) * (f.size > 0 ? f.size : 1.0) + 0.5);
   font.setPixelSize(px < 1 ? 1 : px);
   font.setBold(f.bold);
   return font;
@@ -172,3 +174,13 @@ int open_document(std::string_view path) {
 }
 
 }  // namespace gui
+
+namespace gui_test {
+
+void set_font_step(int pixels) {
+  gui::ensure_application();
+  gui::font_step = pixels;
+  QApplication::setFont(gui::make_font(gui::FontSpec{}));
+}
+
+}  // namespace gui_test

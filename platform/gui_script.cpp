@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cctype>
@@ -97,6 +100,11 @@ std::string Window::field(int n) const {
 bool Window::field_enabled(int n) const {
   Control* c = find_field(s_.get(), n);
   return c && c->widget && c->widget->isEnabled();
+}
+
+bool Window::field_typable(int n) const {
+  Control* c = find_field(s_.get(), n);
+  return c && c->widget && c->widget->isEnabled() && !c->item->read_only;
 }
 
 void Window::set_field(int n, std::string_view text) {
@@ -588,6 +596,41 @@ Window::Rect Window::button_rect(std::string_view text) const {
 }
 
 Window::Rect Window::field_rect(int n) const { return rect_of(s_.get(), find_field(s_.get(), n)); }
+
+Window::Rect Window::picture_rect(std::string_view name) const {
+  return rect_of(s_.get(), find_picture(s_.get(), name));
+}
+
+void Window::click_at(int x, int y) {
+  if (!s_->open || !s_->top) return missing(s_.get(), "a window to click in");
+  QWidget* base = s_->content ? s_->content.data() : s_->top.data();
+  QPointer<QWidget> target = base->childAt(x, y);
+  if (!target) target = base;
+  const QPoint local = target->mapFrom(base, QPoint(x, y));
+  const QPoint global = target->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
+  if (!target) return;  // the press closed it
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+bool Window::field_shows_whole(int n) const {
+  Control* c = find_field(s_.get(), n);
+  auto* le = c ? qobject_cast<QLineEdit*>(c->widget.data()) : nullptr;
+  if (!le) return false;
+  QStyleOptionFrame opt;
+  opt.initFrom(le);
+  opt.rect = le->rect();
+  opt.lineWidth = le->hasFrame() ? le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, le) : 0;
+  QRect room = le->style()->subElementRect(QStyle::SE_LineEditContents, &opt, le);
+  const QMargins m = le->textMargins();
+  constexpr int INNER_MARGIN = 2;  // the line edit's own space either side of its text
+  const int width = room.width() - m.left() - m.right() - 2 * INNER_MARGIN;
+  return le->fontMetrics().horizontalAdvance(le->text()) <= width;
+}
 
 int Window::client_width() const {
   return s_->content ? s_->content->width() : 0;

@@ -56,6 +56,8 @@ class Window {
   std::string field(int n) const;               // the text shown
   void set_field(int n, std::string_view text); // as typed; then editing ends (runs its callback)
   bool field_enabled(int n) const;
+  // Enabled and not read-only: set_field may type into it.
+  bool field_typable(int n) const;
 
   // Buttons by number (as show() returns them) or by text.
   int button_count() const;
@@ -120,7 +122,14 @@ class Window {
   };
   Rect button_rect(std::string_view text) const;
   Rect field_rect(int n) const;
+  Rect picture_rect(std::string_view name) const;
   int client_width() const;
+  // A left click (press and release) at point (x, y) of the client area, as
+  // the window system delivers it: to the topmost control under the point,
+  // whatever lies there (a control that covers another takes its clicks).
+  void click_at(int x, int y);
+  // True when field n has room for the whole of its text.
+  bool field_shows_whole(int n) const;
 
   // The close box (the close callback is consulted).
   void close();
@@ -133,6 +142,9 @@ class Window {
 
 // Forgets queued answers, problems and records of earlier tests.
 void reset();
+// The layer's font this many pixels larger (0: the program's own) for the
+// windows built from now on, as another machine's toolkit may pick it.
+void set_font_step(int pixels);
 void answer(std::string_view caption, std::function<void(Window&)> fn);
 // Answers for the file dialogs, matched by title: the path chosen, or "" for Cancel.
 void answer_file_dialog(std::string_view title, std::string_view path);

@@ -2,10 +2,12 @@
 // click on a branch in graph window 1 in the element details mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dialogs/dialogs.h"
 #include "dialogs/element_panels.h"
@@ -270,6 +272,109 @@ TEST_F(ElementDialog, ThePaletteSetsTheKindOnce) {
   });
   EXPECT_EQ(ELEMENTS.ITYPE_EL(slot(1, 1)), KIND_PIPE);
   EXPECT_EQ(ELEMENTS.EL_DATA(2, slot(1, 1)), 25.0f);
+}
+
+namespace {
+
+// What tells the panels apart: a fixed text or toggle of each, and the ones
+// every kind's panel holds (the valve panels share theirs; the globe and
+// angle valves add the disc forms, the heat exchangers the thermal rows).
+const char* const PANEL_MARKS[] = {"Pump Id:", "Flow rate ", "Pipe length", "Bend angle ", "Valve state ",
+                                   "Guided", "Tilt", "Head control", "K factor", "Dirt state  ",
+                                   "Throat diameter", "Exit K factor ", "Thermal/T outlet ",
+                                   "K factor          "};
+const std::vector<std::string> MARKS_OF_KIND[19] = {
+    {},
+    {"Pump Id:"},
+    {"Flow rate "},
+    {"Pipe length"},
+    {"Bend angle "},
+    {"Valve state "},
+    {"Valve state "},
+    {"Valve state "},
+    {"Valve state ", "Guided"},
+    {"Valve state ", "Guided"},
+    {"Tilt"},
+    {"Head control"},
+    {"K factor"},
+    {"Dirt state  "},
+    {"Throat diameter"},
+    {"Exit K factor "},
+    {"Thermal/T outlet ", "K factor          "},
+    {"Thermal/T outlet ", "K factor          "},
+    {"K factor          "},
+};
+const char* const TOOLTIPS[19] = {"",
+                                  "Centrifugal pump",
+                                  "Positive displacement pump",
+                                  "Pipe",
+                                  "Bend",
+                                  "Ball valve",
+                                  "Gate valve",
+                                  "Butterfly valve",
+                                  "Globe valve",
+                                  "Angle valve",
+                                  "Check valve",
+                                  "Control valve",
+                                  "Nozzle",
+                                  "Filter",
+                                  "Orifice",
+                                  "Reservoir",
+                                  "Heat exchanger - Cold",
+                                  "Heat exchanger - Hot",
+                                  "General"};
+
+// The marks the one panel in the frame shows.
+std::vector<std::string> shown_marks() {
+  std::vector<std::string> r;
+  auto panels = gui_test::open_windows("");
+  if (panels.size() != 1) return {"panels: " + std::to_string(panels.size())};
+  std::vector<std::string> words = panels[0].texts();
+  for (const std::string& t : panels[0].toggles()) words.push_back(t);
+  for (const char* m : PANEL_MARKS)
+    if (std::find(words.begin(), words.end(), m) != words.end()) r.push_back(m);
+  return r;
+}
+
+void click_centre(gui_test::Window& w, int kind) {
+  const gui_test::Window::Rect r = w.picture_rect(TOOLTIPS[kind]);
+  ASSERT_GT(r.width, 0) << TOOLTIPS[kind];
+  w.click_at(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// Restores the layer's own font however the test ends.
+struct FontStep {
+  explicit FontStep(int step) { gui_test::set_font_step(step); }
+  ~FontStep() { gui_test::set_font_step(0); }
+};
+
+}  // namespace
+
+// Every palette button takes a click at its centre, whichever panel was
+// shown before it, with the layer's font and with larger ones: no
+// panel reaches over the palette. The kind box shows every name whole.
+TEST_F(ElementDialog, EveryPaletteButtonTakesAClickAtItsCentre) {
+  for (int step : {0, 1, 3}) {
+    FontStep font(step);
+    open_on(1, [step](gui_test::Window& w) {
+      for (int kind = 1; kind <= 18; ++kind) {
+        for (int before = 1; before <= 18; ++before) {
+          click_centre(w, before);
+          ASSERT_EQ(ELEMENT_GASH_INFO.IEL_TY_DUMMY, before) << "font step " << step;
+          click_centre(w, kind);
+          EXPECT_EQ(ELEMENT_GASH_INFO.IEL_TY_DUMMY, kind) << "after " << before << ", font step " << step;
+          EXPECT_EQ(ELEMENTS.ITYPE_EL(slot(1, 2)), kind);
+          EXPECT_EQ(PROPS.ISELECT(kind), 1);
+          EXPECT_TRUE(w.picture_down(TOOLTIPS[kind]));
+          EXPECT_EQ(shown_marks(), MARKS_OF_KIND[kind]) << "kind " << kind << " after " << before;
+        }
+        EXPECT_EQ(w.field(9), KIND_NAME(kind).trimmed());
+        EXPECT_TRUE(w.field_shows_whole(9)) << w.field(9) << ", font step " << step;
+      }
+      w.press("&Cancel");
+    });
+    EXPECT_EQ(ELEMENTS.ITYPE_EL(slot(1, 2)), 6);
+  }
 }
 
 TEST_F(ElementDialog, OkInvalidatesTheResults) {
