@@ -269,6 +269,9 @@ std::shared_ptr<OpenWindow> find_open(const OpenWindow* w);
 // 0 closes the window (show() then returns closing_number), other values
 // refresh its controls. Returns the callback's result (1 for an empty one).
 int run_callback(OpenWindow* w, const Callback& cb, const char* reason, int closing_number);
+// Consults the close callback (with the reason "CLOSE"): true when it lets
+// the window close; the window is refreshed when it does not.
+bool may_close(OpenWindow* w);
 // The close sequence: consults the close callback, then closes.
 void request_close(OpenWindow* w, int result);
 // Closes at once without consulting the close callback.

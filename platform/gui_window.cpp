@@ -1,12 +1,14 @@
 // Windows from descriptions: the builder, the layout of the controls in
 // character cells, the bound variables and their refresh, callbacks and their
 // results, modal loops and modeless windows, and the close sequence.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -377,23 +379,24 @@ void close_now(OpenWindow* w, int result) {
   close_window(w, result, false);
 }
 
+bool may_close(OpenWindow* w) {
+  if (!w->d.close) return true;
+  w->closing = true;
+  Registry& reg = registry();
+  std::string saved = reg.reason;
+  reg.reason = "CLOSE";
+  int r = w->d.close();
+  reg.reason = saved;
+  w->closing = false;
+  if (r == 0) return true;
+  if (w->open) refresh_window(w, false);
+  return false;
+}
+
 void request_close(OpenWindow* w, int result) {
   auto keep = find_open(w);
   if (!keep || !w->open || w->closing) return;
-  if (w->d.close) {
-    w->closing = true;
-    Registry& reg = registry();
-    std::string saved = reg.reason;
-    reg.reason = "CLOSE";
-    int r = w->d.close();
-    reg.reason = saved;
-    w->closing = false;
-    if (r != 0) {
-      if (w->open) refresh_window(w, false);
-      return;
-    }
-  }
-  close_now(w, result);
+  if (may_close(w)) close_now(w, result);
 }
 
 void window_update_address(const void* var) {
@@ -1214,6 +1217,56 @@ QSize close_level(BoxLevel& l) {
   return sz;
 }
 
+// Esc asks the window to close, as the desktop's dialogs take it: through
+// the window's Cancel button, once its close callback lets it go (a window
+// that closes only through its own buttons refuses it); in a window whose
+// only way out is its close box, as that box. Other windows leave Esc alone.
+void press_escape(OpenWindow* w, Control* cancel) {
+  if (!cancel) return request_close(w, 0);
+  if (!w->closing && may_close(w)) press_button(cancel);
+}
+
+// Esc of the window itself, wherever its focus is (a list view would keep
+// it otherwise); the pop-ups of its lists go on taking Esc themselves. It
+// filters the events of the whole application, so it sees them also after
+// its window closed.
+class EscapeHook : public QObject {
+ public:
+  EscapeHook(OpenWindow* w, Control* cancel) : QObject(w->top.data()), w_(ref_of(w)), cancel_(cancel) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (ke->key() != Qt::Key_Escape || (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto w = while_open(w_);
+    if (!widget || !w || !w->top || widget->window() != w->top.data()) return false;
+    if (e->type() == QEvent::ShortcutOverride) {
+      e->accept();  // the key comes as a key press, past the shortcut map
+      return true;
+    }
+    press_escape(w.get(), cancel_);
+    return true;
+  }
+
+ private:
+  WindowRef w_;
+  Control* cancel_;
+};
+
+void escape_key(OpenWindow* w) {
+  Control* cancel = nullptr;
+  bool other_way_out = (w->d.styles & NO_SYSMENU) != 0;
+  for (auto& c : w->controls) {
+    ItemKind k = c->item->kind;
+    if (k == ItemKind::BUTTON && without_ampersands(c->item->text) == "Cancel" && !cancel) cancel = c.get();
+    if (k == ItemKind::BUTTON || k == ItemKind::MENU_ITEM || k == ItemKind::ACCELERATOR) other_way_out = true;
+  }
+  if (!cancel && other_way_out) return;
+  qApp->installEventFilter(new EscapeHook(w, cancel));
+}
+
 void build_widgets(OpenWindow* w) {
   Window::Description& d = w->d;
   QWidget* in_frame = d.frame ? frame_widget(d.frame) : nullptr;
@@ -1332,6 +1385,7 @@ void build_widgets(OpenWindow* w) {
       });
     }
   }
+  if (!in_frame) escape_key(w);
   if (d.has_position && !in_frame) top->move(d.x, d.y);
 }
 
