@@ -70,7 +70,7 @@ TEST(EscapeKey, ActsAsCancelInEveryDialogThatHasOne) {
       {"Calculation tolerances", SET_TOLERANCES, 1, "5"},
       {"Plotter options", PLOTTER_OPTS, 1, "7"},
       {"Interaction period", INTERACTIVE_TOGGLE, 1, "9"},
-      {"New Group", IGROUP_NEW, 2, "Pumps"},
+      {"New Group", IGROUP_NEW, 0, ""},  // its name stays for the next opening: not typed into
       {"View Observer position", IVIEW, 1, "3"},
       {"Open new file", NO_CLOSE1, 0, ""},
       {"Centrifugal Pump Creation/edit", PUMP_DETAILS, 2, "Booster"},
