@@ -114,6 +114,7 @@ struct TextList {
   TextList(Text<N>* p, int n) : first(p->data()), length(N), capacity(n) {}
   template <std::size_t N, long K, long LO>
   TextList(Array<Text<N>, K, LO>& a) : first(a.data()->data()), length(N), capacity(static_cast<int>(K)) {}  // NOLINT
+  bool operator==(const TextList&) const = default;
 };
 
 // Pictures for toolbar buttons, picture toggles, window icons and picture
@@ -352,6 +353,12 @@ int system_font_height();
 // Opens a document with the viewer the system associates with it, without a
 // shell and without waiting; 1 when handed on, 0 when it could not be.
 int open_document(std::string_view path);
+
+// Whether a modeless window that closes is kept built for its next opening
+// with the same description (on by default; it saves building the window
+// again). Off, no closed window is kept nor shown again: every opening builds
+// its window afresh.
+void set_window_keeping(bool on);
 
 // Processes pending messages once and returns (lets a long computation keep
 // its windows alive and its buttons working).
