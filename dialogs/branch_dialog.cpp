@@ -148,6 +148,11 @@ int IREL_FUNC() {
     else
       P.ROUGH = P.ROUGH * P.DIA;
     show_unit();
+  } else {
+    // No diameter to convert with: the box keeps its value and unit, so the
+    // tick goes back too, and what Ok stores is what is shown.
+    P.IREL = 1 - P.IREL;
+    gui::window_update(P.IREL);
   }
   CHANGED();
   gui::window_update(P.ROUGH);

@@ -166,7 +166,10 @@ void UPDATE_CURRENT_VIS() {
   B.BRANCH_TEMP(c) = static_cast<float>(P.TEM);
   B.BRANCH_CP(c) = static_cast<float>(P.CP);
   B.BRANCH_VAP(c) = static_cast<float>(P.VAP);
-  if ((g_fluid_picked || listed(B.IFLUID_TYPE(c))) && listed(P.KFLUID)) B.IFLUID_TYPE(c) = P.KFLUID;
+  // The line shown is stored; only a number beyond the list, not replaced
+  // by a pick, is kept. A branch never edited (0) shows "Fixed" and stores it.
+  const bool beyond_list = B.IFLUID_TYPE(c) > LISTED_FLUIDS;
+  if ((g_fluid_picked || !beyond_list) && listed(P.KFLUID)) B.IFLUID_TYPE(c) = P.KFLUID;
 }
 
 int SET_FLUID() {

@@ -36,8 +36,15 @@ void BRANCH_CHANGE_SELECT(char& CH, float& RX, float& RY) {
   float jy = JUNCTIONS.JUNC(old).y + (plan ? 0.0f : 1.0f);
   const int before = JUNCTIONS.NJUNCTION;
   char create = ' ';
+  // Ortho would tie the new junction to the table's last one, anywhere in
+  // the drawing: the detached end starts where it was.
+  DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
+  const int keep_ortho = T.IORTHO_MODE;
+  T.IORTHO_MODE = 0;
   JUNCTION_EDIT(create, jx, jy);
+  T.IORTHO_MODE = keep_ortho;
   if (JUNCTIONS.NJUNCTION == before) return;  // the junction limit refused it
+  SET_CALC_INVALID();  // the branch no longer meets the others there
   const int slot = JUNCTIONS.NJUNCTION;
   VERTEX& v = JUNCTIONS.JUNC(slot);
   MOVE_JUNCTION_BLOCK& M = MOVE_JUNCTION;

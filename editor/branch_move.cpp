@@ -147,6 +147,7 @@ void BRANCH_MOVE_SELECT(char& CH, float& RX, float& RY) {
     MOVE_JUNCTION.NASSOC = 0;
     b = copy_branch(b);
     MOVE_BRANCH.NEW_COPY = true;
+    SET_CALC_INVALID();  // a new branch: the results are of another network
   }
   MOVE_JUNCTION.RXOLD = RX;
   MOVE_JUNCTION.RYOLD = RY;

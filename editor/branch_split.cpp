@@ -164,6 +164,55 @@ void split_at_joint(int B, int NJOINT, float RX1, float RY1, float X, float Y, f
 // Which end of a branch meets the merge junction.
 enum class Meets { START, END };
 
+// The 3-D position of junction ID.
+void junction_3d(int ID, float p[3]) {
+  int slot = 0;
+  FIND_JUNCTION_POS(std::abs(ID), slot);
+  for (int c = 1; c <= 3; ++c) p[c - 1] = slot > 0 ? JUNCTIONS.JUNC(slot).xyz(c) : 0.0f;
+}
+
+// Branch I's probe point, 1/25 of the way in from its end M, where the
+// user sees it: in the plan along the straight line between its ends, in
+// the isometric picture along its first projected segment from that end.
+void probe_point(int I, Meets M, float& PX, float& PY) {
+  const BRANCHES_BLOCK& R = BRANCHES;
+  if (DRAWING_TOOLS.IDRAW_MODE == 0) {
+    float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
+    FIND_BRANCH_COORDS(I, xa, ya, xb, yb);
+    if (M == Meets::START) {
+      PX = xa + (xb - xa) / PROBE_FRACTION;
+      PY = ya + (yb - ya) / PROBE_FRACTION;
+    } else {
+      PX = xb - (xb - xa) / PROBE_FRACTION;
+      PY = yb - (yb - ya) / PROBE_FRACTION;
+    }
+    return;
+  }
+  CONVERT_TO_ISO(I);
+  const int n = R.NELEM(I);
+  float end[3], next[3];
+  if (M == Meets::START) {
+    junction_3d(R.ISTART(I), end);
+    if (n >= 1) {
+      for (int c = 1; c <= 3; ++c) next[c - 1] = ELEMENTS.XYZ_ELEM(c, IGET_JPOS(I, 1));
+    } else {
+      junction_3d(R.IEND(I), next);
+    }
+  } else {
+    junction_3d(R.IEND(I), end);
+    if (n >= 2) {
+      for (int c = 1; c <= 3; ++c) next[c - 1] = ELEMENTS.XYZ_ELEM(c, IGET_JPOS(I, n - 1));
+    } else {
+      junction_3d(R.ISTART(I), next);
+    }
+  }
+  float ex = 0.0f, ey = 0.0f, nx = 0.0f, ny = 0.0f, z = 0.0f;
+  TRANSFORM(end[0], end[1], end[2], ex, ey, z);
+  TRANSFORM(next[0], next[1], next[2], nx, ny, z);
+  PX = ex + (nx - ex) / PROBE_FRACTION;
+  PY = ey + (ny - ey) / PROBE_FRACTION;
+}
+
 }  // namespace
 
 void SPLIT_EDIT(char& CH, float& RX, float& RY) {
@@ -194,17 +243,9 @@ void MERGE_EDIT(char& CH, float& RX, float& RY) {
   float da = 1.0e30f, db = 1.0e30f;
   for (int i = 1; i <= R.NBRANCH; ++i) {
     if (R.ISTART(i) <= 0 || (R.ISTART(i) != J && R.IEND(i) != J)) continue;
-    float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
-    FIND_BRANCH_COORDS(i, xa, ya, xb, yb);
     const Meets m = R.ISTART(i) == J ? Meets::START : Meets::END;
-    float px, py;
-    if (m == Meets::START) {
-      px = xa + (xb - xa) / PROBE_FRACTION;
-      py = ya + (yb - ya) / PROBE_FRACTION;
-    } else {
-      px = xb - (xb - xa) / PROBE_FRACTION;
-      py = yb - (yb - ya) / PROBE_FRACTION;
-    }
+    float px = 0.0f, py = 0.0f;
+    probe_point(i, m, px, py);
     const float d = (RX - px) * (RX - px) + (RY - py) * (RY - py);
     if (d < da) {
       B = A, db = da, mb = ma;
@@ -214,6 +255,12 @@ void MERGE_EDIT(char& CH, float& RX, float& RY) {
     }
   }
   if (A == 0 || B == 0) return;
+  // A starting where B ends: B comes first, so the roles change. Before
+  // anything is counted from B: its elements are the ones copied.
+  if (ma == Meets::START && mb == Meets::END) {
+    std::swap(A, B);
+    std::swap(ma, mb);
+  }
   // B's copies are made while B still holds its own: all must fit.
   const int nb = R.NELEM(B);
   if (MAX_ELEMENTS - LAST_ELEMENT_SLOT() < nb) {
@@ -224,11 +271,6 @@ void MERGE_EDIT(char& CH, float& RX, float& RY) {
   SET_END_COORD(B);
   DRAW_BRANCH(A, IWHITE(), IWHITE(), IWHITE());
   DRAW_BRANCH(B, IWHITE(), IWHITE(), IWHITE());
-  // A starting where B ends: B comes first, so the roles change.
-  if (ma == Meets::START && mb == Meets::END) {
-    std::swap(A, B);
-    std::swap(ma, mb);
-  }
   // B's joints as they are now (index 0 its start junction), before the
   // copies shift the slots.
   Array2<float, 3, MAX_ELEMENTS + 1, 1, 0> joint{"joint"};

@@ -124,6 +124,12 @@ void place_controller(float RX, float RY) {
   CONTROLLERS_BLOCK& C = CONTROLLERS;
   if (controller_dialog("Controller", C.NCONT_DEF + 1, false) == 1) {
     CHANGED();
+    // Records of this junction that no valve carries would act on the new
+    // valve too: they go first.
+    int ibr = 0, pos = 0;
+    if (!find_valve(LINK_DATA.ISELECTED_LINK1, ibr, pos))
+      for (int k = C.NCONT_DEF; k >= 1; --k)
+        if (C.ICONT_REF(k) == LINK_DATA.ISELECTED_LINK1) REMOVE_CONTROLLER_RECORD(k);
     ELEMENTS.IEL_DATA(5, LINK_DATA.ISELECTED_LINK2) = LINK_DATA.ISELECTED_LINK1;
     const int c = ++C.NCONT_DEF;
     C.ICONT_REF(c) = LINK_DATA.ISELECTED_LINK1;
@@ -218,6 +224,9 @@ void CONTROLLER_CREATE(char& CH, float& RX, float& RY) {
     return;
   }
   if (CH != ' ') return;
+  // A controller's symbol is a plan position: the projected cursor of
+  // another view would put it at an unrelated place.
+  if (!in_plan()) return;
   if (CONTROLLERS.NCONT_DEF >= MAX_CONTROLLERS) return;
   switch (LINK_DATA.LINK_CREATION_STATE) {
     case 0:
@@ -266,37 +275,7 @@ void DELETE_CONT(int ICONT1) {
     if (in_plan()) DRAW_CONTROLLER(ICONT1, IWHITE(), IWHITE(), 0);
     ELEMENTS.IEL_DATA(5, IGET_JPOS(ibr, pos)) = 0;
   }
-  for (int k = ICONT1; k < C.NCONT_DEF; ++k) {
-    for (int e = 1; e <= 2; ++e) {
-      C.RANGE_MEASURE(e, k) = C.RANGE_MEASURE(e, k + 1);
-      C.RANGE_OUTPUT(e, k) = C.RANGE_OUTPUT(e, k + 1);
-      C.XY_CONT(e, k) = C.XY_CONT(e, k + 1);
-    }
-    C.CONT_WEIGHT(k) = C.CONT_WEIGHT(k + 1);
-    C.ICONT_REF(k) = C.ICONT_REF(k + 1);
-    C.ICONT_TYPE(k) = C.ICONT_TYPE(k + 1);
-    C.ICONT_DISABLE(k) = C.ICONT_DISABLE(k + 1);
-    C.ICONT_MONITOR(k) = C.ICONT_MONITOR(k + 1);
-    C.ICONT_INVERT(k) = C.ICONT_INVERT(k + 1);
-    C.CONT_HYSTERESIS(k) = C.CONT_HYSTERESIS(k + 1);
-    C.CONT_LAST_TEMP(k) = C.CONT_LAST_TEMP(k + 1);
-  }
-  const int n = C.NCONT_DEF;
-  for (int e = 1; e <= 2; ++e) {
-    C.RANGE_MEASURE(e, n) = 0.0f;
-    C.RANGE_OUTPUT(e, n) = 0.0f;
-    C.XY_CONT(e, n) = 0.0f;
-  }
-  C.CONT_WEIGHT(n) = 0.0f;
-  C.ICONT_REF(n) = 0;
-  C.ICONT_TYPE(n) = 0;
-  C.ICONT_DISABLE(n) = 0;
-  C.ICONT_MONITOR(n) = 0;
-  C.ICONT_INVERT(n) = 0;
-  C.CONT_HYSTERESIS(n) = 0.0f;
-  C.CONT_LAST_TEMP(n) = 0.0f;
-  C.NCONT_DEF = n - 1;
-  CHANGED();
+  REMOVE_CONTROLLER_RECORD(ICONT1);
 }
 
 int IFIND_CONT(float X, float Y) {
@@ -305,11 +284,13 @@ int IFIND_CONT(float X, float Y) {
   int result = 0;
   for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
     int ibr = 0, pos = 0;
-    if (!find_valve(CONTROLLERS.ICONT_REF(c), ibr, pos)) continue;
-    float vx = 0, vy = 0, jx = 0, jy = 0, sx = 0, sy = 0, d = 0, t = 0;
+    // A controller no valve carries (its valve deleted by an older version)
+    // is found by its line to the signal junction alone, so it can go.
+    const bool valve = find_valve(CONTROLLERS.ICONT_REF(c), ibr, pos);
+    float vx = 0, vy = 0, jx = 0, jy = 0, sx = 0, sy = 0, d = 1.0e30f, t = 0;
     int jend = 0;
     GET_CONTROLLER(c, vx, vy, jx, jy, sx, sy);
-    GET_DIST_LINE(vx, vy, sx, sy, X, Y, d, jend, t);
+    if (valve) GET_DIST_LINE(vx, vy, sx, sy, X, Y, d, jend, t);
     if (junction_position(CONTROLLERS.ICONT_REF(c), jx, jy)) {
       float d2 = 0;
       GET_DIST_LINE(jx, jy, sx, sy, X, Y, d2, jend, t);

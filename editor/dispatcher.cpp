@@ -297,8 +297,13 @@ void right_click(Click c) {
     set_pan(0);
     return;
   }
-  // A branch being drawn forgets its first junction, even under the guard.
-  if (D.IBRAN_CRE == 1) D.IBEGIN = 0;
+  // A branch being drawn forgets its first junction, even under the guard,
+  // and the prompt asks for a first junction again.
+  if (D.IBRAN_CRE == 1) {
+    D.IBEGIN = 0;
+    OP_MODE.MODE_TEXT = "Branch - Create/select junction";
+    gui::window_update(OP_MODE.MODE_TEXT);
+  }
   c.CH = '!';
   run_click(RIGHT_CLICK, c);
 }

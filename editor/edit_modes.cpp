@@ -15,6 +15,22 @@ void CLEAR_LINK_PICKS() {
   LINK_DATA.LINK_CREATION_STATE = 0;
 }
 
+namespace {
+
+using ModeSwitch = int DRAWING_TOOLS_BLOCK::*;
+using D = DRAWING_TOOLS_BLOCK;
+
+// Every edit mode's switch.
+constexpr ModeSwitch MODES[] = {
+    &D::ICONT,     &D::ICONT_MOD, &D::ITEXT_MODE, &D::IMOVE_TEXT,  &D::IBR_DIAM,       &D::IDEACT_SYS,
+    &D::MOVE_GEO,  &D::ISTRAIGHT, &D::IJUNC_POSITION, &D::IGEO_UPDATE, &D::MODE_GEO,
+    &D::IJUNC_CRE, &D::IJUNC_DEL, &D::IJUNC_MOV,  &D::IREF_MODE,   &D::IBRAN_CRE,      &D::IBRAN_DEL,
+    &D::IBRAN_MOV, &D::IBRAN_DET, &D::IBRAN_DIA,  &D::IBRAN_FLU,   &D::IBRAN_SPL,      &D::IBRAN_MER,
+    &D::IBRAN_CHA, &D::IBRAN_REV, &D::IBRAN_HID,  &D::IBRAN_DEA,   &D::ILINK_VLV,      &D::ILINK_HEX,
+    &D::ILINK_KNO, &D::ILINK_MOV, &D::IELEM_DET,  &D::IPOSN_JOINT, &D::INQ_MODE};
+
+}  // namespace
+
 void editor::CLEAR_MODES() {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
   GHOST_FIND.IFIND_GHOSTLY = 0;
@@ -23,17 +39,18 @@ void editor::CLEAR_MODES() {
   MOVE_JUNCTION.IWHICH = 0;
   MOVE_JUNCTION.NASSOC = 0;
   CLEAR_LINK_PICKS();
-  int* modes[] = {&T.ICONT,     &T.ICONT_MOD, &T.ITEXT_MODE, &T.IMOVE_TEXT, &T.IBR_DIAM,       &T.IDEACT_SYS,
-                  &T.MOVE_GEO,  &T.ISTRAIGHT, &T.IJUNC_POSITION, &T.IGEO_UPDATE, &T.MODE_GEO,
-                  &T.IJUNC_CRE, &T.IJUNC_DEL, &T.IJUNC_MOV, &T.IREF_MODE,  &T.IBRAN_CRE,      &T.IBRAN_DEL,
-                  &T.IBRAN_MOV, &T.IBRAN_DET, &T.IBRAN_DIA, &T.IBRAN_FLU,  &T.IBRAN_SPL,      &T.IBRAN_MER,
-                  &T.IBRAN_CHA, &T.IBRAN_REV, &T.IBRAN_HID, &T.IBRAN_DEA,  &T.ILINK_VLV,      &T.ILINK_HEX,
-                  &T.ILINK_KNO, &T.ILINK_MOV, &T.IELEM_DET, &T.IPOSN_JOINT, &T.INQ_MODE};
-  for (int* m : modes) {
-    *m = 0;
-    gui::window_update(*m);
+  for (ModeSwitch m : MODES) {
+    T.*m = 0;
+    gui::window_update(T.*m);
   }
   T.ISO_BRANCH = 0;
+}
+
+bool TOOL_WAITING() {
+  const DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
+  for (ModeSwitch m : MODES)
+    if (T.*m == 1) return true;
+  return T.ISO_BRANCH == 1;
 }
 
 namespace {

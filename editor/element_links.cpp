@@ -202,6 +202,9 @@ void link_tool(const Tool& tool, char CH, float RX, float RY) {
     return;
   }
   if (CH != ' ') return;
+  // A link's symbol is a plan position: the projected cursor of another
+  // view would put it at an unrelated place.
+  if (!in_plan()) return;
   const bool full = LINKS.NLINK_DEF >= MAX_LINKS;
   if (LINK_DATA.LINK_CREATION_STATE == 0) {
     if (tool.kind == HEX_LINK && no_branch_at(RX, RY)) {
@@ -248,24 +251,7 @@ void DELETE_LINK(int ILINK, int ITYPE_TO_DELETE) {
   }
   if (!carried) return;
   CHANGED();
-  for (int k = ILINK; k < L.NLINK_DEF; ++k) {
-    L.LINK_REF(k) = L.LINK_REF(k + 1);
-    L.LINK_TYPE(k) = L.LINK_TYPE(k + 1);
-    L.LINK_INVERT(k) = L.LINK_INVERT(k + 1);
-    L.XY_LINK(1, k) = L.XY_LINK(1, k + 1);
-    L.XY_LINK(2, k) = L.XY_LINK(2, k + 1);
-    L.HEAT_AREA(k) = L.HEAT_AREA(k + 1);
-    L.HEAT_COEFF(k) = L.HEAT_COEFF(k + 1);
-  }
-  const int n = L.NLINK_DEF;
-  L.LINK_REF(n) = 0;
-  L.LINK_TYPE(n) = 0;
-  L.LINK_INVERT(n) = 0;
-  L.XY_LINK(1, n) = 0.0f;
-  L.XY_LINK(2, n) = 0.0f;
-  L.HEAT_AREA(n) = 0.0f;
-  L.HEAT_COEFF(n) = 0.0f;
-  L.NLINK_DEF = n - 1;
+  REMOVE_LINK_RECORD(ILINK);
   if (in_plan())
     for (int i = 1; i <= BRANCHES.NBRANCH; ++i) DRAW_LINK(i, IMAGENTA(), IRED(), 0);
   if (L.NLINK_DEF == 0) LINK_DATA.NLINK_COUNT = 0;

@@ -9,9 +9,18 @@
 #include "platform/gui.h"
 #include "solver/solver.h"
 
+namespace {
+
+// The plan (0) and the isometric view (2); a dialog holding the drawing
+// moves the code off them until it closes.
+bool view_held() { return DRAWING_TOOLS.IDRAW_MODE != 0 && DRAWING_TOOLS.IDRAW_MODE != 2; }
+
+}  // namespace
+
 int UPDATE_TIME() {
-  // Nothing while busy or while the element dialog holds a half-edited branch.
-  if (NOUPDATE.INONE == 0 || DRAWING_TOOLS.IPREVENT_CLOSE == 1) return 2;
+  // Nothing while busy, while the element dialog holds a half-edited branch
+  // or while any dialog holds the view: a save then would store its code.
+  if (NOUPDATE.INONE == 0 || DRAWING_TOOLS.IPREVENT_CLOSE == 1 || view_held()) return 2;
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 1 && DRAWING_TOOLS.IN_CALCULATE == 0) CALC_INTERACTIVE();
   return 2;
 }

@@ -69,7 +69,7 @@ void draw_square(int ICOL) {
     SQUARE(M.RXOLD, M.RYOLD);
     if (DRAWING_TOOLS.IJUNC_NUM == 1) {
       RESET_3D();
-      NUMBER_XY_3D(M.RXOLD + 0.6f, M.RYOLD + 0.6f, 0.0f, static_cast<float>(JUNCTIONS.JUNC(M.IWHICH).id), 3, -1,
+      NUMBER_XY_3D(M.RXOLD + 0.6f, M.RYOLD + 0.6f, 0.0f, static_cast<float>(JUNCTIONS.JUNC(M.IWHICH).id), 8, -1,
                    0.45f, 0.625f, false, false, 0.0f);
     }
   } else {
@@ -174,7 +174,14 @@ void JUNCTION_MOVE_SELECT(char& CH, float& RX, float& RY) {
 
 void JUNCTION_MOVE(char CH, float RX, float RY, float XW, float YW, float ZW) {
   MOVE_JUNCTION_BLOCK& M = MOVE_JUNCTION;
-  if (CH != ' ' || M.IWHICH == 0) return;
+  if (M.IWHICH == 0) return;
+  // A move with no button held: the release was missed (the busy gate drops
+  // events). The bare cursor must not carry the junction on; the move made
+  // so far is kept and counted.
+  if (CH != ' ') {
+    FIX_JUNCTION();
+    return;
+  }
   const bool snap = DRAWING_TOOLS.ISNAP_MODE == 1;
   float to[3] = {RX, RY, 0.0f};
   if (in_plan()) {
@@ -233,9 +240,13 @@ void FIX_JUNCTION() {
   restore_plane();
   const int axis = normal_axis(CONSTRUCT_PLANE.ID_PLANE);
   show_normal_coordinate(axis, axis == 1 ? M.RXOLD : (axis == 2 ? M.RYOLD : M.RZOLD));
-  // A drag that moved something is a change to save.
-  if (!FIRST_MOVE.MOVE_FIRST) CHANGED();
   M.IWHICH = 0;
+  // A drag that moved something is a change to save; the labels, markers
+  // and rubber band it left behind go with a redraw of the whole drawing.
+  if (!FIRST_MOVE.MOVE_FIRST) {
+    CHANGED();
+    DRAW();
+  }
 }
 
 void FIND_JUNCTION_NODES(float X, float Y, int& NFOUND, Array<int, 20>& MERGE_LIST) {

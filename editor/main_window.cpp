@@ -32,11 +32,19 @@ int open_network() {
   return READ_FILE();
 }
 
+// A save under another name redraws, so that the title block names the file.
+int save_and_show_name() {
+  const Text<40> before = FILE_OPENED.STORE_FILE_SHORT;
+  const int r = SAVE_FILE();
+  if (FILE_OPENED.STORE_FILE_SHORT != before) DRAW();
+  return r;
+}
+
 int save_network_as() {
   Text<256> name = FILE_TO_OPEN.STORE_FILE;
   if (!gui::save_file_dialog("Save file", name, {NETWORK_FILES}) || name.blank()) return 2;
   FILE_TO_OPEN.STORE_FILE = name;
-  return SAVE_FILE();
+  return save_and_show_name();
 }
 
 int run_batch_file() {
@@ -49,8 +57,9 @@ int run_batch_file() {
 
 int export_screen_image() {
   Text<256> name = JPEG_FILE.STORE_JPEG;
-  if (!gui::save_file_dialog("Export screen image", name, {{"Screen image files", "*.jpg"}})) name = "";
-  JPEG_FILE.STORE_JPEG = name;  // blank after a cancel: the export does nothing
+  // Cancel keeps the stored name and exports nothing.
+  if (!gui::save_file_dialog("Export screen image", name, {{"Screen image files", "*.jpg"}})) return 2;
+  JPEG_FILE.STORE_JPEG = name;
   return IEXPORT_JPEG();
 }
 
@@ -67,7 +76,7 @@ void build_menus(gui::Window& w) {
   const std::string F = "&File";
   w.menu_item({F, "&New"}, NEW_SYSTEM)
       .menu_item({F, "&Open"}, open_network)
-      .menu_item({F, "&Save"}, SAVE_FILE)
+      .menu_item({F, "&Save"}, save_and_show_name)
       .menu_item({F, "Save &as"}, save_network_as)
       .menu_separator({F})
       .menu_item({F, "&Review list file"}, REVIEW)
@@ -163,7 +172,7 @@ void build_toolbar(gui::Window& w) {
   (void)IZOOM_OUT_BUTTON;
   (void)IZOOM_IN_BUTTON;
   w.toolbar_button("Open", "OPENF", "OPENF", "OPENF", nullptr, open_network)
-      .toolbar_button("Save", "SAVE", "SAVE", "SAVE", nullptr, SAVE_FILE)
+      .toolbar_button("Save", "SAVE", "SAVE", "SAVE", nullptr, save_and_show_name)
       .toolbar_button("Redraw", "DRAW", "DRAW", "DRAW1", nullptr, DRAW)
       .toolbar_button("Zoom window|Reset picture", "ZOOMWIN", "ZOOMWIND", "ZOOMWIN1", &T.IZOOM)
       .gang(1)

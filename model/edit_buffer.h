@@ -95,8 +95,18 @@ void CHOOSE_ELEMENT(int III);
 // Stores the edit buffer into element ID_ELEM of branch ID_CURRENT; counts a change.
 void UPDATE_ELEMENT();
 // Removes element ID_ELEM of branch ID_CURRENT when the branch has more than
-// one; counts a change. Returns 1.
+// one; counts a change. Its link goes (the partner is freed) and so do the
+// controllers that acted on it alone. Returns 1.
 int DELETE_ELEMENT();
+// The same removal for an element that lives on elsewhere (a move): its link
+// and controllers stay.
+int DELETE_ELEMENT_KEEPING_TIES();
+// Controller record C taken out of the table, later ones moving down; the
+// valves are not touched. Counts a change.
+void REMOVE_CONTROLLER_RECORD(int C);
+// Link record K taken out of the table, later ones moving down; the elements
+// are not touched, nothing is counted.
+void REMOVE_LINK_RECORD(int K);
 // The element dialog's switches IGREY_PREV_EL, IGREY_NEXT_EL, IGREY_DEL_EL
 // for element ID_ELEM of branch ID_CURRENT, shown at once.
 void SET_ELEMENT_SWITCHES();

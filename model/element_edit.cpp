@@ -88,10 +88,112 @@ void SET_ELEMENT_SWITCHES() {
   gui::window_update(ELEMENTS.ID_ELEM);
 }
 
-int DELETE_ELEMENT() {
+void REMOVE_CONTROLLER_RECORD(int C) {
+  CONTROLLERS_BLOCK& T = CONTROLLERS;
+  if (C < 1 || C > T.NCONT_DEF) return;
+  for (int k = C; k < T.NCONT_DEF; ++k) {
+    for (int e = 1; e <= 2; ++e) {
+      T.RANGE_MEASURE(e, k) = T.RANGE_MEASURE(e, k + 1);
+      T.RANGE_OUTPUT(e, k) = T.RANGE_OUTPUT(e, k + 1);
+      T.XY_CONT(e, k) = T.XY_CONT(e, k + 1);
+    }
+    T.CONT_WEIGHT(k) = T.CONT_WEIGHT(k + 1);
+    T.ICONT_REF(k) = T.ICONT_REF(k + 1);
+    T.ICONT_TYPE(k) = T.ICONT_TYPE(k + 1);
+    T.ICONT_DISABLE(k) = T.ICONT_DISABLE(k + 1);
+    T.ICONT_MONITOR(k) = T.ICONT_MONITOR(k + 1);
+    T.ICONT_INVERT(k) = T.ICONT_INVERT(k + 1);
+    T.CONT_HYSTERESIS(k) = T.CONT_HYSTERESIS(k + 1);
+    T.CONT_LAST_TEMP(k) = T.CONT_LAST_TEMP(k + 1);
+  }
+  const int n = T.NCONT_DEF;
+  for (int e = 1; e <= 2; ++e) {
+    T.RANGE_MEASURE(e, n) = 0.0f;
+    T.RANGE_OUTPUT(e, n) = 0.0f;
+    T.XY_CONT(e, n) = 0.0f;
+  }
+  T.CONT_WEIGHT(n) = 0.0f;
+  T.ICONT_REF(n) = 0;
+  T.ICONT_TYPE(n) = 0;
+  T.ICONT_DISABLE(n) = 0;
+  T.ICONT_MONITOR(n) = 0;
+  T.ICONT_INVERT(n) = 0;
+  T.CONT_HYSTERESIS(n) = 0.0f;
+  T.CONT_LAST_TEMP(n) = 0.0f;
+  T.NCONT_DEF = n - 1;
+  CHANGED();
+}
+
+void REMOVE_LINK_RECORD(int K) {
+  LINKS_BLOCK& L = LINKS;
+  if (K < 1 || K > L.NLINK_DEF) return;
+  for (int k = K; k < L.NLINK_DEF; ++k) {
+    L.LINK_REF(k) = L.LINK_REF(k + 1);
+    L.LINK_TYPE(k) = L.LINK_TYPE(k + 1);
+    L.LINK_INVERT(k) = L.LINK_INVERT(k + 1);
+    L.XY_LINK(1, k) = L.XY_LINK(1, k + 1);
+    L.XY_LINK(2, k) = L.XY_LINK(2, k + 1);
+    L.HEAT_AREA(k) = L.HEAT_AREA(k + 1);
+    L.HEAT_COEFF(k) = L.HEAT_COEFF(k + 1);
+  }
+  const int n = L.NLINK_DEF;
+  L.LINK_REF(n) = 0;
+  L.LINK_TYPE(n) = 0;
+  L.LINK_INVERT(n) = 0;
+  L.XY_LINK(1, n) = 0.0f;
+  L.XY_LINK(2, n) = 0.0f;
+  L.HEAT_AREA(n) = 0.0f;
+  L.HEAT_COEFF(n) = 0.0f;
+  L.NLINK_DEF = n - 1;
+}
+
+namespace {
+
+// How many elements other than slot J carry VALUE in IEL_DATA(WHAT).
+int others_carrying(int WHAT, int VALUE, int J) {
+  int n = 0;
+  const int last = LAST_ELEMENT_SLOT();
+  for (int j = 1; j <= last; ++j)
+    if (j != J && ELEMENTS.IEL_DATA(WHAT, j) == VALUE) ++n;
+  return n;
+}
+
+// The element in slot J is going: its partner is no longer linked, the link
+// record goes, and of the controllers of its signal junction only as many
+// stay as valves still carry it, so that none is left acting on nothing or
+// on a valve the user links to that junction later.
+void release_ties(int J) {
+  const int link = ELEMENTS.IEL_DATA(4, J);
+  if (link != 0) {
+    const int last = LAST_ELEMENT_SLOT();
+    for (int j = 1; j <= last; ++j)
+      if (j != J && ELEMENTS.IEL_DATA(4, j) == link) ELEMENTS.IEL_DATA(4, j) = 0;
+    for (int k = LINKS.NLINK_DEF; k >= 1; --k)
+      if (LINKS.LINK_REF(k) == link) REMOVE_LINK_RECORD(k);
+    ELEMENTS.IEL_DATA(4, J) = 0;
+    CHANGED();
+  }
+  const int signal = ELEMENTS.IEL_DATA(5, J);
+  if (signal != 0) {
+    int keep = others_carrying(5, signal, J);
+    int kept = 0;
+    for (int c = 1; c <= CONTROLLERS.NCONT_DEF;) {
+      if (CONTROLLERS.ICONT_REF(c) == signal && ++kept > keep) {
+        REMOVE_CONTROLLER_RECORD(c);
+        continue;
+      }
+      ++c;
+    }
+    ELEMENTS.IEL_DATA(5, J) = 0;
+    CHANGED();
+  }
+}
+
+int remove_current(bool release) {
   int ib = BRANCHES.ID_CURRENT;
   if (BRANCHES.NELEM(ib) > 1) {
     int j = current_slot();
+    if (release) release_ties(j);
     int last = BRANCHES.IELEM_POS(BRANCHES.NBRANCH) + BRANCHES.NELEM(BRANCHES.NBRANCH) - 1;
     for (int i = j; i < last; ++i) COPY_ELEMENT_RECORD(i + 1, i, 2);
     for (int b = ib + 1; b <= BRANCHES.NBRANCH + 1; ++b) BRANCHES.IELEM_POS(b) -= 1;
@@ -108,3 +210,9 @@ int DELETE_ELEMENT() {
   DRAWING_TOOLS.IGREY_DEL_EL = (BRANCHES.NELEM(ib) < 2 ? BRANCHES.NELEM(ib) : 2) - 1;
   return 1;
 }
+
+}  // namespace
+
+int DELETE_ELEMENT() { return remove_current(true); }
+
+int DELETE_ELEMENT_KEEPING_TIES() { return remove_current(false); }

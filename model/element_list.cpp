@@ -132,7 +132,7 @@ void MOVE_ELEMENT(int IBR_FROM, int IEL_FROM, int IBR_TO, int IEL_TO, int IOVER,
     // element being moved must survive it.
     EditBuffer moved;
     moved.save();
-    DELETE_ELEMENT();
+    DELETE_ELEMENT_KEEPING_TIES();
     moved.restore();
   }
   BRANCHES.ID_CURRENT = IBR_TO;

@@ -366,6 +366,8 @@ int SAVE_NETWORK() {
     SET_BANNER_FROM_FILE();
     OP_MODE.MODE_TEXT = "File saved:" + shown;
     ADD_HISTORY(FILE_TO_OPEN.STORE_FILE);
+    // The file now holds the network as it is.
+    NO_CHANGES();
   }
   SHOW_STATUS();
   return 0;
@@ -386,6 +388,8 @@ struct Reader {
   int ip = 1;
   int version = 0;
   std::string fault;
+  // A view code no view answers to, read as the plan view.
+  bool unknown_view = false;
 
   bool from(int v) const { return version >= v; }
   bool ok() const { return fault.empty(); }
@@ -484,7 +488,15 @@ void get_settings(Reader& rd) {
     T.IBEND_TYPE = rd.i();
     T.ISNAP_MODE = rd.i();
   }
-  if (rd.from(1008)) T.IDRAW_MODE = rd.i();
+  if (rd.from(1008)) {
+    T.IDRAW_MODE = rd.i();
+    // Only the plan (0) and the isometric view (2) are ever drawn; any other
+    // code would leave the drawing blank with no menu to bring it back.
+    if (T.IDRAW_MODE != 0 && T.IDRAW_MODE != 2) {
+      T.IDRAW_MODE = 0;
+      rd.unknown_view = true;
+    }
+  }
   if (rd.from(1002)) rd.matrix(VIEWS.ARRAY.plane(1));
   if (rd.from(1008)) {
     rd.matrix(VIEWS.ARRAY.plane(2));
@@ -789,6 +801,8 @@ int READ_NETWORK() {
     return 1;
   }
   REPAIR_READ_TOLERANCE(name);
+  if (rd.unknown_view)
+    FILE_MESSAGE("Warning", "The file " + name + " holds a view code that is not known.\nThe plan view is used.");
   if (!scratch) {
     NOTE_OPEN_FILE();
     SET_BANNER_FROM_FILE();

@@ -102,7 +102,9 @@ float beyond_laminar(float RE, float FTURB) {
 // products, quotients and sums are IEEE single operations lane by lane, in
 // the order the scalar steps take them (no fused multiply-add); the
 // logarithm is the library's, eight at once where that gives its results.
-const bool EIGHT_LANES = __builtin_cpu_supports("avx");
+// Whether the processor has AVX, which those steps need (eight floats a
+// register, two registers for the sixteen pipes).
+const bool HAS_AVX = __builtin_cpu_supports("avx");
 
 // Solves the pipes PIPES[0..N) (indices into RE, D, K), the factor of
 // PIPES[k] into OUT[k]. Each pipe's steps are its own: how the pipes are
@@ -220,7 +222,7 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
   }
   HELD_AT.assign(N, nullptr);
 #if defined(FRICTION_X86_LANES)
-  if (EIGHT_LANES && KERNEL_PATH.IFORCE == 0) {
+  if (HAS_AVX && KERNEL_PATH.IFORCE == KernelPath::WIDEST) {
     prepare_lanes(N, RE, D, K, ACCY);
   } else
 #endif

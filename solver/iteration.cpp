@@ -344,7 +344,7 @@ void assemble_by_element() {
 void assemble(int nmesh) {
   std::fill_n(D, nmesh * LD, 0.0);
   std::fill_n(F, nmesh, 0.0);
-  if (BY_ELEMENT && KERNEL_PATH.IFORCE == 0) {
+  if (BY_ELEMENT && KERNEL_PATH.IFORCE == KernelPath::WIDEST) {
     assemble_by_element();
     return;
   }

@@ -75,17 +75,27 @@ struct FILE_LOG_BLOCK {
 
 extern PFDA1_BLOCK PFDA1;
 
-// The arithmetic paths, for tests only (the program never sets it): 0 the
-// widest the machine runs; 1 the narrow Gauss kernel (two rows), the scalar
-// friction preparation and the branch-by-branch assembly, as a machine
-// without AVX or a network whose term lists overflow takes them; 2 as 1 but
-// the double elimination row by row; 3 as 1 but the elimination four rows
-// wide, as a machine with AVX2 and without AVX-512 takes it. Every setting
-// gives the same bits.
+// The arithmetic paths, for tests only (the program never sets them). Every
+// setting gives the same bits.
+enum class KernelPath : int {
+  WIDEST,      // the widest the machine runs: the program's own
+  NARROW,      // the elimination two rows at a time (SSE2), the scalar friction
+               // preparation and the branch-by-branch assembly, as a machine
+               // without AVX or a network whose term lists overflow takes them
+  ROW_BY_ROW,  // as NARROW but the double elimination row by row, the reference
+  FOUR_ROWS,   // as NARROW but the elimination four rows at a time (AVX2), as a
+               // machine with AVX2 and without AVX-512 takes it
+  EIGHT_ROWS,  // as NARROW but the elimination eight rows at a time (AVX-512F)
+};
 struct KERNEL_PATH_BLOCK {
-  int IFORCE = 0;
+  KernelPath IFORCE = KernelPath::WIDEST;
 };
 extern KERNEL_PATH_BLOCK KERNEL_PATH;
+// Whether this machine runs PATH's elimination as named; one it cannot run
+// falls back to a narrower one that gives the same bits.
+bool KERNEL_PATH_RUNS(KernelPath path);
+// PATH's name, for test reports.
+const char* KERNEL_PATH_NAME(KernelPath path);
 extern PFDA6_BLOCK PFDA6;
 extern PDIF_BLOCK PDIF;
 extern FLOW_TOLERANCE_BLOCK FLOW_TOLERANCE;

@@ -6,6 +6,18 @@
 // by lane, so that a result is the library's to the last bit: velmor-logcheck
 // compares every positive float, and a check at start-up compares the
 // library itself on a few, and else the library is used.
+//
+// Where it comes from: the C library matched is the GNU C Library (glibc)
+// of Linux, and the steps follow its logf and log10f. The table below (1/c,
+// log(c), ln 2 and the cubic's coefficients) is glibc's logf data
+// (sysdeps/ieee754/flt-32/e_logf_data.c, contributed by Arm); the reduction
+// and the constants of log10f are those of glibc's e_log10f.c, which comes
+// from Sun's fdlibm with this notice: "Copyright (C) 1993 by Sun
+// Microsystems, Inc. All rights reserved. Developed at SunPro, a Sun
+// Microsystems, Inc. business. Permission to use, copy, modify, and
+// distribute this software is freely granted, provided that this notice is
+// preserved." glibc is under the GNU Lesser General Public License, version
+// 2.1 or later (LGPL-2.1-or-later), and so is what is derived from it here.
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -51,7 +51,7 @@ TEST_F(Connectivity, AnEndIsDetachedDraggedAndJoinedToAnotherJunction) {
   EXPECT_EQ(ends(1), (std::vector<int>{1, 6}));
   EXPECT_EQ(MOVE_JUNCTION.IWHICH, 6);
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, 1);
-  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_EQ(PFDAT.ICAL, 0);  // the branch no longer meets the others
 
   send(M::MOVE, 35, 25);
   send(M::MOVE, 50, 40);
@@ -60,7 +60,7 @@ TEST_F(Connectivity, AnEndIsDetachedDraggedAndJoinedToAnotherJunction) {
   EXPECT_EQ(at(2), (std::vector<float>{20, 10}));
   EXPECT_EQ(ends(2), (std::vector<int>{2, 3}));
   EXPECT_EQ(ends(3), (std::vector<int>{2, 4}));
-  EXPECT_EQ(PFDAT.ICAL, 1);
+  PFDAT.ICAL = 1;
 
   const int saves = DRAWING_TOOLS.NSAVES;
   right_click(50, 40);
@@ -104,4 +104,37 @@ TEST_F(Connectivity, AFullJunctionTableKeepsTheEnd) {
   EXPECT_EQ(ends(1), (std::vector<int>{1, 2}));
   EXPECT_EQ(MOVE_JUNCTION.IWHICH, 0);
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, 0);
+}
+
+TEST_F(Connectivity, WithOrthoTheDetachedEndLandsAtTheSnappedCursor) {
+  // J5, the table's last junction, lies far off: ortho must not tie the new
+  // junction to it. Snap 1.0: the cursor (34.3, 17.6) snaps to (34, 18).
+  DRAWING_TOOLS.IORTHO_MODE = 1;
+  DRAWING_TOOLS.ISNAP_MODE = 1;
+  JUNCTIONS.SNAP_SIZE(1) = 1.0f;
+  send(M::LEFT_DOWN, 19, 10.2f);
+  ASSERT_EQ(JUNCTIONS.NJUNCTION, 6);
+  EXPECT_EQ(at(6), (std::vector<float>{20, 10}));  // where the end was
+  send(M::MOVE, 34.3f, 17.6f);
+  send(M::LEFT_UP, 34.3f, 17.6f);
+  EXPECT_EQ(at(6), (std::vector<float>{34, 18}));
+  EXPECT_EQ(at(2), (std::vector<float>{20, 10}));
+  EXPECT_EQ(DRAWING_TOOLS.IORTHO_MODE, 1);
+}
+
+TEST_F(Connectivity, ADetachedEndLeavesTheResultsInvalid) {
+  PFDAT.ICAL = 1;
+  send(M::LEFT_DOWN, 29, 10.2f);  // the end of branch 2 at J3, which it uses alone: J3 moves
+  send(M::MOVE, 32, 12);
+  send(M::LEFT_UP, 32, 12);
+  EXPECT_EQ(PFDAT.ICAL, 1);  // the same network, moved
+  send(M::LEFT_DOWN, 21, 10.2f);  // the start of branch 2 at J2, shared: detached
+  send(M::LEFT_UP, 21, 10.2f);
+  EXPECT_EQ(PFDAT.ICAL, 0);
+  PFDAT.ICAL = 1;
+  send(M::LEFT_DOWN, 20.2f, 11);  // the start of branch 3 at J2, still shared: detached and moved
+  send(M::MOVE, 25, 30);
+  send(M::LEFT_UP, 25, 30);
+  EXPECT_EQ(PFDAT.ICAL, 0);
+  EXPECT_EQ(ends(3)[0], 7);
 }

@@ -320,3 +320,29 @@ TEST_F(BranchDialog, CalculateAsksForEachMissingDiameter) {
   EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(2), 100.0f);
   gui_test::reset();  // the analysis' own windows are not this test's business
 }
+
+TEST_F(BranchDialog, RelativeWithoutADiameterStoresWhatIsShown) {
+  struct Case {
+    float stored_before;
+    bool relative_before;
+    const char* shown;
+    const char* unit;
+    float stored;
+  } cases[] = {{0.05f, false, "0.05", "mm", 0.05f}, {-0.0005f, true, "0.0005", "[-]", -0.0005f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    BRANCHES.BRANCH_DIA(1) = 100.0f;
+    BRANCHES.BRANCH_ROUGH(1) = c.stored_before;
+    gui_test::answer("Branch details", [&c](gui_test::Window& w) {
+      w.set_field(3, "0");
+      w.click("Relative");  // no diameter: the tick goes back
+      EXPECT_EQ(w.is_checked("Relative"), c.relative_before);
+      EXPECT_EQ(w.field(4), c.shown);
+      EXPECT_EQ(w.field(5), c.unit);
+      w.press("&Ok");
+    });
+    open_on(1);
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(1), 0.0f);
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(1), c.stored);
+  }
+}

@@ -264,3 +264,19 @@ TEST_F(BranchCopy, TooFewElementSlotsRefuseTheCopy) {
   UPDATE_IELEM_POS();
   expect_refused(FULL_ELEMENTS);
 }
+
+TEST_F(BranchCopy, ACopyLeavesTheResultsInvalidAMoveDoesNot) {
+  struct Case {
+    const char* what;
+    bool copy;
+    int ical;
+  } cases[] = {{"copy", true, 0}, {"move", false, 1}};  // the copy moves away, the source stays
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PFDAT.ICAL = 1;
+    send(c.copy ? gui_test::Mouse::RIGHT_DOWN : gui_test::Mouse::LEFT_DOWN, 20, 10);
+    send(gui_test::Mouse::MOVE, 22, 14);
+    send(c.copy ? gui_test::Mouse::RIGHT_UP : gui_test::Mouse::LEFT_UP, 22, 14);
+    EXPECT_EQ(PFDAT.ICAL, c.ical);
+  }
+}

@@ -3,12 +3,14 @@
 // three directions, with the capacity refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "drag_test_support.h"
 #include "editor/editor.h"
 #include "model/model.h"
+#include "model/network_file.h"
 #include "network_builder.h"
 #include "solver/solver.h"
 
@@ -366,4 +368,151 @@ TEST_F(BranchMerge, TooFewFreeElementSlotsRefuseTheMerge) {
   EXPECT_EQ(names(1), (std::vector<std::string>{"a1", "a2"}));
   EXPECT_EQ(names(2), (std::vector<std::string>{"b1", "b2"}));
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, 0);
+}
+
+// ---- Split, then merge at the new junction ----
+
+namespace {
+
+// One element as far as a round trip must keep it.
+struct ElementRecord {
+  std::string name;
+  int kind;
+  std::vector<float> data;
+  std::vector<int> idata;
+  bool operator==(const ElementRecord&) const = default;
+};
+
+std::vector<ElementRecord> records(int b) {
+  std::vector<ElementRecord> out;
+  if (b == 0) return out;
+  for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+    const int j = IGET_JPOS(b, k);
+    ElementRecord r{ELEMENTS_TEXT.ELEMENT_NAME(j).trim(), ELEMENTS.ITYPE_EL(j), {}, {}};
+    for (int i = 1; i <= 11; ++i) r.data.push_back(ELEMENTS.EL_DATA(i, j));
+    for (int i = 1; i <= 7; ++i) r.idata.push_back(ELEMENTS.IEL_DATA(i, j));
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The branch from junction A to junction B, 0 if none.
+int branch_between(int a, int b) {
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i)
+    if (std::abs(BRANCHES.ISTART(i)) == a && BRANCHES.IEND(i) == b) return i;
+  return 0;
+}
+
+// The network, the links and the controllers as the comparison sees them.
+struct Picture {
+  int nbranch;
+  std::vector<ElementRecord> main, other;
+  std::vector<int> links, controllers;
+  bool operator==(const Picture&) const = default;
+};
+
+Picture picture() {
+  Picture p{BRANCHES.NBRANCH, records(branch_between(1, 2)), records(branch_between(3, 4)), {}, {}};
+  for (int k = 1; k <= LINKS.NLINK_DEF; ++k) p.links.push_back(LINKS.LINK_REF(k));
+  for (int k = 1; k <= CONTROLLERS.NCONT_DEF; ++k) p.controllers.push_back(CONTROLLERS.ICONT_REF(k));
+  return p;
+}
+
+// Branch 1 = J1 (0,0) -> J2 (10,0) holding the elements of the case, heads
+// 0.5 m apart so that a reversal would show; branch 2 = J3 (0,20) -> J4
+// (10,20) with a ball valve, the partner of any valve link.
+class SplitThenMerge : public DragToolTest {
+ protected:
+  static void build(const std::vector<int>& kinds) {
+    add_junction(1, 0, 0);
+    add_junction(2, 10, 0);
+    add_junction(3, 0, 20);
+    add_junction(4, 10, 20);
+    JUNCTIONS.JUNC_REF = 5;
+    const int b = ++BRANCHES.NBRANCH;
+    BRANCHES.ISTART(b) = 1;
+    BRANCHES.IEND(b) = 2;
+    BRANCHES.BRANCH_DIA(b) = 100.0f;
+    BRANCHES.NELEM(b) = static_cast<int>(kinds.size());
+    BRANCHES.IELEM_POS(1) = 1;
+    BRANCHES.IELEM_POS(2) = 1 + BRANCHES.NELEM(1);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const int j = static_cast<int>(k) + 1;
+      ELEMENTS.ITYPE_EL(j) = kinds[k];
+      for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = 0.0f;
+      for (int i = 1; i <= 7; ++i) ELEMENTS.IEL_DATA(i, j) = 0;
+      ELEMENTS.EL_DATA(1, j) = 0.5f * static_cast<float>(j);
+      ELEMENTS.EL_DATA(2, j) = 2.0f;
+      ELEMENTS.EL_DATA(9, j) = 1.0f;
+      ELEMENTS.EL_PROPORTION(j) = 0.0f;
+      ELEMENTS_TEXT.ELEMENT_NAME(j) = "e" + std::to_string(j);
+    }
+    add_branch(3, 4, {KIND_BALL_VALVE});
+    UPDATE_IELEM_POS();
+  }
+  // Element K of branch 1 linked to the valve of branch 2 and controlled
+  // from junction 4.
+  static void link_and_control(int k) {
+    const int j = IGET_JPOS(1, k), partner = IGET_JPOS(2, 1);
+    ELEMENTS.IEL_DATA(4, j) = ELEMENTS.IEL_DATA(4, partner) = 1;
+    LINKS.NLINK_DEF = 1;
+    LINKS.LINK_REF(1) = 1;
+    LINKS.LINK_TYPE(1) = 0;
+    ELEMENTS.IEL_DATA(5, j) = 4;
+    CONTROLLERS.NCONT_DEF = 1;
+    CONTROLLERS.ICONT_REF(1) = 4;
+  }
+};
+
+}  // namespace
+
+TEST_F(SplitThenMerge, TheMergedBranchHoldsEveryElementInOrder) {
+  const std::vector<int> pipe_and_bends = {KIND_PIPE, KIND_BEND, KIND_BEND};
+  const std::vector<int> valve_between_pipes = {KIND_PIPE, KIND_BALL_VALVE, KIND_PIPE};
+  struct Case {
+    const char* what;
+    std::vector<int> kinds;
+    float split_x;   // on the branch, y = 0.3
+    float merge_dx;  // the merge click beside the new junction
+    int tied;        // the linked and controlled element, 0 none
+  } cases[] = {
+      {"middle, start side", pipe_and_bends, 5.2f, -0.4f, 0},
+      {"middle, end side", pipe_and_bends, 5.2f, 0.4f, 0},
+      {"inner joint", pipe_and_bends, 6.7f, 0.4f, 0},
+      {"one pipe near the start, end side", {KIND_PIPE}, 2.0f, 0.4f, 0},
+      {"one pipe near the start, start side", {KIND_PIPE}, 2.0f, -0.4f, 0},
+      {"one pipe near the end, start side", {KIND_PIPE}, 8.0f, -0.4f, 0},
+      {"one pipe near the end, end side", {KIND_PIPE}, 8.0f, 0.4f, 0},
+      {"near the start of three", pipe_and_bends, 0.6f, 0.3f, 0},
+      {"near the end of three", pipe_and_bends, 9.4f, -0.3f, 0},
+      {"linked and controlled valve", valve_between_pipes, 5.0f, 0.4f, 2},
+      {"linked valve alone, start part new", {KIND_BALL_VALVE}, 3.0f, 0.4f, 1},
+  };
+  const std::string file = std::string(VELMOR_TEST_TMP) + "/split_merge.vlm";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NEW_SYSTEM1();
+    build(c.kinds);
+    if (c.tied != 0) link_and_control(c.tied);
+    const Picture before = picture();
+    ASSERT_EQ(before.main.size(), c.kinds.size());
+    choose_mode(DRAWING_TOOLS.IBRAN_SPL, BRANCH_SPL_MODE);
+    left_click(c.split_x, 0.3f);
+    ASSERT_EQ(BRANCHES.NBRANCH, 3);
+    const VERTEX& v = JUNCTIONS.JUNC(JUNCTIONS.NJUNCTION);
+    ASSERT_EQ(v.id, 5);
+    choose_mode(DRAWING_TOOLS.IBRAN_MER, BRANCH_MER_MODE);
+    left_click(v.x + c.merge_dx, v.y);
+    EXPECT_EQ(picture(), before);
+    // Saved and read back the same, and nothing left to ask about.
+    FILE_TO_OPEN.STORE_FILE = file;
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    EXPECT_FALSE(WAS_CHANGED());
+    EXPECT_TRUE(ASK_TO_SAVE_BEFORE_REPLACING());
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = file;
+    ASSERT_EQ(READ_NETWORK(), 0);
+    EXPECT_EQ(picture(), before);
+    CLEAR_MODES();
+  }
 }

@@ -203,3 +203,39 @@ TEST_F(DiameterTool, ThePairOutlivesTheModeAndFileNew) {
   EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(3), 0.05f);
   EXPECT_EQ(dialogs_opened(), 1);
 }
+
+TEST_F(DiameterTool, RelativeWithoutADiameterStoresWhatIsShown) {
+  // With no diameter there is nothing to convert with: the tick is taken
+  // back, and Ok stores the box as shown, then every click applies that.
+  struct Case {
+    const char* rough;
+    bool relative_before;
+    const char* shown;
+    const char* unit;
+    float stored;
+  } cases[] = {{"0.05", false, "0.05", "mm", 0.05f}, {"0.0005", true, "0.0005", "[-]", -0.0005f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rough);
+    gui_test::answer(DIAMETER, [&c](gui_test::Window& w) {
+      w.set_field(1, "0");
+      w.set_field(2, c.rough);
+      if (c.relative_before) {
+        w.set_field(1, "100");
+        w.click("Relative");  // 0.0005 mm / 100 mm
+        w.set_field(1, "0");
+        w.set_field(2, c.rough);
+      }
+      w.click("Relative");
+      EXPECT_EQ(w.is_checked("Relative"), c.relative_before);
+      EXPECT_EQ(w.field(2), c.shown);
+      EXPECT_EQ(w.field(3), c.unit);
+      w.press("&Ok");
+    });
+    right();
+    left(1);
+    left(3);
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(1), 0.0f);
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(1), c.stored);
+    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(3), c.stored);
+  }
+}

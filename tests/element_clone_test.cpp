@@ -11,6 +11,7 @@
 #include "drag_test_support.h"
 #include "editor/editor.h"
 #include "model/model.h"
+#include "model/network_file.h"
 #include "network_builder.h"
 #include "solver/solver.h"
 
@@ -257,4 +258,56 @@ TEST_F(CloneElement, ARelativeRoughnessShowsItsFigures) {
   });
   EXPECT_DOUBLE_EQ(PIPE_ROUGH.ROUGH1, 4.5e-5);
   EXPECT_EQ(PIPE_ROUGH.IREL, 1);
+}
+
+TEST_F(CloneElement, TicksWaitWhileTheWindowHoldsTheView) {
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  DRAWING_TOOLS.PERIOD_INTERACTIVE = 1;
+  DRAWING_TOOLS.INT_COUNTDOWN = -1;
+  int held = -1;
+  grab(20, 10, [&held](gui_test::Window& w) {
+    held = DRAWING_TOOLS.IDRAW_MODE;
+    for (int t = 0; t < 3; ++t) UPDATE_TIME();  // each would calculate and run the batch file
+    w.press("&Ok");
+  });
+  EXPECT_EQ(held, 10);
+  EXPECT_EQ(PFDAT.ICAL, 1);  // no calculation ran
+  EXPECT_EQ(DRAWING_TOOLS.INT_COUNTDOWN, -1);
+  DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+}
+
+TEST_F(CloneElement, AFileHoldingAViewCodeNoViewKnowsOpensInThePlanView) {
+  // As a save during the held view wrote it.
+  const std::string file = std::string(VELMOR_TEST_TMP) + "/held_view.vlm";
+  struct Case {
+    int code;
+    int opened;
+    bool warned;
+  } cases[] = {{0, 0, false}, {10, 0, true}, {1, 0, true}, {7, 0, true}};  // the plan file first
+  gui_test::Image plan;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    DRAWING_TOOLS.IDRAW_MODE = c.code;
+    FILE_TO_OPEN.STORE_FILE = file;
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    DRAWING_TOOLS.IDRAW_MODE = 0;
+    std::vector<std::string> lines;
+    if (c.warned)
+      gui_test::answer("Warning", [&lines](gui_test::Window& w) {
+        lines = w.texts();
+        w.press("OK");
+      });
+    FILE_TO_OPEN.STORE_FILE = file;
+    ASSERT_EQ(READ_NETWORK(), 0);
+    EXPECT_EQ(DRAWING_TOOLS.IDRAW_MODE, c.opened);
+    if (c.warned) {
+      std::string all;
+      for (const std::string& l : lines) all += l + "\n";
+      EXPECT_NE(all.find("view code that is not known"), std::string::npos) << all;
+    }
+    GRAPHICS_SURFACE().clear_screen();
+    DRAW();
+    if (c.code == 0) plan = gui_test::region_image(1);
+    EXPECT_TRUE(gui_test::region_image(1).pixels == plan.pixels);  // the plan view, drawn as the plan file is
+  }
 }

@@ -194,3 +194,47 @@ TEST_F(ElementSummary, TheTagIsCleanedInPlaceWithoutAChange) {
   EXPECT_EQ(ELEMENTS_TEXT.ELEMENT_NAME(j).trim(), "P 1 0 1");
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, 0);
 }
+
+TEST_F(ElementSummary, AToolWaitingForAPickKeepsItsPrompt) {
+  build(1, 1, KIND_PIPE, 100.0f, 2);
+  struct Case {
+    const char* what;
+    int DRAWING_TOOLS_BLOCK::*mode;
+    int (*setter)();
+    const char* prompt;
+  } cases[] = {
+      {"controllers", &DRAWING_TOOLS_BLOCK::ICONT, CONT_TOGGLE, "Controller signal source | Delete controller"},
+      {"split", &DRAWING_TOOLS_BLOCK::IBRAN_SPL, BRANCH_SPL_MODE, "Split Branch - Create/select new junction"},
+      {"element details", &DRAWING_TOOLS_BLOCK::IELEM_DET, ELEMENT_DETAILS,
+       "Branch element details - Select a branch"},
+      {"text", &DRAWING_TOOLS_BLOCK::ITEXT_MODE, TEXT_TOGGLE, "Create | Edit text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLEAR_MODES();
+    BROWSE.JPOS_OLD = 0;
+    // The self-flipping setters turn an off mode on; the others find it flipped.
+    DRAWING_TOOLS.*c.mode = c.setter == CONT_TOGGLE || c.setter == TEXT_TOGGLE ? 0 : 1;
+    c.setter();
+    ASSERT_EQ(DRAWING_TOOLS.*c.mode, 1);
+    hover(1);
+    hover(2);
+    EXPECT_EQ(shown(), c.prompt);
+  }
+  // With no tool the summary shows.
+  CLEAR_MODES();
+  hover(1);
+  EXPECT_EQ(shown().substr(0, 11), "Br 1/1 Pipe");
+}
+
+TEST_F(ElementSummary, ARightClickInBranchCreateAsksForTheFirstJunctionAgain) {
+  build(1, 1, KIND_PIPE, 100.0f, 1);
+  choose_mode(DRAWING_TOOLS.IBRAN_CRE, BRANCH_CRE_MODE);
+  left_click(10, 10);
+  EXPECT_EQ(shown(), "Branch - Create/select second junction");
+  right_click(30, 30);
+  EXPECT_EQ(DRAWING_TOOLS.IBEGIN, 0);
+  EXPECT_EQ(shown(), "Branch - Create/select junction");
+  hover(1);
+  EXPECT_EQ(shown(), "Branch - Create/select junction");
+}

@@ -129,7 +129,7 @@ TEST_F(FluidDialog, ANumberTheListDoesNotHoldShowsFixedAndIsKeptUntilAFluidIsPic
     int stored;
     int pick;  // list line chosen, 0 none
     int kept;
-  } cases[] = {{7, 0, 7}, {0, 0, 0}, {7, 3, 3}, {0, 2, 2}, {4, 0, 4}};
+  } cases[] = {{7, 0, 7}, {0, 0, 1}, {-2, 0, 1}, {7, 3, 3}, {0, 2, 2}, {4, 0, 4}};  // 0 shows Fixed and stores it
   for (const Case& c : cases) {
     set_fluid(3, 2.0f, 950.0f, 20.0f, c.stored);
     gui_test::answer(FLUID, [&c](gui_test::Window& w) {
@@ -239,4 +239,24 @@ TEST_F(FluidDialog, EscapeIsCancelAndNothingOpensBesideOrOnAHiddenBranch) {
   click_fluid(1);
   EXPECT_EQ(dialogs_opened(), 2);
   EXPECT_FLOAT_EQ(BRANCHES.BRANCH_VISC(1), 6.0f);
+}
+
+TEST_F(FluidDialog, FixedWithTypedPropertiesAndAllStoresFixedInEveryBranch) {
+  // Branches never edited (type 0); "Fixed" is already the highlighted line.
+  for (const bool pick : {false, true}) {
+    SCOPED_TRACE(pick ? "Fixed picked" : "Fixed as shown");
+    for (int b = 1; b <= 3; ++b) set_fluid(b, 0.0f, 0.0f, 0.0f, 0);
+    gui_test::answer(FLUID, [pick](gui_test::Window& w) {
+      if (pick) w.choose(1, 1);
+      w.set_field(4, "1.5");
+      w.set_field(5, "870");
+      w.press("&All");
+    });
+    click_fluid(1);
+    for (int b = 1; b <= 3; ++b) {
+      EXPECT_EQ(BRANCHES.IFLUID_TYPE(b), 1) << b;
+      EXPECT_FLOAT_EQ(BRANCHES.BRANCH_VISC(b), 1.5f) << b;
+      EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DENS(b), 870.0f) << b;
+    }
+  }
 }

@@ -156,9 +156,9 @@ TEST(Moody, PreparedFactorsOfManyPipesAreTheOnesWorkedOutAlone) {
         k.push_back(rel * bore);
       }
   const int n = static_cast<int>(re.size());
-  for (int force : {0, 1, 2}) {
+  for (KernelPath force : {KernelPath::WIDEST, KernelPath::NARROW, KernelPath::ROW_BY_ROW}) {
     KERNEL_PATH.IFORCE = force;
-    SCOPED_TRACE("kernel path " + std::to_string(force));
+    SCOPED_TRACE(std::string("kernel path ") + KERNEL_PATH_NAME(force));
     PREPARE_FRICTION_FACTORS(0, nullptr, nullptr, nullptr, 1e-6f);  // nothing held
     std::vector<float> alone(n);
     for (int i = 0; i < n; ++i) MOODY(re[i], d[i], k[i], 1e-6f, alone[i]);
@@ -169,7 +169,7 @@ TEST(Moody, PreparedFactorsOfManyPipesAreTheOnesWorkedOutAlone) {
       EXPECT_EQ(f, alone[i]) << "Re " << re[i] << " k " << k[i] << " d " << d[i];
     }
   }
-  KERNEL_PATH.IFORCE = 0;
+  KERNEL_PATH.IFORCE = KernelPath::WIDEST;
 }
 
 // The eight-lane log10f is the library's to the last bit: on a sample of

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel_path_param.h"
 #include "solver/solver.h"
 
 TEST(GaussElimination8, SmallSystemsAndStatus) {
@@ -191,18 +192,6 @@ class SparseSystems {
   unsigned seed_;
 };
 
-// BODY under every kernel path of the elimination in turn (0: the
-// processor's own).
-template <typename Body>
-void on_every_kernel_path(Body body) {
-  for (int force : {0, 1, 2, 3}) {
-    KERNEL_PATH.IFORCE = force;
-    SCOPED_TRACE("kernel path " + std::to_string(force));
-    body();
-  }
-  KERNEL_PATH.IFORCE = 0;
-}
-
 // The raw bits, so that a zero of the other sign counts as a difference.
 std::vector<std::uint64_t> bits_of(const std::vector<double>& v) {
   std::vector<std::uint64_t> b(v.size());
@@ -212,60 +201,62 @@ std::vector<std::uint64_t> bits_of(const std::vector<double>& v) {
 
 }  // namespace
 
-TEST(GaussElimination8, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
+// The bit-equality tables, on every kernel path of the elimination.
+class GaussElimination8Path : public OnKernelPath {};
+INSTANTIATE_ON_EVERY_KERNEL_PATH(GaussElimination8Path);
+
+TEST_P(GaussElimination8Path, SparseAndTiedSystemsGiveThePlainEliminationsNumbers) {
   // Sparse systems of small integers (many zeros, many ties), up to the mesh
   // limit and beyond it, some singular: solution, status and the matrix left
   // behind agree bit for bit.
-  on_every_kernel_path([] {
-    SparseSystems systems(12345);
-    for (int t = 0; t < 60; ++t) {
-      auto [m, a, r] = systems.next(t, 50, 2);
-      std::vector<double> a2 = a, r2 = r;
-      int ier = -99, ier2 = -99;
-      GAUSS_ELIMINATION8(r.data(), a.data(), m, 2, 0.0, ier);
-      plain_elimination(r2.data(), a2.data(), m, 2, ier2);
-      ASSERT_EQ(ier, ier2) << "case " << t;
-      EXPECT_EQ(bits_of(r), bits_of(r2)) << "case " << t;
-      EXPECT_EQ(bits_of(a), bits_of(a2)) << "case " << t;
-    }
-  });
+  KERNEL_PATH.IFORCE = GetParam();
+  SparseSystems systems(12345);
+  for (int t = 0; t < 60; ++t) {
+    auto [m, a, r] = systems.next(t, 50, 2);
+    std::vector<double> a2 = a, r2 = r;
+    int ier = -99, ier2 = -99;
+    GAUSS_ELIMINATION8(r.data(), a.data(), m, 2, 0.0, ier);
+    plain_elimination(r2.data(), a2.data(), m, 2, ier2);
+    ASSERT_EQ(ier, ier2) << "case " << t;
+    EXPECT_EQ(bits_of(r), bits_of(r2)) << "case " << t;
+    EXPECT_EQ(bits_of(a), bits_of(a2)) << "case " << t;
+  }
 }
 
-TEST(GaussElimination8, ColumnsApartGiveTheSameNumbersAndLeaveTheGapAlone) {
+TEST_P(GaussElimination8Path, ColumnsApartGiveTheSameNumbersAndLeaveTheGapAlone) {
   // The same kind of systems with the matrix's columns LDA apart: on whole
   // cache lines (worked on in place) and at an odd distance (worked on in a
   // copy). The rows in the gap hold a value larger than any element, which
   // would be the first pivot if anything read it; they stay as they were.
   static constexpr double GAP = 1e300;
-  on_every_kernel_path([] {
-    SparseSystems systems(777);
-    for (int t = 0; t < 40; ++t) {
-      auto [m, a, r] = systems.next(t, 34, 1);
-      std::vector<double> a_plain = a, r_plain = r;
-      int ier_plain = -99;
-      plain_elimination(r_plain.data(), a_plain.data(), m, 1, ier_plain);
-      for (long lda : {static_cast<long>((m + 7) / 8 * 8), static_cast<long>(m + 3)}) {
-        SCOPED_TRACE("case " + std::to_string(t) + ", columns " + std::to_string(lda) + " apart");
-        // 64-byte aligned storage for the whole-line case.
-        std::vector<double> store(lda * m + 8, GAP);
-        double* w = store.data();
-        while (reinterpret_cast<std::uintptr_t>(w) % 64 != 0) ++w;
-        for (int c = 0; c < m; ++c)
-          for (int i = 0; i < m; ++i) w[i + c * lda] = a[i + c * m];
-        std::vector<double> rr = r;
-        int ier = -99;
-        GAUSS_ELIMINATION8_LD(rr.data(), w, m, lda, 1, 0.0, ier);
-        ASSERT_EQ(ier, ier_plain);
-        EXPECT_EQ(bits_of(rr), bits_of(r_plain));
-        std::vector<double> left(m * m);
-        bool gap_kept = true;
-        for (int c = 0; c < m; ++c) {
-          for (int i = 0; i < m; ++i) left[i + c * m] = w[i + c * lda];
-          for (long i = m; i < lda; ++i) gap_kept = gap_kept && w[i + c * lda] == GAP;
-        }
-        EXPECT_EQ(bits_of(left), bits_of(a_plain));
-        EXPECT_TRUE(gap_kept);
+  KERNEL_PATH.IFORCE = GetParam();
+  SparseSystems systems(777);
+  for (int t = 0; t < 40; ++t) {
+    auto [m, a, r] = systems.next(t, 34, 1);
+    std::vector<double> a_plain = a, r_plain = r;
+    int ier_plain = -99;
+    plain_elimination(r_plain.data(), a_plain.data(), m, 1, ier_plain);
+    for (long lda : {static_cast<long>((m + 7) / 8 * 8), static_cast<long>(m + 3)}) {
+      SCOPED_TRACE("case " + std::to_string(t) + ", columns " + std::to_string(lda) + " apart");
+      // 64-byte aligned storage for the whole-line case.
+      std::vector<double> store(lda * m + 8, GAP);
+      double* w = store.data();
+      while (reinterpret_cast<std::uintptr_t>(w) % 64 != 0) ++w;
+      for (int c = 0; c < m; ++c)
+        for (int i = 0; i < m; ++i) w[i + c * lda] = a[i + c * m];
+      std::vector<double> rr = r;
+      int ier = -99;
+      GAUSS_ELIMINATION8_LD(rr.data(), w, m, lda, 1, 0.0, ier);
+      ASSERT_EQ(ier, ier_plain);
+      EXPECT_EQ(bits_of(rr), bits_of(r_plain));
+      std::vector<double> left(m * m);
+      bool gap_kept = true;
+      for (int c = 0; c < m; ++c) {
+        for (int i = 0; i < m; ++i) left[i + c * m] = w[i + c * lda];
+        for (long i = m; i < lda; ++i) gap_kept = gap_kept && w[i + c * lda] == GAP;
       }
+      EXPECT_EQ(bits_of(left), bits_of(a_plain));
+      EXPECT_TRUE(gap_kept);
     }
-  });
+  }
 }

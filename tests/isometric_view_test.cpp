@@ -359,3 +359,63 @@ TEST_F(IsometricView, ObserverDialogSettingsOkAndCancel) {
   EXPECT_EQ(CURSOR_POSITION.ID_PLANE_STR.trim(), "CPL=YZ");
   EXPECT_EQ(CONSTRUCT_PLANE.ID_PLANE, 2);
 }
+
+TEST_F(IsometricView, MergeJoinsThePairClickedInThePicture) {
+  // Junction 2 at (25, 10, 0) in space, where three branches meet: 1 from
+  // (10, 10, 0), 2 to (40, 10, 0), 3 to (25, 25, 0). Their plan lines lie
+  // elsewhere and the other way round, so that a plan comparison picks
+  // another pair.
+  add_junction(1, 60, 40);
+  add_junction(2, 50, 20);
+  add_junction(3, 60, 5);
+  add_junction(4, 35, 20);
+  place(1, 10, 10, 0);
+  place(2, 25, 10, 0);
+  place(3, 40, 10, 0);
+  place(4, 25, 25, 0);
+  add_branch(1, 2, {3});
+  add_branch(2, 3, {3});
+  add_branch(2, 4, {3});
+  place_joint(1, 1, 25, 10, 0);
+  place_joint(2, 1, 40, 10, 0);
+  place_joint(3, 1, 25, 25, 0);
+  DRAWING_TOOLS.IDRAW_MODE = 2;
+  tool(&DRAWING_TOOLS_BLOCK::IBRAN_MER);
+  click_at(25.0f, 9.7f, 0.0f);  // beside the junction, between branches 1 and 2
+  ASSERT_EQ(BRANCHES.NBRANCH, 2);
+  EXPECT_EQ(BRANCHES.ISTART(1), 1);
+  EXPECT_EQ(BRANCHES.IEND(1), 3);
+  EXPECT_EQ(BRANCHES.NELEM(1), 2);
+  EXPECT_EQ(element_name(1, 1), "b1e1");
+  EXPECT_EQ(element_name(1, 2), "b2e1");
+  EXPECT_EQ(BRANCHES.ISTART(2), 2);  // the third is untouched
+  EXPECT_EQ(BRANCHES.IEND(2), 4);
+  EXPECT_EQ(element_name(2, 1), "b3e1");
+  DRAWING_TOOLS.IDRAW_MODE = 0;
+}
+
+TEST_F(IsometricView, LinksAndControllersAreNotCreatedOutsideThePlanView) {
+  add_junction(1, 10, 10);
+  add_junction(2, 40, 10);
+  add_junction(3, 10, 40);
+  add_junction(4, 40, 40);
+  add_branch(1, 2, {6});
+  add_branch(3, 4, {6});
+  DRAWING_TOOLS.IDRAW_MODE = 2;
+  for (int DRAWING_TOOLS_BLOCK::*mode : {&DRAWING_TOOLS_BLOCK::ILINK_VLV, &DRAWING_TOOLS_BLOCK::ICONT}) {
+    tool(mode);
+    const float picks[2][2] = {{25, 10}, {25, 40}};
+    for (const auto& p : picks) {
+      char ch = ' ';
+      float x = p[0], y = p[1];
+      if (mode == &DRAWING_TOOLS_BLOCK::ICONT)
+        CONTROLLER_CREATE(ch, x, y);
+      else
+        ELEMENT_LINK(ch, x, y);
+    }
+    EXPECT_EQ(LINK_DATA.LINK_CREATION_STATE, 0);
+  }
+  EXPECT_EQ(LINKS.NLINK_DEF, 0);
+  EXPECT_EQ(CONTROLLERS.NCONT_DEF, 0);
+  DRAWING_TOOLS.IDRAW_MODE = 0;
+}

@@ -3,6 +3,7 @@
 // under a right click with everything that names them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ TEST_F(JunctionDrag, PressMovesAndReleaseDragTheJunctionWithItsBranches) {
   recorder.lines.clear();
 
   send(M::LEFT_UP, 40, 20);
-  EXPECT_EQ(runs(), (std::vector<std::string>{"normal"}));
+  // The final state, then the redraw that takes what the drag left behind.
+  EXPECT_EQ(runs(), (std::vector<std::string>{"normal", "white", "normal"}));
   EXPECT_EQ(MOVE_JUNCTION.IWHICH, 0);
 
   EXPECT_FLOAT_EQ(JUNCTIONS.JUNC(2).x, 40.0f);
@@ -291,4 +293,64 @@ TEST_F(JunctionMerge, TheListOfAttachedBranchesHoldsEveryBranch) {
   EXPECT_EQ(MOVE_JUNCTION.NASSOC, MAX_BRANCHES);
   EXPECT_EQ(MOVE_JUNCTION.IBR_LIST(MAX_BRANCHES), MAX_BRANCHES);
   MOVE_JUNCTION.IWHICH = 0;
+}
+
+TEST_F(JunctionDrag, ADragWhoseReleaseIsLostEndsAtTheNextMoveAndIsCounted) {
+  send(M::LEFT_DOWN, 30, 10);
+  send(M::MOVE, 40, 20);
+  // A busy calculation drops the release.
+  NOUPDATE.INONE = 0;
+  send(M::LEFT_UP, 40, 20);
+  NOUPDATE.INONE = 1;
+  ASSERT_EQ(MOVE_JUNCTION.IWHICH, 2);
+  send(M::MOVE, 45, 25);  // no button held
+  EXPECT_EQ(MOVE_JUNCTION.IWHICH, 0);
+  EXPECT_FLOAT_EQ(JUNCTIONS.JUNC(2).x, 40.0f);  // where the user let go
+  EXPECT_FLOAT_EQ(JUNCTIONS.JUNC(2).y, 20.0f);
+  EXPECT_GT(DRAWING_TOOLS.NSAVES, 0);
+  // Nothing of the rubber band stays: the old arrows and places are white.
+  EXPECT_TRUE(white_around(20, 10));
+  EXPECT_TRUE(white_around(30, 20));
+  EXPECT_FALSE(white_around(25, 15));
+  // File > Open asks before the move is thrown away.
+  bool asked = false;
+  gui_test::answer("Open new file", [&asked](gui_test::Window& w) {
+    asked = true;
+    w.press("&Cancel");
+  });
+  EXPECT_FALSE(ASK_TO_SAVE_BEFORE_REPLACING());
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(JunctionDrag, AFourDigitIdIsDrawnDuringTheDragAsTheRedrawDrawsIt) {
+  // Junction 2 is number 1234; its label lies 0.6 up and right of it.
+  JUNCTIONS.JUNC(2).id = 1234;
+  BRANCHES.IEND(1) = 1234;
+  BRANCHES.ISTART(2) = 1234;
+  DRAWING_TOOLS.IJUNC_NUM = 1;
+  DRAW();
+  auto label = [](const gui_test::Image& im, float x, float y) {
+    std::vector<int> inked;
+    for (int c = pixel_x(x + 0.5f); c <= pixel_x(x + 6.0f); ++c)
+      for (int r = pixel_y(y + 2.0f); r <= pixel_y(y + 0.5f); ++r)
+        inked.push_back((im.at(c, r) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0);
+    return inked;
+  };
+  const std::vector<int> drawn = label(gui_test::region_image(1), 30, 10);
+  ASSERT_GT(std::count(drawn.begin(), drawn.end(), 1), 0);
+  // The drag's picture at (40, 40), away from every branch line's label box.
+  send(M::LEFT_DOWN, 30, 10);
+  send(M::MOVE, 40, 40);
+  const std::vector<int> dragged = label(gui_test::region_image(1), 40, 40);
+  send(M::LEFT_UP, 40, 40);
+  const std::vector<int> after = label(gui_test::region_image(1), 40, 40);
+  // Eight places, as the redraw gives it: as much ink as the redraw's
+  // label (the XOR picture loses the pixels where strokes cross); three
+  // asterisks would give a third of it.
+  const long inked = std::count(dragged.begin(), dragged.end(), 1);
+  EXPECT_GE(inked, 0.8 * static_cast<double>(std::count(drawn.begin(), drawn.end(), 1)));
+  EXPECT_EQ(after, drawn);
+  // The old label is gone with the drag's redraw.
+  const std::vector<int> old_place = label(gui_test::region_image(1), 30, 10);
+  EXPECT_EQ(std::count(old_place.begin(), old_place.end(), 1), 0);
 }

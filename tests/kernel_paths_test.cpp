@@ -1,6 +1,7 @@
 // Every arithmetic path of the analysis gives the same bits: a meshed network
-// analysed with the widest kernels the machine runs, with the narrow ones and
-// the branch-by-branch assembly, and with the plain row-by-row elimination.
+// analysed on each path the machine runs (the widest kernels, the narrow ones
+// with the branch-by-branch assembly, each width of the elimination) gives
+// the bits of the row-by-row elimination.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel_path_param.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_script.h"
@@ -65,24 +67,25 @@ std::vector<std::uint32_t> result_bits() {
   return b;
 }
 
+// The grid analysed on PATH: its flow and pressure bits.
+std::vector<std::uint32_t> grid_bits_on(KernelPath path) {
+  gui_test::reset();
+  build_grid();
+  FILE_TO_OPEN.STORE_FILE = test_folder() + "/grid.vlm";
+  KERNEL_PATH.IFORCE = path;
+  ICALCULATE();
+  KERNEL_PATH.IFORCE = KernelPath::WIDEST;
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_EQ(PFDAT.NMESH, 9);
+  return result_bits();
+}
+
 }  // namespace
 
-TEST(KernelPaths, MeshedNetworkGivesTheSameBitsOnEveryPath) {
-  std::vector<std::uint32_t> first;
-  for (int force : {0, 1, 2, 3}) {
-    SCOPED_TRACE("kernel path " + std::to_string(force));
-    gui_test::reset();
-    build_grid();
-    FILE_TO_OPEN.STORE_FILE = test_folder() + "/grid.vlm";
-    KERNEL_PATH.IFORCE = force;
-    ICALCULATE();
-    KERNEL_PATH.IFORCE = 0;
-    ASSERT_EQ(PFDAT.ICAL, 1);
-    ASSERT_EQ(PFDAT.NMESH, 9);
-    std::vector<std::uint32_t> bits = result_bits();
-    if (force == 0)
-      first = bits;
-    else
-      EXPECT_EQ(bits, first);
-  }
+class KernelPaths : public OnKernelPath {};
+INSTANTIATE_ON_EVERY_KERNEL_PATH(KernelPaths);
+
+TEST_P(KernelPaths, MeshedNetworkGivesTheRowByRowBits) {
+  const std::vector<std::uint32_t> reference = grid_bits_on(KernelPath::ROW_BY_ROW);
+  EXPECT_EQ(grid_bits_on(GetParam()), reference);
 }

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/gui.h"
 #include "platform/gui_script.h"
+#include "results/results.h"
 #include "test_support.h"
 
 namespace {
@@ -403,4 +404,38 @@ TEST(Manual, TheBuildWritesItIntoTheLibraryFolder) {
   EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
   EXPECT_NE(bytes.rfind("%%EOF"), std::string::npos);
   EXPECT_GT(bytes.rfind("%%EOF"), bytes.size() - 8);
+}
+
+TEST_F(MainWindow, SaveAsShowsTheNewNameInTheTitleBlockAtOnce) {
+  const std::string renamed = dir + "/renamed.vlm";
+  run(UNNAMED, [renamed](gui_test::Window& w) {
+    add_junction(1, 10.0f, 10.0f);
+    add_junction(2, 40.0f, 30.0f);
+    add_branch(1, 2, {KIND_PIPE});
+    DRAW();
+    gui_test::answer_file_dialog("Save file", renamed);
+    w.press_menu({"&File", "Save &as"});
+    EXPECT_EQ(FILE_OPENED.STORE_FILE_SHORT.trimmed(), "RENAMED.VLM");
+    const gui_test::Image saved = gui_test::region_image(1);
+    DRAW();  // Redraw
+    const gui_test::Image redrawn = gui_test::region_image(1);
+    ASSERT_EQ(saved.pixels.size(), redrawn.pixels.size());
+    EXPECT_TRUE(saved.pixels == redrawn.pixels);
+    EXPECT_FALSE(WAS_CHANGED());
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, ACancelledExportKeepsTheImageNameAndWritesNothing) {
+  const std::string image = dir + "/before.jpg";
+  run(UNNAMED, [image](gui_test::Window& w) {
+    JPEG_FILE.STORE_JPEG = image;
+    gui_test::answer_file_dialog("Export screen image", "");
+    w.press_menu({"&File", "Export", "Screen image (.jpg)"});
+    EXPECT_EQ(JPEG_FILE.STORE_JPEG.trimmed(), image);
+    EXPECT_FALSE(FILE_EXISTS(image));
+    answer_exit("No");
+    w.close();
+  });
 }

@@ -446,7 +446,7 @@ TEST_F(NetworkFile, RoundTripRestoresEveryTable) {
   CHANGED();
   save_as("plant.vlm");
   auto saved = std::make_unique<Saved>();
-  EXPECT_TRUE(WAS_CHANGED());  // saving does not clear the counter
+  EXPECT_FALSE(WAS_CHANGED());  // the file holds the network as it is
   EXPECT_EQ(FILE_OPENED.BANNER.trimmed(), "Velmor V2.01 [PLANT.VLM]");
   EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), ("File saved:" + path("plant.vlm")).substr(0, 80));
   EXPECT_EQ(HISTORY.HISTORY_FILES(1).trimmed(), path("plant.vlm"));

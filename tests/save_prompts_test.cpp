@@ -106,7 +106,9 @@ TEST_F(SavePrompts, OpenShowsTheFileAndSaves) {
   answer("Open new file", "Yes");
   EXPECT_EQ(NO_CLOSE1(), 1);
   EXPECT_TRUE(FILE_EXISTS(dir + "/first.VM1"));
+  EXPECT_FALSE(WAS_CHANGED());  // saved: nothing left to ask about
   // No goes on without saving.
+  CHANGED();
   answer("Open new file", "No");
   EXPECT_EQ(NO_CLOSE1(), 1);
   EXPECT_FALSE(FILE_EXISTS(dir + "/first.VM2"));

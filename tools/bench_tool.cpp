@@ -179,30 +179,42 @@ bool analysed_capacity_network(benchmark::State& state) {
 }
 
 // Graph window 1 as the main window lays it out on a 1920 x 1080 screen
-// with a 40-pixel task bar, in a window left open; the view fitted to the
-// network as autoscale does.
-int open_plan_window() {
-  static int host = 0;
-  if (host < 0) return host;
-  const MAIN_WINDOW_GEOMETRY g = MAIN_WINDOW_SIZE(1920, 1080, 1920, 1040, gui::system_font_height(), 0);
-  gui::Window w;
-  w.caption("Network").leave_open(host);
-  SET_GRAPH_WINDOW_HOST(w);
-  PREPARE_GRAPH_WINDOW(1);
-  SET_NEW_LINE_REQ(-1);
-  const float mm_x = 100.0f, mm_y = mm_x * static_cast<float>(g.YRES) / static_cast<float>(g.XRES);
-  SET_WINDOWS_SIZE(g.XRES, g.YRES, mm_x, mm_y, 0);
-  GSLINI(900000, 0);
-  SELECT_GRAPH_WINDOW(1);
-  w.show();
-  return host;
-}
+// with a 40-pixel task bar, in a window left open while the benchmark that
+// opened it runs; the view fitted to the network as autoscale does. Closing
+// it puts the graphics state back as it was, so that no later benchmark
+// draws into it (an analysis draws its results where a window is open).
+class PlanWindow {
+ public:
+  PlanWindow() {
+    const MAIN_WINDOW_GEOMETRY g = MAIN_WINDOW_SIZE(1920, 1080, 1920, 1040, gui::system_font_height(), 0);
+    gui::Window w;
+    w.caption("Network").leave_open(host_);
+    SET_GRAPH_WINDOW_HOST(w);
+    PREPARE_GRAPH_WINDOW(1);
+    SET_NEW_LINE_REQ(-1);
+    const float mm_x = 100.0f, mm_y = mm_x * static_cast<float>(g.YRES) / static_cast<float>(g.XRES);
+    SET_WINDOWS_SIZE(g.XRES, g.YRES, mm_x, mm_y, 0);
+    GSLINI(900000, 0);
+    SELECT_GRAPH_WINDOW(1);
+    w.show();
+  }
+  ~PlanWindow() {
+    host_ = 0;
+    gui::window_update(host_);
+    RESET_GRAPHICS_TABLES();
+  }
+  PlanWindow(const PlanWindow&) = delete;
+  PlanWindow& operator=(const PlanWindow&) = delete;
+
+ private:
+  static inline int host_ = 0;  // bound to the window: outlives it
+};
 
 // A full redraw of the plan view with junction and branch numbers, branch
 // diameters and junction pressures.
 void BM_RedrawCapacityNetwork(benchmark::State& state) {
   if (!analysed_capacity_network(state)) return;
-  open_plan_window();
+  const PlanWindow window;
   float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
   DRAW_EXTENTS(x1, x2, y1, y2);
   CANCEL();
@@ -236,7 +248,7 @@ int write_redraw_pictures(const std::filesystem::path& dir) {
   build_capacity_network();
   ICALCULATE();
   if (PFDAT.ICAL != 1) return 1;
-  open_plan_window();
+  const PlanWindow window;
   std::filesystem::create_directories(dir);
   float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
   DRAW_EXTENTS(x1, x2, y1, y2);
