@@ -114,6 +114,7 @@ struct TextList {
   TextList(Text<N>* p, int n) : first(p->data()), length(N), capacity(n) {}
   template <std::size_t N, long K, long LO>
   TextList(Array<Text<N>, K, LO>& a) : first(a.data()->data()), length(N), capacity(static_cast<int>(K)) {}  // NOLINT
+  bool operator==(const TextList&) const = default;
 };
 
 // Pictures for toolbar buttons, picture toggles, window icons and picture
@@ -353,12 +354,15 @@ int system_font_height();
 // shell and without waiting; 1 when handed on, 0 when it could not be.
 int open_document(std::string_view path);
 
+// Whether a modeless window that closes is kept built for its next opening
+// with the same description (on by default; it saves building the window
+// again). Off, no closed window is kept nor shown again: every opening builds
+// its window afresh.
+void set_window_keeping(bool on);
+
 // Processes pending messages once and returns (lets a long computation keep
 // its windows alive and its buttons working).
 void yield_program_control();
-// Whether a closed modeless window is kept to be shown again (on by default);
-// off, none is kept nor reused. A test switch.
-void set_window_keeping(bool on);
 
 // A modal message box: the caption, the message (lines separated by "\n"),
 // the icon, then centred buttons (the first is the default). Returns the

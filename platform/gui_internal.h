@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLine>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -49,6 +50,7 @@ struct FontSpec {
   std::string family;
   double size = 1.0;
   bool bold = false;
+  bool operator==(const FontSpec&) const = default;
 };
 QFont make_font(const FontSpec& f);
 QColor colour_of(int rgb);
@@ -67,6 +69,16 @@ enum class ItemKind {
   MENU_ITEM, MENU_SEPARATOR, MENU_INSERT, TOOL_BUTTON, TOOL_GAP, ACCELERATOR, TIMER, HOOK, CAPTION,
 };
 
+// A callback held by a description. Two are equal when both are empty or
+// both the same plain function; callbacks of any other kind cannot be told
+// apart and are never equal, not even to themselves.
+struct DescribedCallback : Callback {
+  using Plain = int (*)();
+  DescribedCallback() = default;
+  DescribedCallback(Callback cb) : Callback(std::move(cb)) {}  // NOLINT: as a Callback
+};
+bool operator==(const DescribedCallback& a, const DescribedCallback& b);
+
 struct Item {
   ItemKind kind = ItemKind::TEXT;
   std::string text;
@@ -77,7 +89,7 @@ struct Item {
   bool is_default = false;
   int background = -1;
   int* enable = nullptr;
-  Callback cb;
+  DescribedCallback cb;
   std::string tooltip;
   double col = 0.0, row = 0.0;
   int radio_group = 0;
@@ -102,6 +114,7 @@ struct Item {
   bool data_border = true;
   BoxStyle box = BoxStyle::NO_BORDER;
   double seconds = 0.0;        // of a timer
+  bool operator==(const Item&) const = default;
 };
 
 // Kinds that take a place in the window's layout, and kinds that modifiers act on.
@@ -117,7 +130,7 @@ struct gui::Window::Description {
   bool has_position = false;
   int x = 0, y = 0;
   int* control = nullptr;
-  Callback startup, close;
+  gui::DescribedCallback startup, close;
   FontSpec font;        // the font in force while building
   bool data_border = true;
   FontSpec base_font;   // the font of the first control: the unit of widths and cells
@@ -127,6 +140,8 @@ struct gui::Window::Description {
   std::vector<Item> items;
   int radio_groups = 0;
   int current_radio_group = 0;
+  // Whole descriptions compare equal when every setting and item does.
+  bool operator==(const Description&) const = default;
 };
 
 namespace gui {
@@ -270,13 +285,36 @@ std::shared_ptr<OpenWindow> find_open(const OpenWindow* w);
 // 0 closes the window (show() then returns closing_number), other values
 // refresh its controls. Returns the callback's result (1 for an empty one).
 int run_callback(OpenWindow* w, const Callback& cb, const char* reason, int closing_number);
+// Consults the close callback (with the reason "CLOSE"): true when it lets
+// the window close; the window is refreshed when it does not.
+bool may_close(OpenWindow* w);
 // The close sequence: consults the close callback, then closes.
 void request_close(OpenWindow* w, int result);
 // Closes at once without consulting the close callback.
 void close_now(OpenWindow* w, int result);
 void refresh_window(OpenWindow* w, bool force);
-// Lets the closed windows kept for their next opening go.
+// Windows kept for their next opening (platform/gui_kept_windows.cpp):
+// whether a window of this description is kept when it closes; keeping the
+// closed window W with its bindings; the kept window that an opening with
+// description D shows again (bound once more), or null; letting them all go.
+bool can_keep(const Window::Description& d);
+void keep_window(const std::shared_ptr<OpenWindow>& w, std::vector<std::pair<const void*, Control*>> bound);
+std::shared_ptr<OpenWindow> kept_window_for(const Window::Description& d);
 void forget_kept_windows();
+
+// Building a window's widgets from its description (platform/gui_layout.cpp);
+// the margin round the controls; the window that new windows belong to.
+constexpr int LAYOUT_MARGIN = 8;
+void build_widgets(OpenWindow* w);
+QWidget* owner_for_new_window();
+void set_background(QWidget* w, QPalette::ColorRole role, int rgb);
+// The widgets of controls by their kind, sized in SIZE (cw: the width of a
+// character cell): fields (PLACED receives what takes the place when a box
+// holds the field), and texts, icons, pictures, buttons, check boxes and
+// radio buttons.
+QWidget* make_field(OpenWindow* w, Control* c, QWidget* parent, const QFont& font, int cw, QSize& size,
+                    QWidget*& placed);
+QWidget* make_button(OpenWindow* w, Control* c, QWidget* parent, const QFont& font, int cw, QSize& size);
 // Presses a button of an open window as a click does.
 void press_button(Control* c);
 // Runs the callbacks of fields typed into since they last ran.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -169,8 +170,10 @@ class WheelHook : public QObject {
 
 // The window's keys before the toolkit's shortcut map sees them: an
 // accelerator wins over an access key of the menu bar with the same letter,
-// and an access key shared by several menu-bar items opens the first of them
-// (the map would take turns between them). Its menus' pop-ups count as the
+// and an access key shared by several menu-bar items goes to the first of
+// them, and pressed again while one of them is open or marked, to the next
+// (the map would run a plain item of the bar at once). A plain item is only
+// marked: Enter runs it, Esc lets it go. Its menus' pop-ups count as the
 // window; its dialogs do not.
 class KeyHook : public QObject {
  public:
@@ -189,12 +192,19 @@ class KeyHook : public QObject {
     auto w = while_open(w_);
     if (!w || !w->top || !belongs(w->top.data(), widget)) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    // Alt, held down for the shared access key again, leaves the open menu open.
+    if (ke->key() == Qt::Key_Alt && e->type() == QEvent::KeyPress && widget->window() != w->top.data() &&
+        bar_ && bar_->activeAction() && next_of_shared_access_key(QKeyCombination(Qt::AltModifier, key_of(bar_->activeAction()))))
+      return true;
     QKeyCombination key(ke->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(ke->key()));
     Control* accelerator = nullptr;
     for (const Accelerator& a : accelerators_)
       if (a.key == key) accelerator = a.c;
-    QAction* first = accelerator ? nullptr : first_of_shared_access_key(key);
-    if (!accelerator && !first) return false;
+    QAction* next = accelerator ? nullptr : next_of_shared_access_key(key);
+    QAction* marked = accelerator || next ? nullptr : marked_item();
+    const bool on_marked = marked && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
+                                      key.key() == Qt::Key_Space || key.key() == Qt::Key_Escape);
+    if (!accelerator && !next && !on_marked) return false;
     if (e->type() == QEvent::ShortcutOverride) {
       e->accept();  // the key comes as a key press, past the shortcut map
       return true;
@@ -205,8 +215,18 @@ class KeyHook : public QObject {
         p->close();
       }
       run_callback(w.get(), accelerator->item->cb, "PUSH", 0);
-    } else if (bar_) {
-      bar_->setActiveAction(first);
+    } else if (next) {
+      // The menu open now goes first: its closing lets go of its item in the bar.
+      while (QWidget* p = QApplication::activePopupWidget()) {
+        if (!belongs(w->top.data(), p)) break;
+        p->close();
+      }
+      bar_->setActiveAction(next);
+      marked_ = next->menu() ? nullptr : next;
+    } else {
+      marked_ = nullptr;
+      bar_->setActiveAction(nullptr);
+      if (key.key() != Qt::Key_Escape) marked->trigger();
     }
     return true;
   }
@@ -222,24 +242,38 @@ class KeyHook : public QObject {
     return false;
   }
 
-  // The first menu-bar menu of an access key that more than one item shares.
-  QAction* first_of_shared_access_key(QKeyCombination key) const {
+  // Of the menu-bar items that share an access key, the one after the item
+  // open or marked now, or the first; null when the key is not shared.
+  QAction* next_of_shared_access_key(QKeyCombination key) const {
     if (!bar_ || key.keyboardModifiers() != Qt::AltModifier) return nullptr;
-    QAction* first = nullptr;
-    int count = 0;
+    std::vector<QAction*> sharing;
     for (QAction* a : bar_->actions()) {
-      if (!a->isVisible() || a->isSeparator()) continue;
+      if (!a->isVisible() || a->isSeparator() || !a->isEnabled()) continue;
       QKeySequence m = QKeySequence::mnemonic(a->text());
-      if (m.isEmpty() || m[0] != key) continue;
-      if (!first && a->isEnabled() && a->menu()) first = a;
-      ++count;
+      if (!m.isEmpty() && m[0] == key) sharing.push_back(a);
     }
-    return count > 1 ? first : nullptr;
+    if (sharing.size() < 2) return nullptr;
+    auto now = std::find(sharing.begin(), sharing.end(), bar_->activeAction());
+    if (now == sharing.end() || ++now == sharing.end()) return sharing.front();
+    return *now;
+  }
+
+  // The key of an item's access key letter (Qt::Key_unknown when none).
+  static Qt::Key key_of(QAction* a) {
+    QKeySequence m = QKeySequence::mnemonic(a->text());
+    return m.isEmpty() ? Qt::Key_unknown : m[0].key();
+  }
+
+  // The plain menu-bar item marked by its access key, while it still is.
+  QAction* marked_item() const {
+    if (marked_ && bar_ && bar_->activeAction() == marked_.data()) return marked_.data();
+    return nullptr;
   }
 
   WindowRef w_;
   QPointer<QMenuBar> bar_;
   std::vector<Accelerator> accelerators_;
+  QPointer<QAction> marked_;
 };
 
 }  // namespace

@@ -30,11 +30,7 @@ class BranchDialogTest : public GuiTest {
     DRAWING_TOOLS.IN_CALCULATE = 0;
     NETWORKT.LIB_LOC = "";
     NETWORKI.ILEN_LIB = 0;
-    gui::Window w;
-    w.caption("Network").leave_open(window_);
-    SET_GRAPH_WINDOW_HOST(w);
-    open_graph_window(1, 200, 100, 100, 50, -1);
-    w.show();
+    open_network_window(window_, 200, 100, 100, 50);
     DRAWING_TOOLS.IDRAW_MODE = 0;
   }
   void TearDown() override {
@@ -42,8 +38,7 @@ class BranchDialogTest : public GuiTest {
     DRAWING_TOOLS.IDRAW_MODE = 0;
     NETWORKT.LIB_LOC = "";
     NETWORKI.ILEN_LIB = 0;
-    window_ = 0;
-    gui::window_update(window_);
+    close_network_window(window_);
     GuiTest::TearDown();
   }
   // A left click at the drawing point (x, y) in Branch > Details mode.

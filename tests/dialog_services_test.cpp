@@ -27,12 +27,6 @@ TEST(DialogServices, RoundingHalfAwayFromZero) {
   }
 }
 
-TEST(DialogServices, AllowClose) {
-  DRAWING_TOOLS.IPREVENT_CLOSE = 1;
-  ALLOW_CLOSE();
-  EXPECT_EQ(DRAWING_TOOLS.IPREVENT_CLOSE, 0);
-}
-
 TEST(DialogServices, ChooseAndUpdateElementRoundTrip) {
   NEW_SYSTEM1();
   add_branch(1, 2, {3});

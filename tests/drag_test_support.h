@@ -85,11 +85,7 @@ class DragToolTest : public ::testing::Test {
     T.IBRANCH_NUM = 0;
     T.IBRANCH_NAM = 0;
     T.IDRAW_MODE = 0;
-    gui::Window w;
-    w.caption("Network").leave_open(window_control);
-    SET_GRAPH_WINDOW_HOST(w);
-    open_graph_window(1, PX, PY, 100.0f, 50.0f, -1);
-    w.show();
+    open_network_window(window_control, PX, PY, 100.0f, 50.0f);
     SET_GRAPHICS_SURFACE(&recorder);
   }
   void TearDown() override {
@@ -97,8 +93,7 @@ class DragToolTest : public ::testing::Test {
     CLEAR_MODES();
     DRAWING_TOOLS.IDRAW_MODE = 0;
     SET_GRAPHICS_SURFACE(nullptr);
-    window_control = 0;
-    gui::window_update(window_control);
+    close_network_window(window_control);
     for (const std::string& p : gui_test::problems()) ADD_FAILURE() << p;
     EXPECT_EQ(gui_test::pending_answers(), 0);
   }

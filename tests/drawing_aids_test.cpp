@@ -168,18 +168,13 @@ class Grid : public ::testing::Test {
     reset_graphics_state();
     SET_GRAPHICS_SURFACE(nullptr);
     NEW_SYSTEM1();
-    gui::Window w;
-    w.caption("Network").leave_open(g_network_window);
-    SET_GRAPH_WINDOW_HOST(w);
-    open_graph_window(1, 70, 40, 35, 20, -1);
-    w.show();
+    open_network_window(g_network_window, 70, 40, 35, 20);
     CANCEL();
     SHIFT2(12.0f, 3.0f);
     SYMBOL_SCALE(1.0f);
   }
   void TearDown() override {
-    g_network_window = 0;
-    gui::window_update(g_network_window);
+    close_network_window(g_network_window);
     EXPECT_TRUE(gui_test::problems().empty());
   }
 

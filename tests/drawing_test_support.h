@@ -59,11 +59,7 @@ class DrawingTest : public ::testing::Test {
     gui_test::reset();
     reset_graphics_state();
     SET_GRAPHICS_SURFACE(nullptr);
-    gui::Window w;
-    w.caption("Network").leave_open(drawing_test::g_host);
-    SET_GRAPH_WINDOW_HOST(w);
-    open_graph_window(1, 100 * drawing_test::g_px, 75 * drawing_test::g_px, 100, 75, -1);
-    w.show();
+    open_network_window(drawing_test::g_host, 100 * drawing_test::g_px, 75 * drawing_test::g_px, 100, 75);
     XOROFF();
     NEW_SYSTEM1();
     TEXT_OPTS.USER_TEXT_SCALE = 1.0f;
@@ -76,8 +72,7 @@ class DrawingTest : public ::testing::Test {
     SET_CLOCK_FOR_TESTS("", "");
     HIGHLIGHT_ELEMENT = HIGHLIGHT_ELEMENT_BLOCK();
     XOROFF();
-    drawing_test::g_host = 0;
-    gui::window_update(drawing_test::g_host);
+    close_network_window(drawing_test::g_host);
     drawing_test::g_px = 4;
     SET_GRAPHICS_SURFACE(nullptr);
     reset_graphics_state();  // no device left behind for tests without windows

@@ -57,20 +57,7 @@ class ElementDialog : public GuiTest {
 
   // Runs BODY inside a window that holds graph window 1, as the main window does.
   void in_network(const std::function<void()>& body) {
-    gui_test::answer("Network", [body](gui_test::Window& w) {
-      body();
-      w.press("Close");
-    });
-    gui::Window w;
-    w.caption("Network");
-    SET_GRAPH_WINDOW_HOST(w);
-    PREPARE_GRAPH_WINDOW(1);
-    SET_NEW_LINE_REQ(0);
-    SET_WINDOWS_SIZE(200, 100, 100.0f, 50.0f, 0);
-    GSLINI(900000, 0);
-    SELECT_GRAPH_WINDOW(1);
-    w.new_line().button("Close");
-    w.show();
+    in_network_window(body);
   }
 
   // A left click (press and, unless told otherwise, release) at drawing point

@@ -59,24 +59,13 @@ class ElementPanels : public GuiTest {
   // The element dialog on element E of branch B, inside a window holding
   // graph window 1 as the main window does; BODY answers it.
   static void edit(const Body& body, int b = 1, int e = 1) {
-    gui_test::answer("Network", [&](gui_test::Window& net) {
+    in_network_window([&] {
       gui_test::answer("Element details", body);
       BRANCHES.ID_CURRENT = b;
       ELEMENTS.ID_ELEM = e;
       char ch = ' ';
       ELEMENT_DATA1(ch, 0, 0, 1);
-      net.press("Close");
     });
-    gui::Window w;
-    w.caption("Network");
-    SET_GRAPH_WINDOW_HOST(w);
-    PREPARE_GRAPH_WINDOW(1);
-    SET_NEW_LINE_REQ(0);
-    SET_WINDOWS_SIZE(200, 100, 100.0f, 50.0f, 0);
-    GSLINI(900000, 0);
-    SELECT_GRAPH_WINDOW(1);
-    w.new_line().button("Close");
-    w.show();
   }
 
   // The panel shown in the frame now.

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "graphics/graphics.h"
+#include "platform/gui.h"
+#include "platform/gui_script.h"
 
 struct RecordedLine {
   int x1, y1, x2, y2, colour;
@@ -124,6 +127,38 @@ inline void open_graph_window(int w, int px, int py, float mmx, float mmy, int n
   SET_WINDOWS_SIZE(px, py, mmx, mmy, 0);
   GSLINI(899999 + w, 0);
   SELECT_GRAPH_WINDOW(w);
+}
+
+// A modeless "Network" window holding graph window 1 of PX x PY pixels on
+// MMX x MMY mm after a blank line, as the main window builds it; CONTROL is
+// its control variable (close_network_window closes it).
+inline void open_network_window(int& control, int px, int py, float mmx, float mmy) {
+  gui::Window w;
+  w.caption("Network").leave_open(control);
+  SET_GRAPH_WINDOW_HOST(w);
+  open_graph_window(1, px, py, mmx, mmy, -1);
+  w.show();
+}
+
+inline void close_network_window(int& control) {
+  control = 0;
+  gui::window_update(control);
+}
+
+// Runs BODY inside a modal "Network" window that holds graph window 1 of
+// 200 x 100 pixels on 100 x 50 mm, and closes it after BODY through its
+// "Close" button.
+inline void in_network_window(const std::function<void()>& body) {
+  gui_test::answer("Network", [body](gui_test::Window& w) {
+    body();
+    w.press("Close");
+  });
+  gui::Window w;
+  w.caption("Network");
+  SET_GRAPH_WINDOW_HOST(w);
+  open_graph_window(1, 200, 100, 100.0f, 50.0f);
+  w.new_line().button("Close");
+  w.show();
 }
 
 // A fixture whose tests draw on a recording surface from a fresh state.

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include <zlib.h>
 
 #include "graphics/graphics.h"
 #include "platform/gui.h"
 #include "platform/gui_script.h"
 #include "tests/graphics_test_support.h"
+#include "tests/pdf_text.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -29,11 +29,7 @@ class GuiDevice : public ::testing::Test {
     gui_test::reset();
     reset_graphics_state();
     SET_GRAPHICS_SURFACE(nullptr);
-    gui::Window w;
-    w.caption("Network").leave_open(g_window1);
-    SET_GRAPH_WINDOW_HOST(w);
-    open_graph_window(1, 200, 100, 100, 50, -1);
-    w.show();
+    open_network_window(g_window1, 200, 100, 100, 50);
     XOROFF();
   }
   void TearDown() override {
@@ -193,32 +189,6 @@ TEST_F(GuiDevice, SwitchingWindowsKeepsEachWindowsView) {
   EXPECT_EQ(GSLDAT.IQMAXX, 200);
 }
 
-namespace {
-
-// The contents of every compressed stream of a PDF file, one after another.
-std::string pdf_streams(const std::string& pdf) {
-  std::string all;
-  for (std::size_t p = pdf.find("stream\n"); p != std::string::npos; p = pdf.find("stream\n", p + 1)) {
-    const std::size_t start = p + 7, end = pdf.find("endstream", start);
-    if (end == std::string::npos) break;
-    std::string out(1 << 20, '\0');
-    uLongf n = out.size();
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(pdf.data() + start),
-                   end - start) == Z_OK)
-      all += out.substr(0, n);
-  }
-  return all;
-}
-
-int pdf_pages(const std::string& pdf) {
-  int n = 0;
-  for (std::size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
-    if (pdf.compare(p, 12, "/Type /Pages") != 0) ++n;
-  return n;
-}
-
-}  // namespace
-
 TEST_F(GuiDevice, PrintsAPageToPdfAndReturnsToTheWindow) {
   const std::string file = test_folder() + "/drawing.pdf";
   gui_test::answer_printer(file);
@@ -268,7 +238,7 @@ TEST_F(GuiDevice, PrintsAPageToPdfAndReturnsToTheWindow) {
   const std::string pdf = read_whole_file(file);
   ASSERT_GE(pdf.size(), 5u);
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-  EXPECT_EQ(pdf_pages(pdf), 1);
+  EXPECT_EQ(pdf_page_count(pdf), 1);
   EXPECT_NE(pdf.find("/MediaBox [0 0 595"), std::string::npos);
   // The page holds the red line 3 pixels wide across the page's full width
   // (the fitted box is as wide as the page), and the blue polygon.

@@ -3,6 +3,8 @@
 // Exit, the close box and Open, and the recent files across a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -293,13 +295,47 @@ TEST_F(MainWindow, AcceleratorsWinOverTheAccessKeysOfTheMenuBar) {
     EXPECT_EQ(DRAWING_TOOLS.IPAN, 1);
     EXPECT_TRUE(w.tool_down("Pan Picture|Autoscale"));
     w.press_tool("Pan Picture|Autoscale");
-    // "&Tools" and "&Title" share Alt+T: the first, Tools, opens each time.
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, AnAccessKeySharedByTwoMenusMovesToTheNextWhenPressedAgain) {
+  // "&Tools" and "&Title" share Alt+T: Tools opens first, the same key again
+  // marks Title, whose item Enter then runs; a third press is back at Tools.
+  run(UNNAMED, [](gui_test::Window& w) {
+    auto titles_opened = [] {
+      auto c = gui_test::opened_captions();
+      return std::count(c.begin(), c.end(), "Title");
+    };
     DESCRIPT.TITLE = "Kept";
     w.key("Alt+T");
     w.key("Alt+T");
-    w.key("Esc");
-    for (const std::string& c : gui_test::opened_captions()) EXPECT_NE(c, "Title");
+    w.key("Esc");  // lets the marked Title go
+    w.key("Return");
+    EXPECT_EQ(titles_opened(), 0);
     EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Kept");
+
+    gui_test::answer("Title", [](gui_test::Window& t) {
+      t.set_field(1, "By the keyboard");
+      t.press("OK");
+    });
+    w.key("Alt+T");
+    w.key("Alt+T");
+    w.key("Return");
+    EXPECT_EQ(titles_opened(), 1);
+    EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "By the keyboard");
+
+    for (int presses : {3, 5}) {
+      for (int n = 0; n < presses; ++n) w.key("Alt+T");
+      w.key("Esc");  // closes Tools, open again after an odd number
+      w.key("Return");
+      EXPECT_EQ(titles_opened(), 1) << presses;
+    }
+    gui_test::answer("Title", [](gui_test::Window& t) { t.press("Cancel"); });
+    for (int n = 0; n < 4; ++n) w.key("Alt+T");
+    w.key("Return");
+    EXPECT_EQ(titles_opened(), 2);
     answer_exit("No");
     w.close();
   });

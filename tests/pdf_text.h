@@ -1,7 +1,8 @@
-// Reads back the texts of a PDF file that the printer support wrote: per
-// page, every text drawn with its device pixel position (the top-left corner
-// given to the drawing call), whether it was turned by 90 degrees, and its
-// characters, decoded through the font's character map.
+// Reads back a PDF file that the printer support wrote: the number of its
+// pages, the contents of its streams, and per page every text drawn with its
+// device pixel position (the top-left corner given to the drawing call),
+// whether it was turned by 90 degrees, and its characters, decoded through
+// the font's character map.
 #pragma once
 
 #include <zlib.h>
@@ -96,6 +97,25 @@ inline std::map<unsigned, char> glyph_map(const std::string& pdf) {
 }
 
 }  // namespace pdf_detail
+
+// The number of pages.
+inline int pdf_page_count(const std::string& pdf) {
+  int n = 0;
+  for (std::size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
+    if (pdf.compare(p, 12, "/Type /Pages") != 0) ++n;
+  return n;
+}
+
+// The contents of every compressed stream of the file, one after another.
+inline std::string pdf_streams(const std::string& pdf) {
+  std::string all;
+  for (std::size_t p = pdf.find("stream\n"); p != std::string::npos; p = pdf.find("stream\n", p + 1)) {
+    const std::size_t start = p + 7, end = pdf.find("endstream", start);
+    if (end == std::string::npos) break;
+    all += pdf_detail::inflate(pdf, start, end);
+  }
+  return all;
+}
 
 // The texts of each page, in drawing order.
 inline std::vector<std::vector<PdfText>> pdf_texts(const std::string& pdf) {

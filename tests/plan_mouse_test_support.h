@@ -79,11 +79,7 @@ class PlanMouseTest : public GuiTest {
     TEXT_OPTS.USER_TEXT_SCALE = 1.0f;
     TEXT_SIZING = TEXT_SIZING_BLOCK();
     THERMAL.THERMAL_REQUIRED = false;
-    gui::Window w;
-    w.caption("Network").leave_open(plan_mouse::g_window);
-    SET_GRAPH_WINDOW_HOST(w);
-    open_graph_window(1, 100 * plan_mouse::PX, 50 * plan_mouse::PX, 100, 50, -1);
-    w.show();
+    open_network_window(plan_mouse::g_window, 100 * plan_mouse::PX, 50 * plan_mouse::PX, 100, 50);
     XOROFF();
     DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
     T.IJUNC_NUM = T.IJUNC_DISPL = T.IBRANCH_NUM = T.IBRANCH_NAM = T.IJUNC_INVIS = T.IDRAW_DIRECT = 0;
@@ -99,8 +95,7 @@ class PlanMouseTest : public GuiTest {
     DRAWING_TOOLS.IDRAW_MODE = 0;
     DRAWING_TOOLS.ISNAP_MODE = 0;
     PFDAT.ICAL = 0;
-    plan_mouse::g_window = 0;
-    gui::window_update(plan_mouse::g_window);
+    close_network_window(plan_mouse::g_window);
     SET_GRAPHICS_SURFACE(nullptr);
     reset_graphics_state();
     GuiTest::TearDown();

@@ -3,7 +3,6 @@
 // the chosen line width over several prints, and the page itself (a PDF).
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +21,7 @@
 #include "results/results.h"
 #include "tests/graphics_test_support.h"
 #include "tests/network_builder.h"
+#include "tests/pdf_text.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -239,27 +239,6 @@ TEST_F(PrintedDrawing, SmallTextActsAtOnceWhateverButtonEndsTheDialog) {
 
 namespace {
 
-std::string pdf_contents(const std::string& pdf) {
-  std::string all;
-  for (std::size_t p = pdf.find("stream\n"); p != std::string::npos; p = pdf.find("stream\n", p + 1)) {
-    const std::size_t start = p + 7, end = pdf.find("endstream", start);
-    if (end == std::string::npos) break;
-    std::string out(1 << 22, '\0');
-    uLongf n = out.size();
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(pdf.data() + start),
-                   end - start) == Z_OK)
-      all += out.substr(0, n);
-  }
-  return all;
-}
-
-int pdf_pages(const std::string& pdf) {
-  int n = 0;
-  for (std::size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
-    if (pdf.compare(p, 12, "/Type /Pages") != 0) ++n;
-  return n;
-}
-
 // Path segments drawn on the pages.
 int line_segments(const std::string& contents) {
   int n = 0;
@@ -279,11 +258,7 @@ class PrintedPage : public GuiTest {
     NEW_SYSTEM1();
     TEXT_OPTS = TEXT_OPTS_BLOCK();
     TEXT_SIZING = TEXT_SIZING_BLOCK();
-    gui::Window w;
-    w.caption("Network").leave_open(host);
-    SET_GRAPH_WINDOW_HOST(w);
-    open_graph_window(1, 620, 400, 155.0f, 100.0f, -1);
-    w.show();
+    open_network_window(host, 620, 400, 155.0f, 100.0f);
     XOROFF();
     add_junction(7, 10, 20);
     add_junction(8, 30, 20);
@@ -294,8 +269,7 @@ class PrintedPage : public GuiTest {
     DRAW();
   }
   void TearDown() override {
-    host = 0;
-    gui::window_update(host);
+    close_network_window(host);
     SET_GRAPHICS_SURFACE(nullptr);
     reset_graphics_state();
     GuiTest::TearDown();
@@ -310,14 +284,14 @@ TEST_F(PrintedPage, PlotWritesOnePageWithTheDrawing) {
   EXPECT_EQ(PRINTER_PLOT(), 1);
   const std::string bytes = read_whole_file(pdf);
   ASSERT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
-  EXPECT_EQ(pdf_pages(bytes), 1);
-  const int with_branch = line_segments(pdf_contents(bytes));
+  EXPECT_EQ(pdf_page_count(bytes), 1);
+  const int with_branch = line_segments(pdf_streams(bytes));
   // The same page without the branch has fewer lines: the drawing is on it.
   BRANCHES.NBRANCH = 0;
   const std::string empty = folder + "/empty.pdf";
   gui_test::answer_printer(empty);
   EXPECT_EQ(PRINTER_PLOT(), 1);
-  EXPECT_GT(with_branch, line_segments(pdf_contents(read_whole_file(empty))));
+  EXPECT_GT(with_branch, line_segments(pdf_streams(read_whole_file(empty))));
 }
 
 TEST_F(PrintedPage, BatchPlotPrintsAlikeAndACancelPrintsNothing) {
@@ -328,7 +302,7 @@ TEST_F(PrintedPage, BatchPlotPrintsAlikeAndACancelPrintsNothing) {
   Text<256> batch = folder + "/run.vmb";
   int iread = 0;
   BATCH_PROCESS(13, batch, iread);
-  EXPECT_EQ(pdf_pages(read_whole_file(pdf)), 1);
+  EXPECT_EQ(pdf_page_count(read_whole_file(pdf)), 1);
   EXPECT_FLOAT_EQ(TEXT_SIZING.SCALE_TEXT, 1.0f);
 }
 
