@@ -83,21 +83,12 @@ void build_triangle() {
   add_branch(1, 2, {KIND_PD_PUMP, KIND_PIPE}, 80.0f);
   add_branch(2, 3, {KIND_PIPE}, 80.0f);
   add_branch(3, 1, {KIND_PIPE}, 80.0f);
-  for (int b = 1; b <= 3; ++b) {
-    BRANCHES.IFLUID_TYPE(b) = 1;
-    BRANCHES.BRANCH_DENS(b) = 998.2f;
-    BRANCHES.BRANCH_VISC(b) = 1.004f;
-    BRANCHES.BRANCH_CP(b) = 4.18f;
-    BRANCHES.BRANCH_VAP(b) = 0.0234f;
-    BRANCHES.BRANCH_ROUGH(b) = 0.046f;
-  }
+  fill_with_water(3);
   el(1, 1, 3) = 36.0f;
   el(1, 2, 2) = 50.0f;
   el(2, 1, 2) = 70.0f;
   el(3, 1, 2) = 90.0f;
-  PFDAT.NREFPR = 1;
-  PFDA3.IDRNOL(1) = 1;
-  PFDA3.RNOINP(1) = 0.5f;
+  set_reference_pressure(1, 0.5f);
 }
 
 class Sequence : public GuiTest {

@@ -18,6 +18,7 @@
 #include "editor/editor.h"
 #include "graphics/device.h"
 #include "graphics/kernel.h"
+#include "element_dialog_test_support.h"
 #include "graphics_test_support.h"
 #include "model/model.h"
 #include "model/snapshot.h"
@@ -119,13 +120,8 @@ void build_loop() {
   add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_PIPE});
   add_branch(2, 3, {KIND_PIPE, 6, 13});
   add_branch(3, 1, {KIND_PIPE, 8, 12});
+  fill_with_water(3);
   for (int b = 1; b <= 3; ++b) {
-    BRANCHES.IFLUID_TYPE(b) = 1;
-    BRANCHES.BRANCH_DENS(b) = 998.2f;
-    BRANCHES.BRANCH_VISC(b) = 1.004f;
-    BRANCHES.BRANCH_CP(b) = 4.18f;
-    BRANCHES.BRANCH_VAP(b) = 0.0234f;
-    BRANCHES.BRANCH_ROUGH(b) = 0.046f;
     for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
       const int j = IGET_JPOS(b, k);
       ELEMENTS.IEL_DATA(1, j) = 1;  // built-in data
@@ -147,16 +143,13 @@ void build_loop() {
   PUMP_DATA.DUTY_FLOW_STORE(1) = 60.0f;
   PUMP_DATA.PUMP_SPEED_STORE(1) = 1450.0f;
   PUMP_DATA.IPUMP_POS = 1;
-  PFDAT.NREFPR = 1;
-  PFDA3.IDRNOL(1) = 1;
-  PFDA3.RNOINP(1) = 1.5f;
+  set_reference_pressure(1, 1.5f);
 }
 
-class ElementDialogCancel : public GuiTest {
+class ElementDialogCancel : public ElementDialogTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    reset_graphics_state();
+    ElementDialogTest::SetUp();
     folder_ = test_folder();
     build_loop();
     FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
@@ -165,10 +158,6 @@ class ElementDialogCancel : public GuiTest {
     ASSERT_EQ(PFDAT.ICAL, 1) << "the loop did not solve";
     ASSERT_EQ(SAVE_NETWORK(), 0);
     gui_test::reset();  // the analysis' own windows
-  }
-  void TearDown() override {
-    SET_OK();
-    GuiTest::TearDown();
   }
 
   // The network as analysed, read back from its file (FROM_FILE) or
@@ -210,7 +199,7 @@ class ElementDialogCancel : public GuiTest {
     gui_test::reset();  // the analysis' own windows
     std::string problem;
     auto tables = std::make_unique<Tables>();
-    gui_test::answer("Network", [&](gui_test::Window& w) {
+    in_network_window([&] {
       DRAW();
       const gui_test::Image drawn = gui_test::region_image(1);
       const std::vector<std::string> listed = pump_rows();
@@ -233,18 +222,7 @@ class ElementDialogCancel : public GuiTest {
       if (problem.empty() && !(gui_test::region_image(1).pixels == drawn.pixels)) problem = "drawn otherwise";
       if (problem.empty() && pump_rows() != listed) problem = "listed otherwise";
       if (listed.empty()) problem = "no pump results to begin with";
-      w.press("Close");
     });
-    gui::Window w;
-    w.caption("Network");
-    SET_GRAPH_WINDOW_HOST(w);
-    PREPARE_GRAPH_WINDOW(1);
-    SET_NEW_LINE_REQ(0);
-    SET_WINDOWS_SIZE(200, 100, 100.0f, 50.0f, 0);
-    GSLINI(900000, 0);
-    SELECT_GRAPH_WINDOW(1);
-    w.new_line().button("Close");
-    w.show();
     if (!gui_test::problems().empty() && problem.empty()) problem = "window problem: " + gui_test::problems().front();
     if (gui_test::pending_answers() != 0 && problem.empty()) problem = "a dialog expected did not open";
     return problem;
@@ -329,36 +307,30 @@ class ElementDialogCancel : public GuiTest {
     if (!p.button_enabled("&Assist")) return;
     const bool ok = s.b % 2 == 0;
     const bool sub = (s.b / 2) % 2 == 0;
-    if (kind == 12) {
-      gui_test::answer("Conversion of Nozzle \"K factors\"", [ok, sub](gui_test::Window& k) {
-        if (sub) {
-          gui_test::answer("Calculation of Nozzle \"K factors\"", [](gui_test::Window& q) {
-            q.set_field(1, "30");
-            q.set_field(2, "2");
-            q.press("&Ok");
-          });
-          k.press("&Assist");
-        } else {
-          k.set_field(1, "7.5");
-        }
-        k.press(ok ? "&Ok" : "&Cancel");
-      });
-    } else {
-      const char* what = kind == 13 ? "Filter " : kind >= 16 ? "" : "Valve ";
-      gui_test::answer(std::string("Conversion of ") + what + "\"Kv factors\"", [ok, sub, what](gui_test::Window& k) {
-        if (sub) {
-          gui_test::answer(std::string("Calculation of ") + what + "\"Kv factors\"", [](gui_test::Window& q) {
-            q.set_field(1, "10");
-            q.set_field(2, "0.25");
-            q.press("&Ok");
-          });
-          k.press(" &Q,P ");
-        } else {
-          k.set_field(1, "20");
-        }
-        k.press(ok ? "&Ok" : "&Cancel");
-      });
-    }
+    // What the nozzle's assistant and the valves' and filter's ask for.
+    struct Assistant {
+      std::string factors;       // the dialogs' titles end so
+      const char* first;         // the calculation dialog's two fields
+      const char* second;
+      const char* calculation;   // the button that opens it
+      const char* typed;         // the factor typed instead
+    };
+    const char* what = kind == 13 ? "Filter " : kind >= 16 ? "" : "Valve ";
+    const Assistant a = kind == 12 ? Assistant{"Nozzle \"K factors\"", "30", "2", "&Assist", "7.5"}
+                                   : Assistant{std::string(what) + "\"Kv factors\"", "10", "0.25", " &Q,P ", "20"};
+    gui_test::answer("Conversion of " + a.factors, [ok, sub, a](gui_test::Window& k) {
+      if (sub) {
+        gui_test::answer("Calculation of " + a.factors, [a](gui_test::Window& q) {
+          q.set_field(1, a.first);
+          q.set_field(2, a.second);
+          q.press("&Ok");
+        });
+        k.press(a.calculation);
+      } else {
+        k.set_field(1, a.typed);
+      }
+      k.press(ok ? "&Ok" : "&Cancel");
+    });
     p.press("&Assist");
   }
 

@@ -14,6 +14,7 @@
 #include "editor/editor.h"
 #include "graphics/device.h"
 #include "graphics/kernel.h"
+#include "element_dialog_test_support.h"
 #include "graphics_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
@@ -31,12 +32,10 @@ using Body = std::function<void(gui_test::Window&)>;
 // 100 x 50 units (2 pixels a unit): branch 1 (10,10)-(50,10) with a pipe, a
 // gate valve and a pipe; branch 2 (50,10)-(50,40) empty; branch 3
 // (50,40)-(10,10) with two pipes.
-class ElementDialog : public GuiTest {
+class ElementDialog : public ElementDialogTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    reset_graphics_state();
-    NEW_SYSTEM1();
+    ElementDialogTest::SetUp();
     add_junction(1, 10, 10);
     add_junction(2, 50, 10);
     add_junction(3, 50, 40);
@@ -49,10 +48,6 @@ class ElementDialog : public GuiTest {
     NO_CHANGES();
     DRAWING_TOOLS.IELEM_DET = 1;  // as the menu's toggle leaves it
     ELEMENT_DETAILS();
-  }
-  void TearDown() override {
-    SET_OK();
-    GuiTest::TearDown();
   }
 
   // Runs BODY inside a window that holds graph window 1, as the main window does.

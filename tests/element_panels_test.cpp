@@ -14,6 +14,7 @@
 #include "editor/editor.h"
 #include "graphics/device.h"
 #include "graphics/kernel.h"
+#include "element_dialog_test_support.h"
 #include "graphics_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
@@ -29,12 +30,10 @@ using Body = std::function<void(gui_test::Window& dialog)>;
 
 // Branch 1 (10,10)-(50,10) of one element, branch 2 (50,10)-(50,40) of one
 // pipe; 100 mm.
-class ElementPanels : public GuiTest {
+class ElementPanels : public ElementDialogTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    reset_graphics_state();
-    NEW_SYSTEM1();
+    ElementDialogTest::SetUp();
     add_junction(1, 10, 10);
     add_junction(2, 50, 10);
     add_junction(3, 50, 40);
@@ -42,10 +41,6 @@ class ElementPanels : public GuiTest {
     add_branch(1, 2, {KIND_PIPE});
     add_branch(2, 3, {KIND_PIPE});
     NO_CHANGES();
-  }
-  void TearDown() override {
-    SET_OK();
-    GuiTest::TearDown();
   }
 
   static int slot(int b = 1, int e = 1) { return IGET_JPOS(b, e); }

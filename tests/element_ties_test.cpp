@@ -10,6 +10,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "graphics/kernel.h"
+#include "element_dialog_test_support.h"
 #include "graphics_test_support.h"
 #include "model/model.h"
 #include "network_builder.h"
@@ -25,13 +26,11 @@ using Body = std::function<void(gui_test::Window&)>;
 // Branch 1 J1 (10,10) -> J2 (50,10): pipe, gate valve, pipe; branch 2
 // J3 (10,40) -> J4 (50,40): one gate valve; junction 5 at (30,25) alone,
 // the controllers' signal junction.
-class ElementTies : public GuiTest {
+class ElementTies : public ElementDialogTest {
  protected:
   int valve = 0, partner = 0;
   void SetUp() override {
-    GuiTest::SetUp();
-    reset_graphics_state();
-    NEW_SYSTEM1();
+    ElementDialogTest::SetUp();
     add_junction(1, 10, 10);
     add_junction(2, 50, 10);
     add_junction(3, 10, 40);
@@ -43,10 +42,6 @@ class ElementTies : public GuiTest {
     valve = IGET_JPOS(1, 2);
     partner = IGET_JPOS(2, 1);
     NO_CHANGES();
-  }
-  void TearDown() override {
-    SET_OK();
-    GuiTest::TearDown();
   }
   void link() {
     ELEMENTS.IEL_DATA(4, valve) = ELEMENTS.IEL_DATA(4, partner) = 7;
@@ -69,24 +64,6 @@ class ElementTies : public GuiTest {
     C.XY_CONT(1, c) = x;
     C.XY_CONT(2, c) = y;
   }
-  // Graph window 1 of 200 x 100 pixels for 100 x 50 units, in a window of
-  // its own as the main window holds it; BODY runs while it is open.
-  static void in_network(const std::function<void()>& body) {
-    gui_test::answer("Network", [body](gui_test::Window& w) {
-      body();
-      w.press("Close");
-    });
-    gui::Window w;
-    w.caption("Network");
-    SET_GRAPH_WINDOW_HOST(w);
-    PREPARE_GRAPH_WINDOW(1);
-    SET_NEW_LINE_REQ(0);
-    SET_WINDOWS_SIZE(200, 100, 100.0f, 50.0f, 0);
-    GSLINI(900000, 0);
-    SELECT_GRAPH_WINDOW(1);
-    w.new_line().button("Close");
-    w.show();
-  }
   static void click(float x, float y, bool right = false) {
     const int px = static_cast<int>(x * 2.0f), py = static_cast<int>(100 - y * 2.0f);
     gui_test::mouse(1, right ? gui_test::Mouse::RIGHT_DOWN : gui_test::Mouse::LEFT_DOWN, px, py);
@@ -94,7 +71,7 @@ class ElementTies : public GuiTest {
   }
   // The valve of branch 1 deleted in the element dialog, which is then closed with Ok.
   static void delete_the_valve() {
-    in_network([] {
+    in_network_window([] {
       DRAWING_TOOLS.IELEM_DET = 1;
       ELEMENT_DETAILS();
       gui_test::answer("Element details", [](gui_test::Window& w) {
@@ -145,7 +122,7 @@ TEST_F(ElementTies, TheFreedPartnerCanBeLinkedAgain) {
   add_junction(7, 90, 40);
   add_branch(6, 7, {6});
   delete_the_valve();
-  in_network([] {
+  in_network_window([] {
     DRAWING_TOOLS.ILINK_VLV = 1;
     LINK_VALVE();
     click(30, 40);  // the freed partner
@@ -165,7 +142,7 @@ TEST_F(ElementTies, AControllerThatNoValveCarriesActsOnNothingAndCanBeDeleted) {
   controller(5, 30, 20);
   // It acts on nothing: the valve a new controller of junction 5 gets is
   // controlled by that one alone.
-  in_network([] {
+  in_network_window([] {
     DRAWING_TOOLS.ICONT = 0;
     CONT_TOGGLE();
     click(30, 25);  // the signal junction
@@ -182,7 +159,7 @@ TEST_F(ElementTies, AControllerThatNoValveCarriesActsOnNothingAndCanBeDeleted) {
   controller(5, 20, 25);
   ELEMENTS.IEL_DATA(5, IGET_JPOS(2, 1)) = 0;
   CONTROLLERS.ICONT_REF(1) = 4;  // the first now signals from junction 4
-  in_network([] {
+  in_network_window([] {
     DRAWING_TOOLS.ICONT = 0;
     CONT_TOGGLE();
     click(22, 25, true);

@@ -67,6 +67,25 @@ inline std::string element_name(int branch, int k) {
   return ELEMENTS_TEXT.ELEMENT_NAME(IGET_JPOS(branch, k)).trim();
 }
 
+// Water at 20 degrees C in branches 1 to N, 0.046 mm rough.
+inline void fill_with_water(int n) {
+  for (int b = 1; b <= n; ++b) {
+    BRANCHES.IFLUID_TYPE(b) = 1;
+    BRANCHES.BRANCH_DENS(b) = 998.2f;
+    BRANCHES.BRANCH_VISC(b) = 1.004f;
+    BRANCHES.BRANCH_CP(b) = 4.18f;
+    BRANCHES.BRANCH_VAP(b) = 0.0234f;
+    BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+  }
+}
+
+// The network's one reference pressure: BAR at junction ID.
+inline void set_reference_pressure(int id, float bar) {
+  PFDAT.NREFPR = 1;
+  PFDA3.IDRNOL(1) = id;
+  PFDA3.RNOINP(1) = bar;
+}
+
 // The pump loop of the analysis tests: junction 1 to 2 through a centrifugal
 // pump (curve 1: 40, 38, 33, 25 m at 0, 50, 100, 150 m3/h), back through
 // 200 m of 100 mm pipe; water at 20 degrees C; reference 1.5 bar at junction 1.
@@ -76,14 +95,7 @@ inline void build_pump_loop() {
   JUNCTIONS.JUNC_REF = 3;
   add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
   add_branch(2, 1, {KIND_PIPE});
-  for (int b = 1; b <= 2; ++b) {
-    BRANCHES.IFLUID_TYPE(b) = 1;
-    BRANCHES.BRANCH_DENS(b) = 998.2f;
-    BRANCHES.BRANCH_VISC(b) = 1.004f;
-    BRANCHES.BRANCH_CP(b) = 4.18f;
-    BRANCHES.BRANCH_VAP(b) = 0.0234f;
-    BRANCHES.BRANCH_ROUGH(b) = 0.046f;
-  }
+  fill_with_water(2);
   ELEMENTS.IEL_DATA(2, 1) = 1;
   ELEMENTS.EL_DATA(2, 2) = 200.0f;
   PUMP_DATA.NPUMP = 1;
@@ -92,7 +104,5 @@ inline void build_pump_loop() {
     PUMP_DATA.FLOW(j, 1) = flow[j - 1];
     PUMP_DATA.HEAD(j, 1) = head[j - 1];
   }
-  PFDAT.NREFPR = 1;
-  PFDA3.IDRNOL(1) = 1;
-  PFDA3.RNOINP(1) = 1.5f;
+  set_reference_pressure(1, 1.5f);
 }
