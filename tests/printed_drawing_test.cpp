@@ -246,6 +246,19 @@ int line_segments(const std::string& contents) {
   return n;
 }
 
+// A fresh drawing state, labels SCALE times their size, and the "Network"
+// window CONTROL of PX x PY pixels on 155 x 100 mm.
+void fresh_page_window(int& control, int px, int py, float scale) {
+  reset_graphics_state();
+  SET_GRAPHICS_SURFACE(nullptr);
+  NEW_SYSTEM1();
+  TEXT_OPTS = TEXT_OPTS_BLOCK();
+  TEXT_SIZING = TEXT_SIZING_BLOCK();
+  TEXT_OPTS.USER_TEXT_SCALE = scale;
+  open_network_window(control, px, py, 155.0f, 100.0f);
+  XOROFF();
+}
+
 class PrintedPage : public GuiTest {
  protected:
   int host = 0;
@@ -253,13 +266,7 @@ class PrintedPage : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     folder = test_folder();
-    reset_graphics_state();
-    SET_GRAPHICS_SURFACE(nullptr);
-    NEW_SYSTEM1();
-    TEXT_OPTS = TEXT_OPTS_BLOCK();
-    TEXT_SIZING = TEXT_SIZING_BLOCK();
-    open_network_window(host, 620, 400, 155.0f, 100.0f);
-    XOROFF();
+    fresh_page_window(host, 620, 400, 1.0f);
     add_junction(7, 10, 20);
     add_junction(8, 30, 20);
     JUNCTIONS.JUNC_REF = 9;
@@ -422,18 +429,7 @@ class PrintedProportions : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     folder = test_folder();
-    reset_graphics_state();
-    SET_GRAPHICS_SURFACE(nullptr);
-    NEW_SYSTEM1();
-    TEXT_OPTS = TEXT_OPTS_BLOCK();
-    TEXT_SIZING = TEXT_SIZING_BLOCK();
-    TEXT_OPTS.USER_TEXT_SCALE = 3.0f;  // labels tall enough to measure to a pixel
-    gui::Window w;
-    w.caption("Network").leave_open(host);
-    SET_GRAPH_WINDOW_HOST(w);
-    open_graph_window(1, 1240, 800, 155.0f, 100.0f, -1);
-    w.show();
-    XOROFF();
+    fresh_page_window(host, 1240, 800, 3.0f);  // labels tall enough to measure to a pixel
     build_pump_loop();
     JUNCTIONS.JUNC(1).x = 16.0f;
     JUNCTIONS.JUNC(1).y = 20.0f;

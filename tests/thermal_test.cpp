@@ -57,6 +57,27 @@ class Thermal : public ::testing::Test {
     ELEMENTS.IEL_DATA(1, j) = REFERENCE_WORD;
     ELEMENTS.EL_DATA(10, j) = t;
   }
+  // Loops 1-2 and 3-4, each with an exchanger first in its first branch
+  // (duties DUTY1 and DUTY3) and another after a pipe in its second; the
+  // first two tied by link 7.
+  static void exchanger_loops(float duty1, float duty3) {
+    add_branch(1, 2, {HOT});
+    add_branch(2, 1, {PIPE, COLD});
+    add_branch(3, 4, {COLD});
+    add_branch(4, 3, {PIPE, HOT});
+    duty(1, 1, duty1);
+    duty(3, 1, duty3);
+    ELEMENTS.IEL_DATA(4, slot(1, 1)) = 7;
+    ELEMENTS.IEL_DATA(4, slot(3, 1)) = 7;
+  }
+  // Link 7 of 10 m2 at 500 W/(m2 K); INVERT 1 for counter-current.
+  static void heat_link(int invert) {
+    LINKS.NLINK_DEF = 1;
+    LINKS.LINK_REF(1) = 7;
+    LINKS.LINK_INVERT(1) = invert;
+    LINKS.HEAT_AREA(1) = 10.0f;
+    LINKS.HEAT_COEFF(1) = 500.0f;
+  }
   static void flows(float q) {
     for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) = q;
   }
@@ -320,23 +341,12 @@ TEST_F(Thermal, LinkedPairDutiesByTheLogarithmicMean) {
   };
   for (const Case& c : cases) {
     SetUp();
-    add_branch(1, 2, {HOT});
-    add_branch(2, 1, {PIPE, COLD});
-    add_branch(3, 4, {COLD});
-    add_branch(4, 3, {PIPE, HOT});
     const bool relaxed = c.dt1 != 0.0f;
-    duty(1, 1, relaxed ? -30.0f : 0.0f);
-    duty(3, 1, relaxed ? 30.0f : 0.0f);
+    exchanger_loops(relaxed ? -30.0f : 0.0f, relaxed ? 30.0f : 0.0f);
     reference(2, 2, 80.0f);
     reference(4, 2, 20.0f);
-    ELEMENTS.IEL_DATA(4, slot(1, 1)) = 7;
-    ELEMENTS.IEL_DATA(4, slot(3, 1)) = 7;
-    LINKS.NLINK_DEF = 1;
-    LINKS.LINK_REF(1) = 7;
+    heat_link(c.invert);
     LINKS.LINK_TYPE(1) = 1;
-    LINKS.LINK_INVERT(1) = c.invert;
-    LINKS.HEAT_AREA(1) = 10.0f;
-    LINKS.HEAT_COEFF(1) = 500.0f;
     finish();
     int ierror = -1;
     FIND_ACTIVE_HEX(ierror);
@@ -356,21 +366,10 @@ TEST_F(Thermal, PairWithEqualInletsAndAPartnerLeftOut) {
   // Equal inlets of 50 deg C, counter-current: pushed apart to DTI 0.09 and
   // DTO 0.11, mean 0.0996658, 0.498 kW for 10 m2 at 500 W/(m2 K); this one
   // is the colder side (50 <= 50) and takes +0.0498.
-  add_branch(1, 2, {HOT});
-  add_branch(2, 1, {PIPE, COLD});
-  add_branch(3, 4, {COLD});
-  add_branch(4, 3, {PIPE, HOT});
-  duty(1, 1, 0.0f);
-  duty(3, 1, 0.0f);
+  exchanger_loops(0.0f, 0.0f);
   reference(2, 2, 50.0f);
   reference(4, 2, 50.0f);
-  ELEMENTS.IEL_DATA(4, slot(1, 1)) = 7;
-  ELEMENTS.IEL_DATA(4, slot(3, 1)) = 7;
-  LINKS.NLINK_DEF = 1;
-  LINKS.LINK_REF(1) = 7;
-  LINKS.LINK_INVERT(1) = 1;
-  LINKS.HEAT_AREA(1) = 10.0f;
-  LINKS.HEAT_COEFF(1) = 500.0f;
+  heat_link(1);
   finish();
   int ierror = -1;
   FIND_ACTIVE_HEX(ierror);
@@ -383,15 +382,8 @@ TEST_F(Thermal, PairWithEqualInletsAndAPartnerLeftOut) {
 
   // The partner's loop de-activated: it is not analysed, the duties stay.
   SetUp();
-  add_branch(1, 2, {HOT});
-  add_branch(2, 1, {PIPE, COLD});
-  add_branch(3, 4, {COLD});
-  add_branch(4, 3, {PIPE, HOT});
-  duty(1, 1, 12.0f);
-  duty(3, 1, -12.0f);
+  exchanger_loops(12.0f, -12.0f);
   reference(2, 2, 80.0f);
-  ELEMENTS.IEL_DATA(4, slot(1, 1)) = 7;
-  ELEMENTS.IEL_DATA(4, slot(3, 1)) = 7;
   BRANCHES.IDEACTIVATE(3) = 1;
   finish();
   ASSERT_EQ(PFDA4.NBRANCH_REQUIRED, 2);
@@ -432,22 +424,11 @@ TEST_F(Thermal, NearlyBalancedCounterCurrentPairSettlesOnItsDuty) {
   // 1.2e-4 of each other. Effectiveness by the number of transfer units (a
   // short script): NTU = 5 / 4.18, Cr = 1 / 1.0001, duty = eps x 4.18 x 60
   // = 136.6050 kW, which the relaxed passes settle on.
-  add_branch(1, 2, {HOT});
-  add_branch(2, 1, {PIPE, COLD});
-  add_branch(3, 4, {COLD});
-  add_branch(4, 3, {PIPE, HOT});
-  duty(1, 1, 0.0f);
-  duty(3, 1, 0.0f);
+  exchanger_loops(0.0f, 0.0f);
   reference(2, 2, 80.0f);
   reference(4, 2, 20.0f);
-  ELEMENTS.IEL_DATA(4, slot(1, 1)) = 7;
-  ELEMENTS.IEL_DATA(4, slot(3, 1)) = 7;
-  LINKS.NLINK_DEF = 1;
-  LINKS.LINK_REF(1) = 7;
+  heat_link(1);
   LINKS.LINK_TYPE(1) = 1;
-  LINKS.LINK_INVERT(1) = 1;
-  LINKS.HEAT_AREA(1) = 10.0f;
-  LINKS.HEAT_COEFF(1) = 500.0f;
   finish();
   int ierror = -1;
   FIND_ACTIVE_HEX(ierror);
