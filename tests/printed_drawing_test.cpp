@@ -246,27 +246,30 @@ int line_segments(const std::string& contents) {
   return n;
 }
 
-// A fresh drawing state, labels SCALE times their size, and the "Network"
-// window CONTROL of PX x PY pixels on 155 x 100 mm.
-void fresh_page_window(int& control, int px, int py, float scale) {
-  reset_graphics_state();
-  SET_GRAPHICS_SURFACE(nullptr);
-  NEW_SYSTEM1();
-  TEXT_OPTS = TEXT_OPTS_BLOCK();
-  TEXT_SIZING = TEXT_SIZING_BLOCK();
-  TEXT_OPTS.USER_TEXT_SCALE = scale;
-  open_network_window(control, px, py, 155.0f, 100.0f);
-  XOROFF();
-}
-
-class PrintedPage : public GuiTest {
+// The printout tests' setting: a fresh drawing state, labels SCALE times
+// their size, and the "Network" window HOST of PX x PY pixels on 155 x 100 mm.
+class PrintedTest : public GuiTest {
  protected:
   int host = 0;
   std::string folder;
-  void SetUp() override {
+  void fresh_setting(int px, int py, float scale) {
     GuiTest::SetUp();
     folder = test_folder();
-    fresh_page_window(host, 620, 400, 1.0f);
+    reset_graphics_state();
+    SET_GRAPHICS_SURFACE(nullptr);
+    NEW_SYSTEM1();
+    TEXT_OPTS = TEXT_OPTS_BLOCK();
+    TEXT_SIZING = TEXT_SIZING_BLOCK();
+    TEXT_OPTS.USER_TEXT_SCALE = scale;
+    open_network_window(host, px, py, 155.0f, 100.0f);
+    XOROFF();
+  }
+};
+
+class PrintedPage : public PrintedTest {
+ protected:
+  void SetUp() override {
+    fresh_setting(620, 400, 1.0f);
     add_junction(7, 10, 20);
     add_junction(8, 30, 20);
     JUNCTIONS.JUNC_REF = 9;
@@ -422,14 +425,10 @@ const LabelKind LABEL_KINDS[] = {
     {"velocities", &DRAWING_TOOLS_BLOCK::IBRANCH_VELS, false},
 };
 
-class PrintedProportions : public GuiTest {
+class PrintedProportions : public PrintedTest {
  protected:
-  int host = 0;
-  std::string folder;
   void SetUp() override {
-    GuiTest::SetUp();
-    folder = test_folder();
-    fresh_page_window(host, 1240, 800, 3.0f);  // labels tall enough to measure to a pixel
+    fresh_setting(1240, 800, 3.0f);  // labels tall enough to measure to a pixel
     build_pump_loop();
     JUNCTIONS.JUNC(1).x = 16.0f;
     JUNCTIONS.JUNC(1).y = 20.0f;

@@ -70,6 +70,15 @@ class Thermal : public ::testing::Test {
     ELEMENTS.IEL_DATA(4, slot(1, 1)) = 7;
     ELEMENTS.IEL_DATA(4, slot(3, 1)) = 7;
   }
+  // The exchanger loops, the hot one held at 80 deg C and the cold one at
+  // 20, tied by link 7 of type 1; INVERT 1 for counter-current.
+  static void hot_and_cold_loops(float duty1, float duty3, int invert) {
+    exchanger_loops(duty1, duty3);
+    reference(2, 2, 80.0f);
+    reference(4, 2, 20.0f);
+    heat_link(invert);
+    LINKS.LINK_TYPE(1) = 1;
+  }
   // Link 7 of 10 m2 at 500 W/(m2 K); INVERT 1 for counter-current.
   static void heat_link(int invert) {
     LINKS.NLINK_DEF = 1;
@@ -342,11 +351,7 @@ TEST_F(Thermal, LinkedPairDutiesByTheLogarithmicMean) {
   for (const Case& c : cases) {
     SetUp();
     const bool relaxed = c.dt1 != 0.0f;
-    exchanger_loops(relaxed ? -30.0f : 0.0f, relaxed ? 30.0f : 0.0f);
-    reference(2, 2, 80.0f);
-    reference(4, 2, 20.0f);
-    heat_link(c.invert);
-    LINKS.LINK_TYPE(1) = 1;
+    hot_and_cold_loops(relaxed ? -30.0f : 0.0f, relaxed ? 30.0f : 0.0f, c.invert);
     finish();
     int ierror = -1;
     FIND_ACTIVE_HEX(ierror);
@@ -424,11 +429,7 @@ TEST_F(Thermal, NearlyBalancedCounterCurrentPairSettlesOnItsDuty) {
   // 1.2e-4 of each other. Effectiveness by the number of transfer units (a
   // short script): NTU = 5 / 4.18, Cr = 1 / 1.0001, duty = eps x 4.18 x 60
   // = 136.6050 kW, which the relaxed passes settle on.
-  exchanger_loops(0.0f, 0.0f);
-  reference(2, 2, 80.0f);
-  reference(4, 2, 20.0f);
-  heat_link(1);
-  LINKS.LINK_TYPE(1) = 1;
+  hot_and_cold_loops(0.0f, 0.0f, 1);
   finish();
   int ierror = -1;
   FIND_ACTIVE_HEX(ierror);
