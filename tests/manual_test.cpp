@@ -417,3 +417,25 @@ TEST_F(WorkedExample, FollowedClickByClickGivesTheManualsTable) {
     EXPECT_TRUE(found) << r.name;
   }
 }
+
+// The keys the manual names that no other test presses: Alt+Z for the zoom
+// window, Alt+A opening the annotation options at once, and Alt+C
+// calculating at once (on an empty network: the analysis aborts).
+TEST_F(WorkedExample, TheKeysOfTheManual) {
+  gui_test::answer("", [](gui_test::Window& w) { w.fire_timer(1); });
+  gui_test::answer("Velmor V2.01  [Unnamed]", [](gui_test::Window& w) {
+    w.key("Alt+Z");
+    EXPECT_EQ(DRAWING_TOOLS.IZOOM, 1);
+    EXPECT_TRUE(w.tool_down("Zoom window|Reset picture"));
+    w.press_tool("Zoom window|Reset picture");
+    gui_test::answer("Annotation options", [](gui_test::Window& a) { a.press("&OK"); });
+    w.key("Alt+A");
+    EXPECT_EQ(gui_test::opened_captions().back(), "Annotation options");
+    gui_test::answer("Analysis Aborted", [](gui_test::Window& a) { a.press(1); });
+    w.key("Alt+C");
+    EXPECT_EQ(gui_test::opened_captions().back(), "Analysis Aborted");
+    gui_test::answer("Exit Velmor", [](gui_test::Window& q) { q.press("No"); });
+    w.press_menu({"&File", "E&xit"});
+  });
+  EXPECT_EQ(VELMOR_MAIN(), 0);
+}
