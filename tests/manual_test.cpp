@@ -1,9 +1,10 @@
 // The user manual against the program: every dialog the menus and tools
-// open has its place in the manual's text, and the worked example's table
-// holds the program's own results for that network.
+// open has its place in the manual's text, and the worked example, followed
+// click by click, gives the manual's table.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -11,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialogs.h"
 #include "editor/editor.h"
+#include "graphics/graphics.h"
 #include "model/model.h"
+#include "platform/files.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "tests/network_builder.h"
 #include "tests/test_support.h"
@@ -46,7 +51,8 @@ const char* const REACHABLE[] = {
     "Cursor snap selection", "Text", "Status", "Annotation options", "Set up Analysis", "Calculation of flow rates",
     "Analysis Aborted", "Title", "About Velmor for Windows", "Help on Velmor", "Warning", "Save File", "Batch file",
     "Print", "Analysis aborted", "Controller", "Controller modify", "Text Creation", "Text Edit",
-    "Exit Velmor", "Open new file", "Save file",
+    "Exit Velmor", "Open new file", "Save file", "File name error", "File save error", "File read error",
+    "File write error",
 };
 
 // Windows of tools that no menu item, button or key reaches (the
@@ -54,8 +60,111 @@ const char* const REACHABLE[] = {
 // have their captions in variables).
 const std::set<std::string> UNREACHABLE = {
     "View Observer position", "Reset Iso Coordinates", "New Group", "Geometric element property update",
-    "General Head Loss", "Position node",
+    "General Head Loss", "Position node", "Move Schematic Coordinates", "Move Isometric Coordinates",
+    "Conversion of General \"Kv factors\"",
 };
+
+// Captions built while the program runs, by source file and the text of the
+// argument: the K-factor assistants put the kind into theirs (opened below),
+// the others take their caption from a parameter whose callers pass the
+// literal captions listed above.
+const std::set<std::pair<std::string, std::string>> BUILT_AT_RUN_TIME = {
+    {"kfactor_assist.cpp", "caption"},
+    {"kfactor_assist.cpp", "quoted(conversion_of(), \"Kv factors\")"},
+    {"kfactor_assist.cpp", "quoted(before, \"Kv factors\")"},
+    {"viewers.cpp", "caption"},
+    {"controllers.cpp", "caption"},
+    {"element_links.cpp", "caption"},
+    {"annotation_texts.cpp", "caption"},
+    {"save_prompts.cpp", "caption"},
+    {"analysis.cpp", "caption"},
+    {"coordinate_tools.cpp", "caption"},
+    {"file_common.cpp", "caption"},
+};
+
+// The literals of a caption argument that is one literal, literals joined
+// by "+" (std::string("a") + "b" gives "ab") or a choice "c ? "a" : "b"";
+// empty when the argument is anything else.
+std::vector<std::string> literal_captions(const std::string& arg) {
+  static const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
+  auto unescape = [](std::string t) {
+    for (std::size_t p = t.find("\\\""); p != std::string::npos; p = t.find("\\\"", p + 1)) t.replace(p, 2, "\"");
+    return t;
+  };
+  std::vector<std::string> lits;
+  std::string rest;  // the argument without its literals
+  std::size_t at = 0;
+  for (auto m = std::sregex_iterator(arg.begin(), arg.end(), piece); m != std::sregex_iterator(); ++m) {
+    rest += arg.substr(at, m->position() - at);
+    at = m->position() + m->length();
+    lits.push_back(unescape((*m)[1].str()));
+  }
+  rest += arg.substr(at);
+  if (lits.empty()) return {};
+  const std::string shape = std::regex_replace(rest, std::regex(R"(\s+)"), "");
+  if (shape.empty()) return lits;                                        // "a"
+  if (std::regex_match(shape, std::regex(R"([^?"]+\?:)"))) return lits;  // c ? "a" : "b"
+  if (shape == "std::string()+" || std::regex_match(shape, std::regex(R"(\+*)"))) {
+    std::string joined;
+    for (const std::string& l : lits) joined += l;
+    return {joined};
+  }
+  return {};
+}
+
+// The argument of the call that opens at OPEN (just after its "(").
+std::string call_argument(const std::string& src, std::size_t open) {
+  int depth = 1;
+  bool quoted = false;
+  std::size_t p = open;
+  for (; p < src.size() && depth > 0; ++p) {
+    const char c = src[p];
+    if (quoted) {
+      if (c == '\\') ++p;
+      else if (c == '"') quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' || (c == ',' && depth == 1)) {
+      if (c == ',' || --depth == 0) break;
+    }
+  }
+  return src.substr(open, p - open);
+}
+
+// The captions the K-factor assistant and the three it offers give for a
+// valve (1), a filter (2) and the general element (3), as they open.
+std::vector<std::string> kfactor_captions(int title) {
+  gui_test::reset();
+  NEW_SYSTEM1();
+  ASSIST_TITLE.ISELECT_TITLE = title;
+  STATE_KV = STATE_KV_BLOCK();
+  STATE_KV.IUSER = 1;
+  STATE_KV.IKV = 1;
+  ELEMENT_GASH_INFO.ELEMENT_DATA(6) = 0.0;
+  // Each window records its caption and leaves by Cancel; the Kv dialog
+  // first opens the three others by their buttons.
+  auto leave = [](gui_test::Window& w) { w.press("&Cancel"); };
+  const std::string kind = title == 1 ? "Valve " : title == 2 ? "Filter " : "";
+  const std::string kv = "Conversion of " + kind + "\"Kv factors\"";
+  const std::string uk = title == 3 ? kv : "Conversion of " + kind + "\"UK Cv factors\"";
+  const std::string us = title == 3 ? kv : "Conversion of " + kind + "\"US Cv factors\"";
+  const std::string qp = "Calculation of " + kind + "\"Kv factors\"";
+  gui_test::answer(kv, [&](gui_test::Window& w) {
+    gui_test::answer(uk, leave);
+    w.press(1);  // Cv UK
+    gui_test::answer(us, leave);
+    w.press(2);  // Cv US
+    gui_test::answer(qp, leave);
+    w.press(3);  // Q,P
+    w.press("&Cancel");
+  });
+  KFACTOR_ASSIST();
+  EXPECT_EQ(gui_test::pending_answers(), 0) << "kind " << title;
+  for (const std::string& p : gui_test::problems()) ADD_FAILURE() << "kind " << title << ": " << p;
+  return gui_test::opened_captions();
+}
 
 }  // namespace
 
@@ -63,74 +172,270 @@ TEST(Manual, EveryDialogTheProgramOpensHasItsPlace) {
   const std::string text = manual_text();
   for (const char* caption : REACHABLE) EXPECT_NE(text.find(caption), std::string::npos) << caption;
   // Every caption written in the sources is either one of those or one of
-  // the unreachable tools': a new dialog cannot go unmentioned.
+  // the unreachable tools': a new dialog cannot go unmentioned. A caption
+  // built at run time is one of the known ones.
   const std::set<std::string> listed(std::begin(REACHABLE), std::end(REACHABLE));
-  const std::regex literal(R"re(\.caption\("([^"]+)"\)|message_box\("([^"]+)")re");
+  const std::regex call(R"re(\.caption\(|message_box\(|FILE_MESSAGE\()re");
+  int run_time = 0;
   for (const char* folder : {"dialogs", "results", "editor", "model", "solver"}) {
     for (const auto& entry : std::filesystem::directory_iterator(SOURCE_ROOT + "/" + folder)) {
       if (entry.path().extension() != ".cpp") continue;
+      const std::string file = entry.path().filename().string();
       const std::string src = read_whole_file(entry.path().string());
-      for (auto m = std::sregex_iterator(src.begin(), src.end(), literal); m != std::sregex_iterator(); ++m) {
-        const std::string caption = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
-        EXPECT_TRUE(listed.count(caption) == 1 || UNREACHABLE.count(caption) == 1)
-            << caption << " in " << entry.path().filename();
+      for (auto m = std::sregex_iterator(src.begin(), src.end(), call); m != std::sregex_iterator(); ++m) {
+        const std::string arg = call_argument(src, m->position() + m->length());
+        const std::string trimmed = std::regex_replace(arg, std::regex(R"(^\s+|\s+$)"), "");
+        const std::vector<std::string> captions = literal_captions(arg);
+        if (captions.empty()) {
+          // A definition (FILE_MESSAGE's own) or a caption built at run time.
+          if (trimmed.rfind("std::string_view", 0) == 0) continue;
+          ++run_time;
+          EXPECT_EQ(BUILT_AT_RUN_TIME.count({file, trimmed}), 1u) << "caption (" << trimmed << ") in " << file;
+          continue;
+        }
+        for (const std::string& caption : captions)
+          EXPECT_TRUE(listed.count(caption) == 1 || UNREACHABLE.count(caption) == 1) << caption << " in " << file;
       }
     }
   }
+  EXPECT_GE(run_time, static_cast<int>(BUILT_AT_RUN_TIME.size()));
+  // The assistants' captions as they open, for each kind that offers them.
+  for (int title : {1, 2, 3}) {
+    const std::vector<std::string> seen = kfactor_captions(title);
+    EXPECT_EQ(seen.size(), 4u) << "kind " << title;
+    for (const std::string& caption : seen) EXPECT_NE(text.find(caption), std::string::npos) << caption;
+  }
 }
 
-// The worked example is the pump loop: pump 1 (40, 38, 33, 25 m at 0, 50,
-// 100, 150 m3/h) from junction 1 to 2, 200 m of 100 mm pipe with 0.046 mm
-// back, water at 20 degrees C, 1.5 bar at junction 1.
-TEST(Manual, TheWorkedExampleShowsTheProgramsOwnResults) {
-  NEW_SYSTEM1();
-  DRAWING_TOOLS.IN_CALCULATE = 0;
-  DRAWING_TOOLS.IBATCH_MODE = 0;
-  build_pump_loop();
-  FILE_TO_OPEN.STORE_FILE = test_folder() + "/loop.vlm";
-  DRAWING_TOOLS.INTERACTIVE_MODE = 1;  // no message at the end
-  ICALCULATE();
-  DRAWING_TOOLS.INTERACTIVE_MODE = 0;
-  ASSERT_EQ(PFDAT.ICAL, 1);
-  const int k = PFDA4.IREQUIRED_BRANCH(1) == 1 ? 1 : 2;
-  const double flow = PFDA7.Q0(k) / 998.2 * 3600.0;
-  const double velocity = PFDA7.Q0(k) / 998.2 / (3.14159265 / 4.0 * 0.1 * 0.1);
-  float p2 = 0.0f;
-  int istat = 1;
-  FIND_PRESSURE(2, p2, istat);
-  ASSERT_EQ(istat, 0);
+namespace {
 
-  // The table's rows: "name;value".
+// The rows of the manual's table of the worked example: "name;value".
+std::vector<std::pair<std::string, std::string>> example_table() {
   const std::string ms = read_whole_file(std::string(VELMOR_LIBRARY) + "/manual/velmor_manual.ms");
   const std::size_t a = ms.find(".\\\" example-results-begin"), b = ms.find(".\\\" example-results-end");
-  ASSERT_NE(a, std::string::npos);
-  ASSERT_NE(b, std::string::npos);
-  std::istringstream rows(ms.substr(a, b - a));
+  EXPECT_NE(a, std::string::npos);
+  EXPECT_NE(b, std::string::npos);
   std::vector<std::pair<std::string, std::string>> table;
+  if (a == std::string::npos || b == std::string::npos) return table;
+  std::istringstream rows(ms.substr(a, b - a));
   for (std::string line; std::getline(rows, line);) {
     const std::size_t semi = line.find(';');
     if (semi != std::string::npos && line[0] != '.' && line.rfind("tab(", 0) != 0)
       table.emplace_back(line.substr(0, semi), line.substr(semi + 1));
   }
+  return table;
+}
+
+// The program run whole, as a user starts it: the checkout's library folder,
+// an empty configuration folder, no network named.
+class WorkedExample : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui_test::reset();
+    dir = test_folder();
+    std::filesystem::create_directories(dir + "/config/Quarnix");
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    POST_INI(dir + "/config/Quarnix/Quarnix.ini", "Velmor", "Librarylocation", VELMOR_LIBRARY);
+    static char name[] = "velmor";
+    static char* argv[] = {name, nullptr};
+    SET_COMMAND_LINE(1, argv);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    for (const std::string& p : gui_test::problems()) ADD_FAILURE() << p;
+  }
+  std::string dir;
+};
+
+using M = gui_test::Mouse;
+
+void left(int x, int y) {
+  gui_test::mouse(1, M::LEFT_DOWN, x, y);
+  gui_test::mouse(1, M::LEFT_UP, x, y);
+}
+
+// The panel shown in the element dialog's frame.
+gui_test::Window element_panel() { return gui_test::open_windows("").back(); }
+
+}  // namespace
+
+// The worked example followed click by click on the main window: the menu
+// items, the clicks on the drawing (through the drawing's mouse dispatch)
+// and the dialogs, as the manual gives them. Then the table.
+//
+// The table's values are worked out by hand, not taken from the program: the
+// loop carries one flow Q (m3/h) where the pump head equals the friction of
+// the 200 m of pipe. The pump's four points lie on H = 40 - 0.5 s - 1.5 s^2
+// with s = Q / 50 (the cubic through four points, as the curve is read, is
+// this parabola). Friction by Darcy-Weisbach, h = 4 f (L / D) v^2 / 2g, with
+// the Fanning factor f of the Colebrook law as the program writes it,
+// 1 / sqrt f = -4 log10(k / 3.71 D + 1.26 / (Re sqrt f)); D = 0.1 m,
+// k = 0.046 mm, nu = 1.004e-6 m2/s, rho = 998.2 kg/m3, g = 9.80665 m/s2.
+// Bisection on Q and fixed-point steps on f (a short script) give
+// Q = 116.837 m3/h, v = 4.13228 m/s, Re = 411581, f = 0.0043993,
+// H = 30.6410 m; junction 2 = 1.5 bar + rho g H = 4.49945 bar, junction 3 =
+// junction 2 less the friction of branch 2's 120 m, 2.69978 bar.
+TEST_F(WorkedExample, FollowedClickByClickGivesTheManualsTable) {
+  const std::string loop = dir + "/loop.vlm";
+  struct Results {
+    std::vector<double> flow;  // m3/h, branches 1 to 3
+    double velocity = 0.0, p2 = 0.0, p3 = 0.0;
+  } got;
+  gui_test::answer("", [](gui_test::Window& w) { w.fire_timer(1); });  // the start-up information
+  gui_test::answer("Velmor V2.01  [Unnamed]", [&](gui_test::Window& w) {
+    // 1. A new network: Continuous is on; three clicks and a click on the
+    // first junction draw the loop of three branches.
+    w.press_menu({"&File", "&New"});
+    EXPECT_TRUE(w.menu_checked({"&Tools", "&Continuous"}));
+    const int W = SCREEN_SIZING.XRES, H = SCREEN_SIZING.YRES;
+    const int x1 = W / 4, y1 = 2 * H / 3, x2 = 3 * W / 4, y2 = y1, x3 = W / 2, y3 = H / 3;
+    w.press_menu({"&Branch", "&Create"});
+    left(x1, y1);
+    left(x2, y2);
+    left(x3, y3);
+    left(x1, y1);
+    ASSERT_EQ(BRANCHES.NBRANCH, 3);
+    ASSERT_EQ(JUNCTIONS.NJUNCTION, 3);
+    for (int b = 1; b <= 3; ++b) {
+      EXPECT_EQ(BRANCHES.ISTART(b), b);
+      EXPECT_EQ(BRANCHES.IEND(b), b % 3 + 1);
+    }
+    // 2. Branch > Details on branch 1: diameter and roughness to All.
+    gui_test::answer("Branch details", [](gui_test::Window& d) {
+      d.set_field(3, "100");
+      d.set_field(4, "0.046");
+      d.press("&All");
+    });
+    w.press_menu({"&Branch", "D&etails"});
+    left((x1 + x2) / 2, y1);
+    // 3. Branch > Fluid on branch 1: fixed properties of water, All.
+    gui_test::answer("Branch Fluid Details", [](gui_test::Window& f) {
+      f.choose(1, 1);
+      f.set_field(4, "1.004");
+      f.set_field(5, "998.2");
+      f.set_field(6, "4.18");
+      f.set_field(7, "0.0234");
+      f.press("&All");
+    });
+    w.press_menu({"&Branch", "&Fluid"});
+    left((x1 + x2) / 2, y1);
+    // 4. The pump.
+    gui_test::answer("Centrifugal Pump Creation/edit", [](gui_test::Window& p) {
+      const char* flow[] = {"0", "50", "100", "150"};
+      const char* head[] = {"40", "38", "33", "25"};
+      for (int row = 1; row <= 4; ++row) {
+        p.set_field(3 + (row - 1) * 5, flow[row - 1]);
+        p.set_field(4 + (row - 1) * 5, head[row - 1]);
+      }
+      p.press("Ok");
+    });
+    w.press_menu({"&Parameters", "&Centrifugal pumps"});
+    // 5. Element details on branch 1: the pump; Next Branch twice: the pipes.
+    gui_test::answer("Element details", [](gui_test::Window& e) {
+      e.click_picture("PUMP1");
+      element_panel().choose(1, 1);
+      e.press("&Next Branch");
+      element_panel().set_field(1, "120");
+      e.press("&Next Branch");
+      element_panel().set_field(1, "80");
+      e.press("&Ok");
+    });
+    w.press_menu({"&Branch", "Element details"});
+    left((x1 + x2) / 2, y1);
+    // 6. The reference pressure at junction 1.
+    gui_test::answer("Reference pressure definition", [](gui_test::Window& r) {
+      r.set_field(3, "1.5");
+      r.press("Ok");
+    });
+    w.press_menu({"&Junction", "&Reference pressures"});
+    left(x1, y1);
+    // 7. Save as, Calculate, the labels.
+    gui_test::answer_file_dialog("Save file", loop);
+    w.press_menu({"&File", "Save &as"});
+    w.press_menu({"&Calculate"});
+    ASSERT_EQ(PFDAT.ICAL, 1);
+    gui_test::answer("Annotation options", [](gui_test::Window& a) {
+      a.click("Calculated flows");
+      a.click("Calculated gauge pressures");
+      a.press("&OK");
+    });
+    w.press_menu({"&Annotation"});
+    // 8. The report and the drawing, printed to PDF files.
+    gui_test::answer_printer(dir + "/report.pdf");
+    w.press_menu({"&File", "Print"});
+    gui_test::answer_printer(dir + "/plot.pdf");
+    w.press_menu({"&File", "&Plot"});
+
+    for (int b = 1; b <= 3; ++b)
+      for (int k = 1; k <= 3; ++k)
+        if (PFDA4.IREQUIRED_BRANCH(k) == b) got.flow.push_back(PFDA7.Q0(k) / 998.2 * 3600.0);
+    ASSERT_EQ(got.flow.size(), 3u);
+    got.velocity = got.flow[1] / 3600.0 / (3.14159265 / 4.0 * 0.1 * 0.1);
+    float p = 0.0f;
+    int istat = 1;
+    FIND_PRESSURE(2, p, istat);
+    EXPECT_EQ(istat, 0);
+    got.p2 = p;
+    FIND_PRESSURE(3, p, istat);
+    EXPECT_EQ(istat, 0);
+    got.p3 = p;
+    gui_test::answer("Exit Velmor", [](gui_test::Window& q) { q.press("No"); });
+    w.press_menu({"&File", "E&xit"});
+  });
+  EXPECT_EQ(VELMOR_MAIN(), 0);
+  EXPECT_TRUE(FILE_EXISTS(loop));
+  EXPECT_TRUE(FILE_EXISTS(dir + "/loop.lis"));
+  ASSERT_EQ(got.flow.size(), 3u);
+
+  // The program's results against the table, each to the last decimal the
+  // table prints; the table against the hand computation above.
   struct Row {
     const char* name;
-    double value;
+    double program, by_hand;
   };
   const Row want[] = {
-      {"Flow in both branches (m\\u3\\d/h)", flow},
-      {"Velocity in the pipe (m/s)", velocity},
-      {"Gauge pressure at junction 2 (bar)", p2},
+      {"Flow in every branch (m\\u3\\d/h)", got.flow[0], 116.837},
+      {"Velocity in the pipes (m/s)", got.velocity, 4.13228},
+      {"Gauge pressure at junction 2 (bar)", got.p2, 4.49945},
+      {"Gauge pressure at junction 3 (bar)", got.p3, 2.69978},
   };
+  EXPECT_NEAR(got.flow[1], got.flow[0], 1e-3);
+  EXPECT_NEAR(got.flow[2], got.flow[0], 1e-3);
+  const auto table = example_table();
   for (const Row& r : want) {
     bool found = false;
     for (const auto& [name, text] : table) {
       if (name != r.name) continue;
       found = true;
-      // The value as printed, to its last decimal.
       const std::size_t dot = text.find('.');
       const int decimals = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
-      EXPECT_NEAR(std::stod(text), r.value, 0.5 * std::pow(10.0, -decimals) + 1e-9) << r.name;
+      const double half = 0.5 * std::pow(10.0, -decimals) + 1e-9;
+      EXPECT_NEAR(std::stod(text), r.by_hand, half) << r.name << ": the table";
+      EXPECT_NEAR(std::stod(text), r.program, half) << r.name << ": the program";
     }
     EXPECT_TRUE(found) << r.name;
   }
+}
+
+// The keys the manual names that no other test presses: Alt+Z for the zoom
+// window, Alt+A opening the annotation options at once, and Alt+C
+// calculating at once (on an empty network: the analysis aborts).
+TEST_F(WorkedExample, TheKeysOfTheManual) {
+  gui_test::answer("", [](gui_test::Window& w) { w.fire_timer(1); });
+  gui_test::answer("Velmor V2.01  [Unnamed]", [](gui_test::Window& w) {
+    w.key("Alt+Z");
+    EXPECT_EQ(DRAWING_TOOLS.IZOOM, 1);
+    EXPECT_TRUE(w.tool_down("Zoom window|Reset picture"));
+    w.press_tool("Zoom window|Reset picture");
+    gui_test::answer("Annotation options", [](gui_test::Window& a) { a.press("&OK"); });
+    w.key("Alt+A");
+    EXPECT_EQ(gui_test::opened_captions().back(), "Annotation options");
+    gui_test::answer("Analysis Aborted", [](gui_test::Window& a) { a.press(1); });
+    w.key("Alt+C");
+    EXPECT_EQ(gui_test::opened_captions().back(), "Analysis Aborted");
+    gui_test::answer("Exit Velmor", [](gui_test::Window& q) { q.press("No"); });
+    w.press_menu({"&File", "E&xit"});
+  });
+  EXPECT_EQ(VELMOR_MAIN(), 0);
 }
