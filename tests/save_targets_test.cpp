@@ -1,6 +1,7 @@
-// Where a save writes: folders, names ending in a separator, names too long to
-// hold, symbolic links, a user's file beside the target, the file-size limit,
-// concurrent saves to one name, and the names velmor-analyse accepts.
+// Where a save writes: folders, FIFOs and device nodes, names ending in a
+// separator, names too long to hold, symbolic links, a user's file beside the
+// target, the file-size limit, concurrent saves to one name, the names a
+// save takes from the user and the names velmor-analyse accepts.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
