@@ -61,6 +61,20 @@ int pick_branch(float RX, float RY) {
   return ibr;
 }
 
+// The links and controllers of the branch's elements go with it, as they go
+// with an element deleted on its own (a merge moves the elements on and
+// keeps them). True when the branch held any.
+bool release_branch_ties(int ibr) {
+  bool any = false;
+  for (int k = 1; k <= BRANCHES.NELEM(ibr); ++k) {
+    const int j = IGET_JPOS(ibr, k);
+    if (ELEMENTS.IEL_DATA(4, j) == 0 && ELEMENTS.IEL_DATA(5, j) == 0) continue;
+    RELEASE_ELEMENT_TIES(j);
+    any = true;
+  }
+  return any;
+}
+
 void append_branch(int IA, int IB) {
   BRANCHES_BLOCK& B = BRANCHES;
   int n = ++B.NBRANCH;
@@ -222,7 +236,10 @@ void BRANCH_EDIT(char& CH, float& RX, float& RY, float XW, float YW, float ZW) {
     int ibr = pick_branch(RX, RY);
     if (ibr > 0 && BRANCHES.ISTART(ibr) > 0) {
       DRAW_BRANCH(ibr, IWHITE(), IWHITE(), IWHITE());
+      const bool tied = release_branch_ties(ibr);
       DELETE_BRANCH(ibr);
+      // The partner's link symbol and the controllers' lines are drawn elsewhere.
+      if (tied) DRAW();
     }
     if (T.IBRAN_DEL == 1) return;  // the delete tool keeps its own prompt
     set_branch_prompt();

@@ -95,9 +95,13 @@ void CHOOSE_ELEMENT(int III);
 // Stores the edit buffer into element ID_ELEM of branch ID_CURRENT; counts a change.
 void UPDATE_ELEMENT();
 // Removes element ID_ELEM of branch ID_CURRENT when the branch has more than
-// one; counts a change. Its link goes (the partner is freed) and so do the
-// controllers that acted on it alone. Returns 1.
+// one; counts a change. Its ties go first (RELEASE_ELEMENT_TIES). Returns 1.
 int DELETE_ELEMENT();
+// The ties of the element in slot J, which is going: its link (the partner
+// is freed and the link record goes) and its signal junction, whose
+// controllers go when no other valve carries it. Counts a change when it
+// had any.
+void RELEASE_ELEMENT_TIES(int J);
 // The same removal for an element that lives on elsewhere (a move): its link
 // and controllers stay.
 int DELETE_ELEMENT_KEEPING_TIES();

@@ -158,11 +158,13 @@ int others_carrying(int WHAT, int VALUE, int J) {
   return n;
 }
 
+}  // namespace
+
 // The element in slot J is going: its partner is no longer linked, the link
-// record goes, and of the controllers of its signal junction only as many
-// stay as valves still carry it, so that none is left acting on nothing or
-// on a valve the user links to that junction later.
-void release_ties(int J) {
+// record goes, and the controllers of its signal junction go only when no
+// other valve carries that junction, since every controller of a junction
+// acts on every valve that carries it.
+void RELEASE_ELEMENT_TIES(int J) {
   const int link = ELEMENTS.IEL_DATA(4, J);
   if (link != 0) {
     const int last = LAST_ELEMENT_SLOT();
@@ -175,25 +177,21 @@ void release_ties(int J) {
   }
   const int signal = ELEMENTS.IEL_DATA(5, J);
   if (signal != 0) {
-    int keep = others_carrying(5, signal, J);
-    int kept = 0;
-    for (int c = 1; c <= CONTROLLERS.NCONT_DEF;) {
-      if (CONTROLLERS.ICONT_REF(c) == signal && ++kept > keep) {
-        REMOVE_CONTROLLER_RECORD(c);
-        continue;
-      }
-      ++c;
-    }
+    if (others_carrying(5, signal, J) == 0)
+      for (int c = CONTROLLERS.NCONT_DEF; c >= 1; --c)
+        if (CONTROLLERS.ICONT_REF(c) == signal) REMOVE_CONTROLLER_RECORD(c);
     ELEMENTS.IEL_DATA(5, J) = 0;
     CHANGED();
   }
 }
 
+namespace {
+
 int remove_current(bool release) {
   int ib = BRANCHES.ID_CURRENT;
   if (BRANCHES.NELEM(ib) > 1) {
     int j = current_slot();
-    if (release) release_ties(j);
+    if (release) RELEASE_ELEMENT_TIES(j);
     int last = BRANCHES.IELEM_POS(BRANCHES.NBRANCH) + BRANCHES.NELEM(BRANCHES.NBRANCH) - 1;
     for (int i = j; i < last; ++i) COPY_ELEMENT_RECORD(i + 1, i, 2);
     for (int b = ib + 1; b <= BRANCHES.NBRANCH + 1; ++b) BRANCHES.IELEM_POS(b) -= 1;

@@ -68,19 +68,22 @@ bool TAKE_FILE_NAME(std::string_view NAME) {
 }
 
 bool TAKE_SAVE_NAME(std::string_view NAME, std::string_view EXT) {
-  while (!NAME.empty() && NAME.back() == ' ') NAME.remove_suffix(1);
-  const std::string refused = "File name error, file not saved:\n" + std::string(NAME);
-  if (NAMES_A_DOT_FOLDER(NAME)) {
-    FILE_MESSAGE("File name error", refused);
-    return false;
-  }
-  Text<256> forced = NAME;
-  // A name too long, or without room for the extension, is refused as before.
-  if (NAME.size() > forced.len() || !EXTENSION_FITS(forced, EXT)) return TAKE_FILE_NAME(NAME);
-  FORCE_EXTENSION(forced, EXT);
-  const std::string other = forced.trim();
-  if (other != NAME && FILE_EXISTS(other)) {
-    FILE_MESSAGE("File name error", refused + "\nwould replace " + other);
+  // A name too long is refused as TAKE_FILE_NAME refuses it.
+  if (NAME.size() > FILE_TO_OPEN.STORE_FILE.len()) return TAKE_FILE_NAME(NAME);
+  Text<256> given = NAME;
+  std::string why;
+  // The stored name cannot hold trailing blanks: "out.vlm " would save over out.vlm.
+  if (!NAME.empty() && NAME.back() == ' ')
+    why = "it ends in a blank";
+  else if (NAMES_A_DOT_FOLDER(NAME))
+    why = "it names a folder";
+  // Forcing EXT would write a file of another name than the one given
+  // (out.dat into out.vlm, in.txt over in.vlm); a name without an
+  // extension takes EXT.
+  else if (HAS_ANY_EXTENSION(given) && !HAS_EXTENSION(given, EXT))
+    why = "its extension is not ." + std::string(EXT);
+  if (!why.empty()) {
+    FILE_MESSAGE("File name error", "File name error, file not saved:\n\"" + std::string(NAME) + "\"\n" + why);
     return false;
   }
   return TAKE_FILE_NAME(NAME);
@@ -92,8 +95,17 @@ std::string SAVE_TARGET(std::string_view EXT) {
   if (!EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, EXT)) return "";
   FORCE_EXTENSION(FILE_TO_OPEN.STORE_FILE, EXT);
   std::string target = FILE_LINK_TARGET(FILE_TO_OPEN.STORE_FILE.trim());
-  if (target.empty() || FOLDER_EXISTS(target)) return "";
+  // A folder, a device node or a FIFO would be replaced by a regular file.
+  if (target.empty() || NON_FILE_EXISTS(target)) return "";
   return target;
+}
+
+bool FORCE_READ_EXTENSION(std::string_view EXT) {
+  TextRef name = FILE_TO_OPEN.STORE_FILE;
+  if (!EXTENSION_FITS(name, EXT)) return false;
+  if (HAS_EXTENSION(name, EXT) && FILE_EXISTS(std::string(name.trimmed()))) return true;
+  DEFAULT_EXTENSION(name, EXT, 0);
+  return true;
 }
 
 void REPAIR_READ_JUNCTION_COUNTER(std::string_view name) {

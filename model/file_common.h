@@ -23,17 +23,24 @@ bool LIST_FILE_WRITTEN(int RC, std::string_view NAME);
 // keeps what it held.
 bool TAKE_FILE_NAME(std::string_view NAME);
 // The same for a name the user gives a save (Save as, the close questions,
-// batch SAVE_AS), also refused with "File name error" when its last
-// component is "." or "..", or when forcing the extension EXT would make it
-// the name of another file that exists (out.dat would replace out.vlm).
+// batch SAVE_AS): a name without an extension takes EXT when saved, and one
+// that exists is replaced with the usual backups. Refused with "File name
+// error", STORE_FILE unchanged: a name that ends in a blank, whose last
+// component is "." or "..", or that carries another extension than EXT in
+// any letter case (out.dat, res.vlm.bak).
 bool TAKE_SAVE_NAME(std::string_view NAME, std::string_view EXT);
 
 // The file a save of STORE_FILE writes: the extension EXT forced into
 // STORE_FILE, symbolic links followed. Blank when the name cannot name a
 // file: it ends in a separator or in "." or "..", has no room for the
-// extension, or names a folder. An extension EXT in another letter case is
-// kept.
+// extension, or names (or leads to) anything but a regular file: a folder,
+// a device node, a FIFO. An extension EXT in another letter case is kept.
 std::string SAVE_TARGET(std::string_view EXT);
+// STORE_FILE as a reader opens it: a name whose extension is EXT in another
+// letter case (NET.VLM) stays as it is when that file exists; otherwise EXT
+// is forced, replacing any extension. False when the name has no room for
+// EXT, which would read another file.
+bool FORCE_READ_EXTENSION(std::string_view EXT);
 
 // A flow tolerance read that is not a finite positive number would keep the
 // iteration from ever converging: it becomes the default, with a warning

@@ -323,6 +323,7 @@ int SAVE_NETWORK() {
   if (blank_or_wild(FILE_TO_OPEN.STORE_FILE)) {
     Text<256> chosen = FILE_TO_OPEN.STORE_FILE;
     gui::save_file_dialog("Save file", chosen, {{"All files", "*.*"}});
+    if (chosen.blank()) return 1;  // the user cancelled: nothing to tell
     if (blank_or_wild(chosen))
       FILE_TO_OPEN.STORE_FILE = chosen;
     else if (!TAKE_SAVE_NAME(chosen.trimmed(), "vlm"))
@@ -504,7 +505,9 @@ void get_settings(Reader& rd) {
   if (rd.from(1008)) {
     T.IDRAW_MODE = rd.i();
     // Only the plan (0) and the isometric view (2) are ever drawn; any other
-    // code would leave the drawing blank with no menu to bring it back.
+    // code would leave the drawing blank with no menu to bring it back. An
+    // odd code is a dialog over a view (2 x the view + 1): its view.
+    if (T.IDRAW_MODE == 1 || T.IDRAW_MODE == 3) T.IDRAW_MODE -= 1;
     if (T.IDRAW_MODE != 0 && T.IDRAW_MODE != 2) {
       T.IDRAW_MODE = 0;
       rd.unknown_view = true;
@@ -789,8 +792,7 @@ int READ_NETWORK() {
   SAVE_MODEL_STATE();
   int entry_changes = DRAWING_TOOLS.NSAVES;
   // A name with no room for the extension would read another file.
-  const bool fits = EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, "vlm");
-  if (fits) FORCE_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vlm");
+  const bool fits = FORCE_READ_EXTENSION("vlm");
   std::string name = trimmed_name();
   Reader rd;
   if (!fits) {

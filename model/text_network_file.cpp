@@ -381,8 +381,7 @@ int READ_FILE_ASCII() {
   SAVE_MODEL_STATE();
   int entry_changes = DRAWING_TOOLS.NSAVES;
   // A name with no room for the extension would read another file.
-  const bool fits = EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, "vmt");
-  if (fits) FORCE_EXTENSION(FILE_TO_OPEN.STORE_FILE, "vmt");
+  const bool fits = FORCE_READ_EXTENSION("vmt");
   bool scratch = SCRATCH_NAME();
   std::string name = FILE_TO_OPEN.STORE_FILE.trim();
   TextReader rd;

@@ -322,6 +322,11 @@ bool FOLDER_EXISTS(const std::string& name) {
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool NON_FILE_EXISTS(const std::string& name) {
+  struct stat st;
+  return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 int MAKE_FOLDER(const std::string& name) {
   if (::mkdir(name.c_str(), 0777) == 0) return 0;
   return errno ? errno : 1;

@@ -71,6 +71,9 @@ int FILE_DELETE(const std::string& name);
 int FILE_RENAME(const std::string& from, const std::string& to);
 bool FILE_EXISTS(const std::string& name);
 bool FOLDER_EXISTS(const std::string& name);
+// Something other than a regular file stands at NAME (followed through
+// symbolic links): a folder, a device node, a FIFO, a socket.
+bool NON_FILE_EXISTS(const std::string& name);
 int MAKE_FOLDER(const std::string& name);
 std::string CURRENT_FOLDER();
 

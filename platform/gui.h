@@ -371,9 +371,9 @@ int message_box(std::string_view caption, std::string_view message,
                 const std::vector<std::string>& buttons = {"OK"}, Icon icon = Icon::EXCLAMATION);
 
 // File dialogs. file holds the preset name and receives the chosen path, or
-// blanks when the user cancels. A chosen path longer than file is refused
-// (reported to the user, and file blanked) rather than cut. Returns true when
-// a file was chosen.
+// blanks when the user cancels. A chosen path longer than file, or for a
+// save one that ends in a blank, is refused (reported to the user, and file
+// blanked) rather than cut. Returns true when a file was chosen.
 struct FileFilter {
   std::string name;     // "Velmor files"
   std::string pattern;  // "*.vlm"

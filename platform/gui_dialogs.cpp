@@ -94,6 +94,10 @@ bool file_dialog(std::string_view title, TextRef file, const std::vector<FileFil
     message_box("File name too long",
                 "The file name is longer than " + std::to_string(file.len()) + " characters:\n" + chosen);
     chosen.clear();
+  } else if (save && !chosen.empty() && chosen.back() == ' ') {
+    // The blank-padded field would drop the blanks and name another file.
+    message_box("File name error", "A file name cannot end in a blank:\n\"" + chosen + "\"");
+    chosen.clear();
   }
   file.assign(chosen);
   return !chosen.empty();

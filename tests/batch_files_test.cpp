@@ -562,3 +562,29 @@ TEST_F(Batch, AReadOfAFileAlreadyBeingReadStopsTheBatch) {
   }
   EXPECT_EQ(title_of(file("out.VM2"), file("probe.vlm")), "generation 0");
 }
+
+// The same batch file run twice: the second SAVE_AS of a name without an
+// extension replaces the first run's file, which becomes the newest backup;
+// OPEN of a name whose extension is in capitals reads the file of that name
+// in small letters when there is none in capitals.
+TEST_F(Batch, ASecondRunReplacesItsResultWithABackup) {
+  build_pump_loop();
+  const std::string batch = "OPEN " + file("base.VLM") + "\nCALCULATE\nSAVE_AS " + file("result") + "\n";
+  std::string first;
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    DESCRIPT.TITLE = "base " + std::to_string(pass);
+    FILE_TO_OPEN.STORE_FILE = file("base.vlm");
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    NEW_SYSTEM1();
+    run(batch);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), file("result.vlm"));
+    EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "base " + std::to_string(pass));
+    EXPECT_EQ(PFDAT.ICAL, 1);
+    if (pass == 1) first = read_whole_file(file("result.vlm"));
+  }
+  EXPECT_EQ(read_whole_file(file("result.VM1")), first);
+  EXPECT_FALSE(FILE_EXISTS(file("result.VM2")));
+  EXPECT_EQ(title_of(file("result.vlm"), file("probe.vlm")), "base 2");
+}

@@ -283,7 +283,7 @@ TEST_F(CloneElement, AFileHoldingAViewCodeNoViewKnowsOpensInThePlanView) {
     int code;
     int opened;
     bool warned;
-  } cases[] = {{0, 0, false}, {10, 0, true}, {1, 0, true}, {7, 0, true}};  // the plan file first
+  } cases[] = {{0, 0, false}, {10, 0, true}, {1, 0, false}, {7, 0, true}};  // the plan file first
   gui_test::Image plan;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

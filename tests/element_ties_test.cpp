@@ -1,11 +1,13 @@
 // Deleting an element that a link or a controller names, through the element
-// dialog's "&Del Element": the partner is freed, the controllers that acted
-// on it alone go, and a controller record that no valve carries (as older
-// files hold) acts on nothing and can be deleted with the controller tool.
+// dialog's "&Del Element" and with its branch (Branch > Delete): the partner
+// is freed, a controller goes when no remaining valve carries its signal
+// junction, and a controller record that no valve carries (as older files
+// hold) acts on nothing and can be deleted with the controller tool.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
@@ -84,6 +86,21 @@ class ElementTies : public ElementDialogTest {
       CLEAR_MODES();
     });
   }
+  // Branch 1 deleted with Branch > Delete.
+  static void delete_branch_1() {
+    in_network_window([] {
+      DRAWING_TOOLS.IBRAN_DEL = 1;
+      BRANCH_DEL_MODE();
+      click(20, 10);  // the delete tool acts on a left click
+      CLEAR_MODES();
+    });
+  }
+  // The symbol abscissas of the controllers, in table order.
+  static std::vector<float> controllers_left() {
+    std::vector<float> xs;
+    for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) xs.push_back(CONTROLLERS.XY_CONT(1, c));
+    return xs;
+  }
 };
 
 }  // namespace
@@ -113,6 +130,104 @@ TEST_F(ElementTies, DeletingATiedElementLeavesNoRecordAndNoNumber) {
       EXPECT_EQ(ELEMENTS.IEL_DATA(5, IGET_JPOS(1, k)), 0);
     }
     EXPECT_TRUE(WAS_CHANGED());
+  }
+}
+
+// Every controller of a junction acts on every valve that carries it: one
+// goes only with the last such valve.
+TEST_F(ElementTies, AControllerGoesOnlyWithTheLastValveOfItsJunction) {
+  const struct {
+    const char* what;
+    int partner_signal;       // the partner valve's signal junction
+    std::vector<float> left;  // the controllers kept, by their symbols
+  } rows[] = {
+      {"one valve per junction", 4, {25}},     // C1 of junction 5 goes with the valve
+      {"two valves on one junction", 5, {20, 25}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    controller(5, 20, 20);  // C1, made for the valve
+    ELEMENTS.IEL_DATA(5, valve) = 5;
+    controller(row.partner_signal, 25, 30);  // C2, made for the partner
+    ELEMENTS.IEL_DATA(5, partner) = row.partner_signal;
+    NO_CHANGES();
+    delete_the_valve();
+    ASSERT_EQ(BRANCHES.NELEM(1), 2);
+    EXPECT_EQ(controllers_left(), row.left);
+    EXPECT_EQ(ELEMENTS.IEL_DATA(5, IGET_JPOS(2, 1)), row.partner_signal);  // the partner keeps its own
+    EXPECT_TRUE(WAS_CHANGED());
+  }
+}
+
+// Branch > Delete of a branch holding a tied valve: the same clean-up as
+// deleting the valve, and the partner can be tied again.
+TEST_F(ElementTies, BranchDeleteFreesThePartnerAndTheControllers) {
+  const struct {
+    const char* what;
+    bool linked;
+    int partner_signal;  // 0: the partner has no controller
+    std::vector<float> left;
+  } rows[] = {
+      {"a linked valve", true, 0, {}},
+      {"a controlled valve", false, 0, {}},
+      {"a controlled valve whose junction the partner carries", false, 5, {20, 25}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    if (row.linked) {
+      link();
+    } else {
+      controller(5, 20, 20);
+      ELEMENTS.IEL_DATA(5, valve) = 5;
+    }
+    if (row.partner_signal != 0) {
+      controller(row.partner_signal, 25, 30);
+      ELEMENTS.IEL_DATA(5, partner) = row.partner_signal;
+    }
+    NO_CHANGES();
+    delete_branch_1();
+    ASSERT_EQ(BRANCHES.NBRANCH, 1);  // branch 2 is now branch 1
+    EXPECT_EQ(LINKS.NLINK_DEF, 0);
+    EXPECT_EQ(ELEMENTS.IEL_DATA(4, IGET_JPOS(1, 1)), 0);
+    EXPECT_EQ(ELEMENTS.IEL_DATA(5, IGET_JPOS(1, 1)), row.partner_signal);
+    EXPECT_EQ(controllers_left(), row.left);
+    EXPECT_TRUE(WAS_CHANGED());
+    if (row.partner_signal != 0) continue;
+    // Tied again: linked to a new branch's valve, or given a controller.
+    add_junction(6, 90, 10);
+    add_junction(7, 90, 40);
+    add_branch(6, 7, {6});
+    in_network_window([&row] {
+      if (row.linked) {
+        DRAWING_TOOLS.ILINK_VLV = 1;
+        LINK_VALVE();
+        click(30, 40);
+        EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "Choose second valve");
+        click(90, 25);
+        gui_test::answer("Valve link", [](gui_test::Window& w) { w.press("Ok"); });
+        click(70, 30);
+      } else {
+        DRAWING_TOOLS.ICONT = 0;
+        CONT_TOGGLE();
+        click(30, 25);  // the signal junction
+        click(30, 40);  // the partner
+        EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "Position controller");
+        gui_test::answer("Controller", [](gui_test::Window& w) { w.press("Ok"); });
+        click(40, 30);
+      }
+      CLEAR_MODES();
+    });
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    if (row.linked) {
+      ASSERT_EQ(LINKS.NLINK_DEF, 1);
+      EXPECT_NE(ELEMENTS.IEL_DATA(4, IGET_JPOS(1, 1)), 0);
+      EXPECT_EQ(ELEMENTS.IEL_DATA(4, IGET_JPOS(1, 1)), ELEMENTS.IEL_DATA(4, IGET_JPOS(2, 1)));
+    } else {
+      EXPECT_EQ(controllers_left(), std::vector<float>{40});
+      EXPECT_EQ(ELEMENTS.IEL_DATA(5, IGET_JPOS(1, 1)), 5);
+    }
   }
 }
 

@@ -427,6 +427,83 @@ TEST_F(MainWindow, SaveAsShowsTheNewNameInTheTitleBlockAtOnce) {
   });
 }
 
+// A title edit is a change: Open asks before it is lost, and the title block
+// shows it at once, as a Redraw would.
+TEST_F(MainWindow, ATitleEditIsAChangeAndTheTitleBlockShowsItAtOnce) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    add_junction(1, 10.0f, 10.0f);
+    add_junction(2, 40.0f, 30.0f);
+    add_branch(1, 2, {KIND_PIPE});
+    DESCRIPT.TITLE = "";
+    DRAW();
+    NO_CHANGES();
+    const gui_test::Image before = gui_test::region_image(1);
+    gui_test::answer("Title", [](gui_test::Window& t) {
+      t.set_field(1, "Pump station");
+      t.press("OK");
+    });
+    w.press_menu({"&Title"});
+    EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Pump station");
+    EXPECT_TRUE(WAS_CHANGED());
+    const gui_test::Image shown = gui_test::region_image(1);
+    DRAW();  // Redraw
+    const gui_test::Image redrawn = gui_test::region_image(1);
+    ASSERT_EQ(shown.pixels.size(), redrawn.pixels.size());
+    EXPECT_TRUE(shown.pixels == redrawn.pixels);
+    EXPECT_FALSE(shown.pixels == before.pixels);
+    gui_test::answer("Open new file", [](gui_test::Window& q) { q.press("Cancel"); });
+    w.press_menu({"&File", "&Open"});
+    EXPECT_EQ(gui_test::opened_captions().back(), "Open new file");
+    EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Pump station");
+    answer_exit("No");
+    w.close();
+  });
+}
+
+// Save as "net" while net.vlm exists replaces it with a backup; "net.vlm "
+// would be saved as net.vlm too, and is refused.
+TEST_F(MainWindow, SaveAsTakesTheExtensionAndRefusesATrailingBlank) {
+  const std::string net = dir + "/net.vlm", backup = dir + "/net.VM1";
+  write_network(net);
+  const std::string old = read_whole_file(net);
+  run(UNNAMED, [&](gui_test::Window& w) {
+    add_junction(1, 10.0f, 10.0f);
+    DESCRIPT.TITLE = "New";
+    gui_test::answer_file_dialog("Save file", dir + "/net");
+    w.press_menu({"&File", "Save &as"});
+    EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), net);
+    EXPECT_EQ(read_whole_file(backup), old);
+    const std::string saved = read_whole_file(net);
+    EXPECT_NE(saved, old);
+    DESCRIPT.TITLE = "Newer";
+    gui_test::answer_file_dialog("Save file", net + " ");
+    gui_test::answer("File name error", [](gui_test::Window& m) { m.press("OK"); });
+    w.press_menu({"&File", "Save &as"});
+    EXPECT_EQ(read_whole_file(net), saved);
+    EXPECT_EQ(read_whole_file(backup), old);
+    EXPECT_FALSE(FILE_EXISTS(dir + "/net.VM2"));
+    answer_exit("No");
+    w.close();
+  });
+}
+
+// File > Save of an unnamed network asks for a name; a cancel there is no
+// error, and nothing is said.
+TEST_F(MainWindow, SaveOfAnUnnamedNetworkCancelledSaysNothing) {
+  run(UNNAMED, [](gui_test::Window& w) {
+    add_junction(1, 10.0f, 10.0f);
+    CHANGED();
+    gui_test::answer_file_dialog("Save file", "");
+    const std::size_t opened = gui_test::opened_captions().size();
+    w.press_menu({"&File", "&Save"});
+    EXPECT_EQ(gui_test::opened_captions().size(), opened);
+    EXPECT_TRUE(FILE_TO_OPEN.STORE_FILE.blank());
+    EXPECT_TRUE(WAS_CHANGED());
+    answer_exit("No");
+    w.close();
+  });
+}
+
 TEST_F(MainWindow, ACancelledExportKeepsTheImageNameAndWritesNothing) {
   const std::string image = dir + "/before.jpg";
   run(UNNAMED, [image](gui_test::Window& w) {

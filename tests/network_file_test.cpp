@@ -674,12 +674,93 @@ TEST_F(NetworkFile, BlankNameAsksAndCancelWritesNothing) {
   FILE_TO_OPEN.STORE_FILE = "";
   EXPECT_EQ(SAVE_NETWORK(), 0);
   EXPECT_TRUE(FILE_EXISTS(path("chosen.vlm")));
+  // A cancel is no error: nothing is said, nothing written, the name kept.
   gui_test::answer_file_dialog("Save file", "");
-  expect_message("File save error");
   FILE_TO_OPEN.STORE_FILE = "*.vlm";
   EXPECT_NE(SAVE_NETWORK(), 0);
-  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), "");
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), "*.vlm");
   EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_EQ(entries(), (std::set<std::string>{"chosen.vlm"}));
+  // A pattern chosen cannot be a file's name.
+  gui_test::answer_file_dialog("Save file", path("*.vlm"));
+  expect_message("File save error");
+  FILE_TO_OPEN.STORE_FILE = "";
+  EXPECT_NE(SAVE_NETWORK(), 0);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_EQ(entries(), (std::set<std::string>{"chosen.vlm"}));
+}
+
+// A name whose extension is ".vlm" in other letters opens that very file when
+// it exists, else the file with the extension in small letters.
+TEST_F(NetworkFile, ReadingTakesTheNameGivenElseTheExtensionForced) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> files;  // name, title
+    const char* given;
+    const char* title;  // of the network read
+  } rows[] = {
+      {"base.VLM beside base.vlm", {{"base.vlm", "small"}}, "base.VLM", "small"},
+      {"NET.VLM alone", {{"NET.VLM", "capitals"}}, "NET.VLM", "capitals"},
+      {"both", {{"both.vlm", "small"}, {"both.VLM", "capitals"}}, "both.VLM", "capitals"},
+      {"no extension", {{"plain.vlm", "small"}}, "plain", "small"},
+      {"another extension", {{"other.vlm", "small"}, {"other.dat", "not a network"}}, "other.dat", "small"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    dir = test_folder() + "/" + std::to_string(&row - rows);
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, title] : row.files) {
+      NEW_SYSTEM1();
+      DESCRIPT.TITLE = title;
+      if (std::string(name).ends_with(".dat")) {
+        write_whole_file(path(name), title);
+        continue;
+      }
+      save_as(name);
+    }
+    DESCRIPT.TITLE = "open";
+    ASSERT_EQ(read(row.given), 0);
+    EXPECT_EQ(DESCRIPT.TITLE.trimmed(), row.title);
+  }
+}
+
+// The view a file was saved in opens; an odd code (an element dialog over a
+// view: 1 over the plan, 3 over the isometric view) is that view, any other
+// code the plan view with a warning.
+TEST_F(NetworkFile, OddViewCodesOpenTheirView) {
+  const struct {
+    int code, opened;
+    bool warned;
+  } rows[] = {{0, 0, false}, {1, 0, false}, {2, 2, false}, {3, 2, false}, {10, 0, true}, {7, 0, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    sample_network();
+    DRAWING_TOOLS.IDRAW_MODE = row.code;
+    MAT4 iso3d{"iso3d"};
+    for (int k = 0; k < 16; ++k) iso3d.data()[k] = -1.0f * k;
+    TRREST_3D(iso3d);
+    save_as("view.vlm");
+    MAT4 zero{"zero"};
+    TRREST_3D(zero);
+    DRAWING_TOOLS.IDRAW_MODE = 0;
+    std::vector<std::string> lines;
+    if (row.warned)
+      gui_test::answer("Warning", [&lines](gui_test::Window& w) {
+        lines = w.texts();
+        w.press("OK");
+      });
+    ASSERT_EQ(read("view.vlm"), 0);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(DRAWING_TOOLS.IDRAW_MODE, row.opened);
+    if (row.opened == 2) {  // the isometric view's own matrix
+      MAT4 now3d{"now3d"};
+      TRSAVE_3D(now3d);
+      for (int k = 0; k < 16; ++k) EXPECT_EQ(now3d.data()[k], iso3d.data()[k]);
+    }
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_EQ(all.find("view code that is not known") != std::string::npos, row.warned) << all;
+  }
 }
 
 TEST_F(NetworkFile, ScratchCopyIsQuiet) {

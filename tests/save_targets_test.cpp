@@ -1,10 +1,17 @@
-// Where a save writes: folders, names ending in a separator, names too long to
-// hold, symbolic links, a user's file beside the target, the file-size limit,
-// concurrent saves to one name, and the names velmor-analyse accepts.
+// Where a save writes: folders, FIFOs and device nodes, names ending in a
+// separator, names too long to hold, symbolic links, a user's file beside the
+// target, the file-size limit, concurrent saves to one name, the names a
+// save takes from the user and the names velmor-analyse accepts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -42,8 +49,12 @@ class SaveTargets : public ::testing::Test {
       std::string rel = fs::relative(e.path(), dir).string();
       if (e.is_symlink())
         all.emplace_back(rel, "-> " + fs::read_symlink(e.path()).string());
-      else
-        all.emplace_back(rel, e.is_directory() ? "/" : read_whole_file(e.path().string()));
+      else if (e.is_directory())
+        all.emplace_back(rel, "/");
+      else if (e.is_regular_file())
+        all.emplace_back(rel, read_whole_file(e.path().string()));
+      else  // a FIFO or a device node, never read
+        all.emplace_back(rel, e.is_fifo() ? "fifo" : "node");
     }
     std::sort(all.begin(), all.end());
     return all;
@@ -77,33 +88,74 @@ std::string tool() { return VELMOR_ANALYSE; }
 
 }  // namespace
 
+// A save, and velmor-analyse's OUT, refuse a target that is not a regular
+// file or a link to one: the file written beside it and renamed over it
+// would take the place of a folder, a FIFO or a device node.
 TEST_F(SaveTargets, NamesThatCannotBeAFileAreRefusedAndNothingMoves) {
+  // Each prepare returns why its row cannot be made here, or "".
   const struct {
     const char* name;
-    void (*prepare)(const std::string& dir);
+    std::string (*prepare)(const std::string& dir);
     const char* target;  // relative to the folder
   } rows[] = {
       {"a folder",
        [](const std::string& d) {
          fs::create_directories(d + "/x.vlm");
          write_whole_file(d + "/x.vlm/inside", "kept");
+         return std::string();
        },
        "x.vlm"},
-      {"a folder named without the extension", [](const std::string& d) { fs::create_directories(d + "/y.vlm"); },
+      {"a folder named without the extension",
+       [](const std::string& d) {
+         fs::create_directories(d + "/y.vlm");
+         return std::string();
+       },
        "y"},
-      {"a name ending in a separator", [](const std::string& d) { fs::create_directories(d + "/sub"); }, "sub/"},
+      {"a name ending in a separator",
+       [](const std::string& d) {
+         fs::create_directories(d + "/sub");
+         return std::string();
+       },
+       "sub/"},
       {"a link to a folder",
        [](const std::string& d) {
          fs::create_directories(d + "/real");
          fs::create_directory_symlink("real", d + "/z.vlm");
+         return std::string();
        },
        "z.vlm"},
+      {"a FIFO",
+       [](const std::string& d) {
+         return ::mkfifo((d + "/f.vlm").c_str(), 0644) == 0 ? std::string() : std::string(std::strerror(errno));
+       },
+       "f.vlm"},
+      {"a link to a FIFO",
+       [](const std::string& d) {
+         if (::mkfifo((d + "/pipe").c_str(), 0644) != 0) return std::string(std::strerror(errno));
+         fs::create_symlink("pipe", d + "/out.vlm");
+         return std::string();
+       },
+       "out.vlm"},
+      {"a link to a device node",
+       [](const std::string& d) {
+         // The null device's numbers; making a node needs root.
+         if (::mknod((d + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+           return "mknod failed: " + std::string(std::strerror(errno));
+         fs::create_symlink("null", d + "/dev.vlm");
+         return std::string();
+       },
+       "dev.vlm"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     dir = test_folder() + "/" + std::to_string(&row - rows);
     fs::create_directories(dir);
-    row.prepare(dir);
+    network_file("in.vlm", "In");
+    const std::string why = row.prepare(dir);
+    if (!why.empty()) {
+      std::printf("[  SKIPPED ] row \"%s\": %s\n", row.name, why.c_str());
+      continue;
+    }
     const auto before = tree();
     NEW_SYSTEM1();
     expect_message("File save error");
@@ -111,6 +163,11 @@ TEST_F(SaveTargets, NamesThatCannotBeAFileAreRefusedAndNothingMoves) {
     EXPECT_NE(SAVE_NETWORK(), 0);
     EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_EQ(tree(), before);
+    // The tool: exit 2; only the log and exchange file of the run are new.
+    EXPECT_EQ(run("'" + tool() + "' '" + path("in.vlm") + "' '" + path(row.target) + "' >/dev/null 2>&1"), 2);
+    auto after = tree();
+    std::erase_if(after, [](const auto& e) { return e.first.rfind("in.", 0) == 0 && e.first != "in.vlm"; });
+    EXPECT_EQ(after, before);
   }
 }
 
@@ -245,7 +302,9 @@ TEST_F(SaveTargets, AnalyseReadsExactlyTheNamedInput) {
   network_file("x.vlm", "Beside");
   write_whole_file(path("x.dat"), "not a network");
   write_whole_file(path("y.log"), "a log of the user's");
+  fs::copy_file(path("x.vlm"), path("x.vlm "));  // read as x.vlm, whose log it would replace
   const auto before = tree();
+  EXPECT_EQ(run("'" + tool() + "' '" + path("x.vlm ") + "' '" + path("out.vlm") + "' >/dev/null 2>&1"), 2);
   EXPECT_EQ(run("'" + tool() + "' '" + path("x.dat") + "' '" + path("out.vlm") + "' >/dev/null 2>&1"), 2);
   EXPECT_EQ(run("'" + tool() + "' '" + path("y.log") + "' '" + path("out.vlm") + "' >/dev/null 2>&1"), 2);
   EXPECT_EQ(tree(), before);
@@ -282,6 +341,8 @@ TEST_F(SaveTargets, AnalyseWritesExactlyTheNamedOutput) {
       {"..", false},
       {"sub/..", false},
       {"in.txt", false},      // would replace IN itself
+      {"out.vlm ", false},    // would replace out.vlm: a stored name loses the blank
+      {"in.vlm ", false},     // would replace IN itself
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.out);
@@ -310,30 +371,40 @@ TEST_F(SaveTargets, AnalyseWritesExactlyTheNamedOutput) {
   }
 }
 
-// Save as (and the batch SAVE_AS, which takes its name the same way): a name
-// that is a folder's, or that the extension rule would turn into the name of
-// another file that exists, is refused and nothing is written; otherwise the
-// rule holds as it always has.
-TEST_F(SaveTargets, SaveAsRefusesANameTheExtensionRuleWouldTurnIntoAnother) {
+// Save as, the close questions and the batch SAVE_AS take their name the
+// same way: a name without an extension takes ".vlm", and an existing file
+// of the name written is replaced with the usual backup; a name that carries
+// another extension, is "." or "..", or ends in a blank is refused and every
+// file stays as it was.
+TEST_F(SaveTargets, SaveNamesTakeTheExtensionOrAreRefused) {
   const struct {
     const char* given;
     const char* written;  // nullptr: refused
+    const char* backup;   // the old file's backup, nullptr when it is new
   } rows[] = {
-      {"out.dat", nullptr},           // out.vlm exists
-      {"new.dat", "new.vlm"},         // no new.vlm: written there, as always
-      {"OUT.VLM", "OUT.VLM"},
-      {"res.vlm.bak", "res.vlm.vlm"},
-      {".", nullptr},
-      {"..", nullptr},
-      {"sub/.", nullptr},
-      {"in.txt", nullptr},            // in.vlm exists
+      {"net", "net.vlm", "net.VM1"},          // net.vlm exists: replaced
+      {"out.vlm", "out.vlm", "out.VM1"},
+      {"fresh", "fresh.vlm", nullptr},
+      {"OUT.VLM", "OUT.VLM", nullptr},        // the capitals name a file of their own
+      {"sub/net", "sub/net.vlm", nullptr},
+      {"out.dat", nullptr, nullptr},          // would write out.vlm
+      {"new.dat", nullptr, nullptr},          // would write new.vlm, another name
+      {"in.txt", nullptr, nullptr},           // would replace in.vlm
+      {"res.vlm.bak", nullptr, nullptr},
+      {".", nullptr, nullptr},
+      {"..", nullptr, nullptr},
+      {"sub/.", nullptr, nullptr},
+      {"sub/..", nullptr, nullptr},
+      {"out.vlm ", nullptr, nullptr},         // would replace out.vlm
+      {"net ", nullptr, nullptr},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.given);
+    SCOPED_TRACE(std::string("\"") + row.given + "\"");
     dir = test_folder() + "/" + std::to_string(&row - rows);
     fs::create_directories(dir + "/sub");
     network_file("in.vlm", "In");
     network_file("out.vlm", "Users");
+    network_file("net.vlm", "Net");
     network_file("open.vlm", "Open");  // the network open, under its own name
     DESCRIPT.TITLE = "Saved";
     const auto before = tree();
@@ -348,13 +419,23 @@ TEST_F(SaveTargets, SaveAsRefusesANameTheExtensionRuleWouldTurnIntoAnother) {
     }
     ASSERT_EQ(SAVE_NETWORK(), 0);
     EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), path(row.written));
+    const auto after = tree();
     EXPECT_EQ(title_of(path(row.written)), "Saved");
-    for (const char* kept : {"in.vlm", "out.vlm", "open.vlm"}) {
-      if (std::string(kept) == row.written) continue;
-      const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == kept; });
-      ASSERT_NE(was, before.end());
-      EXPECT_EQ(read_whole_file(path(kept)), was->second) << kept;
+    // What was at the name written is its backup; nothing else changed.
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const auto& e : before) {
+      if (e.first == row.written) {
+        ASSERT_NE(row.backup, nullptr);
+        expected.emplace_back(row.backup, e.second);
+      } else {
+        expected.push_back(e);
+      }
     }
+    const auto written = std::find_if(after.begin(), after.end(), [&](const auto& e) { return e.first == row.written; });
+    ASSERT_NE(written, after.end());
+    expected.push_back(*written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "network_builder.h"
 #include "platform/gui_script.h"
 
-TEST(TitleDialog, OkStoresCancelKeeps) {
+TEST(TitleDialog, OkStoresAndCountsCancelKeeps) {
   gui_test::reset();
   NEW_SYSTEM1();
   DESCRIPT.TITLE = "Old title";
@@ -23,7 +23,12 @@ TEST(TitleDialog, OkStoresCancelKeeps) {
   EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Pump station");
   EXPECT_EQ(DESCRIPT.TEXT_DESCR(10).trimmed(), "last line");
   EXPECT_EQ(DESCRIPT.TEXT_DESCR(1).trimmed(), "old 1");
-  EXPECT_EQ(DRAWING_TOOLS.NSAVES, changes);  // no change counted
+  EXPECT_GT(DRAWING_TOOLS.NSAVES, changes);  // a change of the file
+  // OK with nothing edited, and Cancel, count nothing.
+  changes = DRAWING_TOOLS.NSAVES;
+  gui_test::answer("Title", [](gui_test::Window& w) { w.press("OK"); });
+  ITITLE();
+  EXPECT_EQ(DRAWING_TOOLS.NSAVES, changes);
   gui_test::answer("Title", [](gui_test::Window& w) {
     w.set_field(1, "Edited");
     w.set_field(2, "edited");
@@ -32,6 +37,7 @@ TEST(TitleDialog, OkStoresCancelKeeps) {
   ITITLE();
   EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "Pump station");
   EXPECT_EQ(DESCRIPT.TEXT_DESCR(1).trimmed(), "old 1");
+  EXPECT_EQ(DRAWING_TOOLS.NSAVES, changes);
   EXPECT_TRUE(gui_test::problems().empty());
 }
 

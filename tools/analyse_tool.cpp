@@ -3,8 +3,9 @@
 // opens, so the flow iteration accepts its flows at the iteration limit),
 // writes the analysis log beside IN and saves the network with its results
 // to OUT. Both are used exactly as named, so each must end in ".vlm" (in any
-// letter case); a name longer than a stored name holds is refused rather
-// than cut. Prints the caption of every window the analysis opened, one a line.
+// letter case) and not in a blank; a name longer than a stored name holds is
+// refused rather than cut. Prints the caption of every window the analysis
+// opened, one a line.
 // Exit status: 0 results valid, 1 not valid, 2 a file could not be read or
 // written, 3 valid but the iteration stopped before it converged.
 #include <cstdio>
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
   for (const std::string& name : {in, out}) {
     if (name.size() <= most) continue;
     std::fprintf(stderr, "velmor-analyse: File name error: %s is longer than %zu characters\n", name.c_str(), most);
+    return 2;
+  }
+  // A stored name cannot hold trailing blanks: "out.vlm " would be out.vlm.
+  for (const std::string& name : {in, out}) {
+    if (name.empty() || name.back() != ' ') continue;
+    std::fprintf(stderr, "velmor-analyse: File name error: \"%s\" ends in a blank\n", name.c_str());
     return 2;
   }
   // Both files exactly as named: the extension rule must not turn OUT into
