@@ -443,7 +443,8 @@ void STRTFL(int& ISTAT) {
     ISTAT = 1;
     if (asked[missing]) {
       LOG_LINE(FORMAT("('Branch',I5,' has no diameter')", {missing}));
-      missing_diameter_box(missing);
+      // Interactive mode stops without a box, as every stopped analysis there.
+      if (DRAWING_TOOLS.INTERACTIVE_MODE != 1) missing_diameter_box(missing);
       return;
     }
     asked[missing] = true;

@@ -492,24 +492,26 @@ TEST_F(Analysis, InputsWithAMeaningAnalyseAsTheirDefaultOrClamp) {
     void (*spoil)();
     void (*written_in)();
     const char* log_line;
+    const char* batch_line;  // sets the value in a batch file; null: none
   } rows[] = {
       {"density -5", KIND_PIPE, [] { BRANCHES.BRANCH_DENS(3) = -5.0f; }, [] { BRANCHES.BRANCH_DENS(3) = 998.14f; },
-       "Branch    3 density is negative - the water default 998.14 kg/m3 is used"},
+       "Branch    3 density is negative - the water default 998.14 kg/m3 is used", nullptr},
       {"viscosity -1", KIND_PIPE, [] { BRANCHES.BRANCH_VISC(3) = -1.0f; },
        [] { BRANCHES.BRANCH_VISC(3) = 1.00396f; },
-       "Branch    3 viscosity is negative - the water default 1.00396 cSt is used"},
+       "Branch    3 viscosity is negative - the water default 1.00396 cSt is used", nullptr},
       {"valve 1.5", KIND_BALL_VALVE, [] { el(3, 2, 9) = 1.5f; }, [] { el(3, 2, 9) = 1.0f; },
-       "Warning - Branch 3 element 2: the valve opening 1.5 is outside 0 to 1 - analysed as 1"},
+       "Warning - Branch 3 element 2: the valve opening 1.5 is outside 0 to 1 - analysed as 1", "STATE b3e2 1.5"},
       {"valve -0.5", KIND_BALL_VALVE, [] { el(3, 2, 9) = -0.5f; }, [] { el(3, 2, 9) = 0.0f; },
-       "Warning - Branch 3 element 2: the valve opening -0.5 is outside 0 to 1 - analysed as closed"},
+       "Warning - Branch 3 element 2: the valve opening -0.5 is outside 0 to 1 - analysed as closed",
+       "STATE b3e2 -0.5"},
       {"globe 1.2", KIND_GLOBE_VALVE, [] { el(3, 2, 9) = 1.2f; }, [] { el(3, 2, 9) = 1.0f; },
-       "Warning - Branch 3 element 2: the valve opening 1.2 is outside 0 to 1 - analysed as 1"},
+       "Warning - Branch 3 element 2: the valve opening 1.2 is outside 0 to 1 - analysed as 1", "STATE b3e2 1.2"},
       {"filter 1.2", FILTER, [] { el(3, 2, 11) = 1.2f; }, [] { el(3, 2, 11) = 1.0f; },
-       "Warning - Branch 3 element 2: the dirt state 1.2 is outside 0 to 1 - analysed as 1"},
+       "Warning - Branch 3 element 2: the dirt state 1.2 is outside 0 to 1 - analysed as 1", nullptr},
       {"filter -0.5", FILTER, [] { el(3, 2, 11) = -0.5f; }, [] { el(3, 2, 11) = 0.0f; },
-       "Warning - Branch 3 element 2: the dirt state -0.5 is outside 0 to 1 - analysed as 0"},
+       "Warning - Branch 3 element 2: the dirt state -0.5 is outside 0 to 1 - analysed as 0", nullptr},
       {"valve 1.5 in a removed branch", KIND_PIPE, [] { el(4, 1, 9) = 1.5f; }, [] { el(4, 1, 9) = 1.0f; },
-       "Warning - Branch 4 element 1: the valve opening 1.5 is outside 0 to 1 - analysed as 1"},
+       "Warning - Branch 4 element 1: the valve opening 1.5 is outside 0 to 1 - analysed as 1", "STATE b4e1 1.5"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -555,6 +557,29 @@ TEST_F(Analysis, InputsWithAMeaningAnalyseAsTheirDefaultOrClamp) {
     ICALCULATE();
     EXPECT_EQ(stored_result_bits(), first);
     EXPECT_EQ(first, want);
+    if (!row.batch_line) continue;
+
+    // The sound network, the value set by a batch line, then CALCULATE and
+    // SAVE_AS: the same results, the same log line.
+    SCOPED_TRACE(row.batch_line);
+    build();
+    row.written_in();
+    const std::string good = folder_ + "/good.vlm", batched = folder_ + "/batched.vlm";
+    FILE_TO_OPEN.STORE_FILE = good;
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    const std::string batch = folder_ + "/run.vmb";
+    write_whole_file(batch, "OPEN " + good + "\n" + row.batch_line + "\nCALCULATE\nSAVE_AS " + batched + "\n");
+    Text<256> name = batch;
+    int iread = 0;
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    BATCH_PROCESS(13, name, iread);
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    EXPECT_NE(read_whole_file(folder_ + "/good.log").find(row.log_line), std::string::npos)
+        << read_whole_file(folder_ + "/good.log");
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = batched;
+    ASSERT_EQ(READ_NETWORK(), 0);
+    EXPECT_EQ(stored_result_bits(), want);
   }
 }
 

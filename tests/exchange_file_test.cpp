@@ -307,7 +307,7 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
 }
 
 // Interactive mode: an analysis refused at set-up or stopped for its
-// thermal data or its pump curves opens no box, and leaves every record of
+// thermal data, its pump curves or a missing diameter opens no box, and leaves every record of
 // the exchange file at zero, though the earlier analysis had flows.
 TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosAndNoBox) {
   const struct {
@@ -316,6 +316,8 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
   } rows[] = {
       {"negative pipe length", [] { ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = -40.0f; }},
       {"pump without a curve", [] { ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 0; }},
+      // The branch details dialog is offered, and left without a diameter.
+      {"branch without a diameter", [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }},
       {"duty without a reference temperature",
        [] {
          ASSERT_TRUE(INSERT_ELEMENT_GAP(2, 2));
