@@ -297,6 +297,28 @@ int WRITE_DIRECT(int unit, int record, const void* bytes, int n) {
   return 0;
 }
 
+int WRITE_DIRECT_BLOCK(int unit, int record, const void* bytes, std::size_t n) {
+  Channel* c = open_unit(unit, Kind::DIRECT);
+  if (!c || record < 1 || n % static_cast<std::size_t>(c->record_bytes) != 0) return 1;
+  if (std::fflush(c->f) != 0) {
+    c->failed = true;
+    return 6;
+  }
+  const int fd = ::fileno(c->f);
+  const off_t off = static_cast<off_t>(record - 1) * c->record_bytes;
+  const char* from = static_cast<const char*>(bytes);
+  for (std::size_t done = 0; done < n;) {
+    const ssize_t w = ::pwrite(fd, from + done, n - done, off + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      c->failed = true;
+      return 6;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
 int READ_DIRECT(int unit, int record, void* bytes, int n) {
   Channel* c = open_unit(unit, Kind::DIRECT);
   if (!c || record < 1 || n < 0 || n > c->record_bytes) return 1;

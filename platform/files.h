@@ -65,6 +65,10 @@ int READ_RECORD(int unit, int32_t* words, int n);
 // Direct-access records, numbered from 1.
 int WRITE_DIRECT(int unit, int record, const void* bytes, int n);
 int READ_DIRECT(int unit, int record, void* bytes, int n);
+// N bytes, whole records from record RECORD on, put into the file in place
+// by one write of the file (not through the stream's buffer), so that a
+// reader of the file finds them there together.
+int WRITE_DIRECT_BLOCK(int unit, int record, const void* bytes, std::size_t n);
 
 // File and folder operations.
 int FILE_DELETE(const std::string& name);

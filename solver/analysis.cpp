@@ -140,6 +140,16 @@ int check_pumps() {
   return errors;
 }
 
+// An analysis that stops without results. In interactive mode it opens no
+// box (the next tick would stack another) and the exchange file gets zeros,
+// so that no outside program takes the previous analysis's flows for these.
+void stop_without_results(void (*box)()) {
+  if (DRAWING_TOOLS.INTERACTIVE_MODE == 1)
+    PRINT_ALL_BRANCHES();
+  else
+    box();
+}
+
 // Every way out after the start: the log closed, the guard and the gate open.
 int leave() {
   CLOSE_ANALYSIS_LOG();
@@ -190,20 +200,22 @@ int ICALCULATE() {
 
   // 6-8. Branch selection, property copies, thermal checks, start openings.
   open_preparation_window();
-  NOTE_NEGATIVE_FLUIDS();
   BUILD_REQUIRED_BRANCH_LIST();
   COPY_PROPERTIES();
   std::string first_fault;
   if (CHECK_ANALYSIS_INPUTS(first_fault) != 0) {
     close_preparation_window();
-    refused_input_box(first_fault);
+    if (DRAWING_TOOLS.INTERACTIVE_MODE == 1)
+      PRINT_ALL_BRANCHES();
+    else
+      refused_input_box(first_fault);
     return leave();
   }
   int ierror = 0;
   FIND_ACTIVE_HEX(ierror);
   if (ierror != 0) {
     close_preparation_window();
-    thermal_aborted_box();
+    stop_without_results(thermal_aborted_box);
     return leave();
   }
   // Library fluids have just had their properties worked out at their
@@ -230,7 +242,7 @@ int ICALCULATE() {
   PREPARE_CENTRIFUGAL_PUMPS();
   ierror += check_pumps();
   if (ierror != 0) {
-    errors_box();
+    stop_without_results(errors_box);
     CLOSE_ANALYSIS_LOG();
     close_preparation_window();
     return leave();

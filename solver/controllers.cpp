@@ -15,8 +15,11 @@ namespace {
 
 enum class Rule { NONE, INITIAL, INTEGRATOR, PROPORTIONAL };
 
-// The last measurement of each controller: a failed lookup keeps it.
+// The last measurement of each controller in this analysis: a failed lookup
+// keeps it. MEASURED(c) is 1 once controller c has measured in this
+// analysis; until then it does not act.
 Array<float, MAX_CONTROLLERS> LAST_MEASURED{"LAST_MEASURED"};
+Array<int, MAX_CONTROLLERS> MEASURED{"MEASURED"};
 
 Rule rule_of(int c, bool initial, int imode) {
   if (initial) return Rule::INITIAL;
@@ -26,18 +29,27 @@ Rule rule_of(int c, bool initial, int imode) {
   return Rule::NONE;
 }
 
-float measure(int c) {
+// Controller c's measurement into V; false when its junction has given none
+// in this analysis.
+bool measure(int c, float& V) {
   const int id = CONTROLLERS.ICONT_REF(c);
+  float v = LAST_MEASURED(c);
+  bool now = false;
   if (CONTROLLERS.ICONT_TYPE(c) >= 2) {
-    float p = LAST_MEASURED(c);
     int istat = 1;
-    FIND_PRESSURE(id, p, istat);
-    if (istat == 0) LAST_MEASURED(c) = p;
+    FIND_PRESSURE(id, v, istat);
+    now = istat == 0;
   } else {
     const int s = IFIND_JUNCTION_STORAGE(id);
-    if (s > 0) LAST_MEASURED(c) = PFDA7.TNODE(s, 1);
+    now = s > 0;
+    if (now) v = PFDA7.TNODE(s, 1);
   }
-  return LAST_MEASURED(c);
+  if (now) {
+    LAST_MEASURED(c) = v;
+    MEASURED(c) = 1;
+  }
+  V = LAST_MEASURED(c);
+  return MEASURED(c) == 1;
 }
 
 // The proportional controller's target opening at measurement v.
@@ -96,6 +108,11 @@ void refresh_monitor(int c, float v, float o) {
 
 }  // namespace
 
+void FORGET_CONTROLLER_MEASUREMENTS() {
+  LAST_MEASURED.fill(0.0f);
+  MEASURED.fill(0);
+}
+
 void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM) {
   JMATCH = 0;
   IBRANCH = 0;
@@ -115,15 +132,16 @@ void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
   if (CONTROLLERS.NCONT_DEF > 0) FORGET_BRANCH_LAWS();
   for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
     const bool enabled = CONTROLLERS.ICONT_DISABLE(c) == 0;
-    const Rule rule = enabled ? rule_of(c, INITIAL, IMODE) : Rule::NONE;
+    Rule rule = enabled ? rule_of(c, INITIAL, IMODE) : Rule::NONE;
+    float v = 0.0f;
+    // Nothing measured yet in this analysis: the valves keep their openings.
+    if ((rule == Rule::INTEGRATOR || rule == Rule::PROPORTIONAL) && !measure(c, v)) rule = Rule::NONE;
     const float lo = CONTROLLERS.RANGE_MEASURE(1, c);
     const float hi = CONTROLLERS.RANGE_MEASURE(2, c);
     const float olo = CONTROLLERS.RANGE_OUTPUT(1, c);
     const float ohi = CONTROLLERS.RANGE_OUTPUT(2, c);
-    float v = 0.0f;
     bool moves = true;
     float target = 0.0f;
-    if (rule == Rule::INTEGRATOR || rule == Rule::PROPORTIONAL) v = measure(c);
     if (rule == Rule::PROPORTIONAL) {
       // The dead zone is judged once per step for the controller, so every
       // valve it drives moves alike.

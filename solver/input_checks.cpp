@@ -1,13 +1,16 @@
 // The inputs of the analysis it cannot work with. A NaN or an infinity in a
 // branch, element, pump curve, link, controller or reference pressure would
-// run through every result without a word; a negative length, diameter,
-// density or viscosity, a valve opening outside 0 to 1, or a value whose
-// loss is beyond the reals gives a result that means nothing. The analysis
-// refuses them before it starts. Values that are merely unusual pass, and
-// the signs that mean something keep their meaning: a negative roughness is
-// relative, a negative loss factor an equivalent length, heads go both ways.
+// run through every result without a word; a negative length, bend count,
+// bend angle or radius ratio, or a value whose loss is beyond the reals
+// gives a result that means nothing. The analysis refuses them before it
+// starts. Values that are merely unusual pass, and the values that mean
+// something keep their meaning: a negative roughness is relative, a negative
+// loss factor an equivalent length, heads go both ways, a negative density,
+// viscosity or diameter is missing, and a valve opening or dirt state beyond
+// 0 to 1 is clamped by its law (with a warning in the log).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -21,6 +24,12 @@ namespace {
 const int KIND_FILTER = 13;
 
 std::string num(int v) { return std::to_string(v); }
+
+std::string shortest(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
 
 struct Faults {
   int count = 0;
@@ -42,11 +51,6 @@ void check_pump_curve(Faults& f, int c) {
     if (!std::isfinite(PUMP_DATA.FLOW(p, c)) || !std::isfinite(PUMP_DATA.HEAD(p, c))) bad = true;
   if (bad) f.add("Pump curve " + num(c) + ": a value is not a finite number");
 }
-
-// Branches whose density or viscosity was negative before the branch
-// selection put water in for what it takes as missing.
-bool NEGATIVE_DENSITY[MAX_BRANCHES + 1];
-bool NEGATIVE_VISCOSITY[MAX_BRANCHES + 1];
 
 std::string element_name(int b, int k) { return "Branch " + num(b) + " element " + num(k); }
 
@@ -76,15 +80,23 @@ void check_element_values(Faults& f, int b, int k, int j) {
 }
 
 // The opening of an isolating valve and a filter's dirt state are fractions;
-// a valve a controller drives or a link ties to another gets its opening
-// from them.
-void check_element_state(Faults& f, int b, int k, int j) {
+// their laws clamp them (an opening below 1e-6 is shut). A valve that a
+// controller drives gets its opening from it.
+void warn_element_state(int b, int k, int j) {
   const int kind = ELEMENTS.ITYPE_EL(j);
-  if (kind >= KIND_BALL_VALVE && kind <= KIND_ANGLE_VALVE && ELEMENTS.IEL_DATA(5, j) == 0 &&
-      ELEMENTS.IEL_DATA(4, j) == 0 && outside_0_1(ELEMENTS.EL_DATA(9, j)))
-    f.add(element_name(b, k) + ": the valve opening is outside 0 to 1");
-  if (kind == KIND_FILTER && outside_0_1(ELEMENTS.EL_DATA(11, j)))
-    f.add(element_name(b, k) + ": the dirt state is outside 0 to 1");
+  const char* what = nullptr;
+  float v = 0.0f;
+  if (kind >= KIND_BALL_VALVE && kind <= KIND_ANGLE_VALVE && ELEMENTS.IEL_DATA(5, j) == 0) {
+    what = "valve opening";
+    v = ELEMENTS.EL_DATA(9, j);
+  } else if (kind == KIND_FILTER) {
+    what = "dirt state";
+    v = ELEMENTS.EL_DATA(11, j);
+  }
+  if (!what || !outside_0_1(v)) return;
+  const char* taken = v > 1.0f ? "1" : (kind == KIND_FILTER ? "0" : "closed");
+  LOG_LINE("Warning - " + element_name(b, k) + ": the " + what + " " + shortest(v) +
+           " is outside 0 to 1 - analysed as " + taken);
 }
 
 bool finite_all(std::initializer_list<float> values) {
@@ -130,14 +142,6 @@ void check_losses(Faults& f, int b) {
 
 }  // namespace
 
-void NOTE_NEGATIVE_FLUIDS() {
-  for (int b = 1; b <= MAX_BRANCHES; ++b) {
-    const bool in = b <= BRANCHES.NBRANCH;
-    NEGATIVE_DENSITY[b] = in && BRANCHES.BRANCH_DENS(b) < 0.0f;
-    NEGATIVE_VISCOSITY[b] = in && BRANCHES.BRANCH_VISC(b) < 0.0f;
-  }
-}
-
 int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
   Faults f;
   bool curve_checked[MAX_PUMPS + 1] = {};
@@ -150,9 +154,6 @@ int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
     branch_value(f, b, "specific heat", BRANCHES.BRANCH_CP(b));
     branch_value(f, b, "vapour pressure", BRANCHES.BRANCH_VAP(b));
     branch_value(f, b, "temperature", BRANCHES.BRANCH_TEMP(b));
-    if (BRANCHES.BRANCH_DIA(b) < 0.0f) f.add("Branch " + num(b) + ": the diameter is negative");
-    if (NEGATIVE_DENSITY[b]) f.add("Branch " + num(b) + ": the density is negative");
-    if (NEGATIVE_VISCOSITY[b]) f.add("Branch " + num(b) + ": the viscosity is negative");
     for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
       const int j = IGET_JPOS(b, k);
       bool finite = true;
@@ -186,7 +187,7 @@ int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
   // analysis as shut: every branch that is not de-activated is looked at.
   for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
     if (BRANCHES.IDEACTIVATE(b) == 1) continue;
-    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) check_element_state(f, b, k, IGET_JPOS(b, k));
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) warn_element_state(b, k, IGET_JPOS(b, k));
   }
   // Only inputs that passed every check above are worked into losses.
   if (f.count == 0) {
@@ -196,7 +197,6 @@ int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
     ERROR_LOG.FIRST_PASS = first_pass;
     FORGET_LOSS_MEMOS();  // the iteration starts from nothing these left
   }
-  for (int b = 1; b <= MAX_BRANCHES; ++b) NEGATIVE_DENSITY[b] = NEGATIVE_VISCOSITY[b] = false;
   const int nref = std::min(PFDAT.NREFPR, MAX_REFPR);
   for (int r = 1; r <= nref; ++r) {
     if (std::isfinite(PFDA3.RNOINP(r)) && std::isfinite(PFDA3.RSPINP(r))) continue;

@@ -412,6 +412,7 @@ void FORGET_EARLIER_ANALYSES() {
   HALT_ITERATION.IHALT = 0;
   HOLD_BRANCH_LAWS(false);
   FORGET_LOSS_MEMOS();
+  FORGET_CONTROLLER_MEASUREMENTS();
 }
 
 int LAST_FLOW_ITERATIONS() { return LAST_ITERATIONS; }
@@ -442,7 +443,8 @@ void STRTFL(int& ISTAT) {
     ISTAT = 1;
     if (asked[missing]) {
       LOG_LINE(FORMAT("('Branch',I5,' has no diameter')", {missing}));
-      missing_diameter_box(missing);
+      // Interactive mode stops without a box, as every stopped analysis there.
+      if (DRAWING_TOOLS.INTERACTIVE_MODE != 1) missing_diameter_box(missing);
       return;
     }
     asked[missing] = true;

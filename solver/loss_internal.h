@@ -97,6 +97,9 @@ void FORGET_TEE_LAWS();
 // The pipe and bend friction kept by slot, the pass's preparations, the last
 // linearisation and the held friction factors forgotten.
 void FORGET_LOSS_MEMOS();
+// The controllers' measurements of the analysis before forgotten: a
+// controller acts only on what this analysis measured.
+void FORGET_CONTROLLER_MEASUREMENTS();
 void FORGET_HELD_FRICTION_FACTORS();
 // One item of a held branch law, as ELEMENT_LOSS gave it.
 struct ItemLaw {

@@ -47,8 +47,11 @@ bool library_fluid(int b) {
 // Water at 20 deg C for every property left missing (zero or negative). A
 // library fluid keeps its temperature: the library works its properties out
 // at that temperature before they are used, and 20 deg C would replace the
-// user's.
+// user's. A negative density or viscosity is taken as missing too; the log
+// says so, since the user gave a value.
 void property_defaults(int b) {
+  if (BRANCHES.BRANCH_DENS(b) < 0.0f) log_branch(b, " density is negative - the water default 998.14 kg/m3 is used");
+  if (BRANCHES.BRANCH_VISC(b) < 0.0f) log_branch(b, " viscosity is negative - the water default 1.00396 cSt is used");
   if (BRANCHES.BRANCH_VISC(b) < 1.0e-20f) {
     BRANCHES.BRANCH_VISC(b) = 1.00396f;
     if (!library_fluid(b)) BRANCHES.BRANCH_TEMP(b) = 20.0f;
@@ -287,14 +290,15 @@ int ISHUT_VALVE(int IBRANCH) {
                    icheck, ihex);
       if (ELEMENTS.EL_DATA(9, j) < CLOSED_OPENING) {
         // A closed valve stays when a working controller, on it or on its
-        // ganged partner, may open it.
+        // ganged partner, may open it. Its own controller keeps it whatever
+        // link it carries: a knockout link does not move openings.
         int partner = 0, pbranch = 0, pelem = 0, psystem = 0;
         FIND_MATCHING_LINK(j, partner, pbranch, pelem, psystem);
         int ipos = 0;
         int link_type = 0;
         if (ELEMENTS.IEL_DATA(4, j) != 0) FIND_LINK_POS(ELEMENTS.IEL_DATA(4, j), ipos, link_type);
         const int signal = ELEMENTS.IEL_DATA(5, j);
-        if (signal != 0 && link_type == 0) {
+        if (signal != 0) {
           if (controller_disabled(signal)) return 1;
         } else if (partner != 0 && link_type == 0) {
           const int psignal = ELEMENTS.IEL_DATA(5, partner);

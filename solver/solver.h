@@ -306,11 +306,9 @@ void LINEARISE_BRANCH_LAWS(bool INITIAL);
 // naming the branch, element or junction. Returns how many; FIRST gets the
 // first line.
 int CHECK_ANALYSIS_INPUTS(std::string& FIRST);
-// The same refuses a negative diameter, length, bend angle or radius ratio,
-// a valve opening or filter state outside 0 to 1, a loss beyond the reals,
-// and a negative density or viscosity as this notes them before the branch
-// selection puts water in for missing properties.
-void NOTE_NEGATIVE_FLUIDS();
+// The same refuses a negative length, bend count, bend angle or radius
+// ratio and a loss beyond the reals; a valve opening or filter state outside
+// 0 to 1 gets a warning line in the log (its law clamps it), no refusal.
 
 // ---- Flow iteration and junction pressures (solver/iteration.cpp) ----
 struct HALT_ITERATION_BLOCK {

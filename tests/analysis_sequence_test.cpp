@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -210,6 +211,125 @@ TEST_F(Sequence, ThroughABatchFileTheGoodNetworkIsSavedAsAlone) {
     open(out);
     EXPECT_EQ(PFDAT.ICAL, 1);
     EXPECT_EQ(result_bits(), alone);
+  }
+}
+
+// Networks that leave different things behind them: each gives, after any
+// other in one process, the bits it gives in a process of its own.
+void build_grid() {
+  // Six junctions in two rows of three, a pump 1 -> 2 and two meshes; the
+  // middle rung holds a ball valve at 0.5 under a pressure integrator on
+  // junction 5 whose band (-100..100 bar) holds it still, measuring.
+  build_pump_loop();  // for its pump curve and reference; its branches replaced
+  BRANCHES.NBRANCH = 0;
+  JUNCTIONS.NJUNCTION = 0;
+  for (int id = 1; id <= 6; ++id) add_junction(id, 10.0f * ((id - 1) % 3), id > 3 ? 10.0f : 0.0f);
+  JUNCTIONS.JUNC_REF = 7;
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(2, 3, {KIND_PIPE});
+  add_branch(3, 6, {KIND_PIPE});
+  add_branch(6, 5, {KIND_PIPE});
+  add_branch(5, 4, {KIND_PIPE});
+  add_branch(4, 1, {KIND_PIPE});
+  add_branch(2, 5, {KIND_PIPE, KIND_BALL_VALVE});
+  fill_with_water(7);
+  ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 1;
+  const float lengths[] = {50, 40, 50, 50, 40, 40};
+  for (int b = 2; b <= 7; ++b) el(b, 1, 2) = lengths[b - 2];
+  el(7, 2, 9) = 0.5f;
+  ELEMENTS.IEL_DATA(1, IGET_JPOS(7, 2)) = 1;  // built-in data
+  ELEMENTS.IEL_DATA(5, IGET_JPOS(7, 2)) = 5;
+  CONTROLLERS.NCONT_DEF = 1;
+  CONTROLLERS.ICONT_REF(1) = 5;
+  CONTROLLERS.ICONT_TYPE(1) = 2;  // pressure integrator
+  CONTROLLERS.RANGE_MEASURE(1, 1) = -100.0f;
+  CONTROLLERS.RANGE_MEASURE(2, 1) = 100.0f;
+  CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
+  CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
+  CONTROLLERS.CONT_WEIGHT(1) = 0.05f;
+}
+
+void build_unmeasured_controller() {
+  // The pump loop, its return through a ball valve at 0.5 under a pressure
+  // integrator (band -1..1 bar) on junction 3, the end of a spur that the
+  // free-end pass removes: the controller has nothing to measure.
+  build_pump_loop();
+  add_junction(3, 20.0f, 10.0f);
+  JUNCTIONS.JUNC_REF = 4;
+  BRANCHES.NBRANCH = 1;
+  add_branch(2, 1, {KIND_PIPE, KIND_BALL_VALVE});
+  add_branch(2, 3, {KIND_PIPE});
+  fill_with_water(3);
+  el(2, 1, 2) = 200.0f;
+  el(2, 2, 9) = 0.5f;
+  ELEMENTS.IEL_DATA(1, IGET_JPOS(2, 2)) = 1;  // built-in data
+  ELEMENTS.IEL_DATA(5, IGET_JPOS(2, 2)) = 3;
+  CONTROLLERS.NCONT_DEF = 1;
+  CONTROLLERS.ICONT_REF(1) = 3;
+  CONTROLLERS.ICONT_TYPE(1) = 2;
+  CONTROLLERS.RANGE_MEASURE(1, 1) = -1.0f;
+  CONTROLLERS.RANGE_MEASURE(2, 1) = 1.0f;
+  CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
+  CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
+  CONTROLLERS.CONT_WEIGHT(1) = 0.05f;
+}
+
+void build_library_exchanger_loop() {
+  // The pump loop with water of the library at 60 deg C, a 100 kW heater
+  // and a reference exchanger at 60 deg C after the return pipe.
+  build_pump_loop();
+  BRANCHES.NBRANCH = 1;
+  add_branch(2, 1, {KIND_PIPE, KIND_HEATEX_HOT, KIND_HEATEX_COLD});
+  const int heater = IGET_JPOS(2, 2), reference = IGET_JPOS(2, 3);
+  el(2, 1, 2) = 200.0f;
+  ELEMENTS.IEL_DATA(1, heater) = 1;  // built-in data, a duty exchanger
+  ELEMENTS.EL_DATA(10, heater) = 100.0f;
+  ELEMENTS.IEL_DATA(1, reference) = 1025;  // a reference exchanger
+  ELEMENTS.EL_DATA(10, reference) = 60.0f;
+  for (int b = 1; b <= 2; ++b) {
+    BRANCHES.IFLUID_TYPE(b) = 2;
+    BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+    BRANCHES.BRANCH_TEMP(b) = 60.0f;
+  }
+}
+
+TEST_F(Sequence, EveryNetworkGivesAfterAnyOtherTheBitsItGivesAlone) {
+  const struct {
+    const char* name;
+    void (*build)();
+  } networks[] = {{"pump loop", build_pump_loop},
+                  {"meshed grid", build_grid},
+                  {"controller on a junction not analysed", build_unmeasured_controller},
+                  {"library fluid exchanger loop", build_library_exchanger_loop}};
+  constexpr int N = sizeof networks / sizeof networks[0];
+  std::vector<std::uint32_t> alone[N];
+  std::string file[N];
+  for (int n = 0; n < N; ++n) {
+    fresh();
+    networks[n].build();
+    save(file[n] = folder_ + "/state" + std::to_string(n + 1) + ".vlm");
+    // Alone: in a process of its own.
+    const std::string out = folder_ + "/alone" + std::to_string(n + 1) + ".vlm";
+    const std::string command = std::string(VELMOR_ANALYSE) + " '" + file[n] + "' '" + out + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << networks[n].name;
+    fresh();
+    open(out);
+    ASSERT_EQ(PFDAT.ICAL, 1) << networks[n].name;
+    alone[n] = result_bits();
+  }
+  for (int first = 0; first < N; ++first) {
+    for (int then = 0; then < N; ++then) {
+      SCOPED_TRACE(std::string(networks[then].name) + " after " + networks[first].name);
+      fresh();
+      open(file[first]);
+      ICALCULATE();
+      EXPECT_EQ(PFDAT.ICAL, 1);
+      open(file[then]);
+      ICALCULATE();
+      EXPECT_EQ(PFDAT.ICAL, 1);
+      EXPECT_EQ(result_bits(), alone[then]);
+      if (then == 2) EXPECT_EQ(el(2, 2, 9), 0.5f) << "the unmeasured controller moved its valve";
+    }
   }
 }
 

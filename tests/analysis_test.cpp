@@ -26,6 +26,7 @@ namespace {
 // it) and the loop equations solved by Newton's method; junction pressures
 // summed from the reference junction along the branches.
 const float RHO = 998.2f;
+constexpr int FILTER = 13;  // element kind
 const float NU_CST = 1.004f;
 
 struct ToolRun {
@@ -427,17 +428,8 @@ TEST_F(Analysis, ImpossibleInputsAreRefusedAtSetUp) {
        "Branch 2 element 2: the bend radius ratio is negative"},
       {"negative bend angle", bend, [] { el(2, 2, 4) = -90.0f; }, "BEND_ANGLE b2e2 -90",
        "Branch 2 element 2: the bend angle is negative"},
-      {"zero pipe diameter", nullptr, [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }, nullptr, "Branch    2 has no diameter"},
-      {"negative pipe diameter", nullptr, [] { BRANCHES.BRANCH_DIA(2) = -100.0f; }, nullptr,
-       "Branch 2: the diameter is negative"},
-      {"negative density", nullptr, [] { BRANCHES.BRANCH_DENS(1) = -998.2f; }, nullptr, "Branch 1: the density is negative"},
-      {"negative viscosity", nullptr, [] { BRANCHES.BRANCH_VISC(2) = -1.0f; }, nullptr,
-       "Branch 2: the viscosity is negative"},
-      {"valve opening above 1", nullptr, [] { el(2, 2, 9) = 1.5f; }, "STATE b2e2 1.5",
-       "Branch 2 element 2: the valve opening is outside 0 to 1"},
-      // Below 0 it would otherwise count as shut and take the branch out.
-      {"valve opening below 0", nullptr, [] { el(2, 2, 9) = -0.5f; }, "STATE b2e2 -0.5",
-       "Branch 2 element 2: the valve opening is outside 0 to 1"},
+      {"negative number of bends", nullptr, [] { iel(2, 1, 6) = -2; }, nullptr,
+       "Branch 2 element 1: the number of bends is negative"},
       // 3e38 m of 100 mm pipe: its flow coefficient is beyond the reals.
       {"pipe loss that overflows", nullptr, [] { el(2, 1, 2) = 3.0e38f; }, "PIPE_LENGTH b2e1 3e38",
        "Branch 2 element 1: its loss is beyond the range of real numbers"},
@@ -484,6 +476,130 @@ TEST_F(Analysis, ImpossibleInputsAreRefusedAtSetUp) {
     EXPECT_EQ(again.status, 1) << again.output;
     EXPECT_NE(read_whole_file(folder_ + "/spoilt.log").find(row.refusal), std::string::npos);
   }
+}
+
+TEST_F(Analysis, InputsWithAMeaningAnalyseAsTheirDefaultOrClamp) {
+  // The pump loop (10 m of pipe after the pump) with a second return,
+  // branch 3 (2 -> 1: 150 m of pipe and the element of the row), and a spur, branch 4 (2 -> 3: a ball valve),
+  // that the free-end pass removes. Each row's value is taken as missing
+  // (water) or clamped by the element's law: the network analyses, and its
+  // results are those of the same network with that value written in; the
+  // log names the branch (and element). A second analysis in one process
+  // gives the same bits.
+  const struct {
+    const char* name;
+    int kind;  // of branch 3's second element
+    void (*spoil)();
+    void (*written_in)();
+    const char* log_line;
+    const char* batch_line;  // sets the value in a batch file; null: none
+  } rows[] = {
+      {"density -5", KIND_PIPE, [] { BRANCHES.BRANCH_DENS(3) = -5.0f; }, [] { BRANCHES.BRANCH_DENS(3) = 998.14f; },
+       "Branch    3 density is negative - the water default 998.14 kg/m3 is used", nullptr},
+      {"viscosity -1", KIND_PIPE, [] { BRANCHES.BRANCH_VISC(3) = -1.0f; },
+       [] { BRANCHES.BRANCH_VISC(3) = 1.00396f; },
+       "Branch    3 viscosity is negative - the water default 1.00396 cSt is used", nullptr},
+      {"valve 1.5", KIND_BALL_VALVE, [] { el(3, 2, 9) = 1.5f; }, [] { el(3, 2, 9) = 1.0f; },
+       "Warning - Branch 3 element 2: the valve opening 1.5 is outside 0 to 1 - analysed as 1", "STATE b3e2 1.5"},
+      {"valve -0.5", KIND_BALL_VALVE, [] { el(3, 2, 9) = -0.5f; }, [] { el(3, 2, 9) = 0.0f; },
+       "Warning - Branch 3 element 2: the valve opening -0.5 is outside 0 to 1 - analysed as closed",
+       "STATE b3e2 -0.5"},
+      {"globe 1.2", KIND_GLOBE_VALVE, [] { el(3, 2, 9) = 1.2f; }, [] { el(3, 2, 9) = 1.0f; },
+       "Warning - Branch 3 element 2: the valve opening 1.2 is outside 0 to 1 - analysed as 1", "STATE b3e2 1.2"},
+      {"filter 1.2", FILTER, [] { el(3, 2, 11) = 1.2f; }, [] { el(3, 2, 11) = 1.0f; },
+       "Warning - Branch 3 element 2: the dirt state 1.2 is outside 0 to 1 - analysed as 1", nullptr},
+      {"filter -0.5", FILTER, [] { el(3, 2, 11) = -0.5f; }, [] { el(3, 2, 11) = 0.0f; },
+       "Warning - Branch 3 element 2: the dirt state -0.5 is outside 0 to 1 - analysed as 0", nullptr},
+      {"valve 1.5 in a removed branch", KIND_PIPE, [] { el(4, 1, 9) = 1.5f; }, [] { el(4, 1, 9) = 1.0f; },
+       "Warning - Branch 4 element 1: the valve opening 1.5 is outside 0 to 1 - analysed as 1", "STATE b4e1 1.5"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto build = [&row, this] {
+      NEW_SYSTEM1();
+      pump_loop();
+      add_junction(3, 30.0f, 20.0f);
+      JUNCTIONS.JUNC_REF = 4;
+      add_branch(2, 1, {KIND_PIPE, row.kind});
+      add_branch(2, 3, {KIND_BALL_VALVE});
+      // 10 m of pipe after the pump: the pump alone has no slope at the
+      // start flows of two meshes through it.
+      EXPECT_TRUE(INSERT_ELEMENT_GAP(1, 2));
+      SET_DEFAULT_ELEMENT(1, 2);
+      water_everywhere();
+      el(1, 2, 2) = 10.0f;
+      el(3, 1, 2) = 150.0f;
+      reference(1, 1.0f);
+    };
+    build();
+    row.written_in();
+    ToolRun sound = analyse();
+    ASSERT_EQ(sound.status, 0) << sound.output;
+    const std::vector<std::uint32_t> want = stored_result_bits();
+    const std::string sound_log = log_text();
+    EXPECT_EQ(sound_log.find(row.log_line), std::string::npos) << sound_log;
+
+    build();
+    row.spoil();
+    ToolRun r = analyse();
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, sound.output);  // no box of its own
+    EXPECT_EQ(stored_result_bits(), want);
+    EXPECT_NE(log_text().find(row.log_line), std::string::npos) << log_text();
+
+    // In this process, twice.
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/net.vlm";
+    ASSERT_EQ(READ_NETWORK(), 0);
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    ICALCULATE();
+    const std::vector<std::uint32_t> first = stored_result_bits();
+    ICALCULATE();
+    EXPECT_EQ(stored_result_bits(), first);
+    EXPECT_EQ(first, want);
+    if (!row.batch_line) continue;
+
+    // The sound network, the value set by a batch line, then CALCULATE and
+    // SAVE_AS: the same results, the same log line.
+    SCOPED_TRACE(row.batch_line);
+    build();
+    row.written_in();
+    const std::string good = folder_ + "/good.vlm", batched = folder_ + "/batched.vlm";
+    FILE_TO_OPEN.STORE_FILE = good;
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    const std::string batch = folder_ + "/run.vmb";
+    write_whole_file(batch, "OPEN " + good + "\n" + row.batch_line + "\nCALCULATE\nSAVE_AS " + batched + "\n");
+    Text<256> name = batch;
+    int iread = 0;
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    BATCH_PROCESS(13, name, iread);
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    EXPECT_NE(read_whole_file(folder_ + "/good.log").find(row.log_line), std::string::npos)
+        << read_whole_file(folder_ + "/good.log");
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = batched;
+    ASSERT_EQ(READ_NETWORK(), 0);
+    EXPECT_EQ(stored_result_bits(), want);
+  }
+}
+
+TEST_F(Analysis, ANegativeDiameterIsMissingAsAZeroOneIs) {
+  // Both open the branch details dialog for the branch, then stop.
+  pump_loop();
+  reference(1, 1.0f);
+  BRANCHES.BRANCH_DIA(2) = 0.0f;
+  ToolRun zero = analyse();
+  const std::string zero_log = log_text();
+  NEW_SYSTEM1();
+  pump_loop();
+  reference(1, 1.0f);
+  BRANCHES.BRANCH_DIA(2) = -100.0f;
+  ToolRun negative = analyse();
+  EXPECT_EQ(negative.status, 1) << negative.output;
+  EXPECT_NE(negative.output.find("window: Branch details"), std::string::npos) << negative.output;
+  EXPECT_EQ(negative.output, zero.output);
+  EXPECT_NE(log_text().find("Branch    2 has no diameter"), std::string::npos) << log_text();
+  EXPECT_EQ(log_text(), zero_log);
 }
 
 TEST_F(Analysis, SignsWithAMeaningStillAnalyse) {

@@ -1,6 +1,7 @@
 // Controllers stepping valve openings, and linked valves.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "editor/editor.h"
@@ -319,6 +320,69 @@ TEST_F(Controllers, LinkedValvesFollowGangedOrInverted) {
   UPDATE_LINK_SINGLE(valve1);
   EXPECT_EQ(ELEMENTS.EL_DATA(9, valve2), 0.5f);
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, before);
+}
+
+TEST_F(Controllers, OnlyAValveLinkPassesTheOpeningOn) {
+  // Valve 1 is driven (integrator, 35 deg C above its band: 0.3 + 0.1) or
+  // stored from the element dialog at 0.4; its partner, valve 2 at 0.5, is
+  // tied by link 4. A knockout link is stored inverted, yet only takes
+  // branches out: the partner keeps its opening.
+  struct Link {
+    const char* name;
+    int type, invert;
+    float partner;
+  };
+  const Link links[] = {{"ganged", 0, 0, 0.4f}, {"inverted", 0, 1, 0.6f}, {"knockout", 2, 1, 0.5f}};
+  for (bool dialog : {false, true}) {
+    for (const Link& l : links) {
+      SCOPED_TRACE(std::string(l.name) + (dialog ? ", element dialog store" : ", controller step"));
+      LINKS.NLINK_DEF = 1;
+      LINKS.LINK_REF(1) = 4;
+      LINKS.LINK_TYPE(1) = l.type;
+      LINKS.LINK_INVERT(1) = l.invert;
+      ELEMENTS.IEL_DATA(4, valve1) = 4;
+      ELEMENTS.IEL_DATA(4, valve2) = 4;
+      ELEMENTS.EL_DATA(9, valve1) = 0.3f;
+      ELEMENTS.EL_DATA(9, valve2) = 0.5f;
+      if (dialog) {
+        BRANCHES.ID_CURRENT = 1;
+        ELEMENTS.ID_ELEM = 2;
+        CHOOSE_ELEMENT(0);
+        ELEMENT_GASH_INFO.ELEMENT_DATA(9) = 0.4;
+        UPDATE_ELEMENT();
+      } else {
+        set_temperature(35.0f);
+        step(1);
+      }
+      EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.4f, 1e-6);
+      EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve2), l.partner, 1e-6);
+    }
+  }
+}
+
+TEST_F(Controllers, OnlyWhatThisAnalysisMeasuredIsActedOn) {
+  // A pressure integrator on junction 2 (band 20..30 bar, step 0.1).
+  CONTROLLERS.ICONT_TYPE(1) = 2;
+  ELEMENTS.EL_DATA(9, valve1) = 0.5f;
+  set_pressure(35.0f);
+  EXPECT_EQ(step(2), 1);
+  EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.6f, 1e-6);
+  // Junction 2 no longer answers: the measurement of this analysis stands.
+  PFDAT.NNODE = 1;
+  EXPECT_EQ(step(2), 1);
+  EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.7f, 1e-6);
+  // The next analysis has measured nothing there: the valve stays.
+  FORGET_EARLIER_ANALYSES();
+  EXPECT_EQ(step(2), 0);
+  EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.7f, 1e-6);
+  // Nor does a proportional controller move.
+  CONTROLLERS.ICONT_TYPE(1) = 3;
+  step(2);
+  EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.7f, 1e-6);
+  // Once it answers again, the controller acts.
+  PFDAT.NNODE = 2;
+  step(2);
+  EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.1f * 1.0f + 0.9f * 0.7f, 1e-6);
 }
 
 TEST_F(Controllers, StepForgetsTheBranchLawsHeld) {

@@ -1,5 +1,6 @@
 // File channels and system services.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,28 @@ TEST(Files, DirectAccessRecords) {
   EXPECT_EQ(READ_DIRECT(30, 4, got, 48), -1);
   FILE_CLOSE(30);
   EXPECT_EQ(read_whole_file(name).size(), 3u * 48);
+}
+
+TEST(Files, ABlockOfDirectRecordsIsWrittenInPlace) {
+  // Four records of 8 bytes; records 2 and 3 rewritten as one block through
+  // a unit that has a record of its own pending in the stream: the file
+  // keeps its identity, records 1 and 4 their bytes, and a block that is
+  // not whole records is refused.
+  std::string dir = test_folder();
+  std::string name = dir + "/d.bin";
+  write_whole_file(name, "AAAAAAAABBBBBBBBCCCCCCCCDDDDDDDD");
+  struct stat before {};
+  ASSERT_EQ(::stat(name.c_str(), &before), 0);
+  ASSERT_EQ(FILE_OPEN_DIRECT(30, name, FileStatus::UNKNOWN, 8), 0);
+  EXPECT_EQ(WRITE_DIRECT(30, 1, "aaaaaaaa", 8), 0);
+  EXPECT_EQ(WRITE_DIRECT_BLOCK(30, 2, "bbbbbbbbcccccccc", 16), 0);
+  EXPECT_NE(WRITE_DIRECT_BLOCK(30, 2, "bbbb", 4), 0);
+  EXPECT_EQ(FILE_CLOSE(30), 0);
+  EXPECT_EQ(read_whole_file(name), "aaaaaaaabbbbbbbbccccccccDDDDDDDD");
+  struct stat after {};
+  ASSERT_EQ(::stat(name.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_NE(WRITE_DIRECT_BLOCK(30, 1, "aaaaaaaa", 8), 0);  // the unit is closed
 }
 
 TEST(Files, FileAndFolderOperations) {

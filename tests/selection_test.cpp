@@ -1,6 +1,8 @@
 // Branch selection: repairs, removals and the analysed branch list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "log_capture.h"
@@ -201,6 +203,51 @@ TEST_F(Selection, ClosedValveKeptWhileAWorkingControllerMayOpenIt) {
   EXPECT_EQ(ISHUT_VALVE(3), 0);
   LINKS.LINK_TYPE(1) = 2;
   EXPECT_EQ(ISHUT_VALVE(3), 1);
+}
+
+TEST_F(Selection, AClosedValveWithItsOwnWorkingControllerStaysWhateverItsLink) {
+  // The closed ball valve of branch 3 carries link 5 to the open ball valve
+  // of branch 4 (no controller there), or no link; its own controller on
+  // junction 2 is absent, enabled or disabled.
+  enum Controller { NONE, ENABLED, DISABLED };
+  struct Case {
+    const char* link;
+    int type;  // -1: no link
+    Controller controller;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no link", -1, NONE, false},      {"no link", -1, ENABLED, true},      {"no link", -1, DISABLED, false},
+      {"valve link", 0, NONE, true},     {"valve link", 0, ENABLED, true},    {"valve link", 0, DISABLED, false},
+      {"knockout link", 2, NONE, false}, {"knockout link", 2, ENABLED, true}, {"knockout link", 2, DISABLED, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + ", controller " + std::to_string(c.controller));
+    SetUp();
+    triangle({PIPE, BALL});
+    add_branch(1, 3, {BALL});
+    set_water(4);
+    const int valve = slot(3, 2);
+    ELEMENTS.EL_DATA(9, valve) = 0.0f;
+    if (c.type >= 0) {
+      LINKS.NLINK_DEF = 1;
+      LINKS.LINK_REF(1) = 5;
+      LINKS.LINK_TYPE(1) = c.type;
+      LINKS.LINK_INVERT(1) = c.type == 2 ? 1 : 0;
+      ELEMENTS.IEL_DATA(4, valve) = 5;
+      ELEMENTS.IEL_DATA(4, slot(4, 1)) = 5;
+    }
+    if (c.controller != NONE) {
+      CONTROLLERS.NCONT_DEF = 1;
+      CONTROLLERS.ICONT_REF(1) = 2;
+      CONTROLLERS.ICONT_DISABLE(1) = c.controller == DISABLED ? 1 : 0;
+      ELEMENTS.IEL_DATA(5, valve) = 2;
+    }
+    EXPECT_EQ(ISHUT_VALVE(3), c.kept ? 0 : 1);
+    BUILD_REQUIRED_BRANCH_LIST();
+    const std::vector<int> list = analysed();
+    EXPECT_EQ(std::find(list.begin(), list.end(), 3) != list.end(), c.kept);
+  }
 }
 
 TEST_F(Selection, UserLossFactorsAndControlValves) {
