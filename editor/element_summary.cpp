@@ -143,7 +143,7 @@ void ELEMENT_BROWSE(float RX, float RY) {
   // The element strip and the held view show no network lines to match.
   const int mode = DRAWING_TOOLS.IDRAW_MODE;
   if (mode != 0 && mode != 2) return;
-  // A tool waiting for a pick keeps its prompt in the status line.
+  // A tool part-way through a pick keeps its prompt in the status line.
   if (TOOL_WAITING()) return;
   // 1. The pick, into variables of its own.
   int b = 0, nj = 0, njn = 0;
