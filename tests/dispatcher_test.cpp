@@ -505,16 +505,19 @@ class ClickResults : public DragToolTest {
     folder_ = test_folder();
   }
 
-  void calculated_loop() {
+  // DIA3: the diameter of branch 3 (mm); larger than 100, branch 1 meets a
+  // larger pipe at its start and may take a reducer there.
+  void calculated_loop(float DIA3 = 100.0f) {
     close_network_window(window_control);
     NEW_SYSTEM1();
+    COORDINATE_VALUE = COORDINATE_VALUE_BLOCK();  // no diameter pair chosen yet
     add_junction(1, 20.0f, 10.0f);
     add_junction(2, 60.0f, 10.0f);
     add_junction(3, 60.0f, 40.0f);
     JUNCTIONS.JUNC_REF = 4;
     add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
     add_branch(2, 3, {KIND_PIPE, 6});
-    add_branch(3, 1, {KIND_PIPE});
+    add_branch(3, 1, {KIND_PIPE}, DIA3);
     fill_with_water(3);
     ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 1;
     ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = 100.0f;
@@ -618,6 +621,14 @@ TEST_F(ClickResults, ALookOrAClickThatChangesNothingKeepsTheResults) {
          answer("Branch Fluid Details", escape);
          left_click(40.0f, 10.0f);
        }},
+      {"diameter tool's pair chosen, no branch given it", &T::IBRAN_DIA, BRANCH_DIA_MODE,
+       [&] {
+         answer("Branch Diameter/roughness", [](gui_test::Window& w) {
+           w.set_field(1, "80");
+           w.press("&Ok");
+         });
+         left_click(40.0f, 10.0f);
+       }},
       {"diameter tool's dialog, Cancel", &T::IBRAN_DIA, BRANCH_DIA_MODE,
        [&] {
          answer("Branch Diameter/roughness", [](gui_test::Window& w) { w.press("&Cancel"); });
@@ -662,6 +673,7 @@ TEST_F(ClickResults, AnEditTakesTheResultsOffTheDrawingAtOnce) {
     int (*setter)();
     std::function<void()> act;
     std::function<void()> finish = [] {};  // the rest of a drag
+    float dia3 = 100.0f;
   };
   const Case cases[] = {
       {"details, Ok after a change", &T::IBRAN_DET, BRANCH_DET_MODE,
@@ -679,6 +691,23 @@ TEST_F(ClickResults, AnEditTakesTheResultsOffTheDrawingAtOnce) {
            w.press("&Next");
            w.press("&Cancel");
          });
+         left_click(40.0f, 10.0f);
+       }},
+      {"details, a reducer toggled and Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
+       [] {
+         gui_test::answer("Branch details", [](gui_test::Window& w) {
+           ASSERT_TRUE(w.picture_enabled("ABR_RED"));
+           w.click_picture("ABR_RED");
+           w.press("&Cancel");
+         });
+         left_click(40.0f, 10.0f);
+       },
+       [] {}, 150.0f},
+      {"a diameter applied", &T::IBRAN_DIA, BRANCH_DIA_MODE,
+       [] {
+         COORDINATE_VALUE.DIA_NEW = 80.0f;
+         COORDINATE_VALUE.ROUGH_NEW = 0.046f;
+         COORDINATE_VALUE.IPAIR_SET = 1;
          left_click(40.0f, 10.0f);
        }},
       {"split", &T::IBRAN_SPL, BRANCH_SPL_MODE, [] { left_click(40.0f, 25.0f); }},
@@ -700,7 +729,7 @@ TEST_F(ClickResults, AnEditTakesTheResultsOffTheDrawingAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    calculated_loop();
+    calculated_loop(c.dia3);
     CLEAR_MODES();
     choose_mode(DRAWING_TOOLS.*c.mode, c.setter);
     c.act();
