@@ -48,9 +48,10 @@ void CLEAR_MODES_EDITOR() {
 
 bool TOOL_WAITING() {
   const DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
-  for (ModeSwitch m : MODES)
-    if (T.*m == 1) return true;
-  return T.ISO_BRANCH == 1;
+  const bool link_tool = T.ILINK_VLV == 1 || T.ILINK_HEX == 1 || T.ILINK_KNO == 1 || T.ICONT == 1;
+  if (link_tool && (LINK_DATA.ISELECTED_LINK1 != 0 || LINK_DATA.LINK_CREATION_STATE != 0)) return true;
+  if (T.IBRAN_CRE == 1 && T.IBEGIN == 1) return true;
+  return T.ITEXT_MODE == 1 && TEXT_INPUT.ITEXT_STATE == 1;
 }
 
 namespace {

@@ -65,10 +65,13 @@ void SET_DISPATCH_OBSERVER(void (*OBSERVER)(const char* HANDLER, char CH));
 // are the cursor's 3-D point (ICOORD_STAT 0 when found; XW unset, -99999,
 // when the viewing ray meets no construction plane). RX, RY unchanged.
 void CURSOR_COORDS(float RX, float RY, float& XW, float& YW, float& ZW, int& ICOORD_STAT, int NO_USE_COORD);
-// The summary of the element under the cursor in the status line; none
-// while a tool waits for a pick, whose prompt the status line keeps.
+// The summary of the element under the cursor in the status line, in every
+// view and mode; none while a tool is part-way through a pick, whose prompt
+// the status line keeps.
 void ELEMENT_BROWSE(float RX, float RY);
-// True while an edit mode is on.
+// True while a tool is part-way through a pick: a link or a controller
+// after its first pick, Branch > Create after its first junction, a text
+// waiting for its leader point.
 bool TOOL_WAITING();
 
 // ---- Edit-mode handlers, called by the mouse dispatch with the button code

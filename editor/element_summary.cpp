@@ -143,8 +143,6 @@ void ELEMENT_BROWSE(float RX, float RY) {
   // The element strip and the held view show no network lines to match.
   const int mode = DRAWING_TOOLS.IDRAW_MODE;
   if (mode != 0 && mode != 2) return;
-  // A tool waiting for a pick keeps its prompt in the status line.
-  if (TOOL_WAITING()) return;
   // 1. The pick, into variables of its own.
   int b = 0, nj = 0, njn = 0;
   float rx = RX, ry = RY, tnear = 0, rx1 = 0, ry1 = 0, x = 0, y = 0, z = 0, xn = 0, yn = 0, zn = 0;
@@ -154,6 +152,13 @@ void ELEMENT_BROWSE(float RX, float RY) {
   const int p = std::max(1, std::min(nj, njn));
   const int jpos = IGET_JPOS(b, p);
   if (jpos == BROWSE.JPOS_OLD) return;
+  // A tool part-way through a pick keeps its prompt in the status line. The
+  // element still counts as summarised: the release of the click that the
+  // tool answers with a message leaves the message.
+  if (TOOL_WAITING()) {
+    BROWSE.JPOS_OLD = jpos;
+    return;
+  }
   // 3. Its options.
   Flags f;
   DECODE_VALVE(ELEMENTS.IEL_DATA(1, jpos), f.IBUILT, f.IKV, f.IKQ, f.IGUIDE, f.IPLUG, f.ITILT, f.IDUAL, f.ISWING,

@@ -364,6 +364,10 @@ void set_window_keeping(bool on);
 // its windows alive and its buttons working).
 void yield_program_control();
 
+// True while a menu is pulled down (from a menu bar, or a pop-up menu): the
+// user is choosing, and a window shown now would close it.
+bool menu_open();
+
 // A modal message box: the caption, the message (lines separated by "\n"),
 // the icon, then centred buttons (the first is the default). Returns the
 // number of the button pressed, 0 when closed otherwise.

@@ -510,4 +510,11 @@ int remove_menu_item(int handle) {
   return 1;
 }
 
+// --- Open menus ------------------------------------------------------------------------
+
+bool menu_open() {
+  if (!QApplication::instance()) return false;
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+}
+
 }  // namespace gui

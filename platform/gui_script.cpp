@@ -288,6 +288,7 @@ void mouse(int handle, Mouse what, int x, int y, bool shift, bool ctrl) {
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
@@ -392,6 +393,24 @@ std::vector<std::string> Window::menu_texts(const std::vector<std::string>& menu
   for (QAction* a : m->actions())
     if (a->isVisible() && !a->isSeparator()) r.push_back(gui::bytes_of(a->text()));
   return r;
+}
+
+void Window::open_menu(const std::vector<std::string>& menu) {
+  QAction* a = find_action(s_.get(), menu);
+  if (!a || !a->menu() || !s_->open) return missing(s_.get(), "menu " + joined(menu));
+  auto* bar = qobject_cast<QMenuBar*>(s_->menubar.data());
+  if (menu.size() == 1 && bar) {
+    if (QWidget* top = s_->top.data()) top->activateWindow();
+    bar->setActiveAction(a);
+  } else {
+    a->menu()->popup(QCursor::pos());
+  }
+  QCoreApplication::processEvents();
+}
+
+bool Window::menu_shown(const std::vector<std::string>& menu) const {
+  QMenu* m = find_menu(s_.get(), menu);
+  return m && m->isVisible();
 }
 
 void Window::press_tool(std::string_view tooltip) {

@@ -82,6 +82,10 @@ class Window {
   bool menu_checked(const std::vector<std::string>& path) const;
   bool menu_enabled(const std::vector<std::string>& path) const;
   std::vector<std::string> menu_texts(const std::vector<std::string>& menu) const;
+  // Pulls a menu down as a click on its title does, and leaves it open;
+  // menu_shown is true while that menu is open on the screen.
+  void open_menu(const std::vector<std::string>& menu);
+  bool menu_shown(const std::vector<std::string>& menu) const;
   // Toolbar buttons by tooltip.
   void press_tool(std::string_view tooltip);
   bool tool_down(std::string_view tooltip) const;

@@ -59,6 +59,9 @@ class ReverseBranch : public DragToolTest {
 }  // namespace
 
 TEST_F(ReverseBranch, ALeftClickTurnsTheDirection) {
+  // Valid results would be taken off the drawing by a redraw of the whole
+  // network; without them the reversed branch alone is drawn again.
+  PFDAT.ICAL = 0;
   left_click(20, 10.3f);
   EXPECT_EQ(BRANCHES.ISTART(1), 2);
   EXPECT_EQ(BRANCHES.IEND(1), 1);

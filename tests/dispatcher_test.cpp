@@ -2,13 +2,16 @@
 // platform: the view after zoom, pan, re-centre, reset and autoscale, the
 // zoom window's rubber band, the wheel, the order in which the edit modes
 // are tested under the click guard, drags and releases, the element strip,
-// the gates that suspend it all, and the cursor read-out.
+// the gates that suspend it all, the cursor read-out, and the results kept
+// by a click that changes nothing and taken off the drawing by an edit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dialogs/dialogs.h"
+#include "drag_test_support.h"
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/model.h"
@@ -223,47 +226,46 @@ TEST_F(Dispatch, ZoomWindowDrawsItsBandAndZoomsOnTheRelease) {
 }
 
 TEST_F(Dispatch, LeftClickTestsTheModesInTheirOrder) {
-  // The left-click table: switch, handler, button code, results invalid first.
+  // The left-click table: switch, handler, button code.
   using T = DRAWING_TOOLS_BLOCK;
   struct Row {
     int T::*sw;
     const char* handler;
     char ch;
-    bool invalid;
   };
   const Row rows[] = {
-      {&T::IREF_MODE, "REFERENCE_EDIT", ' ', false},
-      {&T::IJUNC_CRE, "JUNCTION_EDIT", ' ', false},
-      {&T::IJUNC_DEL, "JUNCTION_EDIT", '!', false},
-      {&T::IBRAN_CRE, "BRANCH_EDIT", ' ', true},
-      {&T::IBRAN_DEL, "BRANCH_EDIT", '!', true},
-      {&T::IBRAN_DIA, "BRANCH_DIAMETER", ' ', true},
-      {&T::IBRAN_HID, "BRANCH_HIDE", ' ', false},
-      {&T::IBRAN_DEA, "BRANCH_DEACT", ' ', true},
-      {&T::IDEACT_SYS, "SYSTEM_DEACT", ' ', true},
-      {&T::ILINK_VLV, "ELEMENT_LINK", ' ', true},
-      {&T::ILINK_HEX, "ELEMENT_LINK_HEX", ' ', true},
-      {&T::ILINK_KNO, "ELEMENT_LINK_KNOCKOUT", ' ', true},
-      {&T::ICONT, "CONTROLLER_CREATE", ' ', true},
-      {&T::ITEXT_MODE, "TEXT_CREATE", ' ', false},
-      {&T::ICONT_MOD, "CONTROLLER_MODIFY", ' ', true},
-      {&T::IBRAN_SPL, "SPLIT_EDIT", ' ', true},
-      {&T::IBRAN_MER, "MERGE_EDIT", ' ', true},
-      {&T::IBRAN_DET, "BRANCH_DATA1", ' ', true},
-      {&T::IBRAN_FLU, "BRANCH_FLUID1", ' ', true},
-      {&T::IELEM_DET, "ELEMENT_DATA1", ' ', false},
-      {&T::INQ_MODE, "ELEMENT_INQUIRE", ' ', false},
-      {&T::IJUNC_MOV, "JUNCTION_MOVE_SELECT", ' ', false},
-      {&T::IBRAN_MOV, "BRANCH_MOVE_SELECT", ' ', false},
-      {&T::IMOVE_TEXT, "TEXT_MOVE_SELECT", ' ', false},
-      {&T::IBRAN_CHA, "BRANCH_CHANGE_SELECT", ' ', false},
-      {&T::ILINK_MOV, "LINK_MOVE_SELECT", ' ', false},
-      {&T::IJUNC_POSITION, "JUNCTION_POSITION_SELECT", ' ', false},
-      {&T::MOVE_GEO, "MOVE_GEOMETRY", ' ', false},
-      {&T::ISTRAIGHT, "STRAIGHTEN", ' ', false},
-      {&T::IBRAN_REV, "REVERSE_BRANCH", ' ', true},
-      {&T::IPOSN_JOINT, "JOINT_MOVE_SELECT", ' ', false},
-      {&T::ISO_BRANCH, "BRANCH_POSITION", ' ', false},
+      {&T::IREF_MODE, "REFERENCE_EDIT", ' '},
+      {&T::IJUNC_CRE, "JUNCTION_EDIT", ' '},
+      {&T::IJUNC_DEL, "JUNCTION_EDIT", '!'},
+      {&T::IBRAN_CRE, "BRANCH_EDIT", ' '},
+      {&T::IBRAN_DEL, "BRANCH_EDIT", '!'},
+      {&T::IBRAN_DIA, "BRANCH_DIAMETER", ' '},
+      {&T::IBRAN_HID, "BRANCH_HIDE", ' '},
+      {&T::IBRAN_DEA, "BRANCH_DEACT", ' '},
+      {&T::IDEACT_SYS, "SYSTEM_DEACT", ' '},
+      {&T::ILINK_VLV, "ELEMENT_LINK", ' '},
+      {&T::ILINK_HEX, "ELEMENT_LINK_HEX", ' '},
+      {&T::ILINK_KNO, "ELEMENT_LINK_KNOCKOUT", ' '},
+      {&T::ICONT, "CONTROLLER_CREATE", ' '},
+      {&T::ITEXT_MODE, "TEXT_CREATE", ' '},
+      {&T::ICONT_MOD, "CONTROLLER_MODIFY", ' '},
+      {&T::IBRAN_SPL, "SPLIT_EDIT", ' '},
+      {&T::IBRAN_MER, "MERGE_EDIT", ' '},
+      {&T::IBRAN_DET, "BRANCH_DATA1", ' '},
+      {&T::IBRAN_FLU, "BRANCH_FLUID1", ' '},
+      {&T::IELEM_DET, "ELEMENT_DATA1", ' '},
+      {&T::INQ_MODE, "ELEMENT_INQUIRE", ' '},
+      {&T::IJUNC_MOV, "JUNCTION_MOVE_SELECT", ' '},
+      {&T::IBRAN_MOV, "BRANCH_MOVE_SELECT", ' '},
+      {&T::IMOVE_TEXT, "TEXT_MOVE_SELECT", ' '},
+      {&T::IBRAN_CHA, "BRANCH_CHANGE_SELECT", ' '},
+      {&T::ILINK_MOV, "LINK_MOVE_SELECT", ' '},
+      {&T::IJUNC_POSITION, "JUNCTION_POSITION_SELECT", ' '},
+      {&T::MOVE_GEO, "MOVE_GEOMETRY", ' '},
+      {&T::ISTRAIGHT, "STRAIGHTEN", ' '},
+      {&T::IBRAN_REV, "REVERSE_BRANCH", ' '},
+      {&T::IPOSN_JOINT, "JOINT_MOVE_SELECT", ' '},
+      {&T::ISO_BRANCH, "BRANCH_POSITION", ' '},
   };
   const int n = static_cast<int>(std::size(rows));
   // With the switches of rows k..n on, row k's handler runs, alone, under
@@ -282,7 +284,8 @@ TEST_F(Dispatch, LeftClickTestsTheModesInTheirOrder) {
       gui_test::mouse(1, M::LEFT_DOWN, 40, 40);
       ASSERT_EQ(g_calls.size(), 1u) << rows[k].handler;
       EXPECT_EQ(g_calls[0], (Call{rows[k].handler, rows[k].ch, 1})) << k;
-      EXPECT_EQ(PFDAT.ICAL, rows[k].invalid ? 0 : 1) << rows[k].handler;
+      // A click on nothing changes nothing: the results stay valid.
+      EXPECT_EQ(PFDAT.ICAL, 1) << rows[k].handler;
       EXPECT_EQ(BROWSE.JPOS_OLD, std::string(rows[k].handler) == "ELEMENT_DATA1" ? 0 : 9);
       EXPECT_EQ(NO_MORE.INOMORE, 0);
       gui_test::mouse(1, M::LEFT_UP, 40, 40);
@@ -301,18 +304,17 @@ TEST_F(Dispatch, RightClickTestsItsOwnOrder) {
   struct Row {
     int T::*sw;
     const char* handler;
-    bool invalid;
   };
   const Row rows[] = {
-      {&T::IBRAN_DIA, "BRANCH_DIAMETER", true},      {&T::INQ_MODE, "ELEMENT_INQUIRE", false},
-      {&T::ITEXT_MODE, "TEXT_CREATE", false},        {&T::IMOVE_TEXT, "TEXT_MOVE_SELECT", false},
-      {&T::IBRAN_CHA, "BRANCH_CHANGE_SELECT", false}, {&T::IJUNC_MOV, "JUNCTION_MOVE_SELECT", false},
-      {&T::IBRAN_HID, "BRANCH_HIDE", false},         {&T::IBRAN_REV, "REVERSE_BRANCH", true},
-      {&T::IBRAN_DEA, "BRANCH_DEACT", true},         {&T::IDEACT_SYS, "SYSTEM_DEACT", true},
-      {&T::ILINK_VLV, "ELEMENT_LINK", true},         {&T::ILINK_HEX, "ELEMENT_LINK_HEX", true},
-      {&T::ILINK_KNO, "ELEMENT_LINK_KNOCKOUT", true}, {&T::ICONT, "CONTROLLER_CREATE", true},
-      {&T::IPOSN_JOINT, "JOINT_MOVE_SELECT", false}, {&T::IBRAN_MOV, "BRANCH_MOVE_SELECT", false},
-      {&T::MOVE_GEO, "MOVE_GEOMETRY", false},
+      {&T::IBRAN_DIA, "BRANCH_DIAMETER"},      {&T::INQ_MODE, "ELEMENT_INQUIRE"},
+      {&T::ITEXT_MODE, "TEXT_CREATE"},        {&T::IMOVE_TEXT, "TEXT_MOVE_SELECT"},
+      {&T::IBRAN_CHA, "BRANCH_CHANGE_SELECT"}, {&T::IJUNC_MOV, "JUNCTION_MOVE_SELECT"},
+      {&T::IBRAN_HID, "BRANCH_HIDE"},         {&T::IBRAN_REV, "REVERSE_BRANCH"},
+      {&T::IBRAN_DEA, "BRANCH_DEACT"},         {&T::IDEACT_SYS, "SYSTEM_DEACT"},
+      {&T::ILINK_VLV, "ELEMENT_LINK"},         {&T::ILINK_HEX, "ELEMENT_LINK_HEX"},
+      {&T::ILINK_KNO, "ELEMENT_LINK_KNOCKOUT"}, {&T::ICONT, "CONTROLLER_CREATE"},
+      {&T::IPOSN_JOINT, "JOINT_MOVE_SELECT"}, {&T::IBRAN_MOV, "BRANCH_MOVE_SELECT"},
+      {&T::MOVE_GEO, "MOVE_GEOMETRY"},
   };
   const int n = static_cast<int>(std::size(rows));
   for (int k = 0; k < n; ++k) {
@@ -326,7 +328,7 @@ TEST_F(Dispatch, RightClickTestsItsOwnOrder) {
     gui_test::mouse(1, M::RIGHT_DOWN, 40, 40);
     ASSERT_EQ(g_calls.size(), 1u) << rows[k].handler;
     EXPECT_EQ(g_calls[0], (Call{rows[k].handler, '!', 1}));
-    EXPECT_EQ(PFDAT.ICAL, rows[k].invalid ? 0 : 1) << rows[k].handler;
+    EXPECT_EQ(PFDAT.ICAL, 1) << rows[k].handler;  // nothing changed
     // The copy variants of the move tools finish on the right release.
     g_calls.clear();
     gui_test::mouse(1, M::RIGHT_UP, 40, 40);
@@ -485,4 +487,257 @@ TEST_F(Dispatch, StatusLineShowsTheCursor) {
   gui_test::mouse(1, M::MOVE, 25, 74);
   EXPECT_TRUE(CURSOR_POSITION.CURSOR_X.blank());
   EXPECT_TRUE(CURSOR_POSITION.CURSOR_Y.blank());
+}
+
+// --- Results after a click ------------------------------------------------------
+
+namespace {
+
+// A pump loop drawn as a triangle, ten pixels a unit: junctions 1 (20,10),
+// 2 (60,10) and 3 (60,40); branch 1 the pump from 1 to 2, branch 2 100 m of
+// pipe and a gate valve from 2 to 3, branch 3 100 m of pipe from 3 back to
+// 1; water, 1.5 bar at junction 1. Calculated, its flows and junction
+// pressures labelled and drawn.
+class ClickResults : public DragToolTest {
+ protected:
+  void SetUp() override {
+    DragToolTest::SetUp();
+    folder_ = test_folder();
+  }
+
+  // DIA3: the diameter of branch 3 (mm); larger than 100, branch 1 meets a
+  // larger pipe at its start and may take a reducer there.
+  void calculated_loop(float DIA3 = 100.0f) {
+    close_network_window(window_control);
+    NEW_SYSTEM1();
+    COORDINATE_VALUE = COORDINATE_VALUE_BLOCK();  // no diameter pair chosen yet
+    add_junction(1, 20.0f, 10.0f);
+    add_junction(2, 60.0f, 10.0f);
+    add_junction(3, 60.0f, 40.0f);
+    JUNCTIONS.JUNC_REF = 4;
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+    add_branch(2, 3, {KIND_PIPE, 6});
+    add_branch(3, 1, {KIND_PIPE}, DIA3);
+    fill_with_water(3);
+    ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 1;
+    ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = 100.0f;
+    ELEMENTS.IEL_DATA(1, IGET_JPOS(2, 2)) = 1;  // the valve's built-in K
+    ELEMENTS.EL_DATA(2, IGET_JPOS(3, 1)) = 100.0f;
+    PUMP_DATA.NPUMP = 1;
+    PUMPDATA_TEXT.PUMPID(1) = "Main";
+    const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
+    for (int j = 1; j <= 4; ++j) {
+      PUMP_DATA.FLOW(j, 1) = flow[j - 1];
+      PUMP_DATA.HEAD(j, 1) = head[j - 1];
+    }
+    set_reference_pressure(1, 1.5f);
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    ICALCULATE();
+    ASSERT_EQ(PFDAT.ICAL, 1) << "the loop did not solve";
+    gui_test::reset();  // the analysis' own windows
+    SET_GRAPHICS_SURFACE(nullptr);
+    open_network_window(window_control, PX, PY, 100.0f, 50.0f);
+    SET_GRAPHICS_SURFACE(&recorder);
+    DRAWING_TOOLS.IBRANCH_FLOW = 1;
+    DRAWING_TOOLS.IJUNC_PRES = 1;
+    DRAW();
+    pressures_ = {PFDA7.PNODE(1), PFDA7.PNODE(2), PFDA7.PNODE(3)};
+  }
+
+  // The drawing as a full redraw of the network as it now is gives it.
+  static bool drawn_as_redrawn() {
+    const gui_test::Image shown = gui_test::region_image(1);
+    DRAW();
+    return shown.pixels == gui_test::region_image(1).pixels;
+  }
+
+  // The results are still valid, and a Save writes them: read back, they
+  // are the pressures of the calculation.
+  std::string kept_and_saved() {
+    if (PFDAT.ICAL != 1) return "results invalid";
+    if (SAVE_NETWORK() != 0) return "not saved";
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
+    if (READ_NETWORK() != 0) return "not read back";
+    if (PFDAT.ICAL != 1) return "saved without its results";
+    for (int k = 1; k <= 3; ++k)
+      if (PFDA7.PNODE(k) != pressures_[k - 1]) return "pressure " + std::to_string(k) + " differs";
+    return "";
+  }
+
+  static void escape(gui_test::Window& w) { w.key("Esc"); }
+
+  std::string folder_;
+  std::vector<float> pressures_;
+};
+
+}  // namespace
+
+TEST_F(ClickResults, ALookOrAClickThatChangesNothingKeepsTheResults) {
+  using T = DRAWING_TOOLS_BLOCK;
+  struct Case {
+    const char* what;
+    int T::*mode;
+    int (*setter)();
+    std::function<void()> act;
+    bool marks_picks = false;  // the tool's picks stay marked on the drawing
+  };
+  const auto answer = [](const char* caption, std::function<void(gui_test::Window&)> fn) {
+    gui_test::answer(caption, std::move(fn));
+  };
+  const Case cases[] = {
+      {"details on empty drawing", &T::IBRAN_DET, BRANCH_DET_MODE, [] { left_click(85.0f, 45.0f); }},
+      {"details on a branch, Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
+       [&] {
+         answer("Branch details", [](gui_test::Window& w) { w.press("&Cancel"); });
+         left_click(40.0f, 10.0f);
+       }},
+      {"details on a branch, Esc", &T::IBRAN_DET, BRANCH_DET_MODE,
+       [&] {
+         answer("Branch details", escape);
+         left_click(40.0f, 10.0f);
+       }},
+      {"details on a branch, Ok with no change", &T::IBRAN_DET, BRANCH_DET_MODE,
+       [&] {
+         answer("Branch details", [](gui_test::Window& w) { w.press("&Ok"); });
+         left_click(40.0f, 10.0f);
+       }},
+      {"details, Next and Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
+       [&] {
+         answer("Branch details", [](gui_test::Window& w) {
+           w.press("&Next");
+           w.press("&Cancel");
+         });
+         left_click(40.0f, 10.0f);
+       }},
+      {"fluid, Cancel", &T::IBRAN_FLU, BRANCH_FLU_MODE,
+       [&] {
+         answer("Branch Fluid Details", [](gui_test::Window& w) { w.press("&Cancel"); });
+         left_click(40.0f, 10.0f);
+       }},
+      {"fluid, Esc", &T::IBRAN_FLU, BRANCH_FLU_MODE,
+       [&] {
+         answer("Branch Fluid Details", escape);
+         left_click(40.0f, 10.0f);
+       }},
+      {"diameter tool's pair chosen, no branch given it", &T::IBRAN_DIA, BRANCH_DIA_MODE,
+       [&] {
+         answer("Branch Diameter/roughness", [](gui_test::Window& w) {
+           w.set_field(1, "80");
+           w.press("&Ok");
+         });
+         left_click(40.0f, 10.0f);
+       }},
+      {"diameter tool's dialog, Cancel", &T::IBRAN_DIA, BRANCH_DIA_MODE,
+       [&] {
+         answer("Branch Diameter/roughness", [](gui_test::Window& w) { w.press("&Cancel"); });
+         left_click(40.0f, 10.0f);
+       }},
+      {"split on empty space", &T::IBRAN_SPL, BRANCH_SPL_MODE, [] { left_click(85.0f, 45.0f); }},
+      {"merge on empty space", &T::IBRAN_MER, BRANCH_MER_MODE, [] { left_click(85.0f, 45.0f); }},
+      {"delete on empty space", &T::IBRAN_DEL, BRANCH_DEL_MODE, [] { left_click(85.0f, 45.0f); }},
+      {"a cancelled controller", &T::ICONT, nullptr,
+       [&] {
+         left_click(60.0f, 40.0f);  // the signal junction
+         left_click(60.0f, 32.0f);  // the valve
+         answer("Controller", [](gui_test::Window& w) { w.press("Cancel"); });
+         left_click(75.0f, 30.0f);  // the symbol's place
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calculated_loop();
+    CLEAR_MODES();
+    if (c.setter) {
+      choose_mode(DRAWING_TOOLS.*c.mode, c.setter);
+    } else {
+      CONT_TOGGLE();
+    }
+    ASSERT_EQ(DRAWING_TOOLS.*c.mode, 1);
+    DRAW();  // in the tool's symbol size
+    c.act();
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    // The labels are drawn as a redraw draws them.
+    if (!c.marks_picks) EXPECT_TRUE(drawn_as_redrawn());
+    EXPECT_EQ(kept_and_saved(), "");
+  }
+}
+
+TEST_F(ClickResults, AnEditTakesTheResultsOffTheDrawingAtOnce) {
+  using T = DRAWING_TOOLS_BLOCK;
+  struct Case {
+    const char* what;
+    int T::*mode;
+    int (*setter)();
+    std::function<void()> act;
+    std::function<void()> finish = [] {};  // the rest of a drag
+    float dia3 = 100.0f;
+  };
+  const Case cases[] = {
+      {"details, Ok after a change", &T::IBRAN_DET, BRANCH_DET_MODE,
+       [] {
+         gui_test::answer("Branch details", [](gui_test::Window& w) {
+           w.set_field(3, "80");
+           w.press("&Ok");
+         });
+         left_click(40.0f, 10.0f);
+       }},
+      {"details, a change, Next and Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
+       [] {
+         gui_test::answer("Branch details", [](gui_test::Window& w) {
+           w.set_field(3, "80");
+           w.press("&Next");
+           w.press("&Cancel");
+         });
+         left_click(40.0f, 10.0f);
+       }},
+      {"details, a reducer toggled and Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
+       [] {
+         gui_test::answer("Branch details", [](gui_test::Window& w) {
+           ASSERT_TRUE(w.picture_enabled("ABR_RED"));
+           w.click_picture("ABR_RED");
+           w.press("&Cancel");
+         });
+         left_click(40.0f, 10.0f);
+       },
+       [] {}, 150.0f},
+      {"a diameter applied", &T::IBRAN_DIA, BRANCH_DIA_MODE,
+       [] {
+         COORDINATE_VALUE.DIA_NEW = 80.0f;
+         COORDINATE_VALUE.ROUGH_NEW = 0.046f;
+         COORDINATE_VALUE.IPAIR_SET = 1;
+         left_click(40.0f, 10.0f);
+       }},
+      {"split", &T::IBRAN_SPL, BRANCH_SPL_MODE, [] { left_click(40.0f, 25.0f); }},
+      {"merge", &T::IBRAN_MER, BRANCH_MER_MODE, [] { left_click(60.0f, 40.0f); }},
+      // The copy is made on the press, and its drag draws no label.
+      {"copy", &T::IBRAN_MOV, BRANCH_MOV_MODE, [] { send(gui_test::Mouse::RIGHT_DOWN, 40.0f, 25.0f); },
+       [] {
+         send(gui_test::Mouse::MOVE, 35.0f, 35.0f);
+         send(gui_test::Mouse::MOVE, 30.0f, 40.0f);
+         send(gui_test::Mouse::RIGHT_UP, 30.0f, 40.0f);
+       }},
+      {"delete", &T::IBRAN_DEL, BRANCH_DEL_MODE, [] { left_click(60.0f, 25.0f); }},
+      {"reverse", &T::IBRAN_REV, BRANCH_REV_MODE, [] { left_click(40.0f, 25.0f); }},
+      {"create", &T::IBRAN_CRE, BRANCH_CRE_MODE,
+       [] {
+         left_click(60.0f, 40.0f);
+         left_click(85.0f, 45.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calculated_loop(c.dia3);
+    CLEAR_MODES();
+    choose_mode(DRAWING_TOOLS.*c.mode, c.setter);
+    c.act();
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(PFDAT.ICAL, 0);
+    // Nothing of the old results is left on the drawing.
+    EXPECT_TRUE(drawn_as_redrawn());
+    c.finish();
+    EXPECT_EQ(PFDAT.ICAL, 0);
+  }
 }

@@ -195,19 +195,23 @@ TEST_F(ElementSummary, TheTagIsCleanedInPlaceWithoutAChange) {
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, 0);
 }
 
-TEST_F(ElementSummary, AToolWaitingForAPickKeepsItsPrompt) {
+TEST_F(ElementSummary, EveryModeShowsTheSummary) {
+  // A mode chosen and no pick begun: hovering an element summarises it.
   build(1, 1, KIND_PIPE, 100.0f, 2);
+  using T = DRAWING_TOOLS_BLOCK;
   struct Case {
     const char* what;
-    int DRAWING_TOOLS_BLOCK::*mode;
+    int T::*mode;
     int (*setter)();
-    const char* prompt;
   } cases[] = {
-      {"controllers", &DRAWING_TOOLS_BLOCK::ICONT, CONT_TOGGLE, "Controller signal source | Delete controller"},
-      {"split", &DRAWING_TOOLS_BLOCK::IBRAN_SPL, BRANCH_SPL_MODE, "Split Branch - Create/select new junction"},
-      {"element details", &DRAWING_TOOLS_BLOCK::IELEM_DET, ELEMENT_DETAILS,
-       "Branch element details - Select a branch"},
-      {"text", &DRAWING_TOOLS_BLOCK::ITEXT_MODE, TEXT_TOGGLE, "Create | Edit text"},
+      {"element details", &T::IELEM_DET, ELEMENT_DETAILS},
+      {"controllers", &T::ICONT, CONT_TOGGLE},
+      {"split", &T::IBRAN_SPL, BRANCH_SPL_MODE},
+      {"text", &T::ITEXT_MODE, TEXT_TOGGLE},
+      {"branch create", &T::IBRAN_CRE, BRANCH_CRE_MODE},
+      {"branch details", &T::IBRAN_DET, BRANCH_DET_MODE},
+      {"valve links", &T::ILINK_VLV, LINK_VALVE},
+      {"branch delete", &T::IBRAN_DEL, BRANCH_DEL_MODE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,14 +221,75 @@ TEST_F(ElementSummary, AToolWaitingForAPickKeepsItsPrompt) {
     DRAWING_TOOLS.*c.mode = c.setter == CONT_TOGGLE || c.setter == TEXT_TOGGLE ? 0 : 1;
     c.setter();
     ASSERT_EQ(DRAWING_TOOLS.*c.mode, 1);
+    EXPECT_NE(shown(), "");  // the mode's prompt first
+    hover(1);
+    EXPECT_EQ(shown().substr(0, 11), "Br 1/1 Pipe");
+    hover(2);
+    EXPECT_EQ(shown().substr(0, 11), "Br 1/2 Pipe");
+  }
+}
+
+TEST_F(ElementSummary, AToolPartWayThroughAPickKeepsItsPrompt) {
+  // Branch 1 of a gate valve and a pipe along (10,10)-(50,10); junctions 3
+  // and 4 stand apart at (80,45) and (95,45).
+  build(1, 1, 6, 100.0f, 2);
+  using T = DRAWING_TOOLS_BLOCK;
+  struct Case {
+    const char* what;
+    int T::*mode;
+    int (*setter)();
+    float x, y;  // the first pick
+    const char* prompt;
+  } cases[] = {
+      {"controller after its signal junction", &T::ICONT, CONT_TOGGLE, 95.0f, 45.0f,
+       "Select valve to be controlled"},
+      {"branch create after its first junction", &T::IBRAN_CRE, BRANCH_CRE_MODE, 80.0f, 45.0f,
+       "Branch - Create/select second junction"},
+      {"text awaiting its leader", &T::ITEXT_MODE, TEXT_TOGGLE, 70.0f, 30.0f, "Position leader arrow"},
+      {"valve link after its first valve", &T::ILINK_VLV, LINK_VALVE, 20.0f, 10.0f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLEAR_MODES();
+    DRAWING_TOOLS.*c.mode = c.setter == CONT_TOGGLE || c.setter == TEXT_TOGGLE ? 0 : 1;
+    c.setter();
+    if (c.mode == &T::ITEXT_MODE)
+      gui_test::answer("Text Creation", [](gui_test::Window& w) {
+        w.set_field(1, "Note");
+        w.click("Leader");
+        w.press("Ok");
+      });
+    left_click(c.x, c.y);
+    const std::string prompt = shown();
+    if (*c.prompt != '\0') EXPECT_EQ(prompt, c.prompt);
+    EXPECT_TRUE(TOOL_WAITING());
+    BROWSE.JPOS_OLD = 0;
     hover(1);
     hover(2);
-    EXPECT_EQ(shown(), c.prompt);
+    EXPECT_EQ(shown(), prompt);
   }
-  // With no tool the summary shows.
+  // The pick finished or dropped, the summary is back: the leader placed,
+  // the branch's first junction forgotten by a right click.
   CLEAR_MODES();
-  hover(1);
-  EXPECT_EQ(shown().substr(0, 11), "Br 1/1 Pipe");
+  TEXT_TOGGLE();
+  gui_test::answer("Text Creation", [](gui_test::Window& w) {
+    w.set_field(1, "Note");
+    w.click("Leader");
+    w.press("Ok");
+  });
+  left_click(70.0f, 30.0f);
+  left_click(60.0f, 25.0f);
+  EXPECT_EQ(shown(), "Create | Edit text");
+  BROWSE.JPOS_OLD = 0;
+  hover(2);
+  EXPECT_EQ(shown().substr(0, 11), "Br 1/2 Pipe");
+  CLEAR_MODES();
+  choose_mode(DRAWING_TOOLS.IBRAN_CRE, BRANCH_CRE_MODE);
+  left_click(80.0f, 45.0f);
+  right_click(70.0f, 40.0f);
+  BROWSE.JPOS_OLD = 0;
+  hover(2);
+  EXPECT_EQ(shown().substr(0, 11), "Br 1/2 Pipe");
 }
 
 TEST_F(ElementSummary, ARightClickInBranchCreateAsksForTheFirstJunctionAgain) {

@@ -1,9 +1,12 @@
 // Interactive mode: the period dialog, the one-second timer and the guards
-// that keep it from calculating while the program is busy.
+// that keep it from calculating while the program is busy or a menu is
+// pulled down.
 #include <gtest/gtest.h>
 
 #include "editor/editor.h"
 #include "model/model.h"
+#include "network_builder.h"
+#include "platform/gui.h"
 #include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "tests/test_support.h"
@@ -115,4 +118,49 @@ TEST(Guards, ClickGuardAndBusyGate) {
   EXPECT_EQ(NOUPDATE.INONE, 0);
   DO_UPDATE();
   EXPECT_EQ(NOUPDATE.INONE, 1);
+}
+
+TEST_F(Interactive, AMenuPulledDownStaysOpenAcrossTheTicks) {
+  // A network that calculates (the pump loop), interactive at 1 s, and a
+  // window with a menu bar and the one-second timer, as the main window.
+  build_pump_loop();
+  FILE_TO_OPEN.STORE_FILE = test_folder() + "/loop.vlm";
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  DRAWING_TOOLS.PERIOD_INTERACTIVE = 1;
+  DRAWING_TOOLS.INT_COUNTDOWN = 0;
+  int calculations = 0;
+  gui_test::answer("Network", [&](gui_test::Window& w) {
+    // Ticks with the menu closed calculate.
+    PFDAT.ICAL = 0;
+    w.fire_timer();
+    EXPECT_EQ(PFDAT.ICAL, 1);
+    w.open_menu({"&File"});
+    ASSERT_TRUE(w.menu_shown({"&File"}));
+    ASSERT_TRUE(gui::menu_open());
+    for (int tick = 1; tick <= 5; ++tick) {
+      SCOPED_TRACE(tick);
+      PFDAT.ICAL = 0;
+      w.fire_timer();
+      gui::yield_program_control();
+      EXPECT_TRUE(w.menu_shown({"&File"}));
+      if (PFDAT.ICAL == 1) ++calculations;
+    }
+    // The menu closed, the next tick calculates again.
+    w.key("Esc");
+    gui::yield_program_control();
+    EXPECT_FALSE(gui::menu_open());
+    PFDAT.ICAL = 0;
+    w.fire_timer();
+    EXPECT_EQ(PFDAT.ICAL, 1);
+    w.close();
+  });
+  gui::Window()
+      .caption("Network")
+      .menu_item({"&File", "&Open"}, [] { return 1; })
+      .menu_item({"&File", "E&xit"}, [] { return 1; })
+      .timer(1.0, UPDATE_TIME)
+      .text("drawing")
+      .show();
+  EXPECT_EQ(calculations, 0);  // each tick waited for the menu
+  gui_test::reset();            // the calculation windows
 }
