@@ -1,6 +1,7 @@
 // Open windows: the bound variables and their refresh, callbacks and their
 // results, modal loops and modeless windows, and the close sequence.
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -220,7 +221,9 @@ void focus_first_input(OpenWindow* w) {
     if (!c->is_field() || c->item->read_only || !widget || !widget->isEnabled() ||
         !widget->isVisibleTo(w->top.data()) || widget->focusPolicy() == Qt::NoFocus)
       continue;
-    widget->setFocus(Qt::OtherFocusReason);
+    // Its text selected, as Tab leaves it: what is typed replaces the value.
+    if (auto* le = qobject_cast<QLineEdit*>(widget)) le->selectAll();
+    widget->setFocus(Qt::TabFocusReason);
     return;
   }
 }

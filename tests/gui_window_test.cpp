@@ -344,8 +344,8 @@ TEST(GuiUnanswered, QuietClosingPassesOverBoxesThatHaveADefault) {
 }
 
 // Boxes that only show a value take no focus: the window opens in its first
-// box that takes input (a greyed one passed too), and Tab goes round the
-// typable ones only.
+// box that takes input (a greyed one passed too), its value selected so that
+// what is typed at once replaces it, and Tab goes round the typable ones only.
 TEST(GuiFocus, OpensInTheFirstInputBoxAndTabPassesReadOnlyOnes) {
   gui_test::reset();
   int shown = 7, greyed_on = 0;
@@ -354,6 +354,7 @@ TEST(GuiFocus, OpensInTheFirstInputBoxAndTabPassesReadOnlyOnes) {
   int first = -1;
   gui_test::answer("Focus", [&](gui_test::Window& w) {
     first = w.focused_field();
+    w.key("5");  // typed at once: replaces the value shown
     for (int k = 0; k < 8; ++k) {
       w.key("Tab");
       seen.push_back(w.focused_field());
@@ -370,6 +371,7 @@ TEST(GuiFocus, OpensInTheFirstInputBoxAndTabPassesReadOnlyOnes) {
       .new_line().button("OK").default_button()
       .show();
   EXPECT_EQ(first, 3);
+  EXPECT_EQ(b, 5.0);
   for (int n : seen) EXPECT_TRUE(n == 0 || n == 3 || n == 5) << n;
   EXPECT_NE(std::find(seen.begin(), seen.end(), 5), seen.end());
   EXPECT_TRUE(gui_test::problems().empty());
