@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/model.h"
+#include "platform/format.h"
 #include "platform/gui.h"
 
 HYSTERESIS_BLOCK HYSTERESIS;
@@ -252,12 +253,13 @@ void CONTROLLER_MODIFY(char& CH, float& RX, float& RY) {
   g_itp = C.ICONT_TYPE(c) / 2;
   g_id = 1 - HYSTERESIS.IP;
   SET_HYST();
-  g_rm1 = C.RANGE_MEASURE(1, c);
-  g_rm2 = C.RANGE_MEASURE(2, c);
-  g_ro1 = C.RANGE_OUTPUT(1, c);
-  g_ro2 = C.RANGE_OUTPUT(2, c);
-  g_wght = C.CONT_WEIGHT(c);
-  g_hyst = C.CONT_HYSTERESIS(c);
+  // The stored floats as typed (0.1, not 0.100000001490116).
+  g_rm1 = FLOAT_AS_SHOWN(C.RANGE_MEASURE(1, c));
+  g_rm2 = FLOAT_AS_SHOWN(C.RANGE_MEASURE(2, c));
+  g_ro1 = FLOAT_AS_SHOWN(C.RANGE_OUTPUT(1, c));
+  g_ro2 = FLOAT_AS_SHOWN(C.RANGE_OUTPUT(2, c));
+  g_wght = FLOAT_AS_SHOWN(C.CONT_WEIGHT(c));
+  g_hyst = FLOAT_AS_SHOWN(C.CONT_HYSTERESIS(c));
   g_invert = C.ICONT_INVERT(c);
   g_disable = C.ICONT_DISABLE(c);
   g_monitor = C.ICONT_MONITOR(c);

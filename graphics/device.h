@@ -58,7 +58,8 @@ struct GraphicsSurface {
 
   // The printer: 1 = opened as graphics object HANDLE, 0 = cancelled or failed.
   virtual int open_printer(int handle) = 0;
-  virtual void printer_page_size(int& width, int& height) = 0;  // pixels
+  // Pixels inside the margins; before the printer opens, the page it offers.
+  virtual void printer_page_size(int& width, int& height) = 0;
   virtual void close_printer(int handle) = 0;
   virtual void use_rgb_colours(int handle, int on) = 0;
 };
@@ -186,6 +187,9 @@ void SET_LINE_WIDTH(int IWID);
 void SET_LINE_WIDTH_DEFAULT(int IWID);
 void GET_LINE_WIDTH(int& IWID);
 void GET_LINE_WIDTH_DEFAULT(int& IWID);
+// The width in pixels a print draws its lines with: the one chosen, else
+// the one of the printer's page.
+int PRINTER_LINE_WIDTH();
 
 // Paper mode and point conversion
 void PAPER_MODE();

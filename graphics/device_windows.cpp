@@ -162,6 +162,9 @@ void GET_RAST_SIZ(int& IX, int& IY) {
 
 namespace {
 
+// A printer page's line width: about one pixel in 710 of its shorter side, at most 5.
+int page_line_width(int IXXX, int IYYY) { return std::min(NINT_OF(std::min(IXXX, IYYY) / 710.0), 5); }
+
 void init_graph_window() {
   GraphicsSurface& S = GRAPHICS_SURFACE();
   const int w = MS_WINDOWS.IWHICH_WINDOW;
@@ -218,10 +221,9 @@ void init_printer() {
   S.set_text_attribute(101, 4.0f, 0.0f, 0.0f);
   S.use_rgb_colours(0, 1);
   SELECT_PENMAP(1);
-  // 5. About one pixel in 710 of the shorter side, at most 5. A width forced
-  // by the user stays even when the computed one is 0 (a very small page).
-  int W = NINT_OF(std::min(IXXX, IYYY) / 710.0);
-  W = std::min(W, 5);
+  // 5. The page's own width. A width forced by the user stays even when the
+  // computed one is 0 (a very small page).
+  const int W = page_line_width(IXXX, IYYY);
   if (W > 0 || GRAPHIC_LINE_WIDTH.LINE_DEFAULT >= 0) SET_LINE_WIDTH_DEFAULT(W);
   SET_LINE_WIDTH(-1);
 }
@@ -320,6 +322,14 @@ void SET_LINE_WIDTH_DEFAULT(int IWID) {
 
 void GET_LINE_WIDTH(int& IWID) { IWID = GRAPHIC_LINE_WIDTH.LINE_WIDTH; }
 void GET_LINE_WIDTH_DEFAULT(int& IWID) { IWID = GRAPHIC_LINE_WIDTH.LINE_DEFAULT; }
+
+int PRINTER_LINE_WIDTH() {
+  if (GRAPHIC_LINE_WIDTH.LINE_DEFAULT < 0) return -GRAPHIC_LINE_WIDTH.LINE_DEFAULT;
+  int IXXX = 0, IYYY = 0;
+  GRAPHICS_SURFACE().printer_page_size(IXXX, IYYY);
+  // A width of 0 draws as one pixel.
+  return std::max(page_line_width(IXXX, IYYY), 1);
+}
 
 void PAPER_MODE() {
   TRSAVE(VECTOR_MODE.USER);

@@ -558,3 +558,11 @@ void APPEND_LIST_LINE(std::string& out, const FmtArg* first, const FmtArg* last)
     }
   }
 }
+
+double FLOAT_AS_SHOWN(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = 0.0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}

@@ -64,3 +64,7 @@ std::string FMT_F_SINGLE(float v, int w, int d);
 std::string FMT_E(double v, int w, int d, int e = 0);
 std::string FMT_G(double v, int w, int d, int e = 0);
 std::string FMT_A(std::string_view s, int w);
+
+// A single-precision value as a box shows it: the double of the shortest
+// text that reads back as the same float (2.2, not 2.20000004768372).
+double FLOAT_AS_SHOWN(float v);

@@ -462,7 +462,8 @@ int open_printer(int handle);
 // The same dialog with a page range: first and last page chosen, both 0 when
 // the user chose all pages.
 int open_printer_with_pages(int handle, int& first, int& last);
-// Printable page size in pixels (the width and height of the page).
+// Printable page size in pixels (the width and height of the page inside
+// its margins); without an open job, that of the page the dialog offers.
 int printer_page_width();
 int printer_page_height();
 void new_page();

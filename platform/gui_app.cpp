@@ -134,7 +134,17 @@ std::string clearwin_string(std::string_view name) {
 #include <QFile>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace gui {
 
@@ -161,15 +171,67 @@ int system_font_height() {
   return QFontMetrics(make_font(FontSpec{})).height();
 }
 
+namespace {
+
+// How long the launcher may take to say that it found no viewer. A launcher
+// that hands the file on ends at once; one still running after this runs
+// the viewer itself.
+constexpr int LAUNCHER_ANSWER_MS = 2000;
+
+// Launchers left running with their viewers, reaped once they end.
+std::vector<pid_t>& running_launchers() {
+  static auto* v = new std::vector<pid_t>;
+  return *v;
+}
+
+void reap_launchers() {
+  auto& v = running_launchers();
+  std::erase_if(v, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// The desktop's launcher with the file, without a shell: 1 when it took the
+// file, 0 when it could not start or ended with a failure (no viewer for
+// the file); -1 when there is no launcher.
+int launch(const QString& name) {
+  const QString launcher = QStandardPaths::findExecutable("xdg-open");
+  if (launcher.isEmpty()) return -1;
+  reap_launchers();
+  const QByteArray program = QFile::encodeName(launcher), file = QFile::encodeName(name);
+  char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(file.constData()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return 0;
+  for (int waited = 0; waited < LAUNCHER_ANSWER_MS; waited += 10) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    if (r < 0) return 1;  // reaped elsewhere: its answer is lost
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  running_launchers().push_back(pid);
+  return 1;
+}
+
+}  // namespace
+
 int open_document(std::string_view path) {
   ensure_application();
   std::string p(path);
-  if (unattended()) {  // no viewer to start: the request is kept for the tests
+  if (unattended() && !registry().system_launcher) {  // no viewer to start: the request is kept for the tests
     if (registry().refuse_documents) return 0;
     registry().opened_documents.push_back(p);
     return 1;
   }
   QString name = QFile::decodeName(QByteArray(p.data(), static_cast<qsizetype>(p.size())));
+  // The toolkit's own way only when the desktop has no launcher: it cannot
+  // tell whether a viewer was found.
+  const int launched = launch(name);
+  if (launched >= 0) return launched;
+  if (registry().system_launcher) return 0;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(name)) ? 1 : 0;
 }
 

@@ -182,6 +182,9 @@ QWidget* make_field(OpenWindow* w, Control* c, QWidget* parent, const QFont& fon
       auto* le = new QLineEdit(parent);
       le->setFont(font);
       le->setReadOnly(it.read_only);
+      // A box that only shows a value is passed over by Tab and by the
+      // dialog's first focus.
+      if (it.read_only) le->setFocusPolicy(Qt::NoFocus);
       le->setFrame(it.data_border);
       if (it.kind == ItemKind::TEXT_FIELD) le->setMaxLength(static_cast<int>(it.text_len));
       if (it.kind != ItemKind::TEXT_FIELD) le->setAlignment(Qt::AlignLeft);

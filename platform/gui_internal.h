@@ -246,6 +246,7 @@ struct PrinterAnswer {
   std::string pdf;  // "" = cancel
   int first = 0, last = 0;
   bool discard = false;  // the job opens and prints nothing
+  double margin_mm = 0.0;  // the margins typed in the dialog; negative: the printer's own
 };
 
 struct Registry {
@@ -261,6 +262,8 @@ struct Registry {
   std::string current_menu_item;
   std::vector<std::string> opened_documents;
   bool refuse_documents = false;
+  bool system_launcher = false;  // gui_test::use_system_launcher
+  bool close_boxes_quietly = false;  // gui_test::close_boxes_quietly
   int message_wparam = 0;
   // The window system's frame round a window, as last seen on one (none yet: 0).
   int frame_width = 0, frame_height = 0;

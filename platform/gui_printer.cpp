@@ -57,15 +57,20 @@ void keep_page_buffers() {
 #endif
 }
 
+// The page a job starts with, before the dialog.
+void set_first_page(QPrinter& printer) {
+  printer.setResolution(printer_dpi());
+  printer.setDocName(latin1(job_name()));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+}
+
 // Shows the dialog (or takes the test's answer); on success the job is open.
 int open_job(int handle, bool with_pages, int* first, int* last) {
   ensure_application();
   if (job().printer) close_printer();  // a job left open ends before the next
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setResolution(printer_dpi());
-  printer->setDocName(latin1(job_name()));
-  printer->setPageSize(QPageSize(QPageSize::A4));
-  printer->setPageOrientation(QPageLayout::Portrait);
+  set_first_page(*printer);
   int from = 0, to = 0;
   bool discard = false;
   if (unattended()) {
@@ -83,6 +88,8 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
       printer->setOutputFileName(QFile::decodeName(QByteArray(a.pdf.data(), static_cast<qsizetype>(a.pdf.size()))));
     from = a.first;
     to = a.last;
+    if (a.margin_mm >= 0.0)
+      printer->setPageMargins(QMarginsF(a.margin_mm, a.margin_mm, a.margin_mm, a.margin_mm), QPageLayout::Millimeter);
   } else {
     QPrintDialog dlg(printer.get());
     dlg.setWindowTitle("Print");
@@ -95,8 +102,8 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
     }
     printer->setResolution(printer_dpi());
   }
-  // A PDF page is the whole sheet; a printer keeps its own margins.
-  if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  // The page is the printable area inside the margins the dialog leaves,
+  // for a PDF file too: what lies beyond them is lost when it is printed.
   printer->setFromTo(0, 0);
   std::unique_ptr<QPainter> painter;
   if (!discard) {
@@ -121,7 +128,12 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
 
 QRect page_pixels() {
   PrinterJob& j = job();
-  if (!j.printer) return {};
+  if (!j.printer) {
+    ensure_application();
+    QPrinter offered(QPrinter::HighResolution);
+    set_first_page(offered);
+    return offered.pageLayout().paintRectPixels(printer_dpi());
+  }
   return j.printer->pageLayout().paintRectPixels(printer_dpi());
 }
 
@@ -187,8 +199,13 @@ int close_printer() {
 
 namespace gui_test {
 
-void answer_printer(std::string_view pdf_file, int first_page, int last_page) {
-  gui::registry().printer_answers.push_back({std::string(pdf_file), first_page, last_page});
+void answer_printer(std::string_view pdf_file, int first_page, int last_page, double margin_mm) {
+  gui::PrinterAnswer a;
+  a.pdf = std::string(pdf_file);
+  a.first = first_page;
+  a.last = last_page;
+  a.margin_mm = margin_mm;
+  gui::registry().printer_answers.push_back(a);
 }
 
 void set_printer_resolution(int dpi) { gui::printer_dpi() = dpi > 0 ? dpi : gui::PRINTER_DPI; }

@@ -107,6 +107,18 @@ bool Window::field_typable(int n) const {
   return c && c->widget && c->widget->isEnabled() && !c->item->read_only;
 }
 
+int Window::focused_field() const {
+  QWidget* top = s_->top.data();
+  QWidget* focus = top ? top->focusWidget() : nullptr;
+  int n = 0;
+  for (auto& c : s_->controls) {
+    if (!c->is_field()) continue;
+    ++n;
+    if (focus && c->widget.data() == focus) return n;
+  }
+  return 0;
+}
+
 void Window::set_field(int n, std::string_view text) {
   Control* c = find_field(s_.get(), n);
   if (!c || !c->widget || !s_->open) {
@@ -184,6 +196,8 @@ void reset() {
   r.answers.clear();
   r.file_answers.clear();
   r.printer_answers.clear();
+  r.system_launcher = false;
+  r.close_boxes_quietly = false;
   r.problems.clear();
   r.captions.clear();
   r.opened_documents.clear();
@@ -587,6 +601,10 @@ int Window::field_text_colour(int n) const {
 }
 
 void refuse_documents(bool on) { gui::registry().refuse_documents = on; }
+
+void use_system_launcher(bool on) { gui::registry().system_launcher = on; }
+
+void close_boxes_quietly(bool on) { gui::registry().close_boxes_quietly = on; }
 
 std::vector<std::string> opened_documents() { return gui::registry().opened_documents; }
 

@@ -58,6 +58,8 @@ class Window {
   bool field_enabled(int n) const;
   // Enabled and not read-only: set_field may type into it.
   bool field_typable(int n) const;
+  // The field that holds the keyboard focus; 0 when the focus is elsewhere.
+  int focused_field() const;
 
   // Buttons by number (as show() returns them) or by text.
   int button_count() const;
@@ -153,8 +155,9 @@ void answer(std::string_view caption, std::function<void(Window&)> fn);
 // Answers for the file dialogs, matched by title: the path chosen, or "" for Cancel.
 void answer_file_dialog(std::string_view title, std::string_view path);
 // Answers for the printer dialog, in order: print to this PDF file (with the
-// page range chosen, 0 and 0 for all pages), or cancel.
-void answer_printer(std::string_view pdf_file, int first_page = 0, int last_page = 0);
+// page range chosen, 0 and 0 for all pages, and the margins typed, in mm on
+// every side; a negative margin leaves the printer's own), or cancel.
+void answer_printer(std::string_view pdf_file, int first_page = 0, int last_page = 0, double margin_mm = 0.0);
 void answer_printer_cancel();
 // An answer that prints nothing: the job opens with its A4 page and every
 // drawing on it is dropped, so that what is around the printing can be timed.
@@ -164,6 +167,12 @@ void set_printer_resolution(int dpi);
 // While on, open_document refuses every document, as a system without a
 // viewer for it does.
 void refuse_documents(bool on);
+// While on, open_document starts the desktop's launcher found on PATH, as
+// the program does, instead of keeping the request.
+void use_system_launcher(bool on);
+// For the runs without a user: while on, a modal window without an answer
+// that has a default button closes at once (as now) without a problem noted.
+void close_boxes_quietly(bool on);
 // Answers not yet used.
 int pending_answers();
 // For runs that open thousands of windows a second (the fuzz targets): no

@@ -1,6 +1,7 @@
 // Open windows: the bound variables and their refresh, callbacks and their
 // results, modal loops and modeless windows, and the close sequence.
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -212,6 +213,21 @@ const PendingAnswer* take_answer(const std::string& caption, PendingAnswer& out)
   return nullptr;
 }
 
+// A dialog opens with the focus in its first box that takes input, so that
+// what is typed at once goes there; without one the toolkit's choice stays.
+void focus_first_input(OpenWindow* w) {
+  for (auto& c : w->controls) {
+    QWidget* widget = c->widget.data();
+    if (!c->is_field() || c->item->read_only || !widget || !widget->isEnabled() ||
+        !widget->isVisibleTo(w->top.data()) || widget->focusPolicy() == Qt::NoFocus)
+      continue;
+    // Its text selected, as Tab leaves it: what is typed replaces the value.
+    if (auto* le = qobject_cast<QLineEdit*>(widget)) le->selectAll();
+    widget->setFocus(Qt::TabFocusReason);
+    return;
+  }
+}
+
 }  // namespace
 
 void Window::measure(int& width, int& height) {
@@ -263,6 +279,7 @@ int Window::show() {
   if (w->d.control) *w->d.control = -1;
   refresh_window(w.get(), true);
   w->top->show();
+  focus_first_input(w.get());
 
   // What runs once the window shows: its start-up callback, then in tests its answer.
   PendingAnswer answer;
@@ -282,7 +299,13 @@ int Window::show() {
         close_now(sp.get(), 0);
       }
     } else if (unanswered_modal) {
-      note_problem("no answer for window \"" + sp->d.caption + "\"");
+      // A run without a user closes every box at once; only one that has no
+      // default button to stand for the user's choice is worth a word.
+      const bool has_default = std::any_of(sp->d.items.begin(), sp->d.items.end(), [](const Item& it) {
+        return it.kind == ItemKind::BUTTON && it.is_default;
+      });
+      if (!(registry().close_boxes_quietly && has_default))
+        note_problem("no answer for window \"" + sp->d.caption + "\"");
       close_now(sp.get(), 0);
     }
   });

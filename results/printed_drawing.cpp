@@ -85,10 +85,12 @@ int PRINTER_PLOT() {
 }
 
 int PLOTTER_OPTS() {
-  // The width chosen earlier is shown; without one, the width in use.
-  int width = TEXT_OPTS.LINE_PIXEL_WIDTH;
-  if (width <= 0) GET_LINE_WIDTH(width);
-  width = std::clamp(width, 1, MAX_LINE_PIXEL_WIDTH);
+  // The width printing uses: the one chosen earlier, else the printer
+  // page's own (the screen's width would make every printed line a hairline).
+  const int in_use =
+      std::clamp(TEXT_OPTS.LINE_PIXEL_WIDTH > 0 ? TEXT_OPTS.LINE_PIXEL_WIDTH : PRINTER_LINE_WIDTH(), 1,
+                 MAX_LINE_PIXEL_WIDTH);
+  int width = in_use;
   const int pressed = gui::Window()
                           .caption("Plotter options")
                           .check_box("Small text", TEXT_OPTS.ISMALL_TEXT)
@@ -111,7 +113,8 @@ int PLOTTER_OPTS() {
                           .text(" ")
                           .button("Cancel", {}, 9)
                           .show();
-  if (pressed == 1) SET_PLOTTER_LINE_WIDTH(std::max(width, 1));
+  // OK keeps the page's own width unless another one was typed.
+  if (pressed == 1 && (width != in_use || TEXT_OPTS.LINE_PIXEL_WIDTH > 0)) SET_PLOTTER_LINE_WIDTH(std::max(width, 1));
   if (pressed == 2) SET_PLOTTER_LINE_WIDTH(0);
   return 1;
 }

@@ -57,8 +57,9 @@ void DRAW_TEXT_LAND_CHAR(TextRef TEXT, int IX, int IY, float SCALE, int ICOL) {
 void ROOM_OK_LAND_CHAR(int IY, float SCALE, int& IOK) {
   const PRINTER_TEXT_OFFSET_BLOCK& P = PRINTER_TEXT_OFFSET;
   int ry = static_cast<int>(static_cast<float>(P.IYPOFF) + static_cast<float>(14 * IY) * SCALE);
-  // Half a row of margin stays at the far edge.
-  IOK = static_cast<float>(ry) < static_cast<float>(P.IXMAX) - 7.0f * SCALE ? 1 : 0;
+  // The text hangs below its point: the whole row of 14 units must end
+  // before the frame on the page's last pixel.
+  IOK = static_cast<float>(ry) + 14.0f * SCALE < static_cast<float>(P.IXMAX - 1) ? 1 : 0;
 }
 
 void GET_TEXT_SCALE_PORT(int NCOL, int NROW, double& SCALE) {

@@ -4,11 +4,11 @@
 // speed, and the curves in head (with NPSH and its margin bands), power or
 // efficiency mode. Flows m3/h, heads and NPSH m, power kW, efficiency %.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "graphics/graphics.h"
 #include "model/model.h"
+#include "platform/format.h"
 #include "platform/gui.h"
 #include "results/results.h"
 #include "solver/solver.h"
@@ -145,15 +145,8 @@ int display_colour() {
   return PUMP_DATA8.PUMP_SPEED_DISPLAY <= PUMP_DATA8.PUMP_SPEED_DESIGN ? gui::RGB(0, 255, 0) : gui::RGB(0, 255, 255);
 }
 
-// A single-precision value as the duty boxes show it: the shortest text
-// that reads back to the same float (2.2, not 2.20000004768372).
-double as_shown(double v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-  double d = 0.0;
-  std::from_chars(buf, r.ptr, d);
-  return d;
-}
+// A value as the duty boxes show it (2.2, not 2.20000004768372).
+double as_shown(double v) { return FLOAT_AS_SHOWN(static_cast<float>(v)); }
 
 // Which duty values the last PUMP_DUTY_VALUES computed (head, NPSH, power, efficiency).
 bool duty_known[5] = {};

@@ -85,6 +85,8 @@ class Analysis : public ::testing::Test {
     ToolRun kept_nothing = run_tool(in, bare, true);
     const std::string kept_nothing_log = log_text();
     ToolRun r = run_tool(in, out);
+    // Every box it meets has a default: none is reported unanswered.
+    EXPECT_EQ(r.output.find("gui: no answer"), std::string::npos) << r.output;
     EXPECT_EQ(kept_nothing.status, r.status);
     EXPECT_EQ(kept_nothing.output, r.output);
     EXPECT_EQ(kept_nothing_log, log_text());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/focus_check.h"
 #include "branch_dialog_test_support.h"
 #include "solver/solver.h"
 
@@ -52,6 +53,18 @@ TEST_F(BranchDialog, ClickOpensThePickedBranchAndPreviousNextGreyAtTheEnds) {
   click_details(mid_x(2), 30.0f);       // nothing there: no dialog
   BRANCHES.ISTART(2) = -2;              // hidden: no dialog either
   click_details(mid_x(2), 10.5f);
+  EXPECT_EQ(dialogs_opened(), 1);
+}
+
+// The branch number and the roughness unit only show: the dialog opens in
+// its first box that takes input and Tab passes them by.
+TEST_F(BranchDialog, OpensInTheFirstInputBoxAndTabPassesTheShownOnes) {
+  gui_test::answer("Branch details", [](gui_test::Window& w) {
+    EXPECT_FALSE(w.field_typable(1));
+    expect_focus_on_input_boxes(w);
+    w.press("&Cancel");
+  });
+  click_details(mid_x(1), 10.5f);
   EXPECT_EQ(dialogs_opened(), 1);
 }
 

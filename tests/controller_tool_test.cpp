@@ -3,6 +3,7 @@
 // screen and on the printer.
 #include <string>
 
+#include "tests/focus_check.h"
 #include "tests/plan_mouse_test_support.h"
 
 using namespace plan_mouse;
@@ -280,6 +281,35 @@ TEST_F(ControllerTool, ModifyKeepsTheMeasuredQuantity) {
   left(40, 25);
   EXPECT_EQ(CONTROLLERS.ICONT_TYPE(c), 2);
   EXPECT_EQ(changes(), 1);
+}
+
+// The stored floats show as they were typed, not with the digits of their
+// binary value (0.100000001490116), and an Ok without a change keeps them
+// to the bit. The focus opens in the first value box; Tab passes the row
+// labels and the number by.
+TEST_F(ControllerTool, ModifyShowsTheStoredValuesAsTypedAndFocusesTheirBoxes) {
+  const int c = add_controller(3, gate, 40, 40);
+  CONTROLLERS.RANGE_MEASURE(1, c) = 1.1f;
+  CONTROLLERS.RANGE_OUTPUT(1, c) = 0.3f;
+  CONTROLLERS.CONT_HYSTERESIS(c) = 1.0e-7f;
+  DRAW();
+  tool(&DRAWING_TOOLS_BLOCK::ICONT_MOD);
+  gui_test::answer("Controller modify", [](gui_test::Window& w) {
+    EXPECT_EQ(w.field(box_field(1)), "1.1");
+    EXPECT_EQ(w.field(box_field(2)), "5");
+    EXPECT_EQ(w.field(box_field(3)), "0.3");
+    EXPECT_EQ(w.field(box_field(4)), "1");
+    EXPECT_EQ(w.field(box_field(5)), "0.1");
+    EXPECT_EQ(std::stod(w.field(box_field(6))), 1.0e-7);
+    EXPECT_EQ(w.focused_field(), box_field(1));
+    expect_focus_on_input_boxes(w);
+    w.press("Ok");
+  });
+  left(40, 25);
+  EXPECT_EQ(CONTROLLERS.RANGE_MEASURE(1, c), 1.1f);
+  EXPECT_EQ(CONTROLLERS.RANGE_OUTPUT(1, c), 0.3f);
+  EXPECT_EQ(CONTROLLERS.CONT_WEIGHT(c), 0.1f);
+  EXPECT_EQ(CONTROLLERS.CONT_HYSTERESIS(c), 1.0e-7f);
 }
 
 TEST_F(ControllerTool, TheSymbolShowsModeMonitorNumberAndDisable) {

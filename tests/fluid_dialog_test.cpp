@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/focus_check.h"
 #include "branch_dialog_test_support.h"
 #include "solver/solver.h"
 
@@ -101,6 +102,19 @@ TEST_F(FluidDialog, ABranchNeverEditedOpensFixedAndWaterFollowsTheTemperature) {
   EXPECT_EQ(DRAWING_TOOLS.NSAVES, 1);  // Ok counts one
   EXPECT_EQ(PFDAT.ICAL, 0);            // results out of date
   EXPECT_EQ(BRANCHES.IFLUID_TYPE(2), 0);
+}
+
+// The branch number and name only show: the dialog opens in its first box
+// that takes input and Tab passes them by.
+TEST_F(FluidDialog, OpensInTheFirstInputBoxAndTabPassesTheBranchBoxes) {
+  gui_test::answer(FLUID, [](gui_test::Window& w) {
+    EXPECT_FALSE(w.field_typable(1));
+    EXPECT_FALSE(w.field_typable(2));
+    expect_focus_on_input_boxes(w);
+    w.press("&Cancel");
+  });
+  click_fluid(1);
+  EXPECT_EQ(dialogs_opened(), 1);
 }
 
 TEST_F(FluidDialog, FixedKeepsTheTypedValuesWhateverTheTemperature) {

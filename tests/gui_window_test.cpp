@@ -3,6 +3,8 @@
 // refresh, message boxes and file dialogs, driven through the test support.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -323,6 +325,56 @@ TEST(GuiUnanswered, AModalWindowWithoutAnswerClosesAndIsReported) {
   EXPECT_EQ(r, 0);
   ASSERT_EQ(gui_test::problems().size(), 1u);
   EXPECT_NE(gui_test::problems()[0].find("Nobody"), std::string::npos);
+}
+
+// A run without a user (velmor-analyse) closes every box at once; a box
+// with a default button is no problem to report, one without still is.
+TEST(GuiUnanswered, QuietClosingPassesOverBoxesThatHaveADefault) {
+  gui_test::reset();
+  gui_test::close_boxes_quietly(true);
+  EXPECT_EQ(gui::Window().caption("Has default").button("OK").default_button().button("Cancel").show(), 0);
+  EXPECT_TRUE(gui_test::problems().empty());
+  EXPECT_EQ(gui::Window().caption("No default").button("Yes").button("No").show(), 0);
+  ASSERT_EQ(gui_test::problems().size(), 1u);
+  EXPECT_NE(gui_test::problems()[0].find("No default"), std::string::npos);
+  gui_test::reset();  // the switch goes off with the rest
+  EXPECT_EQ(gui::Window().caption("Has default").button("OK").default_button().show(), 0);
+  EXPECT_EQ(gui_test::problems().size(), 1u);
+  gui_test::reset();
+}
+
+// Boxes that only show a value take no focus: the window opens in its first
+// box that takes input (a greyed one passed too), its value selected so that
+// what is typed at once replaces it, and Tab goes round the typable ones only.
+TEST(GuiFocus, OpensInTheFirstInputBoxAndTabPassesReadOnlyOnes) {
+  gui_test::reset();
+  int shown = 7, greyed_on = 0;
+  double a = 1.0, b = 2.0, c = 3.0;
+  std::vector<int> seen;
+  int first = -1;
+  gui_test::answer("Focus", [&](gui_test::Window& w) {
+    first = w.focused_field();
+    w.key("5");  // typed at once: replaces the value shown
+    for (int k = 0; k < 8; ++k) {
+      w.key("Tab");
+      seen.push_back(w.focused_field());
+    }
+    w.press("OK");
+  });
+  gui::Window()
+      .caption("Focus")
+      .int_field(shown, 4).read_only()
+      .new_line().real_field(a, 8).enabled_by(greyed_on)
+      .new_line().real_field(b, 8)
+      .new_line().int_field(shown, 4).read_only()
+      .new_line().real_field(c, 8)
+      .new_line().button("OK").default_button()
+      .show();
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(b, 5.0);
+  for (int n : seen) EXPECT_TRUE(n == 0 || n == 3 || n == 5) << n;
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 5), seen.end());
+  EXPECT_TRUE(gui_test::problems().empty());
 }
 
 TEST(GuiChain, StopsAtTheFirstZero) {

@@ -157,6 +157,54 @@ TEST_F(ImageExport, AManualThatCannotBeShownIsReportedWithItsCauseAndPath) {
   EXPECT_NE(said.find(std::filesystem::path(manual).lexically_normal().string()), std::string::npos) << said;
 }
 
+// Through the desktop's launcher as the program starts it: one that exits
+// with a failure (3, as it does where no viewer shows PDF files) or none at
+// all gives the message with the manual's path; one that takes the file
+// (exit 0) gives none, and had the manual's path.
+TEST_F(ImageExport, ALauncherThatFailsGivesTheSameMessageAsNoLauncher) {
+  NETWORKT.LIB_LOC = folder;
+  NETWORKI.ILEN_LIB = static_cast<int>(folder.size());
+  const std::string manual = folder + "/velmor_manual.pdf";
+  write_whole_file(manual, "%PDF-1.4\n");
+  const std::string bin = folder + "/bin", given = folder + "/given.txt";
+  std::filesystem::create_directory(bin);
+  const char* path = std::getenv("PATH");
+  const std::string old_path = path ? path : "";
+  struct Case {
+    const char* launcher;  // the script's body; nullptr: no launcher
+    bool message;
+  };
+  for (const Case& c : {Case{"exit 3", true}, Case{nullptr, true}, Case{"printf %s \"$1\" > given.txt; exit 0", false}}) {
+    std::filesystem::remove(bin + "/xdg-open");
+    if (c.launcher) {
+      write_whole_file(bin + "/xdg-open", std::string("#!/bin/sh\ncd '") + folder + "'\n" + c.launcher + "\n");
+      std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    }
+    // Only the fake launcher's folder, and the shell's for the script.
+    setenv("PATH", (bin + ":/bin:/usr/bin").c_str(), 1);
+    if (!c.launcher) setenv("PATH", bin.c_str(), 1);
+    gui_test::use_system_launcher(true);
+    std::string said;
+    if (c.message)
+      gui_test::answer("Help on Velmor", [&](gui_test::Window& w) {
+        for (const std::string& t : w.texts()) said += t + "\n";
+        w.press("OK");
+      });
+    EXPECT_EQ(VELMORHELP(), 1);
+    gui_test::use_system_launcher(false);
+    setenv("PATH", old_path.c_str(), 1);
+    const std::string which = c.launcher ? c.launcher : "no launcher";
+    EXPECT_EQ(gui_test::pending_answers(), 0) << which;
+    if (c.message) {
+      EXPECT_NE(said.find("no program to show PDF files was found"), std::string::npos) << which << ": " << said;
+      EXPECT_NE(said.find(manual), std::string::npos) << which << ": " << said;
+    } else {
+      EXPECT_EQ(read_whole_file(given), manual);
+    }
+  }
+  EXPECT_TRUE(gui_test::opened_documents().empty());
+}
+
 TEST_F(ImageExport, MissingManualIsReportedAndNoFolderDoesNothing) {
   NETWORKT.LIB_LOC = folder;
   NETWORKI.ILEN_LIB = static_cast<int>(folder.size());

@@ -22,6 +22,7 @@
 #include "tests/graphics_test_support.h"
 #include "tests/network_builder.h"
 #include "tests/pdf_text.h"
+#include "tests/rendered_page.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -216,6 +217,39 @@ TEST_F(PrintedDrawing, ChosenLineWidthStaysForEveryPrintUntilDefault) {
   EXPECT_EQ(surface.pages[2].widths, std::vector<int>{1});
 }
 
+// Without a chosen width a page of 2480 x 3508 pixels draws its lines
+// NINT(2480 / 710) = 3 wide. The box shows those 3, not the screen's 1, and
+// OK without a change keeps them, with Small text ticked too; a width typed
+// is kept, and shown again.
+TEST_F(PrintedDrawing, TheBoxShowsThePrintersWidthAndOkKeepsIt) {
+  surface.rec.page_width = 2480;
+  surface.rec.page_height = 3508;
+  options([](gui_test::Window& w) {
+    EXPECT_EQ(w.field(1), "3");
+    w.click("Small text");
+    w.press("OK");
+  });
+  EXPECT_EQ(TEXT_OPTS.ISMALL_TEXT, 1);
+  EXPECT_EQ(TEXT_OPTS.LINE_PIXEL_WIDTH, 0);
+  EXPECT_EQ(PRINTER_PLOT(), 1);
+  ASSERT_EQ(surface.pages.size(), 1u);
+  EXPECT_EQ(surface.pages[0].widths, std::vector<int>{3});
+  options([](gui_test::Window& w) {
+    EXPECT_EQ(w.field(1), "3");
+    w.set_field(1, "2");
+    w.press("OK");
+  });
+  EXPECT_EQ(TEXT_OPTS.LINE_PIXEL_WIDTH, 2);
+  options([](gui_test::Window& w) {
+    EXPECT_EQ(w.field(1), "2");
+    w.press("OK");
+  });
+  EXPECT_EQ(TEXT_OPTS.LINE_PIXEL_WIDTH, 2);
+  EXPECT_EQ(PRINTER_PLOT(), 1);
+  ASSERT_EQ(surface.pages.size(), 2u);
+  EXPECT_EQ(surface.pages[1].widths, std::vector<int>{2});
+}
+
 TEST_F(PrintedDrawing, SmallTextActsAtOnceWhateverButtonEndsTheDialog) {
   for (const char* button : {"Cancel", "Default", "OK"}) {
     TEXT_OPTS.ISMALL_TEXT = 0;
@@ -314,6 +348,41 @@ TEST_F(PrintedPage, BatchPlotPrintsAlikeAndACancelPrintsNothing) {
   BATCH_PROCESS(13, batch, iread);
   EXPECT_EQ(pdf_page_count(read_whole_file(pdf)), 1);
   EXPECT_FLOAT_EQ(TEXT_SIZING.SCALE_TEXT, 1.0f);
+}
+
+// The drawing printed with the printer's own margins and with 20 mm typed
+// in the dialog, rendered at 100 pixels per inch: its ink (frame and title
+// block included) lies inside the margins, the frame on their edges.
+TEST_F(PrintedPage, TheDrawingKeepsInsideTheMarginsOfTheDialog) {
+  constexpr int DPI = 100;
+  const int sheet_w = 827, sheet_h = 1169;  // A4 at 100 pixels per inch
+  gui_test::set_printer_resolution(DPI);
+  const int offered_w = gui::printer_page_width(), offered_h = gui::printer_page_height();
+  // Those leave a margin: a frame on the sheet's edge is lost on paper.
+  EXPECT_GT(sheet_w - offered_w, 2);
+  EXPECT_GT(sheet_h - offered_h, 2);
+  for (const double margin_mm : {-1.0, 20.0}) {
+    const int mx = margin_mm < 0 ? (sheet_w - offered_w) / 2 : static_cast<int>(margin_mm / 25.4 * DPI + 0.5);
+    const int my = margin_mm < 0 ? (sheet_h - offered_h) / 2 : mx;
+    const std::string pdf = folder + "/margins.pdf";
+    gui_test::answer_printer(pdf, 0, 0, margin_mm);
+    EXPECT_EQ(PRINTER_PLOT(), 1);
+    const RenderedPage g = render_page(pdf, 1, DPI);
+    ASSERT_GT(g.width, 0) << "pdftoppm (poppler-utils) rendered no page";
+    ASSERT_NEAR(g.width, sheet_w, 1);
+    ASSERT_NEAR(g.height, sheet_h, 1);
+    const InkBox all = ink_box(g);
+    ASSERT_FALSE(all.empty());
+    EXPECT_NEAR(all.x1, mx, 2) << margin_mm;
+    EXPECT_NEAR(all.y1, my, 2) << margin_mm;
+    EXPECT_NEAR(all.x2, g.width - mx - 1, 2) << margin_mm;
+    EXPECT_NEAR(all.y2, g.height - my - 1, 2) << margin_mm;
+    EXPECT_GE(all.x1, mx - 1) << margin_mm;
+    EXPECT_GE(all.y1, my - 1) << margin_mm;
+    EXPECT_LE(all.x2, g.width - mx) << margin_mm;
+    EXPECT_LE(all.y2, g.height - my) << margin_mm;
+  }
+  gui_test::set_printer_resolution(0);
 }
 
 // ---- The printed page against the screen, rendered ------------------------

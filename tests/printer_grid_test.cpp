@@ -47,16 +47,23 @@ TEST(PrinterGridScale, TighterOfColumnsAndRows) {
   EXPECT_DOUBLE_EQ(d, (3508.0 - 118.0) / 14.0 / 400.0);
 }
 
-TEST(PrinterGridScale, RoomTestKeepsHalfARowAtTheFarEdge) {
-  SET_PAPER_SIZE(1000, 3000);
+// A row's text hangs 14 units below its point: the whole row must end
+// before the frame on the page's last pixel.
+TEST(PrinterGridScale, RoomTestTakesOnlyRowsThatEndInsideTheFrame) {
+  SET_PAPER_SIZE(990, 3000);
   SET_TEXT_OFFSET(10, 100);
-  int ok = -1;
-  // Row 30 at scale 2: 100 + 840 = 940 < 1000 - 14 = 986; row 31: 968 < 986;
-  // row 32: 996, no room.
-  ROOM_OK_LAND_CHAR(31, 2.0f, ok);
-  EXPECT_EQ(ok, 1);
-  ROOM_OK_LAND_CHAR(32, 2.0f, ok);
-  EXPECT_EQ(ok, 0);
+  struct Case {
+    int row;
+    int ok;
+  };
+  // At scale 2 row n starts at 100 + 28 n and ends 28 further on; the frame
+  // lies on pixel 989. Row 30 ends at 968, row 31 at 996 (its start, 968,
+  // was in front of 990 - 14 = 976: half of it used to run under the frame).
+  for (const Case& c : {Case{29, 1}, Case{30, 1}, Case{31, 0}, Case{32, 0}}) {
+    int ok = -1;
+    ROOM_OK_LAND_CHAR(c.row, 2.0f, ok);
+    EXPECT_EQ(ok, c.ok) << "row " << c.row;
+  }
 }
 
 TEST_F(PrinterGrid, LandscapeTextLandsTurnedAtItsCell) {

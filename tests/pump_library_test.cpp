@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/focus_check.h"
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
@@ -100,6 +101,17 @@ TEST_F(PumpLibrary, NewNetworkShowsPump01AndKeepsItOnCancel) {
   EXPECT_EQ(MS_WINDOWS.IWHICH_WINDOW, 1);
   EXPECT_EQ(std::memcmp(before, GSLDAT.RQMAT2.data(), sizeof before), 0);
   EXPECT_EQ(DRAWING_TOOLS.IPREVENT_CLOSE, 0);
+}
+
+// The pump number and the duty values only show: the dialog opens in the
+// name box and Tab passes them by.
+TEST_F(PumpLibrary, OpensInTheNameBoxAndTabPassesTheDutyValues) {
+  pumps(1);
+  opened([](gui_test::Window& w) {
+    EXPECT_EQ(w.focused_field(), 2);
+    expect_focus_on_input_boxes(w);
+    w.press("Cancel");
+  });
 }
 
 TEST_F(PumpLibrary, DeletingRenumbersElementsAndMovesLaterPumpsDown) {

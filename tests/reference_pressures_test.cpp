@@ -11,6 +11,7 @@
 #include "network_builder.h"
 #include "platform/gui_script.h"
 #include "solver/solver.h"
+#include "tests/focus_check.h"
 
 namespace {
 
@@ -104,6 +105,18 @@ TEST_F(ReferencePressures, ANewReferenceReplacesTheOneOfItsSystem) {
   ASSERT_EQ(PFDAT.NREFPR, 2);
   EXPECT_EQ(PFDA3.IDRNOL(2), 12);
   EXPECT_FLOAT_EQ(PFDA3.RNOINP(2), 4.0f);
+}
+
+// The junction and system numbers only show: a pressure typed at once goes
+// into the pressure box, and Tab passes the shown numbers by.
+TEST_F(ReferencePressures, OpensInThePressureBoxAndTabPassesTheShownNumbers) {
+  gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
+    EXPECT_EQ(w.focused_field(), 3);
+    expect_focus_on_input_boxes(w);
+    w.press("Cancel");
+  });
+  click(20.3f, 0.2f);
+  EXPECT_EQ(PFDAT.NREFPR, 0);
 }
 
 TEST_F(ReferencePressures, CancelChangesNothingAndRemoveAllEmptiesTheTable) {

@@ -19,6 +19,7 @@
 #include "results/results.h"
 #include "solver/solver.h"
 #include "tests/pdf_text.h"
+#include "tests/rendered_page.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -290,9 +291,11 @@ TEST_F(Report, AnAbruptCodeAbove900HasNoLength) {
 }
 
 TEST_F(Report, RowThatDoesNotFitStartsAPageWithoutTheDescription) {
-  // Rows fit while int(220 + 14 n x 2.3832) < 2480 - 7 x 2.3832 = 2463.3,
-  // up to row 67. Page 1: title 1, description 2-3, headers 4-5, element
-  // rows 7..67 (61 rows); the 62nd element row goes to page 2.
+  // A row fits when it ends inside the frame on pixel 2479:
+  // int(220 + 14 n x 2.3832) + 14 x 2.3832 < 2479, up to row 66 (2422 +
+  // 33.4; row 67 would start at 2455 and end past the frame). Page 1: title
+  // 1, description 2-3, headers 4-5, element rows 7..66 (60 rows); the 61st
+  // element row goes to page 2.
   new_network();
   int b = add_branch(1, 2, {12});
   BRANCHES.NELEM(b) = 70;
@@ -306,20 +309,80 @@ TEST_F(Report, RowThatDoesNotFitStartsAPageWithoutTheDescription) {
   fluid(1, 70);
   results(10.0f);
   auto lines = print();
-  const std::size_t first_rows = 6 + 61;
-  ASSERT_EQ(lines.size(), first_rows + 5 + 9);
-  EXPECT_EQ(lines[first_rows - 1].substr(156), "E61");
+  const std::size_t first_rows = 6 + 60;
+  ASSERT_EQ(lines.size(), first_rows + 5 + 10);
+  EXPECT_EQ(lines[first_rows - 1].substr(156), "E60");
   EXPECT_EQ(lines[first_rows], "\f");
   EXPECT_EQ(lines[first_rows + 1].substr(0, 42), "Velmor - Version 2.01 - Pipe Flow Analysis");
   EXPECT_EQ(lines[first_rows + 2], Cols().at(1, "Title: Pump station").at(164, "Page:  2").s);
   EXPECT_EQ(lines[first_rows + 3], HEADER1);
   EXPECT_EQ(lines[first_rows + 4], HEADER2);
-  EXPECT_EQ(lines[first_rows + 5].substr(156), "E62");
+  EXPECT_EQ(lines[first_rows + 5].substr(156), "E61");
   auto pages = pdf_texts(read_whole_file(pdf));
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[1].size(), 4u + 9u);
+  EXPECT_EQ(pages[1].size(), 4u + 10u);
   // Page 2's first element row at row 5: int(220 + 70 x 2.3832) = 386.
   EXPECT_EQ(pages[1][4].x, 386);
+}
+
+// 58 branches of three elements fill several pages. Printed to PDF with the
+// printer's own margins and with 20 mm typed in the dialog, and rendered at
+// the printer's 150 pixels per inch, every page keeps its ink inside the
+// margins, its frame's far side on the printable area's last column, and
+// every row whole in front of it: the column next to the frame is blank.
+TEST_F(Report, EveryPageLiesInsideTheMarginsWithEveryRowWhole) {
+  new_network();
+  constexpr int BRANCH_COUNT = 58, DPI = 150;
+  for (int b = 1; b <= BRANCH_COUNT; ++b) {
+    add_branch(1, 2, {KIND_PIPE, KIND_GENERAL, KIND_PIPE});
+    BRANCHES.BRANCH_ROUGH(b) = 0.05f;
+  }
+  fluid(1, 3 * BRANCH_COUNT);
+  results(10.0f);
+  PFDA4.NBRANCH_REQUIRED = BRANCH_COUNT;
+  for (int b = 1; b <= BRANCH_COUNT; ++b) {
+    PFDA4.IREQUIRED_BRANCH(b) = b;
+    PFDA7.Q0(b) = 10.0f;
+  }
+  gui_test::set_printer_resolution(DPI);
+  // The sheet: A4 at 150 pixels per inch.
+  const int sheet_w = 1240, sheet_h = 1754;
+  // The printable area the dialog offers before anything is typed.
+  const int offered_w = gui::printer_page_width(), offered_h = gui::printer_page_height();
+  // Those leave a margin: a frame on the sheet's edge is lost on paper.
+  EXPECT_GT(sheet_w - offered_w, 2);
+  EXPECT_GT(sheet_h - offered_h, 2);
+  for (const double margin_mm : {-1.0, 20.0}) {
+    const int mx = margin_mm < 0 ? (sheet_w - offered_w) / 2 : static_cast<int>(margin_mm / 25.4 * DPI + 0.5);
+    const int my = margin_mm < 0 ? (sheet_h - offered_h) / 2 : mx;
+    gui_test::answer_printer(pdf, 0, 0, margin_mm);
+    EXPECT_EQ(PRINT_DATA2(), 2);
+    const std::string bytes = read_whole_file(pdf);
+    const int pages = pdf_page_count(bytes);
+    EXPECT_GE(pages, 3) << margin_mm;
+    for (int page = 1; page <= pages; ++page) {
+      const RenderedPage g = render_page(pdf, page, DPI);
+      ASSERT_GT(g.width, 0) << "pdftoppm (poppler-utils) rendered no page";
+      ASSERT_NEAR(g.width, sheet_w, 1);
+      ASSERT_NEAR(g.height, sheet_h, 1);
+      const InkBox all = ink_box(g);
+      ASSERT_FALSE(all.empty());
+      EXPECT_GE(all.x1, mx - 1) << margin_mm << " mm, page " << page;
+      EXPECT_GE(all.y1, my - 1) << margin_mm << " mm, page " << page;
+      EXPECT_LE(all.x2, g.width - mx) << margin_mm << " mm, page " << page;
+      EXPECT_LE(all.y2, g.height - my) << margin_mm << " mm, page " << page;
+      // The frame's sides: inked over the whole printable height.
+      const std::vector<int> sides = upright_lines(g, my + 2, g.height - my - 3, 0.98);
+      ASSERT_FALSE(sides.empty()) << page;
+      int far_side = sides.back();
+      while (std::find(sides.begin(), sides.end(), far_side - 1) != sides.end()) --far_side;
+      EXPECT_NEAR(sides.back(), g.width - mx - 1, 2) << margin_mm << " mm, page " << page;
+      // The last row ends in front of the frame: nothing touches it from inside.
+      for (int y = my + 3; y <= g.height - my - 4; ++y)
+        ASSERT_FALSE(g.ink(far_side - 1, y)) << margin_mm << " mm, page " << page << ", pixel row " << y;
+    }
+  }
+  gui_test::set_printer_resolution(0);
 }
 
 TEST_F(Report, ZeroDensityIsReplacedAndReported) {

@@ -371,6 +371,29 @@ TEST_F(SaveTargets, AnalyseWritesExactlyTheNamedOutput) {
   }
 }
 
+// A folder named like a network file as OUT: the analysis runs (its log is
+// written beside IN), the save then fails with its "File save error" box,
+// listed as a window, and the exit status is 2; no box is reported
+// unanswered, and the folder is left as it was.
+TEST_F(SaveTargets, AnalyseIntoAFolderNamedAsANetworkFailsAtTheSave) {
+  dir = test_folder();
+  network_file("in.vlm", "In");
+  fs::create_directories(dir + "/dir.vlm");
+  const std::string command = "cd '" + dir + "' && '" + tool() + "' in.vlm dir.vlm 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[512];
+  while (p && std::fgets(buffer, sizeof buffer, p)) output += buffer;
+  const int status = p ? pclose(p) : -1;
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << output;
+  EXPECT_TRUE(fs::exists(dir + "/in.log")) << output;
+  EXPECT_NE(output.find("window: File save error"), std::string::npos) << output;
+  EXPECT_NE(output.find("velmor-analyse: cannot write dir.vlm"), std::string::npos) << output;
+  EXPECT_EQ(output.find("gui: no answer"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_directory(dir + "/dir.vlm"));
+  EXPECT_TRUE(fs::is_empty(dir + "/dir.vlm"));
+}
+
 // Save as, the close questions and the batch SAVE_AS take their name the
 // same way: a name without an extension takes ".vlm", and an existing file
 // of the name written is replaced with the usual backup; a name that carries

@@ -5,12 +5,14 @@
 // to OUT. Both are used exactly as named, so each must end in ".vlm" (in any
 // letter case) and not in a blank; a name longer than a stored name holds is
 // refused rather than cut. Prints the caption of every window the analysis
-// opened, one a line.
+// (and a failed save) opened, one a line; a box with a default button closes
+// unreported.
 // Exit status: 0 results valid, 1 not valid, 2 a file could not be read or
 // written, 3 valid but the iteration stopped before it converged.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "model/model.h"
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
   }
   REGISTER_HOOKS();
   gui_test::reset();
+  // Every box closes unanswered; one with a default button is no problem.
+  gui_test::close_boxes_quietly(true);
   // For tests: VELMOR_KEEP_NOTHING=1 analyses with nothing kept between
   // passes, which must give the same bits.
   if (const char* k = std::getenv("VELMOR_KEEP_NOTHING"); k != nullptr && std::string(k) == "1") SET_KEEPING(false);
@@ -63,11 +67,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   ICALCULATE();
-  for (const std::string& caption : gui_test::opened_captions()) std::printf("window: %s\n", caption.c_str());
+  std::size_t shown = 0;
+  // The captions of the windows opened so far and not yet listed.
+  auto list_windows = [&shown] {
+    const std::vector<std::string> captions = gui_test::opened_captions();
+    for (; shown < captions.size(); ++shown) std::printf("window: %s\n", captions[shown].c_str());
+    std::fflush(stdout);
+  };
+  list_windows();
   const bool valid = PFDAT.ICAL == 1;
   const bool converged = LAST_FLOW_CONVERGED();
   FILE_TO_OPEN.STORE_FILE = out;
   if (SAVE_NETWORK() != 0) {
+    list_windows();  // the save's own box ("File save error")
     std::fprintf(stderr, "velmor-analyse: cannot write %s\n", out.c_str());
     return 2;
   }
