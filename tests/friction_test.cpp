@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ bool friction_lanes_run() {
   return false;
 #endif
 }
+
+// A failing instance names its way.
+void PrintTo(FrictionWay way, std::ostream* os) { *os << (way == FrictionWay::LANES ? "lanes" : "scalar"); }
 
 class PreparedFriction : public ::testing::TestWithParam<FrictionWay> {
  protected:
