@@ -24,7 +24,7 @@ build() {  # folder, extra cmake arguments...
 # tests passed and failed, the names of those that failed or did not run)
 # always. The exit status is ctest's.
 run_tests() {  # folder
-  ctest --test-dir "$1" -j "$jobs" --output-on-failure |
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure 2>&1 |
     grep -E -v '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
 }
 
