@@ -19,10 +19,19 @@ build() {  # folder, extra cmake arguments...
   cmake --build "$dir" -j "$jobs" -- --quiet
 }
 
+# Every test of a build: a passing test is left out of what is printed, a
+# failing one is printed with its output; ctest's closing lines (the count of
+# tests passed and failed, the names of those that failed or did not run)
+# always. The exit status is ctest's.
+run_tests() {  # folder
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure 2>&1 |
+    grep -E -v '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
+}
+
 build build -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir build -j "$jobs" --output-on-failure --quiet
+run_tests build
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_SANITIZE=ON
-ctest --test-dir build-asan -j "$jobs" --output-on-failure --quiet
+run_tests build-asan
 # The whole suite once more in one process in a shuffled order: no test may
 # depend on what ran before it.
 build-asan/tests/velmor_tests --gtest_shuffle --gtest_brief=1

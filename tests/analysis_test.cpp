@@ -631,7 +631,7 @@ TEST_F(Analysis, UnusualFiniteInputsStillAnalyse) {
   el(2, 1, 2) = 1.0e4f;
   BRANCHES.BRANCH_DENS(1) = BRANCHES.BRANCH_DENS(2) = 13500.0f;
   ToolRun r = analyse();
-  EXPECT_LE(r.status, 0) << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_EQ(log_text().find("not a finite number"), std::string::npos) << log_text();
 }

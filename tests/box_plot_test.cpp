@@ -142,14 +142,23 @@ TEST_F(BoxPlot, HarmonicLinesEndForEveryFloor) {
   EXPECT_FLOAT_EQ(VERTICES.XVERT(2), xp);
   EXPECT_FLOAT_EQ(VERTICES.YVERT(2), yp);
   EXPECT_EQ(COORD.ICOL, 5);
-  // A floor at z = 0 gives a step of 0: the routine returns.
-  RANGES.ZWMIN = 0;
-  HARM_PLOT(2, 6);
-  RANGES.ZWMIN = -10;
-  HARM_PLOT(2, 6);
-  RANGES.ZWMIN = 1.0e-30f;
-  HARM_PLOT(2, 6);
-  SUCCEED();
+  // A floor at z = 0 or below gives a step that is not positive, a tiny floor
+  // a step too small to reach the floor's end: each call still projects its
+  // floor and takes its colour, and returns.
+  for (float floor : {0.0f, -10.0f, 1.0e-30f}) {
+    RANGES.ZWMIN = floor;
+    VERTICES = VERTICES_BLOCK();
+    COLOUR(5);
+    HARM_PLOT(2, 6);
+    ASSERT_EQ(VERTICES.NVERT, 4) << "floor " << floor;
+    const float corners[4][2] = {{0, floor}, {100, floor}, {100, 100}, {0, 100}};
+    for (int i = 1; i <= 4; ++i) {
+      GIVE_PAPER_3D(corners[i - 1][0], 0, corners[i - 1][1], xp, yp);
+      EXPECT_FLOAT_EQ(VERTICES.XVERT(i), xp) << "floor " << floor << " corner " << i;
+      EXPECT_FLOAT_EQ(VERTICES.YVERT(i), yp) << "floor " << floor << " corner " << i;
+    }
+    EXPECT_EQ(COORD.ICOL, 6) << "floor " << floor;
+  }
 }
 
 TEST_F(BoxPlot, TriadAndItsPick) {

@@ -377,10 +377,17 @@ TEST_F(ElementDialogCancel, KnownSequencesGiveBackTheOpeningState) {
 // Random sessions (fixed seeds): Cancel gives back the opening state. A
 // failing session is cut down to its shortest failing part, which is printed
 // to be kept above.
-TEST_F(ElementDialogCancel, RandomSessionsGiveBackTheOpeningState) {
-  constexpr int SEEDS = 40;
+// Forty sessions in four tests of ten seeds each, so that none runs long.
+class ElementDialogCancelRandom : public ElementDialogCancel, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(SeedBlocks, ElementDialogCancelRandom, ::testing::Values(1, 11, 21, 31),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Seeds" + std::to_string(info.param) + "To" + std::to_string(info.param + 9);
+                         });
+
+TEST_P(ElementDialogCancelRandom, SessionsGiveBackTheOpeningState) {
   constexpr int LENGTH = 60;
-  for (int seed = 1; seed <= SEEDS; ++seed) {
+  for (int seed = GetParam(); seed <= GetParam() + 9; ++seed) {
     const bool from_file = seed % 2 == 0;  // results read, or calculated in this session
     std::mt19937 rng(static_cast<unsigned>(seed));
     std::vector<Step> steps;

@@ -335,28 +335,35 @@ struct FontStep {
 // Every palette button takes a click at its centre, whichever panel was
 // shown before it, with the layer's font and with larger ones: no
 // panel reaches over the palette. The kind box shows every name whole.
-TEST_F(ElementDialog, EveryPaletteButtonTakesAClickAtItsCentre) {
-  for (int step : {0, 1, 3}) {
-    FontStep font(step);
-    open_on(1, [step](gui_test::Window& w) {
-      for (int kind = 1; kind <= 18; ++kind) {
-        for (int before = 1; before <= 18; ++before) {
-          click_centre(w, before);
-          ASSERT_EQ(ELEMENT_GASH_INFO.IEL_TY_DUMMY, before) << "font step " << step;
-          click_centre(w, kind);
-          EXPECT_EQ(ELEMENT_GASH_INFO.IEL_TY_DUMMY, kind) << "after " << before << ", font step " << step;
-          EXPECT_EQ(ELEMENTS.ITYPE_EL(slot(1, 2)), kind);
-          EXPECT_EQ(PROPS.ISELECT(kind), 1);
-          EXPECT_TRUE(w.picture_down(TOOLTIPS[kind]));
-          EXPECT_EQ(shown_marks(), MARKS_OF_KIND[kind]) << "kind " << kind << " after " << before;
-        }
-        EXPECT_EQ(w.field(9), KIND_NAME(kind).trimmed());
-        EXPECT_TRUE(w.field_shows_whole(9)) << w.field(9) << ", font step " << step;
+// Each font step on its own: 324 clicks each.
+class ElementDialogPalette : public ElementDialog, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(FontSteps, ElementDialogPalette, ::testing::Values(0, 1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "FontStep" + std::to_string(info.param);
+                         });
+
+TEST_P(ElementDialogPalette, EveryButtonTakesAClickAtItsCentre) {
+  const int step = GetParam();
+  FontStep font(step);
+  open_on(1, [step](gui_test::Window& w) {
+    for (int kind = 1; kind <= 18; ++kind) {
+      for (int before = 1; before <= 18; ++before) {
+        click_centre(w, before);
+        ASSERT_EQ(ELEMENT_GASH_INFO.IEL_TY_DUMMY, before) << "font step " << step;
+        click_centre(w, kind);
+        EXPECT_EQ(ELEMENT_GASH_INFO.IEL_TY_DUMMY, kind) << "after " << before << ", font step " << step;
+        EXPECT_EQ(ELEMENTS.ITYPE_EL(slot(1, 2)), kind);
+        EXPECT_EQ(PROPS.ISELECT(kind), 1);
+        EXPECT_TRUE(w.picture_down(TOOLTIPS[kind]));
+        EXPECT_EQ(shown_marks(), MARKS_OF_KIND[kind]) << "kind " << kind << " after " << before;
       }
-      w.press("&Cancel");
-    });
-    EXPECT_EQ(ELEMENTS.ITYPE_EL(slot(1, 2)), 6);
-  }
+      EXPECT_EQ(w.field(9), KIND_NAME(kind).trimmed());
+      EXPECT_TRUE(w.field_shows_whole(9)) << w.field(9) << ", font step " << step;
+    }
+    w.press("&Cancel");
+  });
+  EXPECT_EQ(ELEMENTS.ITYPE_EL(slot(1, 2)), 6);
 }
 
 TEST_F(ElementDialog, OkInvalidatesTheResults) {

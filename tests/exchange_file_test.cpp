@@ -195,13 +195,18 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
   const std::string exchange = folder + "/loop.vmi";
   // The pump loop, its two branches marked, and 100 hidden branches that
   // stretch the file over two pages; every name starts with the network's
-  // letter.
+  // letter. The hidden branches are dead ends: as loops they would make each
+  // of the 200 analyses solve for 100 meshes.
   auto network = [&](char letter) {
     NEW_SYSTEM1();
     DRAWING_TOOLS.IN_CALCULATE = 0;
     DRAWING_TOOLS.IBATCH_MODE = 0;
     build_pump_loop();
-    for (int k = 0; k < 100; ++k) add_branch(-1, 2, {KIND_PIPE});
+    for (int k = 0; k < 100; ++k) {
+      add_junction(3 + k, 10.0f + static_cast<float>(k), 5.0f);
+      add_branch(-2, 3 + k, {KIND_PIPE});
+    }
+    JUNCTIONS.JUNC_REF = 103;
     for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
       BRANCHES_TEXT.BRANCH_NAMES(b) = std::string(1, letter) + (b <= 2 ? " loop!" : " spare");
     FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
@@ -210,6 +215,7 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
   network('A');
   DRAWING_TOOLS.INTERACTIVE_MODE = 1;
   ICALCULATE();
+  ASSERT_EQ(PFDAT.ICAL, 1);  // the dead ends analyse
   ASSERT_EQ(::link(exchange.c_str(), (folder + "/linked.vmi").c_str()), 0);
   int stop_pipe[2];
   ASSERT_EQ(::pipe(stop_pipe), 0);

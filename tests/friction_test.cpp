@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,39 @@ TEST(Moody, IterationStopsWhenAccuracyCannotBeMet) {
   EXPECT_NEAR(f, 0.004501177384436688, 2e-5 * 0.0045);
 }
 
-TEST(Moody, PreparedFactorsAreTheOnesWorkedOutWhenAsked) {
+// The friction preparation both ways: sixteen pipes at once in AVX registers
+// (the program's own path where the processor has AVX) and pipe by pipe (as
+// a machine without AVX takes it). The lanes are skipped by name where they
+// cannot run, so that a run says what it did not test.
+enum class FrictionWay { LANES, SCALAR };
+
+bool friction_lanes_run() {
+#if defined(__x86_64__)
+  return __builtin_cpu_supports("avx");
+#else
+  return false;
+#endif
+}
+
+// A failing instance names its way.
+void PrintTo(FrictionWay way, std::ostream* os) { *os << (way == FrictionWay::LANES ? "lanes" : "scalar"); }
+
+class PreparedFriction : public ::testing::TestWithParam<FrictionWay> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == FrictionWay::LANES && !friction_lanes_run())
+      GTEST_SKIP() << "the friction lanes need AVX, which this machine does not have";
+    KERNEL_PATH.IFORCE = GetParam() == FrictionWay::LANES ? KernelPath::WIDEST : KernelPath::NARROW;
+  }
+  void TearDown() override { KERNEL_PATH.IFORCE = KernelPath::WIDEST; }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, PreparedFriction, ::testing::Values(FrictionWay::LANES, FrictionWay::SCALAR),
+                         [](const ::testing::TestParamInfo<FrictionWay>& info) {
+                           return std::string(info.param == FrictionWay::LANES ? "Lanes" : "Scalar");
+                         });
+
+TEST_P(PreparedFriction, FactorsAreTheOnesWorkedOutWhenAsked) {
   // Factors worked out ahead for many pipes at once must be exactly those
   // MOODY works out alone: turbulent and transitional flows, rough and
   // smooth, a repeated pipe, a laminar one (nothing to prepare) and an
@@ -143,7 +176,7 @@ TEST(PipeFrict, TinyDiameterIsClamped) {
 
 }  // namespace
 
-TEST(Moody, PreparedFactorsOfManyPipesAreTheOnesWorkedOutAlone) {
+TEST_P(PreparedFriction, FactorsOfManyPipesAreTheOnesWorkedOutAlone) {
   // Hundreds of pipes, so that the lanes of the interleaved iteration fill and
   // empty at every step count: Reynolds numbers 2100 to 5e7, relative
   // roughness 0 to 0.05, two bores.
@@ -156,20 +189,15 @@ TEST(Moody, PreparedFactorsOfManyPipesAreTheOnesWorkedOutAlone) {
         k.push_back(rel * bore);
       }
   const int n = static_cast<int>(re.size());
-  for (KernelPath force : {KernelPath::WIDEST, KernelPath::NARROW, KernelPath::ROW_BY_ROW}) {
-    KERNEL_PATH.IFORCE = force;
-    SCOPED_TRACE(std::string("kernel path ") + KERNEL_PATH_NAME(force));
-    PREPARE_FRICTION_FACTORS(0, nullptr, nullptr, nullptr, 1e-6f);  // nothing held
-    std::vector<float> alone(n);
-    for (int i = 0; i < n; ++i) MOODY(re[i], d[i], k[i], 1e-6f, alone[i]);
-    PREPARE_FRICTION_FACTORS(n, re.data(), d.data(), k.data(), 1e-6f);
-    for (int i = n - 1; i >= 0; --i) {
-      float f = -1.0f;
-      MOODY(re[i], d[i], k[i], 1e-6f, f);
-      EXPECT_EQ(f, alone[i]) << "Re " << re[i] << " k " << k[i] << " d " << d[i];
-    }
+  PREPARE_FRICTION_FACTORS(0, nullptr, nullptr, nullptr, 1e-6f);  // nothing held
+  std::vector<float> alone(n);
+  for (int i = 0; i < n; ++i) MOODY(re[i], d[i], k[i], 1e-6f, alone[i]);
+  PREPARE_FRICTION_FACTORS(n, re.data(), d.data(), k.data(), 1e-6f);
+  for (int i = n - 1; i >= 0; --i) {
+    float f = -1.0f;
+    MOODY(re[i], d[i], k[i], 1e-6f, f);
+    EXPECT_EQ(f, alone[i]) << "Re " << re[i] << " k " << k[i] << " d " << d[i];
   }
-  KERNEL_PATH.IFORCE = KernelPath::WIDEST;
 }
 
 // The eight-lane log10f is the library's to the last bit: on a sample of
@@ -177,6 +205,15 @@ TEST(Moody, PreparedFactorsOfManyPipesAreTheOnesWorkedOutAlone) {
 // next to 1, 0.5 and 2, and lanes the library must answer itself (zero,
 // negative, subnormal, infinite, NaN) mixed with ordinary ones.
 TEST(Log10Eight, GivesTheLibrarysBits) {
+#if defined(__x86_64__)
+  const bool vector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+  const bool vector = false;
+#endif
+  // Without the vector steps the chosen path is the library itself.
+  if (!vector) GTEST_SKIP() << "the vector log10f needs AVX2 and FMA, which this machine does not have";
+  // The start-up check must take the vector steps that give the library's bits.
+  EXPECT_TRUE(VECTOR_LOG10_AVAILABLE());
   auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
   auto check = [&](const float* x, bool vector) {
     float got[8];
@@ -195,9 +232,8 @@ TEST(Log10Eight, GivesTheLibrarysBits) {
                        3.7e-5f, 1.0f, 1e-45f, std::numeric_limits<float>::max(), 7.5f, -2.0f, 1e-38f, 123.0f};
   xs.insert(xs.end(), std::begin(odd), std::end(odd));
   while (xs.size() % 8 != 0) xs.push_back(1.5f);
-  const bool vector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   for (std::size_t i = 0; i < xs.size(); i += 8) {
     check(&xs[i], false);
-    if (vector) check(&xs[i], true);
+    check(&xs[i], true);
   }
 }

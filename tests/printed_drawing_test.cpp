@@ -399,14 +399,15 @@ TEST_F(PrintedPage, TheDrawingKeepsInsideTheMarginsOfTheDialog) {
 namespace {
 
 // A picture as grey levels, one byte a pixel, row by row.
+// A grey picture, or the rows TOP to TOP + HEIGHT - 1 of one.
 struct Grey {
-  int width = 0, height = 0;
+  int width = 0, height = 0, top = 0;
   std::vector<unsigned char> px;
-  int at(int x, int y) const { return px[static_cast<std::size_t>(y) * width + x]; }
+  int at(int x, int y) const { return px[static_cast<std::size_t>(y - top) * width + x]; }
 };
 
 Grey from_screen(const gui_test::Image& im) {
-  Grey g{im.width, im.height, {}};
+  Grey g{im.width, im.height, 0, {}};
   g.px.reserve(im.pixels.size());
   for (std::uint32_t p : im.pixels)
     g.px.push_back(static_cast<unsigned char>(((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3));
@@ -414,13 +415,20 @@ Grey from_screen(const gui_test::Image& im) {
 }
 
 // The first page of PDF rendered by pdftoppm without smoothing, DPI pixels
-// per inch; empty when it cannot be rendered.
-Grey render(const std::string& pdf, int dpi) {
-  const std::string stem = pdf.substr(0, pdf.size() - 4);
-  const std::string cmd = "pdftoppm -r " + std::to_string(dpi) + " -gray -aa no -aaVector no -singlefile '" + pdf +
-                          "' '" + stem + "' 2>/dev/null";
-  if (std::system(cmd.c_str()) != 0) return {};
-  const std::string bytes = read_whole_file(stem + ".pgm");
+// per inch; with WIDTH > 0 only the rows TOP to TOP + HEIGHT - 1 of WIDTH
+// pixels. Empty when it cannot be rendered. The picture comes through a pipe:
+// a page at 600 dpi is 35 MB, which a busy disk would make wait.
+Grey render(const std::string& pdf, int dpi, int top = 0, int width = 0, int height = 0) {
+  std::string cmd = "pdftoppm -r " + std::to_string(dpi) + " -gray -aa no -aaVector no -singlefile";
+  if (width > 0)
+    cmd += " -x 0 -y " + std::to_string(top) + " -W " + std::to_string(width) + " -H " + std::to_string(height);
+  cmd += " '" + pdf + "' 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return {};
+  std::string bytes;
+  char buffer[1 << 16];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes.append(buffer, n);
+  if (pclose(pipe) != 0) return {};
   std::size_t pos = 0;
   auto token = [&] {
     while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
@@ -432,11 +440,11 @@ Grey render(const std::string& pdf, int dpi) {
   Grey g;
   g.width = std::stoi(token());
   g.height = std::stoi(token());
+  g.top = width > 0 ? top : 0;
   token();  // the largest grey level
   ++pos;
   if (bytes.size() - pos < static_cast<std::size_t>(g.width) * g.height) return {};
   g.px.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + g.width * g.height);
-  std::remove((stem + ".pgm").c_str());
   return g;
 }
 
@@ -466,7 +474,8 @@ Box difference(const Grey& a, const Grey& b) {
 // differ: one line of labels (the legends lie outside the rows).
 int tallest_label(const Grey& a, const Grey& b, int y1, int y2) {
   int best = 0, run = 0;
-  for (int y = std::max(y1, 0); y <= std::min(y2, a.height - 1); ++y) {
+  const int first = std::max({y1, a.top, b.top}), last = std::min({y2, a.top + a.height - 1, b.top + b.height - 1});
+  for (int y = first; y <= last; ++y) {
     bool differs = false;
     for (int x = 0; x < a.width && !differs; ++x) differs = a.at(x, y) != b.at(x, y);
     run = differs ? run + 1 : 0;
@@ -538,13 +547,14 @@ class PrintedProportions : public PrintedTest {
     return from_screen(gui_test::region_image(1));
   }
   // Printed and rendered at DPI pixels per inch.
-  Grey page(int dpi) {
+  // With WIDTH > 0 only the rows TOP to TOP + HEIGHT - 1 of WIDTH pixels.
+  Grey page(int dpi, int top = 0, int width = 0, int height = 0) {
     static int n = 0;
     const std::string pdf = folder + "/page" + std::to_string(++n) + ".pdf";
     gui_test::set_printer_resolution(dpi);
     gui_test::answer_printer(pdf);
     PRINTER_PLOT();
-    return render(pdf, dpi);
+    return render(pdf, dpi, top, width, height);
   }
   // The picture without branches, and with them but without labels.
   template <typename Draw>
@@ -602,11 +612,14 @@ TEST_F(PrintedProportions, EveryLabelKeepsItsScreenProportionAndTheAreaIsCentred
       // A leader keeps its length in the drawing: with small text only the
       // labels without one shrink by exactly 1.5.
       if (p.small == 1 && k.leader) continue;
+      // Only the band measured is rendered: the whole page at 600 dpi would
+      // cost five times as much.
+      const int mid = static_cast<int>(page_h / 2.0), band = static_cast<int>(10.0 * per_unit);
       DRAWING_TOOLS.*k.flag = 1;
-      const Grey with = page(p.dpi);
+      const Grey with = page(p.dpi, mid - band, net.width, 2 * band + 1);
       DRAWING_TOOLS.*k.flag = 0;
       ASSERT_EQ(with.width, net.width);
-      const int mid = static_cast<int>(page_h / 2.0), band = static_cast<int>(10.0 * per_unit);
+      ASSERT_EQ(with.height, 2 * band + 1);
       const double ratio = static_cast<double>(tallest_label(net, with, mid - band, mid + band)) / printed.width();
       const double want = screen_ratio[i] / (p.small == 1 ? 1.5 : 1.0);
       EXPECT_NEAR(ratio / want, 1.0, 0.10) << k.name << " at " << p.dpi << " dpi, small text " << p.small;

@@ -3,7 +3,8 @@
 // 851 junctions and so 150 loops, on the offscreen platform; and on the same
 // network with its results the plan redraw, the file's open and save, and
 // the printed report with its list file. With --redraw-pictures=DIR it
-// writes the redraw's pictures instead, to compare two builds.
+// writes the redraw's pictures instead, to compare two builds; with
+// --write-network=FILE it saves the network, not analysed, to FILE.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -279,6 +280,14 @@ int write_redraw_pictures(const std::filesystem::path& dir) {
 }
 
 
+// --write-network=FILE: the capacity network, not analysed, saved to FILE
+// (for the results digests of the test suite).
+int write_capacity_network(const std::string& file) {
+  build_capacity_network();
+  FILE_TO_OPEN.STORE_FILE = file;
+  return SAVE_NETWORK() == 0 ? 0 : 1;
+}
+
 // The network file with its results read and written back (without the
 // redraw after reading, measured above).
 void BM_OpenSaveCapacityNetwork(benchmark::State& state) {
@@ -327,9 +336,12 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   REGISTER_HOOKS();
   gui_test::reset();
-  const std::string pictures = "--redraw-pictures=";
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]).rfind(pictures, 0) == 0) return write_redraw_pictures(argv[i] + pictures.size());
+  const std::string pictures = "--redraw-pictures=", network = "--write-network=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(pictures, 0) == 0) return write_redraw_pictures(arg.substr(pictures.size()));
+    if (arg.rfind(network, 0) == 0) return write_capacity_network(arg.substr(network.size()));
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -14,7 +14,6 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_setup();
-  REGISTER_HOOKS();
   NEW_SYSTEM1();
   return 0;
 }

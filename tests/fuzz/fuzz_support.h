@@ -19,11 +19,15 @@
 #include "platform/gui_script.h"
 #include "solver/solver.h"
 
-// No window is built: the message of each refused file would cost more than
-// reading the file. Saves in the scratch folder do every step but wait for
-// the disk: the syncs cost more than all the rest of a save.
+// The hooks of the lower folders set as the program sets them at start-up:
+// the readers and the analysis reach the editor through them, and a hook left
+// unset stops the program. No window is built: the message of each refused
+// file would cost more than reading the file. Saves in the scratch folder do
+// every step but wait for the disk: the syncs cost more than all the rest of
+// a save.
 inline void fuzz_setup() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  REGISTER_HOOKS();
   gui_test::set_windowless(true);
   SET_FILE_SYNC_FOR_TESTS(false);
 }
