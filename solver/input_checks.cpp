@@ -45,6 +45,7 @@ void check_pump_curve(Faults& f, int c) {
 
 // Branches whose density or viscosity was negative before the branch
 // selection put water in for what it takes as missing.
+// not reset: set for every branch by each analysis's checks before they are read
 bool NEGATIVE_DENSITY[MAX_BRANCHES + 1];
 bool NEGATIVE_VISCOSITY[MAX_BRANCHES + 1];
 
