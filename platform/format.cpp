@@ -463,6 +463,7 @@ struct TextHash {
 // few layouts, each parsed once. Layouts built at run time could grow the
 // table without end: it starts again when full.
 const std::vector<Node>& parsed(std::string_view fmt) {
+  // not reset: a memo of parsed layouts, each from its layout text alone
   static auto* kept = new std::unordered_map<std::string, std::vector<Node>, TextHash, std::equal_to<>>;
   constexpr std::size_t MAX_KEPT = 512;
   auto it = kept->find(fmt);
