@@ -20,6 +20,7 @@ namespace {
 
 // The raster points of the polygon's vertices before they were clamped to the
 // raster, so that a polygon running off the region can be clipped to it.
+// not reset: one polygon's vertices, set vertex by vertex before the polygon is drawn
 double g_raster_x[100], g_raster_y[100];
 bool g_vertex_outside[100];
 

@@ -41,6 +41,7 @@ void decimal_form(double v, int d, std::string& digits, int& k) {
   if (d == 0) digits.clear();
 }
 
+// not reset: set at the start of every layout written
 bool g_sign_plus = false;  // SP in force while one layout is written
 
 std::string sign_of(double v) {

@@ -175,6 +175,7 @@ struct CalcWindow {
 // not reset: the calculation window's fields, set each time it opens
 CalcWindow CALC_WINDOW;
 
+// not reset: when the calculation window was last drawn, which paces only how often it is
 std::chrono::steady_clock::time_point LAST_REFRESH;
 
 void refresh_window() {

@@ -154,6 +154,7 @@ void RESET_SOLVER_TABLES() {
 void FORGET_EARLIER_ANALYSES() {
   CLEARED = 0;
   forget_planted();
+  TABLE.not_called();  // a member of another type: not this file's routine
 }
 )"};
   const Source planted{"solver", "planted.cpp", R"(
@@ -193,6 +194,8 @@ int CLEARED_HERE[3];
 static bool FILE_LOCAL = false;
 void reset_planted() { RESET_TABLE(RESET_HERE); }
 void forget_planted() { for (int& c : CLEARED_HERE) c = 0; }
+int NOT_CALLED = 0;
+void not_called() { NOT_CALLED = 0; }
 template <typename T>
 T& kept() {
   static T value;
@@ -213,7 +216,7 @@ int routine(int n) {
   const std::set<std::string> expected = {
       "PLAIN", "FIRST",  "SECOND",     "HELD",          "HELD_TOO",      "POINTER_TO_CONSTANT", "HOOK",
       "ALIGNED", "AFTER_BLANK", "NO_REASON", "KIND_VALUE", "shared", "counted", "HIDDEN_HERE", "FILE_LOCAL",
-      "kept::value", "routine::calls", "routine::inner"};
+      "NOT_CALLED", "kept::value", "routine::calls", "routine::inner"};
   EXPECT_EQ(found, expected);
 }
 

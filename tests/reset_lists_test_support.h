@@ -550,19 +550,19 @@ inline std::map<std::string, std::vector<std::string>> table_macros(const std::v
   return macros;
 }
 
-// The routines reached from those named by ROOT (a pattern of names), by the
-// calls in their bodies; within FOLDER when one is given.
+// The routines of FOLDER reached from those named by ROOT (a pattern of
+// names), by the calls in their bodies (by name: every routine of that name).
 inline std::vector<const Routine*> reached(const Reading& r, const std::regex& root, const std::string& folder) {
   std::multimap<std::string, const Routine*> by_name;
   for (const Routine& f : r.routines)
-    if (folder.empty() || f.folder == folder) by_name.insert({f.name, &f});
+    if (f.folder == folder) by_name.insert({f.name, &f});
   std::vector<const Routine*> out;
   std::set<const Routine*> seen;
   std::vector<std::string> todo;
   for (const auto& [name, f] : by_name)
     if (std::regex_match(name, root)) todo.push_back(name);
   std::set<std::string> names_done;
-  const std::regex call(R"((\w+) \()");
+  const std::regex call(R"((?:^|[^.>] )(\w+) \()");  // a call, not a member's
   while (!todo.empty()) {
     const std::string name = todo.back();
     todo.pop_back();
@@ -604,7 +604,8 @@ struct Finding {
 // Every mutable process-wide variable that nothing puts back: not written by
 // its folder's reset list (a RESET_..._TABLES routine of the folder and the
 // routines of the folder it calls), not cleared at the start of every
-// analysis (FORGET_EARLIER_ANALYSES and what it calls), and with no reason
+// analysis (FORGET_EARLIER_ANALYSES and the routines of its folder it
+// calls), and with no reason
 // given by a "not reset:" comment. A file-local variable counts as written
 // only by a routine of its own file. The hook tables are kept by the reset
 // on purpose.
@@ -612,7 +613,12 @@ inline std::vector<Finding> unreset(const std::vector<Source>& sources) {
   const Reading r = read(sources);
   const auto macros = table_macros(sources);
   const std::regex reset_root(R"(RESET_\w*TABLES)");
-  const std::vector<const Routine*> analysis = reached(r, std::regex("FORGET_EARLIER_ANALYSES"), "");
+  // What starts every analysis, in the folder that defines it.
+  std::string solver;
+  for (const Routine& f : r.routines)
+    if (f.name == "FORGET_EARLIER_ANALYSES") solver = f.folder;
+  const std::vector<const Routine*> analysis =
+      solver.empty() ? std::vector<const Routine*>{} : reached(r, std::regex("FORGET_EARLIER_ANALYSES"), solver);
   std::map<std::string, std::vector<const Routine*>> reset_of;  // folder -> its reset routines
   std::map<std::string, std::string> list_of;                   // folder -> its reset list's name and file
   for (const Routine& f : r.routines)
@@ -646,7 +652,8 @@ inline std::vector<Finding> unreset(const std::vector<Source>& sources) {
     if (v.function_local) m += "after moving it out of its routine to file scope, ";
     m += "(1) reset it in the reset list of " + v.folder + "/: RESET_TABLE(" + v.name + ") in " + list +
          " or in a routine it calls" + own + "; (2) clear it at the start of every analysis: in "
-         "FORGET_EARLIER_ANALYSES or in a routine it calls" + own + "; (3) say why it may outlive an analysis and "
+         "FORGET_EARLIER_ANALYSES or in a routine of " + (solver.empty() ? std::string("its folder") : solver + "/") +
+         " it calls" + own + "; (3) say why it may outlive an analysis and "
          "a test's reset with the comment \"// not reset: <reason>\" on its definition line or right above it";
     out.push_back({v, m});
   }
