@@ -108,7 +108,7 @@ uint32_t get_le32(const unsigned char* b) {
   return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-// not reset: the command line, set once at start, and test switches (a fixed date and time) that the test that sets them puts back
+// not reset: the command line, set once at start; test switches (a fixed date and time) their test puts back
 std::string g_command_line;
 std::string g_test_date, g_test_time;
 

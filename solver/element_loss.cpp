@@ -119,7 +119,7 @@ struct Prepared {
   float factor = 0.0f;  // MOODY's at PIPE_REYNOLDS of the bore, flow and viscosity, unless memo_stands
 };
 Prepared PREPARED[MAX_ELEMENTS + 1];
-// not reset: the open linearisation pass and its round: each pass opens a new round, which retires what PREPARED held, and closes at its end
+// not reset: the open pass and its round: each pass opens a new round (PREPARED of old ones is not read) and closes
 unsigned PASS_ROUND = 0;
 bool PASS_OPEN = false;
 

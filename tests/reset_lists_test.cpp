@@ -107,8 +107,9 @@ TEST(ResetLists, EveryTableIsResetByItsOwnFolder) {
   for (const Table& t : tables) {
     const auto it = lists.folders_of.find(t.name);
     EXPECT_TRUE(it != lists.folders_of.end()) << t.name << " (" << t.folder << "/" << t.path << ") is in no reset list";
-    if (it != lists.folders_of.end())
+    if (it != lists.folders_of.end()) {
       EXPECT_TRUE(it->second.count(t.folder) == 1) << t.name << " is reset outside " << t.folder << "/";
+    }
   }
   for (const std::string& f : lists.functions)
     EXPECT_NE(lists.reset_all.find(f + "();"), std::string::npos) << f << " is not run by RESET_ALL_TABLES";
@@ -214,9 +215,10 @@ int routine(int n) {
   std::set<std::string> found;
   for (const reset_check::Finding& f : reset_check::unreset({reset, planted})) found.insert(f.variable.name);
   const std::set<std::string> expected = {
-      "PLAIN", "FIRST",  "SECOND",     "HELD",          "HELD_TOO",      "POINTER_TO_CONSTANT", "HOOK",
-      "ALIGNED", "AFTER_BLANK", "NO_REASON", "KIND_VALUE", "shared", "counted", "HIDDEN_HERE", "FILE_LOCAL",
-      "NOT_CALLED", "kept::value", "routine::calls", "routine::inner"};
+      "PLAIN",         "FIRST",       "SECOND",      "HELD",       "HELD_TOO",    "POINTER_TO_CONSTANT",
+      "HOOK",          "ALIGNED",     "AFTER_BLANK", "NO_REASON",  "KIND_VALUE",  "shared",
+      "counted",       "HIDDEN_HERE", "FILE_LOCAL",  "NOT_CALLED", "kept::value", "routine::calls",
+      "routine::inner"};
   EXPECT_EQ(found, expected);
 }
 
@@ -226,7 +228,8 @@ TEST(ResetLists, TheCheckTakesAResetOnlyFromTheVariablesFileAndFolder) {
   const Source model_reset{"model", "snapshot.cpp", "void RESET_MODEL_TABLES() { RESET_TABLE(SHARED); }\n"};
   const Source solver_reset{"solver", "solver_tables.cpp",
                             "void RESET_SOLVER_TABLES() { RESET_TABLE(HIDDEN); HIDDEN_ELSEWHERE = 0; }\n"};
-  const Source solver_file{"solver", "a.cpp", "int SHARED = 0;\nstatic int HIDDEN = 0;\nnamespace { int HIDDEN_ELSEWHERE; }\n"};
+  const Source solver_file{"solver", "a.cpp",
+                           "int SHARED = 0;\nstatic int HIDDEN = 0;\nnamespace { int HIDDEN_ELSEWHERE; }\n"};
   std::vector<std::string> messages;
   std::set<std::string> found;
   for (const reset_check::Finding& f : reset_check::unreset({model_reset, solver_reset, solver_file})) {

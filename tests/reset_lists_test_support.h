@@ -28,9 +28,9 @@ struct Token {
 struct Variable {
   std::string folder, path, name;  // name: "ROUTINE::name" for a function-local static
   int line = 0;
-  bool internal = false;           // file-local: only a routine of its own file can reach it
+  bool internal = false;  // file-local: only a routine of its own file can reach it
   bool function_local = false;
-  std::string marker;              // the reason after "not reset:", when given
+  std::string marker;  // the reason after "not reset:", when given
 };
 
 struct Routine {
@@ -161,7 +161,7 @@ class Reader {
   Reading& out_;
   Lexed lexed_;
   const std::vector<Token>& t_;
-  int anonymous_ = 0;  // depth of anonymous namespaces around
+  int anonymous_ = 0;             // depth of anonymous namespaces around
   std::vector<int> first_lines_;  // of each variable's definition, in order
   std::set<int> definition_lines_;
 
@@ -232,8 +232,8 @@ class Reader {
         i = at(i + 1) == "<" ? skip_angles(i + 1) : i + 1;
       } else if (w == "using" || w == "typedef" || w == "static_assert" || w == "friend") {
         i = skip_statement(i);
-      } else if (in_class && (w == "public" || w == "private" || w == "protected" || w == "signals" ||
-                              w == "slots" || w == "Q_SLOTS" || w == "Q_SIGNALS")) {
+      } else if (in_class && (w == "public" || w == "private" || w == "protected" || w == "signals" || w == "slots" ||
+                              w == "Q_SLOTS" || w == "Q_SIGNALS")) {
         ++i;
         if (at(i) == ":") ++i;
       } else if (w == "Q_OBJECT" || w == "Q_GADGET") {
@@ -281,7 +281,8 @@ class Reader {
         if (at(k + 2) == ")" && at(k + 3) == "(") k += 2;  // operator()
         continue;
       }
-      if (w == "(" && k > first && (at(k - 1) == "alignas" || at(k - 1) == "__attribute__" || at(k - 1) == "decltype")) {
+      if (w == "(" && k > first &&
+          (at(k - 1) == "alignas" || at(k - 1) == "__attribute__" || at(k - 1) == "decltype")) {
         k = skip_group(k) - 1;
       } else if (w == "(" && at(k + 1) == "*" && at(k + 3) != "(" && !has_parens) {
         // A pointer to a routine: "R (*NAME)(PARAMETERS)" is a variable.
@@ -467,8 +468,8 @@ class Reader {
           continue;
         }
         if (depth <= 0 && (w == "=" || w == "{" || w == "[" || w == "(")) break;
-        if (is_ident(w) && w != "const" && w != "static" && w != "inline" && w != "thread_local" &&
-            w != "volatile" && w != "mutable" && w != "constinit" && w != "alignas")
+        if (is_ident(w) && w != "const" && w != "static" && w != "inline" && w != "thread_local" && w != "volatile" &&
+            w != "mutable" && w != "constinit" && w != "alignas")
           name_at = x;
         if (w == "(" || w == "[" || w == "{") x = skip_group(x) - 1;
       }
@@ -645,15 +646,18 @@ inline std::vector<Finding> unreset(const std::vector<Source>& sources) {
             done = writes(f->body, v.name, macros);
     }
     if (done) continue;
-    const std::string list = list_of.count(v.folder) ? list_of[v.folder] : "a RESET_..._TABLES routine of " + v.folder + "/";
+    const std::string list =
+        list_of.count(v.folder) ? list_of[v.folder] : "a RESET_..._TABLES routine of " + v.folder + "/";
     const std::string own = v.internal ? ", of " + where + " itself as it is file-local" : "";
     std::string m = where + ":" + std::to_string(v.line) + ": " + v.name +
                     " is mutable, lives for the whole process, and nothing puts it back. Do one of: ";
     if (v.function_local) m += "after moving it out of its routine to file scope, ";
     m += "(1) reset it in the reset list of " + v.folder + "/: RESET_TABLE(" + v.name + ") in " + list +
-         " or in a routine it calls" + own + "; (2) clear it at the start of every analysis: in "
-         "FORGET_EARLIER_ANALYSES or in a routine of " + (solver.empty() ? std::string("its folder") : solver + "/") +
-         " it calls" + own + "; (3) say why it may outlive an analysis and "
+         " or in a routine it calls" + own +
+         "; (2) clear it at the start of every analysis: in "
+         "FORGET_EARLIER_ANALYSES or in a routine of " +
+         (solver.empty() ? std::string("its folder") : solver + "/") + " it calls" + own +
+         "; (3) say why it may outlive an analysis and "
          "a test's reset with the comment \"// not reset: <reason>\" on its definition line or right above it";
     out.push_back({v, m});
   }
