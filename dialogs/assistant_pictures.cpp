@@ -328,6 +328,7 @@ const char* const XPM_UNIONFLG[] = {
 }  // namespace
 
 void REGISTER_ASSISTANT_PICTURES() {
+  // not reset: the fixed pictures are registered with the toolkit once for the process
   static bool done = false;
   if (done) return;
   done = true;

@@ -225,6 +225,7 @@ void BRANCH_DATA1_DIALOGS(char CH, float RX, float RY, int IFLAG) {
   const int ib = BRANCHES.ID_CURRENT;
   if (ib < 1 || ib > BRANCHES.NBRANCH || BRANCHES.ISTART(ib) < 0) return;
 
+  // not reset: the fixed pictures are registered with the toolkit once for the process
   static bool pictures = false;
   if (!pictures) {
     REGISTER_FITTING_PICTURES();

@@ -28,6 +28,7 @@ constexpr float STRIP_UNITS = 100.0f;
 constexpr int FRAME_PASSES = 4;
 constexpr int KIND_BOX_WIDTH = 16;  // the longest kind name, "Centrifugal pump"
 
+// not reset: set when each element dialog starts
 int g_closed_by = 0;     // 11 "&Ok", 12 "&Cancel" once NOT_OK let it close
 int g_count_press = 0;   // palette calls since the dialog started
 

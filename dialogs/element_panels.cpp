@@ -459,6 +459,7 @@ bool find_partner() {
 }
 
 // Rows as the frame holds them (see LAST_ROW); set by build for its panel.
+// not reset: set by build for its panel before the panel is read
 double g_row_scale = 1.0;
 
 double shown_row(double row) { return row <= KEPT_ROWS ? row : KEPT_ROWS + (row - KEPT_ROWS) * g_row_scale; }

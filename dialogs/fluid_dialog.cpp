@@ -20,6 +20,7 @@ constexpr int LISTED_FLUIDS = 5;  // "Fixed" and the four library fluids
 
 // Whether the user chose a line of the list for the branch shown: until then
 // a stored fluid number the list does not hold is kept.
+// not reset: set whenever the dialog shows a branch
 bool g_fluid_picked = false;
 
 void set_units() {

@@ -43,6 +43,7 @@ double as_shown(float v) {
 bool table_full() { return TEXT_DATA1.NTEXT >= MAX_TEXTS; }
 
 // The fields of the text dialogs besides angle and size.
+// not reset: the text dialog's fields, set from the text before each dialog
 Text<80> g_text;
 int g_leader = 0;
 

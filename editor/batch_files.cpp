@@ -397,3 +397,8 @@ int IBATCH() {
   DRAWING_TOOLS.IBATCH_MODE = 0;
   return 2;
 }
+
+void RESET_BATCH_CHAINS() {
+  g_measure1 = g_measure2 = g_output1 = g_output2 = g_weight = g_hysteresis = 0.0f;
+  g_chains.clear();
+}

@@ -362,3 +362,11 @@ void DRAW_JUNCTION(int ID, int ICOL) {
 }
 
 void GET_JUNCTION_POSITION(int ID, float& X, float& Y) { junction_position(ID, X, Y); }
+
+void RESET_CONTROLLER_DIALOG() {
+  g_rm1 = g_rm2 = g_ro1 = g_ro2 = 0.0;
+  g_wght = 0.1;
+  g_hyst = 1.0;
+  g_itp = g_id = g_invert = g_disable = 0;
+  g_monitor = 1;
+}

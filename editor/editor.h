@@ -204,6 +204,13 @@ void CLEAR_LINK_PICKS();
 // Every table of every folder to its start value, as at program start (the
 // hooks stay); the test support runs it before each test.
 void RESET_ALL_TABLES();
+// What the editor's dialogs and batch files keep from one use to the next,
+// back to its start; run by RESET_ALL_TABLES.
+void RESET_CONTROLLER_DIALOG();
+void RESET_GROUP_DIALOG();
+void RESET_REFERENCE_DIALOG();
+void RESET_BATCH_CHAINS();
+void RESET_TOLERANCE_FIELDS();
 // The whole program after the run-time is set up: start-up, the main window
 // and its message loop, then the settings written. Returns 0.
 int VELMOR_MAIN();

@@ -226,6 +226,7 @@ void draw_moved(int which, int ICOL1, int ICOL2, int MODE) {
 }
 
 // Set by a drag step that really moved the symbol; the release counts it.
+// not reset: set by a drag step and cleared by the drag's release
 bool g_moved = false;
 
 }  // namespace

@@ -45,3 +45,5 @@ int IGROUP_NEW() {
 }
 
 int IGROUP() { return 2; }
+
+void RESET_GROUP_DIALOG() { RESET_TABLE(g_name); }

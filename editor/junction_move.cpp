@@ -25,6 +25,7 @@ constexpr int MERGE_MAX = 20;
 
 // Set while the construction plane runs through the point being dragged, so
 // that only the release of that drag puts the plane back.
+// not reset: set by a drag step and cleared by the drag's release
 bool g_plane_shifted = false;
 
 bool in_plan() { return DRAWING_TOOLS.IDRAW_MODE == 0; }

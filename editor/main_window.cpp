@@ -21,6 +21,7 @@ const gui::FileFilter NETWORK_FILES{"Velmor files", "*.vlm"};
 const char* const TITLE_LINE = "Velmor - Incompressible Single Phase Flow Analysis";
 
 // Private states of the toolbar's push buttons (they never stay down).
+// not reset: the toolbar's push buttons, which never stay down
 int IOPEN_BUTTON = 0, ISAVE_BUTTON = 0, IDRAW_BUTTON = 0, IZOOM_OUT_BUTTON = 0, IZOOM_IN_BUTTON = 0;
 
 // File > Open: the save question, the open dialog, the read. A cancelled

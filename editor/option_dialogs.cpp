@@ -220,3 +220,5 @@ int ISTATUS_BOX() {
   w.show();
   return 1;
 }
+
+void RESET_TOLERANCE_FIELDS() { g_flow_accepted = g_temp_accepted = 0.0; }

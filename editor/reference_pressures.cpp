@@ -140,3 +140,5 @@ int DELETE_UNUSED() {
   DRAW();
   return 1;
 }
+
+void RESET_REFERENCE_DIALOG() { g_surface_shown = 0.0f; }

@@ -20,6 +20,7 @@ namespace {
 
 // The raster points of the polygon's vertices before they were clamped to the
 // raster, so that a polygon running off the region can be clipped to it.
+// not reset: one polygon's vertices, set vertex by vertex before the polygon is drawn
 double g_raster_x[100], g_raster_y[100];
 bool g_vertex_outside[100];
 
@@ -106,6 +107,7 @@ void FILL_POLY(int ICOL) {
   const int n = P.JCOUNT;
   // Each clip edge adds at most one vertex per side of the polygon.
   constexpr int CAP = 4 * 100 + 8;
+  // not reset: scratch, filled at every call before it is read
   static int px[CAP], py[CAP];
   bool outside = false;
   for (int k = 0; k < n; ++k) outside = outside || g_vertex_outside[k];
@@ -119,6 +121,7 @@ void FILL_POLY(int ICOL) {
   } else {
     // Clipped to the raster, so a shape partly off the region keeps its form
     // instead of being flattened against the edge.
+    // not reset: scratch, filled at every call before it is read
     static double ax[CAP], ay[CAP], bx[CAP], by[CAP];
     for (int k = 0; k < n; ++k) {
       ax[k] = g_raster_x[k];

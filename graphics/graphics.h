@@ -20,3 +20,5 @@
 // Every graphics table to its start value and the screen as the surface
 // (the hooks stay).
 void RESET_GRAPHICS_TABLES();
+// The bytes the plotter protocols last sent, back to their start.
+void RESET_PROTOCOL_BYTES();

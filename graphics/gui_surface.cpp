@@ -10,6 +10,7 @@ namespace {
 // window numbers 1 to 4), so that selecting a region never finds the printer.
 constexpr int PRINTER_OBJECT_BASE = 1000;
 
+// not reset: the window being built, named by SET_GRAPH_WINDOW_HOST before its regions are added
 gui::Window* g_host = nullptr;
 
 struct GuiSurface final : GraphicsSurface {
@@ -74,6 +75,7 @@ struct GuiSurface final : GraphicsSurface {
 void SET_GRAPH_WINDOW_HOST(gui::Window& window) { g_host = &window; }
 
 GraphicsSurface& GUI_GRAPHICS_SURFACE() {
+  // not reset: the screen's surface object, one for the process; its state is the toolkit's
   static GuiSurface surface;
   return surface;
 }

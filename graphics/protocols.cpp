@@ -510,3 +510,8 @@ void PLOTEND() {
     record(" " + E + "[?38l");
   }
 }
+
+void RESET_PROTOCOL_BYTES() {
+  g_last_pattern_byte = '_';
+  g_last_cursor_byte = 64;
+}

@@ -147,6 +147,7 @@ void RESET_3D() {
   E.ALPHA = E.BETA = E.GAMMA = 0.0f;
   SCALES.SX = SCALES.SY = SCALES.SZ = 1.0f;
   // The view of these fixed values, worked out once: every label resets it.
+  // not reset: worked out once from fixed values
   static const MAT4* reset_view = [] {
     auto* m = new MAT4{"reset view"};
     viewing_matrix(*m);

@@ -42,6 +42,7 @@ void GETCM1(int IUNIT, int& ISTAT) {
   CMD2.ILEN = 0;
   CMD2.IPOS = 1;
   CMD2.ICUT = 0;
+  // not reset: scratch, filled at every call before it is read
   static std::string line;  // keeps its room from line to line
   int rc = READ_LINE(unit, line);
   if (rc < 0) {

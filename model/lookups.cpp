@@ -129,6 +129,7 @@ namespace {
 // in ascending branch number, by junction id, as they were when the hold
 // began. The sweep of all branches for each one then becomes a lookup.
 constexpr int END_SLOTS = 4096;  // a power of two above twice MAX_BRANCHES
+// not reset: the index of one hold, built when the hold begins (the reset ends a hold)
 int END_ID[END_SLOTS];
 int END_FIRST[END_SLOTS];
 int END_LAST[END_SLOTS];
@@ -139,6 +140,7 @@ int END_NEXT[2 * MAX_BRANCHES];
 unsigned end_hash(int junction) { return (static_cast<unsigned>(junction) * 2654435761u) & (END_SLOTS - 1); }
 
 // Junction numbers to their last position in the junction table.
+// not reset: the index of one hold, built when the hold begins (the reset ends a hold)
 int AT_ID[END_SLOTS];
 int AT_POS[END_SLOTS];
 bool AT_USED[END_SLOTS];

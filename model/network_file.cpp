@@ -23,6 +23,7 @@ NODRAW_BLOCK NODRAW;
 
 namespace {
 
+// not reset: set each time the notice opens
 int ICONTROL_SAVE = 0;  // the save notice's control variable
 
 // ---------------------------------------------------------------------------

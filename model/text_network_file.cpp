@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int TEXT_FILE_VERSION = 1028;
+// not reset: set each time the notice opens
 int ICONTROL_TEXT = 0;  // the save notice's control variable
 
 bool blank_or_wild() { return FILE_TO_OPEN.STORE_FILE.blank() || FILE_TO_OPEN.STORE_FILE.contains("*"); }

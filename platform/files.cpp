@@ -27,6 +27,7 @@ struct Channel {
   char* buffer = nullptr;  // the stream buffer of every file of the unit
 };
 
+// not reset: the open files by unit, which the routines that open them close
 Channel g_units[MAX_UNIT + 1];
 
 // A unit's files share one stream buffer, made at its first open: a buffer
@@ -107,6 +108,7 @@ uint32_t get_le32(const unsigned char* b) {
   return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
+// not reset: the command line, set once at start; test switches (a fixed date and time) their test puts back
 std::string g_command_line;
 std::string g_test_date, g_test_time;
 
@@ -197,6 +199,7 @@ namespace {
 // One line buffer for every list-directed line written: a listing writes
 // thousands.
 int write_list(int unit, const FmtArg* first, const FmtArg* last) {
+  // not reset: scratch that keeps only its room, filled at every call
   static std::string line;
   line.clear();
   APPEND_LIST_LINE(line, first, last);
@@ -214,6 +217,7 @@ int READ_LINE(int unit, std::string& line) {
   if (!c) return 1;
   // The line in one call, NUL bytes included: a call a character cost more
   // than parsing the line.
+  // not reset: scratch that keeps only its room, filled at every call
   static char* buf = nullptr;
   static std::size_t cap = 0;
   ssize_t n = ::getline(&buf, &cap, c->f);
@@ -384,6 +388,7 @@ std::string CURRENT_FOLDER() {
 namespace {
 
 // Off only in fuzz runs, where a save a millisecond is the point.
+// not reset: a switch of the fuzz runs, set once for the process
 bool g_sync_to_disk = true;
 
 int error_code() { return errno ? errno : 1; }

@@ -41,6 +41,7 @@ void decimal_form(double v, int d, std::string& digits, int& k) {
   if (d == 0) digits.clear();
 }
 
+// not reset: set at the start of every layout written
 bool g_sign_plus = false;  // SP in force while one layout is written
 
 std::string sign_of(double v) {
@@ -463,6 +464,7 @@ struct TextHash {
 // few layouts, each parsed once. Layouts built at run time could grow the
 // table without end: it starts again when full.
 const std::vector<Node>& parsed(std::string_view fmt) {
+  // not reset: a memo of parsed layouts, each from its layout text alone
   static auto* kept = new std::unordered_map<std::string, std::vector<Node>, TextHash, std::equal_to<>>;
   constexpr std::size_t MAX_KEPT = 512;
   auto it = kept->find(fmt);

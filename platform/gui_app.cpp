@@ -18,8 +18,10 @@ namespace {
 // Pixel height of the layer's font at text size 1.0.
 constexpr int BASE_FONT_PIXELS = 12;
 
+// not reset: a test switch: the test that sets it puts it back
 int font_step = 0;  // gui_test::set_font_step
 
+// not reset: the toolkit's program arguments, which it keeps for the whole process
 int app_argc = 1;
 char app_name[] = "velmor";
 char* app_argv[] = {app_name, nullptr};

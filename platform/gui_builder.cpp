@@ -15,6 +15,7 @@ namespace {
 Item& last_control(Window::Description& d) {
   for (auto it = d.items.rbegin(); it != d.items.rend(); ++it)
     if (is_control(it->kind)) return *it;
+  // not reset: a sink for modifiers with no control to change, never read
   static Item nothing;  // a modifier before any control changes nothing
   nothing = Item{};
   return nothing;
@@ -24,6 +25,7 @@ Item& add(Window::Description& d, ItemKind kind) {
   // Without windows nothing is built from the items: one scratch item takes
   // each in turn.
   if (registry().windowless) {
+    // not reset: a sink for modifiers with no control to change, never read
     static Item scratch;
     scratch = Item{};
     return scratch;

@@ -202,6 +202,7 @@ struct LineShape {
 // The shapes by (dx, dy), each measured when first asked for; they live to
 // the end of the program.
 constexpr int SHAPE_SIDE = 2 * SHAPE_REACH + 1;
+// not reset: each shape is measured from its (dx, dy) alone, the same whenever asked for
 LineShape* g_shapes[SHAPE_SIDE * SHAPE_SIDE] = {};
 
 // The shape of a short line lying inside R's image, ready to be set in the
@@ -281,6 +282,7 @@ void paint(F f) {
 
 // The pen of the last line, kept: most lines of a drawing share one.
 const QPen& line_pen(int colour) {
+  // not reset: the pen of the last colour and width, made again when either differs
   static QPen pen;
   static QRgb last_rgb = 0;
   static int last_width = -1;
@@ -295,9 +297,11 @@ const QPen& line_pen(int colour) {
 }
 
 std::map<int, QPolygon>& polygons() {
+  // not reset: polygons by handle; handles only grow, so that a new one never meets an old one
   static auto* m = new std::map<int, QPolygon>;
   return *m;
 }
+// not reset: polygon handles only grow, so that a new one never meets an old one
 int next_polygon = 0;
 
 }  // namespace
@@ -526,6 +530,7 @@ void clear_screen() {
 // A drawing in progress shown as it stands, at most once a frame: a repaint
 // copies the whole region, which costs more than the drawing between two.
 void perform_graphics_update() {
+  // not reset: when the screen was last updated, which paces only how often it is
   static std::chrono::steady_clock::time_point last;
   const auto now = std::chrono::steady_clock::now();
   if (now - last < std::chrono::milliseconds(16)) return;

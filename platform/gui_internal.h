@@ -278,6 +278,7 @@ struct Registry {
 // The registry (which lives to the end, as the windows do); inline, since
 // every line and pixel drawn asks for it.
 inline Registry& registry() {
+  // not reset: the toolkit's state for the process; gui_test::reset empties what a test leaves in it
   static Registry* r = new Registry;
   return *r;
 }

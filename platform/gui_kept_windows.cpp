@@ -24,9 +24,11 @@ struct KeptWindow {
 };
 constexpr std::size_t MAX_KEPT_WINDOWS = 4;
 std::vector<KeptWindow>& kept_windows() {
+  // not reset: the kept windows, forgotten by gui_test::reset and when keeping is turned off
   static std::vector<KeptWindow> k;
   return k;
 }
+// not reset: set by SET_KEEPING, which the solver's reset list runs
 bool g_keeping = true;
 
 bool plain_kind(ItemKind k) {

@@ -28,6 +28,7 @@ namespace gui {
 namespace {
 
 std::map<std::string, QImage>& pictures() {
+  // not reset: the fixed pictures by name, the same for the whole process
   static auto* m = new std::map<std::string, QImage>;
   return *m;
 }
@@ -64,6 +65,7 @@ QPixmap picture(const std::string& name, int size_hint) {
 }
 
 int next_handle() {
+  // not reset: handles only grow, so that a new one never meets an old one
   static int n = 0;
   return ++n;
 }

@@ -19,6 +19,7 @@ constexpr int PRINTER_DPI = 300;
 
 // The pixels per inch of the pages; tests print at other resolutions too.
 int& printer_dpi() {
+  // not reset: a test switch: the test that sets it puts it back
   static int dpi = PRINTER_DPI;
   return dpi;
 }
@@ -32,11 +33,13 @@ struct PrinterJob {
 };
 
 PrinterJob& job() {
+  // not reset: the printer job of the process, begun and ended by each printout
   static auto* j = new PrinterJob;
   return *j;
 }
 
 std::string& job_name() {
+  // not reset: the printer job of the process, begun and ended by each printout
   static auto* s = new std::string("Velmor");
   return *s;
 }

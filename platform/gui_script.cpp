@@ -261,6 +261,7 @@ Image read_picture(std::string_view file) {
 
 // The buttons held, as the presses and releases sent so far leave them.
 Qt::MouseButtons& held_buttons() {
+  // not reset: the buttons a test holds, released by gui_test::reset
   static Qt::MouseButtons held;
   return held;
 }

@@ -56,6 +56,7 @@ bool same_state(const LibraryState& a, const LibraryState& b) {
 
 // Set by Delete while the dialog is open: a deletion is a change even when
 // the library ends as it began (the only, blank pump deleted and renewed).
+// not reset: set when each library dialog starts
 bool pump_deleted = false;
 
 // The element dialog is open: the edit buffer holds the element being edited.

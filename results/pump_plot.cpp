@@ -149,6 +149,7 @@ int display_colour() {
 double as_shown(double v) { return FLOAT_AS_SHOWN(static_cast<float>(v)); }
 
 // Which duty values the last PUMP_DUTY_VALUES computed (head, NPSH, power, efficiency).
+// not reset: set for every value by each PUMP_DUTY_VALUES before it is read
 bool duty_known[5] = {};
 
 double& duty_value(int c) {
@@ -172,6 +173,7 @@ double& duty_ratio_value(int c) {
 }
 
 // The last layout drawn, for the duty lines and the bands.
+// not reset: set by every plot before its duty lines and bands read it
 PumpPlotLayout LAST;
 
 }  // namespace

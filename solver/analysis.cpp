@@ -17,6 +17,7 @@ const int BATCH_UNIT = 13;
 const int GUI_STYLE = gui::NO_MAXMINBOX | gui::NO_SYSMENU | gui::ALWAYS_ON_TOP;
 
 // The preparation window and the stage it shows.
+// not reset: the preparation window's handle and text, set each time it opens
 int PREPARATION_CONTROL = 0;
 Text<32> STAGE;
 

@@ -65,6 +65,7 @@ void remember(Looked* slots, int& oldest, float a, float b, float value) {
 }  // namespace
 
 void BENLOS(float RDIN, float EDIN, float& BLOSS) {
+  // not reset: a memo by the exact bits of its inputs, the same value as afresh (off with SET_KEEPING(false))
   static Looked looked[LOOKED_SLOTS];
   static int oldest = 0;
   if (const Looked* l = looked_up(looked, RDIN, EDIN)) {
@@ -98,6 +99,7 @@ float angle_factor(float ANGL, int& N) {
     N = static_cast<int>(angl / 90.0f);
     a = angl - 90.0f * static_cast<float>(N);
   }
+  // not reset: a memo by the exact bits of its inputs, the same value as afresh (off with SET_KEEPING(false))
   static Looked looked[LOOKED_SLOTS];
   static int oldest = 0;
   float factor = 0.0f;

@@ -119,6 +119,7 @@ struct Prepared {
   float factor = 0.0f;  // MOODY's at PIPE_REYNOLDS of the bore, flow and viscosity, unless memo_stands
 };
 Prepared PREPARED[MAX_ELEMENTS + 1];
+// not reset: the open pass and its round: each pass opens a new round (PREPARED of old ones is not read) and closes
 unsigned PASS_ROUND = 0;
 bool PASS_OPEN = false;
 
@@ -348,11 +349,13 @@ struct HeldLaw {
 };
 constexpr int ITEM_POOL_SIZE = MAX_ELEMENTS + 4 * MAX_BRANCHES;
 HeldLaw HELD_LAWS[MAX_BRANCHES + 1];
+// not reset: the room of the held laws, read only through a held law of this round
 ItemLaw ITEM_POOL[ITEM_POOL_SIZE];
 int ITEMS_USED = 0;
 bool HOLDING = false;
 unsigned HELD_LAW_ROUND = 1;
 // Counts every forgetting (and every start and end of holding).
+// not reset: counters whose changes alone count: a new value retires what was held
 unsigned LAW_FORGETS = 0;
 unsigned TEE_LAW_ROUND = 1;
 
@@ -510,6 +513,7 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
 }
 
 void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
+  // not reset: scratch, filled at every call before it is read
   static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
   static int at[MAX_ELEMENTS];
   int n = 0;

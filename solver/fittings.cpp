@@ -96,6 +96,7 @@ float reservoir(float P, float D, float DH, float DEPTH, int IENCODED, float& ST
 // stand once in the list, so the position found last time is checked first
 // and the list searched only when it no longer holds J.
 int list_position(int j) {
+  // not reset: a guess, checked against the list before it is used (off with SET_KEEPING(false))
   static int last_position[MAX_BRANCHES + 1];
   if (j < 1 || j > MAX_BRANCHES) return 0;
   int ii = last_position[j];

@@ -26,6 +26,7 @@ struct ListingLine {
   int branch, ielem, jpos;
   float pressure;
 };
+// not reset: one walk's listing, begun afresh by every walk
 ListingLine HELD_LINES[MAX_ELEMENTS];
 int NHELD = 0;
 bool LISTING_HELD = false;
@@ -33,6 +34,7 @@ bool LISTING_HELD = false;
 // writes its listing as it goes, or lists nothing when the file cannot be
 // written.
 enum class Listing { HOLDING, STREAMING, LOST };
+// not reset: one walk's listing, begun afresh by every walk
 Listing LISTING_MODE = Listing::HOLDING;
 
 bool open_listing() {
@@ -68,6 +70,7 @@ void list_line(int b, int i, int j, float p) {
 // Junction id -> the first compact node with that id (FIND_PRESSURE's
 // answer), hashed once per walk instead of searched once per branch.
 constexpr int HASH_SIZE = 4096;  // a power of two above twice MAX_NODES
+// not reset: one walk's index, built afresh by every walk
 int HASH_ID[HASH_SIZE];
 int HASH_NODE[HASH_SIZE];  // 0 = empty slot
 

@@ -27,6 +27,7 @@ const char* const DEGREES_C = "\xBA" "C";  // the degree sign of the window font
 // lines, so that the elimination works on it where it is), the residual (then
 // the correction) and the mesh flows of the previous iteration.
 constexpr long leading_dimension(int nmesh) { return (nmesh + 7) / 8 * 8; }
+// not reset: the flow iteration's work arrays, set up by each analysis before they are read
 alignas(64) double D[leading_dimension(MAX_MESHES) * MAX_MESHES];
 long LD = MAX_MESHES;
 double F[MAX_MESHES];
@@ -35,6 +36,7 @@ double QM_OLD[MAX_MESHES];
 // The meshes each list position lies in, with its direction in each: the
 // Jacobian is assembled branch by branch from these, which gives the sums of
 // the mesh-by-mesh loops at a fraction of their cost.
+// not reset: the meshes of each branch, listed afresh by each analysis
 int MEMBER_START[MAX_REQUIRED + 1];
 int MEMBER_MESH[MAX_MESHES * MAX_REQUIRED];
 int MEMBER_SIGN[MAX_MESHES * MAX_REQUIRED];
@@ -76,6 +78,7 @@ constexpr int MAX_ENTRIES = MAX_MESHES * (MAX_MESHES + 1) / 2;
 constexpr int GROUP = 8;
 constexpr int MAX_ROWS = MAX_TERMS * 4 / GROUP;  // interleaved term rows
 constexpr int MAX_GROUPS = (MAX_ENTRIES + GROUP - 1) / GROUP;
+// not reset: the plan of the Jacobian's assembly, built afresh for each analysis's meshes
 int NGROUP = 0;
 bool BY_ELEMENT = false;
 // Element GROUP g + q of the ordering sits at D[ENTRY_AT[..]] and
@@ -104,6 +107,7 @@ void build_terms(int nmesh) {
     if (MEMBER_SIGN[a] != 1 && MEMBER_SIGN[a] != -1) return;
   for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) ENTRY_OF[l] = 0;
   // Count the terms of each element, numbering the elements as first met.
+  // not reset: scratch, filled at every call before it is read
   static long at[MAX_ENTRIES], mirror[MAX_ENTRIES];
   static int count[MAX_ENTRIES], order[MAX_ENTRIES], fill[MAX_ENTRIES];
   int nentry = 0;
@@ -168,8 +172,10 @@ struct CalcWindow {
   double temperature = 1.0;   // TEMP_ERR to 3 decimal places
   float progress = 0.0f;      // converged fraction of the meshes
 };
+// not reset: the calculation window's fields, set each time it opens
 CalcWindow CALC_WINDOW;
 
+// not reset: when the calculation window was last drawn, which paces only how often it is
 std::chrono::steady_clock::time_point LAST_REFRESH;
 
 void refresh_window() {
@@ -191,6 +197,7 @@ void refresh_window_now_and_then() {
 // at the first iteration, then every few milliseconds (well within a frame),
 // rather than at every iteration of a large network, where looking costs
 // more than a tenth of the iteration.
+// not reset: when the window system last ran, which paces only how often it runs
 std::chrono::steady_clock::time_point LAST_YIELD;
 
 void yield_now_and_then(int iter) {
@@ -217,6 +224,7 @@ void set_up_monitor() {
 }
 
 // Controller row numbers, which the window shows but nothing else keeps.
+// not reset: the monitor window's rows, set each time it opens
 int MONITOR_ID[MAX_MONITOR_ROWS];
 
 void open_window() {
@@ -428,6 +436,7 @@ void STRTFL(int& ISTAT) {
   ISTAT = 0;
   // 1. Every analysed branch needs a diameter. The branch dialog is offered
   // once per branch; a branch still without one then stops the analysis.
+  // not reset: scratch, filled at every call before it is read
   static bool asked[MAX_BRANCHES + 1];
   for (bool& a : asked) a = false;
   while (true) {

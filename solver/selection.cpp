@@ -157,6 +157,7 @@ void knockout_link(int l, int pass, bool& changed) {
 // Branches still in that have an end at each junction (a branch counts
 // once), kept by junction id through one sweep of free_ends.
 constexpr int END_SLOTS = 4096;  // a power of two above twice MAX_BRANCHES
+// not reset: one sweep's index, emptied at its start
 int END_ID[END_SLOTS];
 int END_COUNT[END_SLOTS];
 bool END_USED[END_SLOTS];
@@ -204,6 +205,7 @@ void free_ends(bool& changed) {
 // analysed branch from one sweep of the branches, each answer the one
 // CHECK_FOR_DIA_CHANGE gives by sweeping all branches for every branch.
 constexpr int AT_SLOTS = 4096;  // a power of two above twice MAX_BRANCHES
+// not reset: one sweep's index, emptied at its start
 int AT_ID[AT_SLOTS];
 int AT_FIRST[AT_SLOTS];  // first entry, -1 for none
 int AT_LAST[AT_SLOTS];

@@ -24,6 +24,7 @@ constexpr long MAX_TREE_CANDIDATES = 1000000;
 // any other value includes it and is replaced by its system number (1, 2, ...
 // in the order of each system's first edge). Returns the number of systems.
 int label_systems(int nedges, const int* end1, const int* end2, int* label) {
+  // not reset: scratch, filled at every call before it is read
   static int node1[MAX_EDGES], node2[MAX_EDGES];
   static int first[MAX_KEYS + 1], incident[2 * MAX_EDGES], queue[MAX_KEYS];
   static bool reached[MAX_KEYS];
@@ -31,6 +32,7 @@ int label_systems(int nedges, const int* end1, const int* end2, int* label) {
   // Each key its node, numbered as first met (the systems do not depend on
   // how the nodes are numbered), found through a hash of the keys.
   constexpr int SLOTS = 4096;  // a power of two above twice MAX_KEYS
+  // not reset: scratch, filled at every call before it is read
   static int slot_key[SLOTS], slot_node[SLOTS];  // node + 1, 0 = empty
   for (int& k : slot_node) k = 0;
   int nkeys = 0;
@@ -57,6 +59,7 @@ int label_systems(int nedges, const int* end1, const int* end2, int* label) {
   }
   for (int k = 0; k < nkeys; ++k) first[k + 1] += first[k];
   {
+    // not reset: scratch, filled at every call before it is read
     static int fill_at[MAX_KEYS];
     for (int k = 0; k < nkeys; ++k) fill_at[k] = first[k];
     for (int e = 0; e < nedges; ++e) {
@@ -104,6 +107,7 @@ int label_systems(int nedges, const int* end1, const int* end2, int* label) {
 bool CREMAP() {
   // The nodes numbered so far, hashed by junction id.
   constexpr int SLOTS = 4096;  // a power of two above twice MAX_NODES
+  // not reset: scratch, filled at every call before it is read
   static int slot_id[SLOTS], slot_node[SLOTS];
   for (int& k : slot_node) k = 0;
   auto slot_of = [](int id) {
@@ -149,6 +153,7 @@ int NODCNT(const Array<int, MAX_NODES>& NODUSE) {
 
 // Systems of the analysed list with the exclusions of IBR_FLAGS (-1 = out).
 int SYSCNT(Array<int, MAX_REQUIRED>& IBR_FLAGS) {
+  // not reset: scratch, filled at every call before it is read
   static int end1[MAX_EDGES], end2[MAX_EDGES];
   const int n = PFDA4.NBRANCH_REQUIRED;
   for (int ii = 1; ii <= n; ++ii) {
@@ -158,6 +163,7 @@ int SYSCNT(Array<int, MAX_REQUIRED>& IBR_FLAGS) {
   return label_systems(n, end1, end2, IBR_FLAGS.data());
 }
 
+// not reset: the topology's work arrays, filled by each analysis before they are read
 Array<int, MAX_REQUIRED> IBR_FLAGS{"IBR_FLAGS"};
 Array<int, MAX_NODES> NODUSE{"NODUSE"};
 Array<int, MAX_REQUIRED> ITRLI{"ITRLI"};
@@ -242,12 +248,14 @@ bool mark_chords_by_relabelling() {
 // Returns false when there is no loop (nothing marked).
 bool mark_chords_by_joining() {
   const int n = PFDA4.NBRANCH_REQUIRED;
+  // not reset: scratch, filled at every call before it is read
   static int part[MAX_NODES + 1];
   for (int k = 1; k <= PFDAT.NNODE; ++k) part[k] = k;
   auto root = [](int k) {
     while (part[k] != k) k = part[k] = part[part[k]];
     return k;
   };
+  // not reset: scratch, filled at every call before it is read
   static bool chord[MAX_REQUIRED + 1];
   int chords = 0;
   for (int ii = n; ii >= 1; --ii) {
@@ -279,6 +287,7 @@ void log_too_many(const char* what) { LOG_LINE(what); }
 void LNKCHK(Array<int, MAX_REQUIRED>& LNKC, int& ISYLNK, int& IERR) {
   const int n = PFDA4.NBRANCH_REQUIRED;
   if (n < 1) return;
+  // not reset: scratch, filled at every call before it is read
   static int end1[MAX_EDGES], end2[MAX_EDGES];
   for (int ii = 1; ii <= n; ++ii) {
     end1[ii - 1] = std::abs(PFDA4.IBR_CONN(ii, 1));
@@ -295,6 +304,7 @@ void LNKCHK(Array<int, MAX_REQUIRED>& LNKC, int& ISYLNK, int& IERR) {
 void LNKCHK_FULL(Array<int, MAX_BRANCHES>& LNKC, int& ISYLNK, int& IERR) {
   const int n = BRANCHES.NBRANCH;
   if (n < 1) return;
+  // not reset: scratch, filled at every call before it is read
   static int end1[MAX_EDGES], end2[MAX_EDGES];
   for (int b = 1; b <= n; ++b) {
     end1[b - 1] = std::abs(BRANCHES.ISTART(b));
@@ -366,6 +376,7 @@ bool paths_through_forest(int NNODE, int NBRANCH_REQUIRED, int nmesh, const Arra
     for (int e = 1; e <= 2; ++e)
       if (LICON(ii, e) < 1 || LICON(ii, e) > NNODE) return false;
   // A tree branch between two nodes already joined closes a cycle.
+  // not reset: scratch, filled at every call before it is read
   static int joined[MAX_NODES + 1];
   for (int k = 1; k <= NNODE; ++k) joined[k] = k;
   auto root_of = [](int k) {
@@ -380,6 +391,7 @@ bool paths_through_forest(int NNODE, int NBRANCH_REQUIRED, int nmesh, const Arra
   }
   // Each tree hung from its lowest node: the branch up, the node above it,
   // the number of branches up to the root, and the root.
+  // not reset: scratch, filled at every call before it is read
   static int up_branch[MAX_NODES + 1], above[MAX_NODES + 1], level[MAX_NODES + 1], tree_of[MAX_NODES + 1];
   static int queue[MAX_NODES];
   for (int k = 1; k <= NNODE; ++k) tree_of[k] = 0;
@@ -446,6 +458,7 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
     IERR = -1;
     return;
   }
+  // not reset: scratch, filled at every call before it is read
   static bool in_tree[MAX_REQUIRED + 1];
   std::fill(in_tree, in_tree + NBRANCH_REQUIRED + 1, false);
   for (int t = 1; t <= ntree; ++t) {
@@ -474,6 +487,7 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
   // The tree branches at each node, in list order, so that a walk finds the
   // lowest one not yet taken without looking at every branch. A tree with
   // an end beyond the node numbers is searched branch by branch instead.
+  // not reset: scratch, filled at every call before it is read
   static int first[MAX_NODES + 2];
   static int at_node[2 * MAX_REQUIRED];
   bool by_node = true;
@@ -489,6 +503,7 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
       ++first[LICON(ii, 2) + 1];
     }
     for (int k = 1; k <= MAX_NODES; ++k) first[k + 1] += first[k];
+    // not reset: scratch, filled at every call before it is read
     static int fill_at[MAX_NODES + 1];
     std::copy(first, first + MAX_NODES + 1, fill_at);
     for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) {
@@ -503,6 +518,7 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
 
   // Each mesh runs along its chord from start to end and back to the start
   // through the tree: a depth-first walk that backs out of dead ends.
+  // not reset: scratch, filled at every call before it is read
   static bool used[MAX_REQUIRED + 1];
   static int node_stack[MAX_NODES + 1];
   static int via[MAX_NODES + 1];  // the tree branch that reached each level
@@ -555,6 +571,7 @@ void TREE(int NNODE, int NBRANCH, const int* END1, const int* END2, int* ITREE, 
     return;
   }
   const int k = NNODE - 1;
+  // not reset: scratch, filled at every call before it is read
   static bool reached[MAX_NODES + 1];
   static bool taken[MAX_EDGES + 1];
   static int stack[MAX_NODES + 1];
@@ -637,6 +654,7 @@ void CONN(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
   }
   // SYSLI: each system's branches and nodes by a depth-first walk from its
   // first branch not yet listed; TREE then searches each system's tree.
+  // not reset: scratch, filled at every call before it is read
   static bool listed[MAX_REQUIRED + 1];
   static int local_node[MAX_NODES + 1];
   static int branches[MAX_REQUIRED], stack[MAX_NODES + 1];
@@ -711,6 +729,7 @@ void SETUP_EQUATIONS(int& IERROR) {
   }
   // A junction with a single branch end cannot pass flow on.
   USENOD(NODUSE);
+  // not reset: scratch, filled at every call before it is read
   static int once[MAX_NODES];
   int nonce = 0;
   for (int k = 1; k <= PFDAT.NNODE; ++k) {
@@ -725,6 +744,7 @@ void SETUP_EQUATIONS(int& IERROR) {
     IERROR += 1;
   }
 
+  // not reset: scratch, filled at every call before it is read
   static Array<int, MAX_REQUIRED> lnkc{"LNKC"};
   int nsys = 0;
   int ierr = 0;

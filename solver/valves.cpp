@@ -128,6 +128,7 @@ float equivalent_length(float AKFACTOR, float D, float QFLOW, float ROUGHNESS, f
 float table_value(const float* dias, const float* k, int n, float D) {
   // Beyond the largest bore the tables are flat; take their last value.
   if (D >= dias[n - 1]) return k[n - 1];
+  // not reset: a memo by the exact bits of its inputs, the same value as afresh (off with SET_KEEPING(false))
   static KeptAnswers kept;
   float value = k[0];
   if (kept.find(k, D, value)) return value;
@@ -138,6 +139,7 @@ float table_value(const float* dias, const float* k, int n, float D) {
 
 // The factor of ball, gate and butterfly valves for the opening STATE.
 float opening_factor_of(float STATE) {
+  // not reset: a memo by the exact bits of its inputs, the same value as afresh (off with SET_KEEPING(false))
   static KeptAnswers kept;
   float factor = 0.0f;
   if (kept.find(RATLN, STATE, factor)) return factor;
@@ -206,6 +208,7 @@ void log_zero_factor(std::string_view message) {
 void VALVE_LAMINAR_FLOW(float AKTUR, float RE, float& FACTOR) {
   // log10 of the transition Reynolds number for this K, then the distance of
   // the present Reynolds number from it on the standard curve.
+  // not reset: a memo by the exact bits of its inputs, the same value as afresh (off with SET_KEEPING(false))
   static KeptAnswers kept;
   float t = 0.0f;
   if (!kept.find(nullptr, AKTUR, t)) {

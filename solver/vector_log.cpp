@@ -7,17 +7,44 @@
 // compares every positive float, and a check at start-up compares the
 // library itself on a few, and else the library is used.
 //
-// Where it comes from: the C library matched is the GNU C Library (glibc)
-// of Linux, and the steps follow its logf and log10f. The table below (1/c,
-// log(c), ln 2 and the cubic's coefficients) is glibc's logf data
-// (sysdeps/ieee754/flt-32/e_logf_data.c, contributed by Arm); the reduction
-// and the constants of log10f are those of glibc's e_log10f.c, which comes
-// from Sun's fdlibm with this notice: "Copyright (C) 1993 by Sun
-// Microsystems, Inc. All rights reserved. Developed at SunPro, a Sun
-// Microsystems, Inc. business. Permission to use, copy, modify, and
-// distribute this software is freely granted, provided that this notice is
-// preserved." glibc is under the GNU Lesser General Public License, version
-// 2.1 or later (LGPL-2.1-or-later), and so is what is derived from it here.
+// Where it comes from: the C library matched is the GNU C Library of Linux,
+// whose logf is Arm's and whose log10f is fdlibm's, and these steps follow
+// those two, not the library's own code. The table below (1/c, log(c), ln 2 and the cubic's coefficients) and
+// the steps of logf are Arm Limited's published logf (Arm's
+// optimized-routines, math/logf.c and math/logf_data.c; the same data the GNU
+// C Library and musl ship), under the MIT licence:
+//
+//   Copyright (c) 2017-2018, Arm Limited.
+//
+//   Permission is hereby granted, free of charge, to any person obtaining a
+//   copy of this software and associated documentation files (the
+//   "Software"), to deal in the Software without restriction, including
+//   without limitation the rights to use, copy, modify, merge, publish,
+//   distribute, sublicense, and/or sell copies of the Software, and to
+//   permit persons to whom the Software is furnished to do so, subject to
+//   the following conditions:
+//
+//   The above copyright notice and this permission notice shall be included
+//   in all copies or substantial portions of the Software.
+//
+//   THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS
+//   OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF
+//   MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT.
+//   IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY
+//   CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT,
+//   TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE
+//   SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.
+//
+// The reduction of log10f and its constants (1/ln 10, log10(2) in a high and
+// a low part) are fdlibm's e_log10f, with its notice:
+//
+//   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//   Developed at SunPro, a Sun Microsystems, Inc. business. Permission to
+//   use, copy, modify, and distribute this software is freely granted,
+//   provided that this notice is preserved.
+//
+// Nothing here is taken from code under the GNU Lesser General Public
+// License.
 #include <cmath>
 #include <cstdint>
 #include <cstring>

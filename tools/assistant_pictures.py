@@ -241,7 +241,9 @@ def main():
            '#include "dialogs/k_factors.h"', '#include "platform/gui.h"', '', 'namespace {', '']
     for name, pic in pictures:
         out.append(xpm('XPM_' + name, pic))
-    out += ['}  // namespace', '', 'void REGISTER_ASSISTANT_PICTURES() {', '  static bool done = false;',
+    out += ['}  // namespace', '', 'void REGISTER_ASSISTANT_PICTURES() {',
+            '  // not reset: the fixed pictures are registered with the toolkit once for the process',
+            '  static bool done = false;',
             '  if (done) return;', '  done = true;']
     out += [f'  gui::register_picture_xpm("{n}", XPM_{n});' for n, _ in pictures]
     out += ['}', '']
