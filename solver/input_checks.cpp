@@ -18,8 +18,6 @@
 
 namespace {
 
-const int KIND_FILTER = 13;
-
 std::string num(int v) { return std::to_string(v); }
 
 struct Faults {
@@ -80,7 +78,7 @@ void check_element_values(Faults& f, int b, int k, int j) {
 // from them.
 void check_element_state(Faults& f, int b, int k, int j) {
   const int kind = ELEMENTS.ITYPE_EL(j);
-  if (kind >= KIND_BALL_VALVE && kind <= KIND_ANGLE_VALVE && ELEMENTS.IEL_DATA(5, j) == 0 &&
+  if (is_valve(kind) && ELEMENTS.IEL_DATA(5, j) == 0 &&
       ELEMENTS.IEL_DATA(4, j) == 0 && outside_0_1(ELEMENTS.EL_DATA(9, j)))
     f.add(element_name(b, k) + ": the valve opening is outside 0 to 1");
   if (kind == KIND_FILTER && outside_0_1(ELEMENTS.EL_DATA(11, j)))
