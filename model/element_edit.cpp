@@ -41,7 +41,7 @@ void CHOOSE_ELEMENT(int III) {
   int j = current_slot();
   int kind = ELEMENTS.ITYPE_EL(j);
   PROPS.ISELECT.fill(0);
-  if (kind >= 1 && kind <= 18) PROPS.ISELECT(kind) = 1;
+  if (is_element_kind(kind)) PROPS.ISELECT(kind) = 1;
   ELEMENT_GASH_INFO.IEL_TY_DUMMY = kind;
   ELEM_NAME.ELEMENT_DUMMY = KIND_NAME(kind);
   ELEMENTS_TEXT.ELEMENT_NAME_DUMMY = ELEMENTS_TEXT.ELEMENT_NAME(j);
@@ -73,7 +73,7 @@ void UPDATE_ELEMENT() {
 }
 
 Text<20> KIND_NAME(int ICODE) {
-  return ICODE >= 1 && ICODE <= 18 ? PROP_LIST_TEXT.PROPERTIES(1, ICODE) : Text<20>();
+  return is_element_kind(ICODE) ? PROP_LIST_TEXT.PROPERTIES(1, ICODE) : Text<20>();
 }
 
 void SET_ELEMENT_SWITCHES() {
