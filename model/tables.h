@@ -321,3 +321,25 @@ extern SYSTEM_LINKS_BLOCK SYSTEM_LINKS;
 extern FILE_TO_OPEN_BLOCK FILE_TO_OPEN;
 extern FILE_OPENED_BLOCK FILE_OPENED;
 extern UPDATING_BLOCK UPDATING;
+
+// Record operations of the tables whose slots are moved: every copy and
+// every shift of a record goes through these, so that a member added to a
+// table is added to its record here, once.
+//
+// Branch FROM's record (name, ends, pipe, fluid, end fittings, tees, group,
+// activation and element count) over branch TO's; the solver's own members
+// stay (the results are invalid after any move).
+void COPY_BRANCH_RECORD(int FROM, int TO);
+// Branch I taken out: the branches above move down one slot, one branch fewer.
+void ERASE_BRANCH_RECORD(int I);
+// Pump curve FROM over pump TO, name included; the working coefficients stay.
+void COPY_PUMP_RECORD(int FROM, int TO);
+// Pump P emptied (name, curves, duty, speeds and margins); the working
+// coefficients stay.
+void CLEAR_PUMP_RECORD(int P);
+// Pump P taken out: the pumps above move down one slot, one pump fewer.
+void ERASE_PUMP_RECORD(int P);
+void COPY_LINK_RECORD(int FROM, int TO);
+void CLEAR_LINK_RECORD(int K);
+void COPY_CONTROLLER_RECORD(int FROM, int TO);
+void CLEAR_CONTROLLER_RECORD(int C);
