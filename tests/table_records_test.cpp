@@ -52,31 +52,33 @@ Member text(std::string name, A& a) {
   return {name, [&a, name](int s, int v) { a(s) = name.substr(0, 4) + std::to_string(v); },
           [&a](int s) { return std::string(a(s).trim()); }};
 }
-// A flag or code whose values are few: VALUES(v) picks one.
+// A flag or code whose values are few: VALUES(v) picks one, unless ANY_VALUE
+// (a table moved without being used) takes V itself.
 template <typename A>
-Member coded(std::string name, A& a, std::function<int(int)> values) {
-  return {name, [&a, values](int s, int v) { a(s) = values(v); }, [&a](int s) { return std::to_string(a(s)); }};
+Member coded(std::string name, A& a, bool any_value, std::function<int(int)> values) {
+  return {name, [&a, any_value, values](int s, int v) { a(s) = any_value ? v : values(v); },
+          [&a](int s) { return std::to_string(a(s)); }};
 }
 
 // The branch record: every member but the solver's own (energy, end
 // diameters, tee counts, working list), which no edit keeps. NELEM and the
 // ends follow the network's shape and are checked through it.
-std::vector<Member> branch_members() {
+std::vector<Member> branch_members(bool any_value = false) {
   BRANCHES_BLOCK& B = BRANCHES;
   return {text("BRANCH_NAMES", BRANCHES_TEXT.BRANCH_NAMES),
           real("BRANCH_DIA", B.BRANCH_DIA),
           real("BRANCH_ROUGH", B.BRANCH_ROUGH, 0.5f),
-          coded("IFLUID_TYPE", B.IFLUID_TYPE, [](int) { return 1; }),
+          coded("IFLUID_TYPE", B.IFLUID_TYPE, any_value, [](int) { return 1; }),
           real("BRANCH_VISC", B.BRANCH_VISC),
           real("BRANCH_DENS", B.BRANCH_DENS),
           real("BRANCH_CP", B.BRANCH_CP),
           real("BRANCH_VAP", B.BRANCH_VAP),
           real("BRANCH_TEMP", B.BRANCH_TEMP),
-          coded("IENLARGE", B.IENLARGE, [](int v) { return 1000 * (v % 800 + 1) + (v % 700 + 2); }),
+          coded("IENLARGE", B.IENLARGE, any_value, [](int v) { return 1000 * (v % 800 + 1) + (v % 700 + 2); }),
           whole("IGROUP_BRAN", B.IGROUP_BRAN),
-          coded("IDEACTIVATE", B.IDEACTIVATE, [](int) { return 1; }),
-          coded("ITEE_START", B.ITEE_START, [](int) { return 1; }),
-          coded("ITEE_END", B.ITEE_END, [](int) { return 1; })};
+          coded("IDEACTIVATE", B.IDEACTIVATE, any_value, [](int) { return 1; }),
+          coded("ITEE_START", B.ITEE_START, any_value, [](int) { return 1; }),
+          coded("ITEE_END", B.ITEE_END, any_value, [](int) { return 1; })};
 }
 // The members that a branch's ends and fittings carry (a split gives them to
 // its parts, a copy and a drawn branch have their own).
@@ -362,9 +364,9 @@ TEST_F(TableRecords, AFileRoundTripKeepsEveryStoredMember) {
   }
 }
 
-// The shifts of the pump, link and controller tables: the records above
+// The shifts of the branch, pump, link and controller tables: the records above
 // the erased one come down whole, the freed slot is blank.
-TEST(RecordErase, PumpsLinksAndControllersMoveDownWhole) {
+TEST(RecordErase, BranchesPumpsLinksAndControllersMoveDownWhole) {
   NEW_SYSTEM1();
   // Members of each table by slot: the value of member m in slot s is 100 s + m.
   std::vector<Member> pump = {text("PUMPID", PUMPDATA_TEXT.PUMPID),
@@ -405,7 +407,7 @@ TEST(RecordErase, PumpsLinksAndControllersMoveDownWhole) {
                                           whole("ICONT_INVERT", C.ICONT_INVERT),
                                           real("CONT_HYSTERESIS", C.CONT_HYSTERESIS),
                                           real("CONT_LAST_TEMP", C.CONT_LAST_TEMP)};
-  std::vector<Member> branch = branch_members();
+  std::vector<Member> branch = branch_members(true);
   branch.push_back(whole("ISTART", BRANCHES.ISTART));
   branch.push_back(whole("IEND", BRANCHES.IEND));
   branch.push_back(whole("NELEM", BRANCHES.NELEM));
