@@ -479,8 +479,8 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
   }
   ISTAT = 1;
   float vtotal = 0.0f;
-  if ((IELEM == -3 && BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2) ||
-      (IELEM == -4 && BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2)) {
+  if ((IELEM == KIND_TEE_START && BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2) ||
+      (IELEM == KIND_TEE_END && BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2)) {
     ISTAT = 0;
     ITEE_TYPE = classify_tee(IBRANCH, IELEM, vtotal);
     if (ITEE_TYPE == 0) IELEM = -5;
