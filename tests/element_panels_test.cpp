@@ -652,6 +652,7 @@ TEST_F(ElementPanels, EachKindsNameKeyPanelAndLossLawAgree) {
     ELEMENTS.EL_DATA(6, j) = 2.0f;
     ELEMENTS.EL_DATA(7, j) = 50.0f;  // an orifice's bore, mm
     ELEMENTS.EL_DATA(9, j) = 1.0f;
+    ELEMENTS.EL_DATA(11, j) = 0.5f;  // a filter's dirt state: a law of its own shows
     ELEMENTS.IEL_DATA(1, j) = 2;
     ELEMENTS.IEL_DATA(2, j) = 0;
     fluid_in_branch_1();
