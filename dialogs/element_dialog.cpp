@@ -38,31 +38,31 @@ void refresh_element() {
   gui::window_update(ELEMENTS.ID_ELEM);
   gui::window_update(ELEMENTS_TEXT.ELEMENT_NAME_DUMMY);
   gui::window_update(ELEM_NAME.ELEMENT_DUMMY);
-  for (int i = 1; i <= 18; ++i) gui::window_update(PROPS.ISELECT(i));
+  for (int i = KIND_FIRST_ELEMENT; i <= KIND_LAST_ELEMENT; ++i) gui::window_update(PROPS.ISELECT(i));
 }
 
 // Shows the panel of the buffer's kind in the frame; nothing for a code
 // outside 1..18.
 void show_kind_panel(int kind) {
   switch (kind) {
-    case 1: CENTRIPUMP_INPUT(); break;
-    case 2: PDPUMP_INPUT(); break;
-    case 3: PIPE_INPUT(); break;
-    case 4: BEND_INPUT(); break;
-    case 5:
-    case 6:
-    case 7: VALVE1_INPUT(); break;
-    case 8:
-    case 9: VALVE2_INPUT(); break;
-    case 10: VALVE3_INPUT(); break;
-    case 11: CONTROL_INPUT(); break;
-    case 12: NOZZLE_INPUT(); break;
-    case 13: FILTER_INPUT(); break;
-    case 14: ORIFICE_INPUT(); break;
-    case 15: RESERVOIR_INPUT(); break;
-    case 16:
-    case 17: GENERAL_INPUT(1); break;
-    case 18: GENERAL_INPUT(0); break;
+    case KIND_CENTRIFUGAL_PUMP: CENTRIPUMP_INPUT(); break;
+    case KIND_PD_PUMP: PDPUMP_INPUT(); break;
+    case KIND_PIPE: PIPE_INPUT(); break;
+    case KIND_BEND: BEND_INPUT(); break;
+    case KIND_BALL_VALVE:
+    case KIND_GATE_VALVE:
+    case KIND_BUTTERFLY_VALVE: VALVE1_INPUT(); break;
+    case KIND_GLOBE_VALVE:
+    case KIND_ANGLE_VALVE: VALVE2_INPUT(); break;
+    case KIND_CHECK_VALVE: VALVE3_INPUT(); break;
+    case KIND_CONTROL_VALVE: CONTROL_INPUT(); break;
+    case KIND_NOZZLE: NOZZLE_INPUT(); break;
+    case KIND_FILTER: FILTER_INPUT(); break;
+    case KIND_ORIFICE: ORIFICE_INPUT(); break;
+    case KIND_RESERVOIR: RESERVOIR_INPUT(); break;
+    case KIND_HEATEX_COLD:
+    case KIND_HEATEX_HOT: GENERAL_INPUT(1); break;
+    case KIND_GENERAL: GENERAL_INPUT(0); break;
     default: break;
   }
 }
@@ -120,16 +120,16 @@ int ok_or_cancel(int button) {
 // Three 40-pixel buttons to a row, six rows, rows laid one under the other:
 // the buttons keep their own size whatever the font.
 void build_palette(gui::Window& w) {
-  static const char* const PICTURES[18] = {"PUMP1", "POSPUMP1", "PIPE1", "BEND1", "BALLV1", "GATEV1",
+  static const char* const PICTURES[KIND_COUNT] = {"PUMP1", "POSPUMP1", "PIPE1", "BEND1", "BALLV1", "GATEV1",
                                            "BUTRV1A", "GLOBV1", "ANGLV1", "CHKV1", "CONTV1", "NOZZ1",
                                            "FILT1", "ORIF1", "RESV1", "HEXC1", "HEXH1", "GENR1"};
-  static const char* const TIPS[18] = {"Centrifugal pump", "Positive displacement pump", "Pipe", "Bend",
+  static const char* const TIPS[KIND_COUNT] = {"Centrifugal pump", "Positive displacement pump", "Pipe", "Bend",
                                        "Ball valve", "Gate valve", "Butterfly valve", "Globe valve",
                                        "Angle valve", "Check valve", "Control valve", "Nozzle",
                                        "Filter", "Orifice", "Reservoir", "Heat exchanger - Cold",
                                        "Heat exchanger - Hot", "General"};
   w.begin_radio_group();
-  for (int k = 1; k <= 18; ++k) {
+  for (int k = KIND_FIRST_ELEMENT; k <= KIND_LAST_ELEMENT; ++k) {
     if (k > 1 && (k - 1) % 3 == 0) w.new_line();
     const char* p = PICTURES[k - 1];
     w.picture_radio(p, p, p, PROPS.ISELECT(k)).tooltip(TIPS[k - 1]).callback(IWHICH_PROP_DIALOGS);
@@ -338,14 +338,14 @@ int IWHICH_PROP_DIALOGS() {
   ++g_count_press;
   PROPS_BLOCK& S = PROPS;
   ELEMENT_GASH_INFO_BLOCK& G = ELEMENT_GASH_INFO;
-  int kind = 0;
-  for (int i = 1; i <= 18 && kind == 0; ++i)
+  int kind = KIND_NULL;
+  for (int i = KIND_FIRST_ELEMENT; i <= KIND_LAST_ELEMENT && kind == KIND_NULL; ++i)
     if (S.ISELECT(i) == 1) kind = i;
-  if (kind != 0) {
+  if (kind != KIND_NULL) {
     ELEMENTS.ITYPE_EL(current_slot()) = kind;
     G.IEL_TY_DUMMY = kind;
     ELEM_NAME.ELEMENT_DUMMY = KIND_NAME(kind);
-  } else if (G.IEL_TY_DUMMY >= 1 && G.IEL_TY_DUMMY <= 18) {
+  } else if (is_element_kind(G.IEL_TY_DUMMY)) {
     S.ISELECT(G.IEL_TY_DUMMY) = 1;  // the palette never stays with no button down
   }
   for (int i = 1; i <= 20; ++i) S.ISELECT_OLD(i) = S.ISELECT(i);

@@ -11,7 +11,7 @@ namespace {
 
 // Decimals to which kind k's panel shows EL_DATA(i) (row k, column i);
 // -1: the panel does not show the item, so it keeps its value.
-constexpr int SHOWN_DECIMALS[19][12] = {
+constexpr int SHOWN_DECIMALS[KIND_LAST_ELEMENT + 1][12] = {
     //  -  1   2   3   4   5   6   7   8   9  10  11
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // 0 no kind
     {-1, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},   // 1 centrifugal pump
@@ -37,9 +37,12 @@ constexpr int SHOWN_DECIMALS[19][12] = {
 constexpr int K_ITEM = 6;
 constexpr int K_SIGNIFICANT = 6;  // a tiny K per flow squared keeps its figures
 
-bool is_kind(int code) { return code >= 1 && code <= 18; }
+bool is_kind(int code) { return is_element_kind(code); }
 
-bool has_k(int kind) { return (kind >= 5 && kind <= 10) || kind == 12 || kind == 13 || kind >= 15; }
+bool has_k(int kind) {
+  return is_valve(kind) || kind == KIND_CHECK_VALVE || kind == KIND_NOZZLE || kind == KIND_FILTER ||
+         kind == KIND_RESERVOIR || is_heat_exchanger(kind) || kind == KIND_GENERAL;
+}
 
 }  // namespace
 
@@ -58,27 +61,27 @@ void APPLY_PANEL_DEFAULTS() {
     F.IKV = 1;
     F.IKQ = 0;
   }
-  if ((kind >= 5 && kind <= 10) || kind == 13) {
+  if (is_valve(kind) || kind == KIND_CHECK_VALVE || kind == KIND_FILTER) {
     if (was.IBUILT + was.IUSER == 0) F.IBUILT = 1;
     F.IUSER = 1 - F.IBUILT;
   }
-  if (kind >= 16 && kind <= 18) {
+  if (is_heat_exchanger(kind) || kind == KIND_GENERAL) {
     if (was.IBUILT + was.IUSER == 0) F.IUSER = 1;
     F.IUSER = 1 - F.IBUILT;
   }
-  if (kind == 10 && was.ITILT + was.IDUAL + was.ISWING == 0) {
+  if (kind == KIND_CHECK_VALVE && was.ITILT + was.IDUAL + was.ISWING == 0) {
     F.ITILT = 0;
     F.IDUAL = 0;
     F.ISWING = 1;
   }
-  if (kind >= 8 && kind <= 10) F.IGUIDE = 1 - was.IPLUG;
-  if (kind == 12 || (kind == 15 && no_k_basis)) {
+  if (kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE || kind == KIND_CHECK_VALVE) F.IGUIDE = 1 - was.IPLUG;
+  if (kind == KIND_NOZZLE || (kind == KIND_RESERVOIR && no_k_basis)) {
     F.IBUILT = 0;
     F.IUSER = 1;
   }
   Array<double, 11>& E = ELEMENT_GASH_INFO.ELEMENT_DATA;
-  if ((kind == 3 || kind == 4) && E(5) <= 1.0e-6) E(5) = 1.5;
-  if (kind == 11) E(1) = 0.0;
+  if ((kind == KIND_PIPE || kind == KIND_BEND) && E(5) <= 1.0e-6) E(5) = 1.5;
+  if (kind == KIND_CONTROL_VALVE) E(1) = 0.0;
 }
 
 void ROUND_PANEL_VALUES() {

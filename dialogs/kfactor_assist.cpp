@@ -195,7 +195,8 @@ int CONVERT_ASSIST() {
   // Built-in data carry no user K, but the nozzle, the reservoir, the heat
   // exchangers and the general element have no built-in data: a flag left
   // over from an earlier kind must not stop them.
-  const bool no_built_in = kind == 12 || (kind >= 15 && kind <= 18);
+  const bool no_built_in =
+      kind == KIND_NOZZLE || kind == KIND_RESERVOIR || is_heat_exchanger(kind) || kind == KIND_GENERAL;
   if (F.IBUILT == 1 && !no_built_in) return REFRESH;
   const double d = current_branch_diameter();
   if (d <= 0.0) return REFRESH;
@@ -205,7 +206,7 @@ int CONVERT_ASSIST() {
   // Only the general element's item 10 is a coefficient; the heat
   // exchangers keep their duty or outlet temperature there.
   double& second = E.ELEMENT_DATA(10);
-  const bool general = kind == 18;
+  const bool general = kind == KIND_GENERAL;
   if (F.IKV == 1) {
     k /= f2;
     if (general) second /= f1;

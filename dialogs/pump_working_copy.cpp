@@ -34,28 +34,7 @@ void blank_copy() {
 
 // Library column p emptied, so a pump appended there starts blank whatever
 // an earlier pump left in it.
-void clear_library_column(int p) {
-  PUMP_DATA_BLOCK& L = PUMP_DATA;
-  PUMPDATA_TEXT.PUMPID(p) = "";
-  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-    L.FLOW(j, p) = 0.0f;
-    L.HEAD(j, p) = 0.0f;
-    L.HEADNPSH(j, p) = 0.0f;
-    L.FLOWPOWR(j, p) = 0.0f;
-    L.FLOWEFFY(j, p) = 0.0f;
-  }
-  L.NHEAD_VALS(p) = 0;
-  L.NNPSH_VALS(p) = 0;
-  L.NPOWR_VALS(p) = 0;
-  L.NEFFY_VALS(p) = 0;
-  L.DUTY_FLOW_STORE(p) = 0.0f;
-  L.PUMP_SPEED_STORE(p) = 0.0f;
-  L.PUMP_DISPLAY_STORE(p) = 0.0f;
-  L.NPSH_MARGIN1_STORE(p) = 0.0f;
-  L.NPSH_MARGIN2_STORE(p) = 0.0f;
-  L.NPSH_MARGIN2_FLOW_STORE(p) = 0.0f;
-  L.ISMOOTH_MARGIN_STORE(p) = 0;
-}
+void clear_library_column(int p) { CLEAR_PUMP_RECORD(p); }
 
 }  // namespace
 

@@ -108,35 +108,35 @@ void ELEMENT_SYMBOL(int J, float X, float Y, float TANGLE, float SIZE, int EC) {
   int ICHECK = 0;
   CHECK_VALVE(ELEMENTS.IEL_DATA(1, J), ICHECK);
   switch (kind) {
-    case 1: DRAW_CENTRI(X, Y, 0, TANGLE, SIZE, EC, IFLOW); break;
-    case 2: DRAW_PDPUMP(X, Y, 0, TANGLE, SIZE, EC, IFLOW); break;
-    case 3: DRAW_PIPE(X, Y, 0, TANGLE, SIZE, 0.15f); break;
-    case 4: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "BEND", EC, -1); break;
-    case 5:
-    case 6:
-    case 7:
+    case KIND_CENTRIFUGAL_PUMP: DRAW_CENTRI(X, Y, 0, TANGLE, SIZE, EC, IFLOW); break;
+    case KIND_PD_PUMP: DRAW_PDPUMP(X, Y, 0, TANGLE, SIZE, EC, IFLOW); break;
+    case KIND_PIPE: DRAW_PIPE(X, Y, 0, TANGLE, SIZE, 0.15f); break;
+    case KIND_BEND: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "BEND", EC, -1); break;
+    case KIND_BALL_VALVE:
+    case KIND_GATE_VALVE:
+    case KIND_BUTTERFLY_VALVE:
       if (closed_red) COLOUR(IRED());
-      if (kind == 5) DRAW_BALL(X, Y, 0, TANGLE, SIZE);
-      if (kind == 6) DRAW_GATE(X, Y, 0, TANGLE, SIZE);
-      if (kind == 7) DRAW_BUTR(X, Y, 0, TANGLE, SIZE);
+      if (kind == KIND_BALL_VALVE) DRAW_BALL(X, Y, 0, TANGLE, SIZE);
+      if (kind == KIND_GATE_VALVE) DRAW_GATE(X, Y, 0, TANGLE, SIZE);
+      if (kind == KIND_BUTTERFLY_VALVE) DRAW_BUTR(X, Y, 0, TANGLE, SIZE);
       break;
-    case 8:
-    case 9: {
+    case KIND_GLOBE_VALVE:
+    case KIND_ANGLE_VALVE: {
       const int fill = closed_red ? IRED() : EC;
       if (closed_red) COLOUR(IRED());
-      if (kind == 8) DRAW_GLOBE(X, Y, 0, TANGLE, SIZE, ICHECK, fill, IFLOW);
-      if (kind == 9) DRAW_ANGLE(X, Y, 0, TANGLE, SIZE, ICHECK, fill, IFLOW);
+      if (kind == KIND_GLOBE_VALVE) DRAW_GLOBE(X, Y, 0, TANGLE, SIZE, ICHECK, fill, IFLOW);
+      if (kind == KIND_ANGLE_VALVE) DRAW_ANGLE(X, Y, 0, TANGLE, SIZE, ICHECK, fill, IFLOW);
       break;
     }
-    case 10: DRAW_CHECK(X, Y, 0, TANGLE, SIZE, EC, IFLOW); break;
-    case 11: DRAW_CONTV(X, Y, 0, TANGLE, SIZE); break;
-    case 12: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "NOZZ", EC, -1); break;
-    case 13: DRAW_FILT(X, Y, 0, TANGLE, SIZE); break;
-    case 14: DRAW_ORI(X, Y, 0, TANGLE, SIZE); break;
-    case 15: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "RESV", EC, 0); break;
-    case 16: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "HexC", EC, -1); break;
-    case 17: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "HexH", EC, -1); break;
-    case 18: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "GENR", EC, -1); break;
+    case KIND_CHECK_VALVE: DRAW_CHECK(X, Y, 0, TANGLE, SIZE, EC, IFLOW); break;
+    case KIND_CONTROL_VALVE: DRAW_CONTV(X, Y, 0, TANGLE, SIZE); break;
+    case KIND_NOZZLE: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "NOZZ", EC, -1); break;
+    case KIND_FILTER: DRAW_FILT(X, Y, 0, TANGLE, SIZE); break;
+    case KIND_ORIFICE: DRAW_ORI(X, Y, 0, TANGLE, SIZE); break;
+    case KIND_RESERVOIR: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "RESV", EC, 0); break;
+    case KIND_HEATEX_COLD: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "HexC", EC, -1); break;
+    case KIND_HEATEX_HOT: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "HexH", EC, -1); break;
+    case KIND_GENERAL: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "GENR", EC, -1); break;
     default: break;  // no symbol: its connecting lines show the run
   }
 }

@@ -8,7 +8,7 @@ namespace {
 // Nozzles and orifices have no head change of their own.
 bool carries_head(int j) {
   int kind = ELEMENTS.ITYPE_EL(j);
-  return kind != 12 && kind != 14;
+  return kind != KIND_NOZZLE && kind != KIND_ORIFICE;
 }
 
 }  // namespace

@@ -75,21 +75,10 @@ int copy_branch(int B) {
   const int end = copy_junction(BRANCHES.IEND(B), d);
   BRANCHES_BLOCK& R = BRANCHES;
   const int n = ++R.NBRANCH;
+  COPY_BRANCH_RECORD(B, n);
   R.ISTART(n) = start;
   R.IEND(n) = end;
   R.NELEM(n) = 0;
-  R.BRANCH_DIA(n) = R.BRANCH_DIA(B);
-  R.BRANCH_ROUGH(n) = R.BRANCH_ROUGH(B);
-  R.BRANCH_VISC(n) = R.BRANCH_VISC(B);
-  R.BRANCH_DENS(n) = R.BRANCH_DENS(B);
-  R.BRANCH_TEMP(n) = R.BRANCH_TEMP(B);
-  R.BRANCH_CP(n) = R.BRANCH_CP(B);
-  R.BRANCH_VAP(n) = R.BRANCH_VAP(B);
-  R.IFLUID_TYPE(n) = R.IFLUID_TYPE(B);
-  R.IENLARGE(n) = R.IENLARGE(B);
-  R.ITEE_START(n) = R.ITEE_START(B);
-  R.ITEE_END(n) = R.ITEE_END(B);
-  R.IGROUP_BRAN(n) = R.IGROUP_BRAN(B);
   // Name and activation are the new branch's own, as for a drawn branch.
   BRANCHES_TEXT.BRANCH_NAMES(n) = "";
   R.IDEACTIVATE(n) = 0;

@@ -11,23 +11,6 @@
 
 namespace {
 
-// The element records of slots I and J change places (XYZ_ELEM and the
-// inlet pressure stay), each head change turned.
-void swap_records(int I, int J) {
-  ELEMENTS_BLOCK& E = ELEMENTS;
-  std::swap(ELEMENTS_TEXT.ELEMENT_NAME(I), ELEMENTS_TEXT.ELEMENT_NAME(J));
-  std::swap(E.ITYPE_EL(I), E.ITYPE_EL(J));
-  for (int k = 1; k <= 11; ++k) std::swap(E.EL_DATA(k, I), E.EL_DATA(k, J));
-  for (int k = 1; k <= 7; ++k) std::swap(E.IEL_DATA(k, I), E.IEL_DATA(k, J));
-  std::swap(E.EL_PROPORTION(I), E.EL_PROPORTION(J));
-  for (int k = 1; k <= 2; ++k) std::swap(E.SPARE_DATA(k, I), E.SPARE_DATA(k, J));
-  std::swap(E.IGROUP_ELEM(I), E.IGROUP_ELEM(J));
-  std::swap(E.ELEM_DENS(I), E.ELEM_DENS(J));
-  std::swap(E.ELEM_VISC(I), E.ELEM_VISC(J));
-  std::swap(E.ELEM_CP(I), E.ELEM_CP(J));
-  std::swap(E.ELEM_VAP(I), E.ELEM_VAP(J));
-}
-
 void reverse_direction(int B) {
   BRANCHES_BLOCK& R = BRANCHES;
   const int s = R.ISTART(B);
@@ -55,7 +38,7 @@ void SWAP_BRANCH_ELEMENTS(int IWHICH) {
   const int n = BRANCHES.NELEM(IWHICH);
   if (n >= 1) {
     const int first = BRANCHES.IELEM_POS(IWHICH), last = first + n - 1;
-    for (int i = first, j = last; i < j; ++i, --j) swap_records(i, j);
+    for (int i = first, j = last; i < j; ++i, --j) SWAP_ELEMENT_RECORDS(i, j);
     for (int j = first; j <= last; ++j) ELEMENTS.EL_DATA(1, j) = -ELEMENTS.EL_DATA(1, j);
   }
   CHANGED();

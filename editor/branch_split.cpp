@@ -56,24 +56,9 @@ int new_split_junction(float& RX, float& RY, bool snap) {
 int append_copy_of(int B) {
   BRANCHES_BLOCK& R = BRANCHES;
   const int n = ++R.NBRANCH;
-  R.ISTART(n) = R.ISTART(B);
-  R.IEND(n) = R.IEND(B);
+  COPY_BRANCH_RECORD(B, n);
   R.NELEM(n) = 0;
   R.IELEM_POS(n + 1) = R.IELEM_POS(n);
-  R.BRANCH_DIA(n) = R.BRANCH_DIA(B);
-  R.BRANCH_ROUGH(n) = R.BRANCH_ROUGH(B);
-  R.IFLUID_TYPE(n) = R.IFLUID_TYPE(B);
-  R.BRANCH_VISC(n) = R.BRANCH_VISC(B);
-  R.BRANCH_DENS(n) = R.BRANCH_DENS(B);
-  R.BRANCH_TEMP(n) = R.BRANCH_TEMP(B);
-  R.BRANCH_CP(n) = R.BRANCH_CP(B);
-  R.BRANCH_VAP(n) = R.BRANCH_VAP(B);
-  R.IGROUP_BRAN(n) = R.IGROUP_BRAN(B);
-  R.IDEACTIVATE(n) = R.IDEACTIVATE(B);
-  R.IENLARGE(n) = R.IENLARGE(B);
-  R.ITEE_START(n) = R.ITEE_START(B);
-  R.ITEE_END(n) = R.ITEE_END(B);
-  BRANCHES_TEXT.BRANCH_NAMES(n) = BRANCHES_TEXT.BRANCH_NAMES(B);
   return n;
 }
 

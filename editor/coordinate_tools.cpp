@@ -244,7 +244,8 @@ bool update_element(int IBR, int IEL) {
   bool changed = false;
   if (kind == KIND_PIPE) changed |= put(ELEMENTS.EL_DATA(2, j), length);
   // Control valves, nozzles and orifices carry no head change of their own.
-  if (kind != KIND_CONTROL_VALVE && kind != 12 && kind != 14) changed |= put(ELEMENTS.EL_DATA(1, j), rise);
+  if (kind != KIND_CONTROL_VALVE && kind != KIND_NOZZLE && kind != KIND_ORIFICE)
+    changed |= put(ELEMENTS.EL_DATA(1, j), rise);
   return changed;
 }
 

@@ -84,7 +84,7 @@ void DRAW1D() {
     const int J = IGET_JPOS(ib, I);
     const int C = I == ELEMENTS.ID_ELEM ? IMAGENTA() : IBLUE();
     COLOUR(C);
-    if (ELEMENTS.ITYPE_EL(J) == 0) ELEMENTS.ITYPE_EL(J) = KIND_PIPE;
+    if (ELEMENTS.ITYPE_EL(J) == KIND_NULL) ELEMENTS.ITYPE_EL(J) = KIND_PIPE;
     if (I == 1) {
       if (BRANCHES.ITEE_START(ib) == 1) DRAW_TEE1(X0, YPOS, 0, 0, XSTEP, C);
       if (ICOUNT_START == 1 && start_code != 0) DRAW_RED1(X0, YPOS, 0, 0, XSTEP, C);

@@ -33,23 +33,25 @@ class Pieces {
 
   std::string text(int kind) {
     switch (kind) {
-      case 1: pump(); break;
-      case 2: add("#dh=").num(1).add("m#Flow=").num(3).add("#m^3/h"); break;
-      case 3: add("#dh=").num(1).add("m#Length=").num(2).add("#m"); break;
-      case 4: add("#dh=").num(1).add("m#Angle=").num(4).add(std::string(1, DEGREE_SIGN)).add("#R/D=").num(5); break;
-      case 5:
-      case 6:
-      case 7: valve(""); break;
-      case 8:
-      case 9: valve(style_label()); break;
-      case 10: check_valve(); break;
-      case 11:
+      case KIND_CENTRIFUGAL_PUMP: pump(); break;
+      case KIND_PD_PUMP: add("#dh=").num(1).add("m#Flow=").num(3).add("#m^3/h"); break;
+      case KIND_PIPE: add("#dh=").num(1).add("m#Length=").num(2).add("#m"); break;
+      case KIND_BEND:
+        add("#dh=").num(1).add("m#Angle=").num(4).add(std::string(1, DEGREE_SIGN)).add("#R/D=").num(5);
+        break;
+      case KIND_BALL_VALVE:
+      case KIND_GATE_VALVE:
+      case KIND_BUTTERFLY_VALVE: valve(""); break;
+      case KIND_GLOBE_VALVE:
+      case KIND_ANGLE_VALVE: valve(style_label()); break;
+      case KIND_CHECK_VALVE: check_valve(); break;
+      case KIND_CONTROL_VALVE:
         if (f_.IFLOW_CONTROL == 0)
           add("#Flow#control=").num(3).add("m^3/h");
         else
           add("#Head#control=").num(3).add("m");
         break;
-      case 12:
+      case KIND_NOZZLE:
         if (f_.IBUILT == 1)
           add("#State=").num(6);
         else if (f_.IKV == 1)
@@ -57,7 +59,7 @@ class Pieces {
         else if (f_.IKQ == 1)
           add("#Kflo=").num(6);
         break;
-      case 13:
+      case KIND_FILTER:
         if (f_.IBUILT == 1)
           add("#dh=").num(1).add("m#K=Built-in#Dirt=").num(11);
         else if (f_.IKV == 1)
@@ -65,11 +67,13 @@ class Pieces {
         else if (f_.IKQ == 1)
           add("#dh=").num(1).add("m#Kflo=").num(6).add("#Dirt=").num(11);
         break;
-      case 14: add("#Throat#diameter=").num(7).add("mm"); break;
-      case 15: add("#dh=").num(1).add("#Exit#").add(k_name()).add("=").num(6).add("#Depth#").num(8).add("#m"); break;
-      case 16:
-      case 17: heat_exchanger(); break;
-      case 18:
+      case KIND_ORIFICE: add("#Throat#diameter=").num(7).add("mm"); break;
+      case KIND_RESERVOIR:
+        add("#dh=").num(1).add("#Exit#").add(k_name()).add("=").num(6).add("#Depth#").num(8).add("#m");
+        break;
+      case KIND_HEATEX_COLD:
+      case KIND_HEATEX_HOT: heat_exchanger(); break;
+      case KIND_GENERAL:
         if (f_.IKV == 1)
           add("#dh=").num(1).add("m#Kvel=").num(6);
         else if (f_.IKQ == 1)

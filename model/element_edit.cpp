@@ -41,7 +41,7 @@ void CHOOSE_ELEMENT(int III) {
   int j = current_slot();
   int kind = ELEMENTS.ITYPE_EL(j);
   PROPS.ISELECT.fill(0);
-  if (kind >= 1 && kind <= 18) PROPS.ISELECT(kind) = 1;
+  if (is_element_kind(kind)) PROPS.ISELECT(kind) = 1;
   ELEMENT_GASH_INFO.IEL_TY_DUMMY = kind;
   ELEM_NAME.ELEMENT_DUMMY = KIND_NAME(kind);
   ELEMENTS_TEXT.ELEMENT_NAME_DUMMY = ELEMENTS_TEXT.ELEMENT_NAME(j);
@@ -73,7 +73,7 @@ void UPDATE_ELEMENT() {
 }
 
 Text<20> KIND_NAME(int ICODE) {
-  return ICODE >= 1 && ICODE <= 18 ? PROP_LIST_TEXT.PROPERTIES(1, ICODE) : Text<20>();
+  return is_element_kind(ICODE) ? PROP_LIST_TEXT.PROPERTIES(1, ICODE) : Text<20>();
 }
 
 void SET_ELEMENT_SWITCHES() {
@@ -91,35 +91,9 @@ void SET_ELEMENT_SWITCHES() {
 void REMOVE_CONTROLLER_RECORD(int C) {
   CONTROLLERS_BLOCK& T = CONTROLLERS;
   if (C < 1 || C > T.NCONT_DEF) return;
-  for (int k = C; k < T.NCONT_DEF; ++k) {
-    for (int e = 1; e <= 2; ++e) {
-      T.RANGE_MEASURE(e, k) = T.RANGE_MEASURE(e, k + 1);
-      T.RANGE_OUTPUT(e, k) = T.RANGE_OUTPUT(e, k + 1);
-      T.XY_CONT(e, k) = T.XY_CONT(e, k + 1);
-    }
-    T.CONT_WEIGHT(k) = T.CONT_WEIGHT(k + 1);
-    T.ICONT_REF(k) = T.ICONT_REF(k + 1);
-    T.ICONT_TYPE(k) = T.ICONT_TYPE(k + 1);
-    T.ICONT_DISABLE(k) = T.ICONT_DISABLE(k + 1);
-    T.ICONT_MONITOR(k) = T.ICONT_MONITOR(k + 1);
-    T.ICONT_INVERT(k) = T.ICONT_INVERT(k + 1);
-    T.CONT_HYSTERESIS(k) = T.CONT_HYSTERESIS(k + 1);
-    T.CONT_LAST_TEMP(k) = T.CONT_LAST_TEMP(k + 1);
-  }
+  for (int k = C; k < T.NCONT_DEF; ++k) COPY_CONTROLLER_RECORD(k + 1, k);
   const int n = T.NCONT_DEF;
-  for (int e = 1; e <= 2; ++e) {
-    T.RANGE_MEASURE(e, n) = 0.0f;
-    T.RANGE_OUTPUT(e, n) = 0.0f;
-    T.XY_CONT(e, n) = 0.0f;
-  }
-  T.CONT_WEIGHT(n) = 0.0f;
-  T.ICONT_REF(n) = 0;
-  T.ICONT_TYPE(n) = 0;
-  T.ICONT_DISABLE(n) = 0;
-  T.ICONT_MONITOR(n) = 0;
-  T.ICONT_INVERT(n) = 0;
-  T.CONT_HYSTERESIS(n) = 0.0f;
-  T.CONT_LAST_TEMP(n) = 0.0f;
+  CLEAR_CONTROLLER_RECORD(n);
   T.NCONT_DEF = n - 1;
   CHANGED();
 }
@@ -127,23 +101,9 @@ void REMOVE_CONTROLLER_RECORD(int C) {
 void REMOVE_LINK_RECORD(int K) {
   LINKS_BLOCK& L = LINKS;
   if (K < 1 || K > L.NLINK_DEF) return;
-  for (int k = K; k < L.NLINK_DEF; ++k) {
-    L.LINK_REF(k) = L.LINK_REF(k + 1);
-    L.LINK_TYPE(k) = L.LINK_TYPE(k + 1);
-    L.LINK_INVERT(k) = L.LINK_INVERT(k + 1);
-    L.XY_LINK(1, k) = L.XY_LINK(1, k + 1);
-    L.XY_LINK(2, k) = L.XY_LINK(2, k + 1);
-    L.HEAT_AREA(k) = L.HEAT_AREA(k + 1);
-    L.HEAT_COEFF(k) = L.HEAT_COEFF(k + 1);
-  }
+  for (int k = K; k < L.NLINK_DEF; ++k) COPY_LINK_RECORD(k + 1, k);
   const int n = L.NLINK_DEF;
-  L.LINK_REF(n) = 0;
-  L.LINK_TYPE(n) = 0;
-  L.LINK_INVERT(n) = 0;
-  L.XY_LINK(1, n) = 0.0f;
-  L.XY_LINK(2, n) = 0.0f;
-  L.HEAT_AREA(n) = 0.0f;
-  L.HEAT_COEFF(n) = 0.0f;
+  CLEAR_LINK_RECORD(n);
   L.NLINK_DEF = n - 1;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "model/model.h"
 
@@ -42,6 +43,21 @@ void COPY_ELEMENT_RECORD(int FROM, int TO, int WHAT) {
     E.ELEM_CP(TO) = E.ELEM_CP(FROM);
     E.ELEM_VAP(TO) = E.ELEM_VAP(FROM);
   }
+}
+
+void SWAP_ELEMENT_RECORDS(int I, int J) {
+  ELEMENTS_BLOCK& E = ELEMENTS;
+  std::swap(ELEMENTS_TEXT.ELEMENT_NAME(I), ELEMENTS_TEXT.ELEMENT_NAME(J));
+  std::swap(E.ITYPE_EL(I), E.ITYPE_EL(J));
+  for (int k = 1; k <= 11; ++k) std::swap(E.EL_DATA(k, I), E.EL_DATA(k, J));
+  for (int k = 1; k <= 7; ++k) std::swap(E.IEL_DATA(k, I), E.IEL_DATA(k, J));
+  std::swap(E.EL_PROPORTION(I), E.EL_PROPORTION(J));
+  for (int k = 1; k <= 2; ++k) std::swap(E.SPARE_DATA(k, I), E.SPARE_DATA(k, J));
+  std::swap(E.IGROUP_ELEM(I), E.IGROUP_ELEM(J));
+  std::swap(E.ELEM_DENS(I), E.ELEM_DENS(J));
+  std::swap(E.ELEM_VISC(I), E.ELEM_VISC(J));
+  std::swap(E.ELEM_CP(I), E.ELEM_CP(J));
+  std::swap(E.ELEM_VAP(I), E.ELEM_VAP(J));
 }
 
 bool INSERT_ELEMENT_GAP(int IBRANCH, int IJOINT) {
@@ -149,34 +165,12 @@ void MOVE_ELEMENT(int IBR_FROM, int IEL_FROM, int IBR_TO, int IEL_TO, int IOVER,
     ELEMENTS.ID_ELEM = std::min(BRANCHES.NELEM(keep_branch), keep_elem);
 }
 
-// Branch record FROM copied over branch TO, as the split shifts branches.
-static void copy_branch_record(int FROM, int TO) {
-  BRANCHES_BLOCK& B = BRANCHES;
-  B.NELEM(TO) = B.NELEM(FROM);
-  BRANCHES_TEXT.BRANCH_NAMES(TO) = BRANCHES_TEXT.BRANCH_NAMES(FROM);
-  B.ISTART(TO) = B.ISTART(FROM);
-  B.IEND(TO) = B.IEND(FROM);
-  B.BRANCH_DIA(TO) = B.BRANCH_DIA(FROM);
-  B.IENLARGE(TO) = B.IENLARGE(FROM);
-  B.BRANCH_ROUGH(TO) = B.BRANCH_ROUGH(FROM);
-  B.BRANCH_VISC(TO) = B.BRANCH_VISC(FROM);
-  B.BRANCH_DENS(TO) = B.BRANCH_DENS(FROM);
-  B.BRANCH_TEMP(TO) = B.BRANCH_TEMP(FROM);
-  B.BRANCH_CP(TO) = B.BRANCH_CP(FROM);
-  B.BRANCH_VAP(TO) = B.BRANCH_VAP(FROM);
-  B.IFLUID_TYPE(TO) = B.IFLUID_TYPE(FROM);
-  B.IGROUP_BRAN(TO) = B.IGROUP_BRAN(FROM);
-  B.IDEACTIVATE(TO) = B.IDEACTIVATE(FROM);
-  B.ITEE_START(TO) = B.ITEE_START(FROM);
-  B.ITEE_END(TO) = B.ITEE_END(FROM);
-}
-
 bool NUDGE_IN_BRANCH(int IBRANCH, int IJOINT, int NEW_NODE) {
   if (BRANCHES.NBRANCH >= MAX_BRANCHES) {
     CAPACITY_WARNING("Branches");
     return false;
   }
-  for (int i = BRANCHES.NBRANCH + 1; i >= IBRANCH + 1; --i) copy_branch_record(i - 1, i);
+  for (int i = BRANCHES.NBRANCH + 1; i >= IBRANCH + 1; --i) COPY_BRANCH_RECORD(i - 1, i);
   CHANGED();
   BRANCHES_TEXT.BRANCH_NAMES(IBRANCH + 1) = BRANCHES_TEXT.BRANCH_NAMES(IBRANCH);
   BRANCHES.IEND(IBRANCH) = NEW_NODE;

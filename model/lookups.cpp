@@ -298,7 +298,7 @@ int IUSAGE_COUNT_ID(int ID_SEARCH) {
 }
 
 int IVALVE_TEST(int I) {
-  if (I >= KIND_BALL_VALVE && I <= KIND_ANGLE_VALVE) return 1;
+  if (is_valve(I)) return 1;
   if (I == KIND_CHECK_VALVE) return 2;
   if (I == KIND_CONTROL_VALVE) return 3;
   return 0;

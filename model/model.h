@@ -76,6 +76,9 @@ void UPDATE_IELEM_POS();
 // Element record FROM copied over slot TO. WHAT: 0 the record as the list
 // operations move it, 1 also SPARE_DATA, 2 also the analysis's properties.
 void COPY_ELEMENT_RECORD(int FROM, int TO, int WHAT);
+// The element records of slots I and J change places; their 3-D joints and
+// inlet pressures stay with the slots.
+void SWAP_ELEMENT_RECORDS(int I, int J);
 // Opens a slot for a new element at position IJOINT of IBRANCH; counts a
 // change. Returns false, with a warning and nothing changed, when the element
 // list is full; the caller must then not fill the slot.

@@ -618,7 +618,7 @@ void convert_element(const Reader& rd, int j) {
   ELEMENTS_BLOCK& E = ELEMENTS;
   int kind = E.ITYPE_EL(j);
   int built, kv, kq, guide, plug, tilt, dual, swing, flow_control, check, hex;
-  if (!rd.from(1014) && kind >= 5 && kind <= 13 && kind != KIND_CONTROL_VALVE) {
+  if (!rd.from(1014) && (is_valve(kind) || kind == KIND_CHECK_VALVE || kind == KIND_NOZZLE || kind == KIND_FILTER)) {
     DECODE_VALVE(E.IEL_DATA(1, j), built, kv, kq, guide, plug, tilt, dual, swing, flow_control, check, hex);
     if (kind == KIND_CHECK_VALVE && E.EL_DATA(6, j) < 1.0e-6f) {
       built = 1;
@@ -628,10 +628,10 @@ void convert_element(const Reader& rd, int j) {
       E.EL_DATA(9, j) = E.EL_DATA(6, j);
       E.EL_DATA(6, j) = 0.0f;
     } else {
-      E.EL_DATA(9, j) = kind == 13 ? 0.0f : 1.0f;
+      E.EL_DATA(9, j) = kind == KIND_FILTER ? 0.0f : 1.0f;
     }
   }
-  if (!rd.from(1004) && kind == 12) {
+  if (!rd.from(1004) && kind == KIND_NOZZLE) {
     DECODE_VALVE(E.IEL_DATA(1, j), built, kv, kq, guide, plug, tilt, dual, swing, flow_control, check, hex);
     if (kq == 1) E.EL_DATA(6, j) /= 12960000.0f;  // (m3/h)^2 to (m3/s)^2: 3600 squared
   }
@@ -640,7 +640,7 @@ void convert_element(const Reader& rd, int j) {
 void get_element(Reader& rd, int j) {
   ELEMENTS_BLOCK& E = ELEMENTS;
   E.ITYPE_EL(j) = rd.i();
-  if (E.ITYPE_EL(j) < 0 || E.ITYPE_EL(j) > KIND_GENERAL)
+  if (E.ITYPE_EL(j) < KIND_NULL || E.ITYPE_EL(j) > KIND_LAST_ELEMENT)
     rd.refuse("an element is of kind " + std::to_string(E.ITYPE_EL(j)) + ", which does not exist");
   for (int k = 1; k <= 8; ++k) E.EL_DATA(k, j) = rd.r();
   for (int k = 9; k <= 10; ++k) E.EL_DATA(k, j) = rd.from(1014) ? rd.r() : 0.0f;

@@ -1,6 +1,8 @@
 // The one instance of each network document table.
 #include "model/tables.h"
 
+#include <iterator>
+
 JUNCTIONS_BLOCK JUNCTIONS;
 BRANCHES_BLOCK BRANCHES;
 BRANCHES_TEXT_BLOCK BRANCHES_TEXT;
@@ -28,33 +30,178 @@ FILE_OPENED_BLOCK FILE_OPENED;
 UPDATING_BLOCK UPDATING;
 
 PROP_LIST_TEXT_BLOCK::PROP_LIST_TEXT_BLOCK() {
-  static const char* const KINDS[23][2] = {
-      {"Tee", "TEE"},                        // -4 tee at a branch's end
-      {"Tee", "TEE"},                        // -3 tee at a branch's start
-      {"Enlargement", "CENL"},               // -2
-      {"Reducer", "CRED"},                   // -1
-      {"Null", "Null"},                      // 0
-      {"Centrifugal pump", "CPUMP"},         // 1
-      {"Pos. disp. pump", "PPUMP"},          // 2
-      {"Pipe", "PIPE"},                      // 3
-      {"Bend", "BEND"},                      // 4
-      {"Ball valve", "BALV"},                // 5
-      {"Gate valve", "GATV"},                // 6
-      {"Butterfly valve", "BUTV"},           // 7
-      {"Globe valve", "GLBV"},               // 8
-      {"Angle valve", "ANGV"},               // 9
-      {"Check valve", "SCKV"},               // 10
-      {"Control valve", "CONTROL"},          // 11
-      {"Nozzle", "NOZZLE"},                  // 12
-      {"Filter", "FILTER"},                  // 13
-      {"Orifice", "ORIFICE"},                // 14
-      {"Reservoir", "RESERVOIR"},            // 15
-      {"Heat ex Cold", "HEATEX_COLD"},       // 16
-      {"Heat ex Hot", "HEATEX_HOT"},         // 17
-      {"General", "GENERAL"},                // 18
+  struct Row {
+    ElementKind code;
+    const char* name;
+    const char* key;
   };
-  for (int code = -4; code <= 18; ++code) {
-    PROPERTIES(1, code) = KINDS[code + 4][0];
-    PROPERTIES(2, code) = KINDS[code + 4][1];
+  static constexpr Row KINDS[] = {
+      {KIND_TEE_END, "Tee", "TEE"},
+      {KIND_TEE_START, "Tee", "TEE"},
+      {KIND_ENLARGEMENT, "Enlargement", "CENL"},
+      {KIND_REDUCER, "Reducer", "CRED"},
+      {KIND_NULL, "Null", "Null"},
+      {KIND_CENTRIFUGAL_PUMP, "Centrifugal pump", "CPUMP"},
+      {KIND_PD_PUMP, "Pos. disp. pump", "PPUMP"},
+      {KIND_PIPE, "Pipe", "PIPE"},
+      {KIND_BEND, "Bend", "BEND"},
+      {KIND_BALL_VALVE, "Ball valve", "BALV"},
+      {KIND_GATE_VALVE, "Gate valve", "GATV"},
+      {KIND_BUTTERFLY_VALVE, "Butterfly valve", "BUTV"},
+      {KIND_GLOBE_VALVE, "Globe valve", "GLBV"},
+      {KIND_ANGLE_VALVE, "Angle valve", "ANGV"},
+      {KIND_CHECK_VALVE, "Check valve", "SCKV"},
+      {KIND_CONTROL_VALVE, "Control valve", "CONTROL"},
+      {KIND_NOZZLE, "Nozzle", "NOZZLE"},
+      {KIND_FILTER, "Filter", "FILTER"},
+      {KIND_ORIFICE, "Orifice", "ORIFICE"},
+      {KIND_RESERVOIR, "Reservoir", "RESERVOIR"},
+      {KIND_HEATEX_COLD, "Heat ex Cold", "HEATEX_COLD"},
+      {KIND_HEATEX_HOT, "Heat ex Hot", "HEATEX_HOT"},
+      {KIND_GENERAL, "General", "GENERAL"},
+  };
+  // Every code once, in order: a kind added to the enumeration needs its row.
+  static_assert(std::size(KINDS) == KIND_LAST_ELEMENT - KIND_FIRST_CODE + 1);
+  static_assert([] {
+    for (std::size_t i = 0; i < std::size(KINDS); ++i)
+      if (KINDS[i].code != KIND_FIRST_CODE + static_cast<int>(i)) return false;
+    return true;
+  }());
+  for (std::size_t i = 0; i < std::size(KINDS); ++i) {
+    PROPERTIES(1, KINDS[i].code) = KINDS[i].name;
+    PROPERTIES(2, KINDS[i].code) = KINDS[i].key;
   }
+}
+
+void COPY_BRANCH_RECORD(int FROM, int TO) {
+  BRANCHES_BLOCK& B = BRANCHES;
+  BRANCHES_TEXT.BRANCH_NAMES(TO) = BRANCHES_TEXT.BRANCH_NAMES(FROM);
+  B.ISTART(TO) = B.ISTART(FROM);
+  B.IEND(TO) = B.IEND(FROM);
+  B.BRANCH_DIA(TO) = B.BRANCH_DIA(FROM);
+  B.BRANCH_ROUGH(TO) = B.BRANCH_ROUGH(FROM);
+  B.IFLUID_TYPE(TO) = B.IFLUID_TYPE(FROM);
+  B.BRANCH_VISC(TO) = B.BRANCH_VISC(FROM);
+  B.BRANCH_DENS(TO) = B.BRANCH_DENS(FROM);
+  B.BRANCH_CP(TO) = B.BRANCH_CP(FROM);
+  B.BRANCH_VAP(TO) = B.BRANCH_VAP(FROM);
+  B.BRANCH_TEMP(TO) = B.BRANCH_TEMP(FROM);
+  B.IENLARGE(TO) = B.IENLARGE(FROM);
+  B.NELEM(TO) = B.NELEM(FROM);
+  B.IGROUP_BRAN(TO) = B.IGROUP_BRAN(FROM);
+  B.IDEACTIVATE(TO) = B.IDEACTIVATE(FROM);
+  B.ITEE_START(TO) = B.ITEE_START(FROM);
+  B.ITEE_END(TO) = B.ITEE_END(FROM);
+}
+
+void ERASE_BRANCH_RECORD(int I) {
+  for (int i = I + 1; i <= BRANCHES.NBRANCH; ++i) COPY_BRANCH_RECORD(i, i - 1);
+  BRANCHES.NBRANCH -= 1;
+}
+
+void COPY_PUMP_RECORD(int FROM, int TO) {
+  PUMP_DATA_BLOCK& L = PUMP_DATA;
+  PUMPDATA_TEXT.PUMPID(TO) = PUMPDATA_TEXT.PUMPID(FROM);
+  L.NHEAD_VALS(TO) = L.NHEAD_VALS(FROM);
+  L.NNPSH_VALS(TO) = L.NNPSH_VALS(FROM);
+  L.NPOWR_VALS(TO) = L.NPOWR_VALS(FROM);
+  L.NEFFY_VALS(TO) = L.NEFFY_VALS(FROM);
+  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
+    L.FLOW(j, TO) = L.FLOW(j, FROM);
+    L.HEAD(j, TO) = L.HEAD(j, FROM);
+    L.HEADNPSH(j, TO) = L.HEADNPSH(j, FROM);
+    L.FLOWPOWR(j, TO) = L.FLOWPOWR(j, FROM);
+    L.FLOWEFFY(j, TO) = L.FLOWEFFY(j, FROM);
+  }
+  L.DUTY_FLOW_STORE(TO) = L.DUTY_FLOW_STORE(FROM);
+  L.PUMP_SPEED_STORE(TO) = L.PUMP_SPEED_STORE(FROM);
+  L.PUMP_DISPLAY_STORE(TO) = L.PUMP_DISPLAY_STORE(FROM);
+  L.NPSH_MARGIN1_STORE(TO) = L.NPSH_MARGIN1_STORE(FROM);
+  L.NPSH_MARGIN2_STORE(TO) = L.NPSH_MARGIN2_STORE(FROM);
+  L.NPSH_MARGIN2_FLOW_STORE(TO) = L.NPSH_MARGIN2_FLOW_STORE(FROM);
+  L.ISMOOTH_MARGIN_STORE(TO) = L.ISMOOTH_MARGIN_STORE(FROM);
+}
+
+void CLEAR_PUMP_RECORD(int P) {
+  PUMP_DATA_BLOCK& L = PUMP_DATA;
+  PUMPDATA_TEXT.PUMPID(P) = "";
+  L.NHEAD_VALS(P) = 0;
+  L.NNPSH_VALS(P) = 0;
+  L.NPOWR_VALS(P) = 0;
+  L.NEFFY_VALS(P) = 0;
+  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
+    L.FLOW(j, P) = 0.0f;
+    L.HEAD(j, P) = 0.0f;
+    L.HEADNPSH(j, P) = 0.0f;
+    L.FLOWPOWR(j, P) = 0.0f;
+    L.FLOWEFFY(j, P) = 0.0f;
+  }
+  L.DUTY_FLOW_STORE(P) = 0.0f;
+  L.PUMP_SPEED_STORE(P) = 0.0f;
+  L.PUMP_DISPLAY_STORE(P) = 0.0f;
+  L.NPSH_MARGIN1_STORE(P) = 0.0f;
+  L.NPSH_MARGIN2_STORE(P) = 0.0f;
+  L.NPSH_MARGIN2_FLOW_STORE(P) = 0.0f;
+  L.ISMOOTH_MARGIN_STORE(P) = 0;
+}
+
+void ERASE_PUMP_RECORD(int P) {
+  for (int q = P; q < PUMP_DATA.NPUMP; ++q) COPY_PUMP_RECORD(q + 1, q);
+  PUMP_DATA.NPUMP -= 1;
+}
+
+void COPY_LINK_RECORD(int FROM, int TO) {
+  LINKS_BLOCK& L = LINKS;
+  L.LINK_REF(TO) = L.LINK_REF(FROM);
+  L.LINK_TYPE(TO) = L.LINK_TYPE(FROM);
+  L.LINK_INVERT(TO) = L.LINK_INVERT(FROM);
+  L.XY_LINK(1, TO) = L.XY_LINK(1, FROM);
+  L.XY_LINK(2, TO) = L.XY_LINK(2, FROM);
+  L.HEAT_AREA(TO) = L.HEAT_AREA(FROM);
+  L.HEAT_COEFF(TO) = L.HEAT_COEFF(FROM);
+}
+
+void CLEAR_LINK_RECORD(int K) {
+  LINKS_BLOCK& L = LINKS;
+  L.LINK_REF(K) = 0;
+  L.LINK_TYPE(K) = 0;
+  L.LINK_INVERT(K) = 0;
+  L.XY_LINK(1, K) = 0.0f;
+  L.XY_LINK(2, K) = 0.0f;
+  L.HEAT_AREA(K) = 0.0f;
+  L.HEAT_COEFF(K) = 0.0f;
+}
+
+void COPY_CONTROLLER_RECORD(int FROM, int TO) {
+  CONTROLLERS_BLOCK& T = CONTROLLERS;
+  for (int e = 1; e <= 2; ++e) {
+    T.RANGE_MEASURE(e, TO) = T.RANGE_MEASURE(e, FROM);
+    T.RANGE_OUTPUT(e, TO) = T.RANGE_OUTPUT(e, FROM);
+    T.XY_CONT(e, TO) = T.XY_CONT(e, FROM);
+  }
+  T.CONT_WEIGHT(TO) = T.CONT_WEIGHT(FROM);
+  T.ICONT_REF(TO) = T.ICONT_REF(FROM);
+  T.ICONT_TYPE(TO) = T.ICONT_TYPE(FROM);
+  T.ICONT_DISABLE(TO) = T.ICONT_DISABLE(FROM);
+  T.ICONT_MONITOR(TO) = T.ICONT_MONITOR(FROM);
+  T.ICONT_INVERT(TO) = T.ICONT_INVERT(FROM);
+  T.CONT_HYSTERESIS(TO) = T.CONT_HYSTERESIS(FROM);
+  T.CONT_LAST_TEMP(TO) = T.CONT_LAST_TEMP(FROM);
+}
+
+void CLEAR_CONTROLLER_RECORD(int C) {
+  CONTROLLERS_BLOCK& T = CONTROLLERS;
+  for (int e = 1; e <= 2; ++e) {
+    T.RANGE_MEASURE(e, C) = 0.0f;
+    T.RANGE_OUTPUT(e, C) = 0.0f;
+    T.XY_CONT(e, C) = 0.0f;
+  }
+  T.CONT_WEIGHT(C) = 0.0f;
+  T.ICONT_REF(C) = 0;
+  T.ICONT_TYPE(C) = 0;
+  T.ICONT_DISABLE(C) = 0;
+  T.ICONT_MONITOR(C) = 0;
+  T.ICONT_INVERT(C) = 0;
+  T.CONT_HYSTERESIS(C) = 0.0f;
+  T.CONT_LAST_TEMP(C) = 0.0f;
 }

@@ -26,19 +26,49 @@ constexpr int MAX_FLUID_TYPES = 101;  // "Fixed" and up to 100 library fluids
 // A 3-D position whose first coordinate is this is not placed yet.
 constexpr float UNPLACED_3D = -99999.0f;
 
-// Element kind codes (ITYPE_EL); -4..0 are the fittings the loss model adds.
-constexpr int KIND_CENTRIFUGAL_PUMP = 1;
-constexpr int KIND_PD_PUMP = 2;
-constexpr int KIND_PIPE = 3;
-constexpr int KIND_BEND = 4;
-constexpr int KIND_BALL_VALVE = 5;
-constexpr int KIND_GLOBE_VALVE = 8;
-constexpr int KIND_ANGLE_VALVE = 9;
-constexpr int KIND_CHECK_VALVE = 10;
-constexpr int KIND_CONTROL_VALVE = 11;
-constexpr int KIND_HEATEX_COLD = 16;
-constexpr int KIND_HEATEX_HOT = 17;
-constexpr int KIND_GENERAL = 18;
+// Element kind codes (ITYPE_EL), the columns of the kind table PROPERTIES.
+// The codes are stored in network files: never renumber them. -4..0 are the
+// fittings the loss model adds at branch ends and the empty slot; they never
+// stand in ITYPE_EL.
+enum ElementKind : int {
+  KIND_TEE_END = -4,
+  KIND_TEE_START = -3,
+  KIND_ENLARGEMENT = -2,
+  KIND_REDUCER = -1,
+  KIND_NULL = 0,
+  KIND_CENTRIFUGAL_PUMP = 1,
+  KIND_PD_PUMP = 2,
+  KIND_PIPE = 3,
+  KIND_BEND = 4,
+  KIND_BALL_VALVE = 5,
+  KIND_GATE_VALVE = 6,
+  KIND_BUTTERFLY_VALVE = 7,
+  KIND_GLOBE_VALVE = 8,
+  KIND_ANGLE_VALVE = 9,
+  KIND_CHECK_VALVE = 10,
+  KIND_CONTROL_VALVE = 11,
+  KIND_NOZZLE = 12,
+  KIND_FILTER = 13,
+  KIND_ORIFICE = 14,
+  KIND_RESERVOIR = 15,
+  KIND_HEATEX_COLD = 16,
+  KIND_HEATEX_HOT = 17,
+  KIND_GENERAL = 18,
+};
+// The first and last codes of the table and of the real elements.
+constexpr int KIND_FIRST_CODE = KIND_TEE_END;
+constexpr int KIND_FIRST_ELEMENT = KIND_CENTRIFUGAL_PUMP;
+constexpr int KIND_LAST_ELEMENT = KIND_GENERAL;
+constexpr int KIND_COUNT = KIND_LAST_ELEMENT;  // real element kinds, the palette's size
+
+// A real element kind, 1..18 (not the empty slot, not a fitting).
+constexpr bool is_element_kind(int kind) { return kind >= KIND_FIRST_ELEMENT && kind <= KIND_LAST_ELEMENT; }
+// Valves in the sense of links and controllers: a state that can be set.
+constexpr bool is_valve(int kind) {
+  return kind == KIND_BALL_VALVE || kind == KIND_GATE_VALVE || kind == KIND_BUTTERFLY_VALVE ||
+         kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE;
+}
+constexpr bool is_heat_exchanger(int kind) { return kind == KIND_HEATEX_COLD || kind == KIND_HEATEX_HOT; }
 
 // One junction record.
 struct VERTEX {
@@ -123,7 +153,7 @@ struct ELEMENTS_TEXT_BLOCK {
 
 // The element kind table, codes -4..18: row 1 the display name, row 2 the key.
 struct PROP_LIST_TEXT_BLOCK {
-  Array2<Text<20>, 2, 23, 1, -4> PROPERTIES{"PROPERTIES"};
+  Array2<Text<20>, 2, KIND_LAST_ELEMENT - KIND_FIRST_CODE + 1, 1, KIND_FIRST_CODE> PROPERTIES{"PROPERTIES"};
   PROP_LIST_TEXT_BLOCK();
 };
 
@@ -291,3 +321,25 @@ extern SYSTEM_LINKS_BLOCK SYSTEM_LINKS;
 extern FILE_TO_OPEN_BLOCK FILE_TO_OPEN;
 extern FILE_OPENED_BLOCK FILE_OPENED;
 extern UPDATING_BLOCK UPDATING;
+
+// Record operations of the tables whose slots are moved: every copy and
+// every shift of a record goes through these, so that a member added to a
+// table is added to its record here, once.
+//
+// Branch FROM's record (name, ends, pipe, fluid, end fittings, tees, group,
+// activation and element count) over branch TO's; the solver's own members
+// stay (the results are invalid after any move).
+void COPY_BRANCH_RECORD(int FROM, int TO);
+// Branch I taken out: the branches above move down one slot, one branch fewer.
+void ERASE_BRANCH_RECORD(int I);
+// Pump curve FROM over pump TO, name included; the working coefficients stay.
+void COPY_PUMP_RECORD(int FROM, int TO);
+// Pump P emptied (name, curves, duty, speeds and margins); the working
+// coefficients stay.
+void CLEAR_PUMP_RECORD(int P);
+// Pump P taken out: the pumps above move down one slot, one pump fewer.
+void ERASE_PUMP_RECORD(int P);
+void COPY_LINK_RECORD(int FROM, int TO);
+void CLEAR_LINK_RECORD(int K);
+void COPY_CONTROLLER_RECORD(int FROM, int TO);
+void CLEAR_CONTROLLER_RECORD(int C);

@@ -187,7 +187,7 @@ void branch_line(TextReader& rd) {
       j = ++rd.total;
       B.IELEM_POS(rd.b + 1) = rd.total + 1;
       E.ITYPE_EL(j) = one_int();
-      if (E.ITYPE_EL(j) < 0 || E.ITYPE_EL(j) > KIND_GENERAL)
+      if (E.ITYPE_EL(j) < KIND_NULL || E.ITYPE_EL(j) > KIND_LAST_ELEMENT)
         rd.refuse("an element is of kind " + std::to_string(E.ITYPE_EL(j)) + ", which does not exist");
       break;
     case 4: {

@@ -205,31 +205,10 @@ int IDEL_PUMP() {
   for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
     for (int k = 1; k <= BRANCHES.NELEM(b); ++k) renumber(ELEMENTS.IEL_DATA(2, IGET_JPOS(b, k)));
   if (element_being_edited()) renumber(ELEMENT_GASH_INFO.ID_CENT_PUMP);
-  // 2. The pumps above move down one column with all their values.
-  for (int q = p; q < L.NPUMP; ++q) {
-    PUMPDATA_TEXT.PUMPID(q) = PUMPDATA_TEXT.PUMPID(q + 1);
-    L.NHEAD_VALS(q) = L.NHEAD_VALS(q + 1);
-    L.NNPSH_VALS(q) = L.NNPSH_VALS(q + 1);
-    L.NPOWR_VALS(q) = L.NPOWR_VALS(q + 1);
-    L.NEFFY_VALS(q) = L.NEFFY_VALS(q + 1);
-    for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-      L.FLOW(j, q) = L.FLOW(j, q + 1);
-      L.HEAD(j, q) = L.HEAD(j, q + 1);
-      L.HEADNPSH(j, q) = L.HEADNPSH(j, q + 1);
-      L.FLOWPOWR(j, q) = L.FLOWPOWR(j, q + 1);
-      L.FLOWEFFY(j, q) = L.FLOWEFFY(j, q + 1);
-    }
-    L.PUMP_SPEED_STORE(q) = L.PUMP_SPEED_STORE(q + 1);
-    L.PUMP_DISPLAY_STORE(q) = L.PUMP_DISPLAY_STORE(q + 1);
-    L.DUTY_FLOW_STORE(q) = L.DUTY_FLOW_STORE(q + 1);
-    L.NPSH_MARGIN1_STORE(q) = L.NPSH_MARGIN1_STORE(q + 1);
-    L.NPSH_MARGIN2_STORE(q) = L.NPSH_MARGIN2_STORE(q + 1);
-    L.NPSH_MARGIN2_FLOW_STORE(q) = L.NPSH_MARGIN2_FLOW_STORE(q + 1);
-    L.ISMOOTH_MARGIN_STORE(q) = L.ISMOOTH_MARGIN_STORE(q + 1);
-  }
-  // 3, 4. One pump fewer; show the one now at that place (a blank new one
-  // when none is left).
-  L.NPUMP -= 1;
+  // 2, 3. The pumps above move down one column with all their values: one
+  // pump fewer.
+  ERASE_PUMP_RECORD(p);
+  // 4. Show the one now at that place (a blank new one when none is left).
   if (L.IPUMP_POS > L.NPUMP) L.IPUMP_POS = std::max(1, L.IPUMP_POS - 1);
   pump_deleted = true;
   GET_PUMP_PARAMETERS(L.NPUMP > 0 ? L.IPUMP_POS : 0);

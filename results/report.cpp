@@ -228,7 +228,7 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
 
     if (code < 0 && !(lstat == 0 && code >= -4 && code <= -1)) continue;
 
-    const int kind = nelem > 0 ? ELEMENTS.ITYPE_EL(s) : 0;
+    const int kind = nelem > 0 ? ELEMENTS.ITYPE_EL(s) : KIND_NULL;
     float L = -1.0f, X = -1.0f;
     if (code == -1 || code == -2) {
       float alen = 0.0f;
@@ -244,13 +244,13 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
       } else if (kind == KIND_BEND) {
         L = ELEMENTS.EL_DATA(4, s);
         X = ELEMENTS.EL_DATA(5, s);
-      } else if (kind == 14) {
+      } else if (kind == KIND_ORIFICE) {
         L = ELEMENTS.EL_DATA(7, s);
-      } else if (kind == 15) {
+      } else if (kind == KIND_RESERVOIR) {
         L = ELEMENTS.EL_DATA(8, s);
       }
-      if (kind >= KIND_BALL_VALVE && kind <= KIND_ANGLE_VALVE) X = ELEMENTS.EL_DATA(9, s);
-      if (kind == 13) X = ELEMENTS.EL_DATA(11, s);
+      if (is_valve(kind)) X = ELEMENTS.EL_DATA(9, s);
+      if (kind == KIND_FILTER) X = ELEMENTS.EL_DATA(11, s);
     }
     const float R = BRANCHES.BRANCH_ROUGH(b) < 0.0f ? std::fabs(BRANCHES.BRANCH_ROUGH(b) * dia)
                                                     : BRANCHES.BRANCH_ROUGH(b);
@@ -278,10 +278,10 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
 
     const bool pipe_or_bend = kind == KIND_PIPE || kind == KIND_BEND;
     if (!pipe_or_bend) row.set_sub(70, 76, "");
-    if (!(pipe_or_bend || kind == 14 || kind == 15)) row.set_sub(77, 84, "");
-    if (kind == KIND_PIPE || kind == 15) row.set_sub(85, 88, " m  ");
+    if (!(pipe_or_bend || kind == KIND_ORIFICE || kind == KIND_RESERVOIR)) row.set_sub(77, 84, "");
+    if (kind == KIND_PIPE || kind == KIND_RESERVOIR) row.set_sub(85, 88, " m  ");
     if (kind == KIND_BEND) row.set_sub(85, 88, " deg");
-    if (kind == 14) row.set_sub(85, 88, " mm ");
+    if (kind == KIND_ORIFICE) row.set_sub(85, 88, " mm ");
     const bool pipe_with_bends =
         kind == KIND_PIPE && ELEMENTS.IEL_DATA(6, s) + ELEMENTS.IEL_DATA(7, s) > 0;
     if (X < 0.0f && !pipe_with_bends) row.set_sub(92, 97, "");

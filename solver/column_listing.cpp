@@ -23,7 +23,7 @@ struct PrintSlots {
   int n;
   int slot[3];
 };
-const PrintSlots PROP_LIST[18] = {
+const PrintSlots PROP_LIST[KIND_COUNT] = {
     {1, {1}},       {2, {1, 3}},    {2, {1, 2}},    {3, {1, 4, 5}}, {2, {1, 6}}, {2, {1, 6}},
     {2, {1, 6}},    {2, {1, 6}},    {2, {1, 6}},    {1, {1}},       {1, {1}},    {2, {1, 6}},
     {2, {1, 6}},    {2, {1, 7}},    {3, {1, 6, 8}}, {2, {1, 6}},    {2, {1, 6}}, {2, {1, 6}},
@@ -137,9 +137,9 @@ void PRINT_DATA() {
       float k = std::fabs(v) <= 1e-8f ? 1e10f : std::fabs(head) * 19.6133f / (v * v);
       int s = IGET_JPOS(b, i);
       int kind = ELEMENTS.ITYPE_EL(s);
-      int row = kind >= -4 && kind <= 18 ? kind : 0;  // a damaged kind lists as "Null"
+      int row = kind >= KIND_FIRST_CODE && kind <= KIND_LAST_ELEMENT ? kind : KIND_NULL;  // a damaged kind lists as "Null"
       FmtArgs prn = {PROP_LIST_TEXT.PROPERTIES(1, row), ELEMENTS_TEXT.ELEMENT_NAME(s), dp, k};
-      if (kind >= 1 && kind <= 18) {
+      if (is_element_kind(kind)) {
         const PrintSlots& p = PROP_LIST[kind - 1];
         for (int q = 0; q < p.n; ++q) prn.push_back(ELEMENTS.EL_DATA(p.slot[q], s));
       }

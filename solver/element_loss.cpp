@@ -71,18 +71,18 @@ struct FrictionMemo {
 };
 FrictionMemo FRICTION_MEMO[MAX_ELEMENTS + 1];
 
-// What the friction of a pipe (kind 3) or bend (kind 4) is worked out from.
+// What the friction of a pipe or bend is worked out from.
 FrictionMemo friction_inputs(int kind, const Conditions& c) {
   int jpos = c.jpos;
   FrictionMemo now;
   now.valid = true;
   now.kind = kind;
   now.bend_type = DRAWING_TOOLS.IBEND_TYPE;
-  now.length = kind == 3 ? ELEMENTS.EL_DATA(2, jpos) : 0.0f;
-  now.angle = kind == 4 ? ELEMENTS.EL_DATA(4, jpos) : 0.0f;
+  now.length = kind == KIND_PIPE ? ELEMENTS.EL_DATA(2, jpos) : 0.0f;
+  now.angle = kind == KIND_BEND ? ELEMENTS.EL_DATA(4, jpos) : 0.0f;
   now.ratio = ELEMENTS.EL_DATA(5, jpos);
-  now.n90 = kind == 3 ? ELEMENTS.IEL_DATA(6, jpos) : 0;
-  now.n45 = kind == 3 ? ELEMENTS.IEL_DATA(7, jpos) : 0;
+  now.n90 = kind == KIND_PIPE ? ELEMENTS.IEL_DATA(6, jpos) : 0;
+  now.n45 = kind == KIND_PIPE ? ELEMENTS.IEL_DATA(7, jpos) : 0;
   now.d = c.diameter;
   now.q = c.qflow;
   now.e = c.roughness;
@@ -144,7 +144,7 @@ void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& r
     rexp = m.rexp;
     return;
   }
-  if (kind == 3) {
+  if (kind == KIND_PIPE) {
     PipeParts& k = PIPE_PARTS[c.jpos];
     if (!KEEPING() || !k.known || k.length != std::bit_cast<unsigned>(now.length) || k.d != std::bit_cast<unsigned>(now.d) ||
         k.e != std::bit_cast<unsigned>(now.e) || k.ratio != std::bit_cast<unsigned>(now.ratio))
@@ -265,56 +265,56 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
   STATIC_HEAD = el(1);
   float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
   switch (ELEMENTS.ITYPE_EL(jpos)) {
-    case 1:
+    case KIND_CENTRIFUGAL_PUMP:
       centrifugal_pump(c, QUAD_INDIVIDUAL);
       return;
-    case 2:
+    case KIND_PD_PUMP:
       displacement_pump(c, INITIAL, QUAD_INDIVIDUAL);
       return;
-    case 3:
-      pipe_or_bend(3, c, f, fkon, rexp, p);
+    case KIND_PIPE:
+      pipe_or_bend(KIND_PIPE, c, f, fkon, rexp, p);
       DERIV_INDIVIDUAL[0] = fkon;
       DERIV_INDIVIDUAL[1] = rexp;
       break;
-    case 4:
-      pipe_or_bend(4, c, f, fkon, rexp, p);  // a bend leaves the exponent at 0
+    case KIND_BEND:
+      pipe_or_bend(KIND_BEND, c, f, fkon, rexp, p);  // a bend leaves the exponent at 0
       DERIV_INDIVIDUAL[0] = fkon;
       break;
-    case 5:
+    case KIND_BALL_VALVE:
       f = BALL_FRICT(el(6), el(9), d, q, e, nu, re, iel(1));
       break;
-    case 6:
+    case KIND_GATE_VALVE:
       f = GATE_FRICT(el(6), el(9), d, q, e, nu, re, iel(1));
       break;
-    case 7:
+    case KIND_BUTTERFLY_VALVE:
       f = BUTTER_FRICT(el(6), el(9), d, q, e, nu, re, iel(1));
       break;
-    case 8:
+    case KIND_GLOBE_VALVE:
       f = GLOBE_FRICT(el(6), el(9), d, q, flow_direction(jpos), e, nu, re, iel(1));
       break;
-    case 9:
+    case KIND_ANGLE_VALVE:
       f = ANGLE_FRICT(el(6), el(9), d, q, flow_direction(jpos), e, nu, re, iel(1));
       break;
-    case 10:
+    case KIND_CHECK_VALVE:
       f = CHECK_FRICT(el(6), d, q, flow_direction(jpos), e, nu, re, iel(1));
       break;
-    case 11:
+    case KIND_CONTROL_VALVE:
       control_valve(c, INITIAL, QUAD_INDIVIDUAL);
       return;
-    case 12:
+    case KIND_NOZZLE:
       f = ANOZZLE_FRICT(el(6), d, q, e, nu, iel(1));
       STATIC_HEAD = 0.0f;
       break;
-    case 13:
+    case KIND_FILTER:
       f = FILTER_FRICT(el(6), el(11), d, q, e, nu, iel(1));
       break;
-    case 14:
+    case KIND_ORIFICE:
       ORIFICE_FRICT(el(7) / 1000.0f, d, d, q, nu, f, fkon, rexp);
       STATIC_HEAD = 0.0f;
       DERIV_INDIVIDUAL[0] = fkon;
       DERIV_INDIVIDUAL[1] = rexp;
       break;
-    case 15: {
+    case KIND_RESERVOIR: {
       float static_head = 0.0f;
       int idummy = 0;
       if (q >= 0.0f)
@@ -324,9 +324,9 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
       STATIC_HEAD = static_head;
       break;
     }
-    case 16:
-    case 17:
-    case 18:
+    case KIND_HEATEX_COLD:
+    case KIND_HEATEX_HOT:
+    case KIND_GENERAL:
       f = ANOZZLE_FRICT(el(6), d, q, e, nu, iel(1));
       break;
     default:
@@ -374,7 +374,7 @@ const HeldLaw* held_law(int IBRANCH, float QFLOW, bool INITIAL) {
 bool keeps_no_state(int IBRANCH) {
   for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
     int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(IBRANCH) + k - 1);
-    if (kind == 1 || kind == 2 || kind == 11) return false;
+    if (kind == KIND_CENTRIFUGAL_PUMP || kind == KIND_PD_PUMP || kind == KIND_CONTROL_VALVE) return false;
   }
   return true;
 }
@@ -482,8 +482,8 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
   }
   ISTAT = 1;
   float vtotal = 0.0f;
-  if ((IELEM == -3 && BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2) ||
-      (IELEM == -4 && BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2)) {
+  if ((IELEM == KIND_TEE_START && BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2) ||
+      (IELEM == KIND_TEE_END && BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2)) {
     ISTAT = 0;
     ITEE_TYPE = classify_tee(IBRANCH, IELEM, vtotal);
     if (ITEE_TYPE == 0) IELEM = -5;
@@ -524,7 +524,7 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
     if (held_law(b, PFDA7.Q0(ii), false) != nullptr) continue;
     for (int i = 1; i <= BRANCHES.NELEM(b) && n < MAX_ELEMENTS; ++i) {
       const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + i - 1);
-      if (kind != 3 && kind != 4) continue;
+      if (kind != KIND_PIPE && kind != KIND_BEND) continue;
       Conditions c = conditions_of(b, i);
       c.jpos = BRANCHES.IELEM_POS(b) + i - 1;
       flow_of(b, PFDA7.Q0(ii), c);

@@ -178,7 +178,7 @@ void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY
 int classify_tee(int IBRANCH, int ICODE, float& VTOTAL) {
   int list[3];
   for (int k = 0; k < 3; ++k)
-    list[k] = ICODE == -3 ? TEE_DATA.IBR_LIST_START(k + 1, IBRANCH) : TEE_DATA.IBR_LIST_END(k + 1, IBRANCH);
+    list[k] = ICODE == KIND_TEE_START ? TEE_DATA.IBR_LIST_START(k + 1, IBRANCH) : TEE_DATA.IBR_LIST_END(k + 1, IBRANCH);
   float a[3], v[3];
   for (int k = 0; k < 3; ++k) {
     float rho = 0.0f, nu = 0.0f, d = 0.0f;

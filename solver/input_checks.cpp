@@ -21,8 +21,6 @@
 
 namespace {
 
-const int KIND_FILTER = 13;
-
 std::string num(int v) { return std::to_string(v); }
 
 std::string shortest(float v) {
@@ -86,7 +84,7 @@ void warn_element_state(int b, int k, int j) {
   const int kind = ELEMENTS.ITYPE_EL(j);
   const char* what = nullptr;
   float v = 0.0f;
-  if (kind >= KIND_BALL_VALVE && kind <= KIND_ANGLE_VALVE && ELEMENTS.IEL_DATA(5, j) == 0) {
+  if (is_valve(kind) && ELEMENTS.IEL_DATA(5, j) == 0) {
     what = "valve opening";
     v = ELEMENTS.EL_DATA(9, j);
   } else if (kind == KIND_FILTER) {

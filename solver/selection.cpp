@@ -18,7 +18,6 @@ constexpr float CLOSED_FACTOR = 1.0e10f;
 constexpr float GRAVITY = 9.80665f;
 constexpr float TWO_PI_SQUARED = 19.739208f;
 constexpr float SECONDS_PER_HOUR_SQUARED = 1.296e7f;
-constexpr int KIND_RESERVOIR = 15;
 
 void log_branch(int b, std::string_view text) { LOG_FMT("(A,I4,A)", {"Branch ", b, text}); }
 
@@ -286,7 +285,7 @@ int ISHUT_VALVE(int IBRANCH) {
   for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
     const int j = IGET_JPOS(IBRANCH, k);
     const int kind = ELEMENTS.ITYPE_EL(j);
-    if (kind >= KIND_BALL_VALVE && kind <= KIND_ANGLE_VALVE) {
+    if (is_valve(kind)) {
       int ibuilt, ikv, ikq, iguide, iplug, itilt, idual, iswing, iflow, icheck, ihex;
       DECODE_VALVE(ELEMENTS.IEL_DATA(1, j), ibuilt, ikv, ikq, iguide, iplug, itilt, idual, iswing, iflow,
                    icheck, ihex);

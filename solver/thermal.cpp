@@ -29,7 +29,7 @@ float clamp_temperature(float t) { return std::max(T_LOWEST, std::min(t, T_HIGHE
 
 bool is_exchanger(int j) {
   const int kind = ELEMENTS.ITYPE_EL(j);
-  return kind == KIND_HEATEX_COLD || kind == KIND_HEATEX_HOT;
+  return is_heat_exchanger(kind);
 }
 
 int exchanger_type(int j) {

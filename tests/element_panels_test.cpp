@@ -3,9 +3,11 @@
 // its immediate actions and what is stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -572,4 +574,92 @@ TEST_F(ElementPanels, ElementsEnteredInThePanelsTakePartInTheAnalysis) {
       },
       2, 2);
   EXPECT_EQ(ELEMENTS.EL_DATA(9, IGET_JPOS(2, 2)), 1.0f);
+}
+
+namespace {
+
+// Water-like fluid (1000 kg/m3, 1 cSt) in branch 1 and its element.
+void fluid_in_branch_1() {
+  BRANCHES.BRANCH_DENS(1) = 1000.0f;
+  BRANCHES.BRANCH_VISC(1) = 1.0f;
+  ELEMENTS.ELEM_DENS(IGET_JPOS(1, 1)) = 1000.0f;
+  ELEMENTS.ELEM_VISC(IGET_JPOS(1, 1)) = 1.0f;
+}
+
+}  // namespace
+
+// One row per kind code: the kind table's name and key, the name the dialog
+// shows, the panel it opens (by a label only that panel has) and what its
+// loss law does with a head change of 3 m and a K per velocity of 2.
+TEST_F(ElementPanels, EachKindsNameKeyPanelAndLossLawAgree) {
+  // K per velocity 2 in 100 mm at 10 kg/s of 1000 kg/m3: F = 1653.1016588512941
+  // m per (m3/s)^2 (the fitting tests' reference), per (kg/s)^2 over 1e6.
+  const float K_LAW = 1653.1016588512941f / 1e6f;
+  enum Law { OWN, K_FACTOR };
+  struct Row {
+    int kind;
+    const char* name;
+    const char* key;
+    const char* panel;   // a label or toggle of its panel
+    const char* absent;  // one of the panel next to it, or null
+    float static_head;   // at a head change of 3 m; NO_HEAD: its own rule
+    Law law;
+  };
+  const float NO_HEAD = -99.0f;
+  const Row rows[] = {
+      {KIND_CENTRIFUGAL_PUMP, "Centrifugal pump", "CPUMP", "Pump Id:", nullptr, 3.0f, OWN},
+      {KIND_PD_PUMP, "Pos. disp. pump", "PPUMP", "Flow rate ", nullptr, 3.0f, OWN},
+      {KIND_PIPE, "Pipe", "PIPE", "Pipe length", nullptr, 3.0f, OWN},
+      {KIND_BEND, "Bend", "BEND", "Bend angle ", nullptr, 3.0f, OWN},
+      {KIND_BALL_VALVE, "Ball valve", "BALV", "Valve state ", "Guided", 3.0f, OWN},
+      {KIND_GATE_VALVE, "Gate valve", "GATV", "Valve state ", "Guided", 3.0f, OWN},
+      {KIND_BUTTERFLY_VALVE, "Butterfly valve", "BUTV", "Valve state ", "Guided", 3.0f, OWN},
+      {KIND_GLOBE_VALVE, "Globe valve", "GLBV", "Guided", nullptr, 3.0f, OWN},
+      {KIND_ANGLE_VALVE, "Angle valve", "ANGV", "Guided", nullptr, 3.0f, OWN},
+      {KIND_CHECK_VALVE, "Check valve", "SCKV", "Tilt", "Valve state ", 3.0f, OWN},
+      {KIND_CONTROL_VALVE, "Control valve", "CONTROL", "Head control", nullptr, 3.0f, OWN},
+      {KIND_NOZZLE, "Nozzle", "NOZZLE", "K factor", "Head change", 0.0f, K_FACTOR},
+      {KIND_FILTER, "Filter", "FILTER", "Dirt state  ", nullptr, 3.0f, OWN},
+      {KIND_ORIFICE, "Orifice", "ORIFICE", "Throat diameter", nullptr, 0.0f, OWN},
+      {KIND_RESERVOIR, "Reservoir", "RESERVOIR", "Reservoir depth ", nullptr, NO_HEAD, OWN},
+      {KIND_HEATEX_COLD, "Heat ex Cold", "HEATEX_COLD", "Thermal/T outlet ", nullptr, 3.0f, K_FACTOR},
+      {KIND_HEATEX_HOT, "Heat ex Hot", "HEATEX_HOT", "Thermal/T outlet ", nullptr, 3.0f, K_FACTOR},
+      {KIND_GENERAL, "General", "GENERAL", "K factor          ", "Thermal/T outlet ", 3.0f, K_FACTOR},
+  };
+  ASSERT_EQ(std::size(rows), static_cast<std::size_t>(KIND_COUNT));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(PROP_LIST_TEXT.PROPERTIES(1, r.kind).trimmed(), r.name);
+    EXPECT_EQ(PROP_LIST_TEXT.PROPERTIES(2, r.kind).trimmed(), r.key);
+    EXPECT_EQ(KIND_NAME(r.kind).trimmed(), r.name);
+    // The dialog on it names its kind and opens its panel.
+    gui_test::reset();
+    make(r.kind, 2);  // user data, K per velocity
+    edit([&](gui_test::Window& dialog) {
+      EXPECT_EQ(ELEM_NAME.ELEMENT_DUMMY.trimmed(), r.name);
+      gui_test::Window p = panel();
+      Strings labels = p.texts();
+      const Strings toggles = p.toggles();
+      labels.insert(labels.end(), toggles.begin(), toggles.end());
+      EXPECT_NE(std::find(labels.begin(), labels.end(), r.panel), labels.end());
+      if (r.absent != nullptr) EXPECT_EQ(std::find(labels.begin(), labels.end(), r.absent), labels.end());
+      dialog.press("&Cancel");
+    });
+    // Its loss law.
+    const int j = slot();
+    for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = 0.0f;
+    ELEMENTS.EL_DATA(1, j) = 3.0f;
+    ELEMENTS.EL_DATA(6, j) = 2.0f;
+    ELEMENTS.EL_DATA(7, j) = 50.0f;  // an orifice's bore, mm
+    ELEMENTS.EL_DATA(9, j) = 1.0f;
+    ELEMENTS.EL_DATA(11, j) = 0.5f;  // a filter's dirt state: a law of its own shows
+    ELEMENTS.IEL_DATA(1, j) = 2;
+    ELEMENTS.IEL_DATA(2, j) = 0;
+    fluid_in_branch_1();
+    float quad[3] = {9, 9, 9}, deriv[2] = {9, 9}, static_head = 9, factor = 9;
+    int code = 1, istat = 9, itee = 9;
+    ELEMENT_LOSS(1, code, quad, deriv, 10.0f, static_head, false, factor, istat, itee);
+    if (r.static_head != NO_HEAD) EXPECT_EQ(static_head, r.static_head);
+    if (r.law == K_FACTOR) EXPECT_NEAR(quad[2], K_LAW, 3e-5f * K_LAW);
+  }
 }

@@ -1,6 +1,8 @@
 // The document tables' constant kind table and their state at program start.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "model/model.h"
 
 TEST(KindTable, NamesAndKeys) {
@@ -29,6 +31,31 @@ TEST(KindTable, NamesAndKeys) {
     EXPECT_EQ(PROP_LIST_TEXT.PROPERTIES(1, r.code).trimmed(), r.name);
     EXPECT_EQ(PROP_LIST_TEXT.PROPERTIES(2, r.code).trimmed(), r.key);
     EXPECT_EQ(PROP_LIST_TEXT.PROPERTIES(1, r.code).len(), 20u);
+  }
+  // The named codes, in the table's order, are the codes the files store.
+  const int named[] = {
+      KIND_TEE_END,     KIND_TEE_START,   KIND_ENLARGEMENT, KIND_REDUCER,       KIND_NULL,       KIND_CENTRIFUGAL_PUMP,
+      KIND_PD_PUMP,     KIND_PIPE,        KIND_BEND,        KIND_BALL_VALVE,    KIND_GATE_VALVE, KIND_BUTTERFLY_VALVE,
+      KIND_GLOBE_VALVE, KIND_ANGLE_VALVE, KIND_CHECK_VALVE, KIND_CONTROL_VALVE, KIND_NOZZLE,     KIND_FILTER,
+      KIND_ORIFICE,     KIND_RESERVOIR,   KIND_HEATEX_COLD, KIND_HEATEX_HOT,    KIND_GENERAL};
+  ASSERT_EQ(std::size(named), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(named[i], rows[i].code) << rows[i].name;
+  EXPECT_EQ(KIND_FIRST_CODE, -4);
+  EXPECT_EQ(KIND_LAST_ELEMENT, 18);
+}
+
+// The named sets of kinds, and the lookups that answer by kind.
+TEST(KindTable, NamedSetsOfKinds) {
+  for (int kind = KIND_FIRST_CODE; kind <= KIND_LAST_ELEMENT + 1; ++kind) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(is_element_kind(kind), kind >= 1 && kind <= 18);
+    EXPECT_EQ(is_valve(kind), kind >= 5 && kind <= 9);
+    EXPECT_EQ(is_heat_exchanger(kind), kind == 16 || kind == 17);
+    EXPECT_EQ(IVALVE_TEST(kind), is_valve(kind)               ? 1
+                                 : kind == KIND_CHECK_VALVE   ? 2
+                                 : kind == KIND_CONTROL_VALVE ? 3
+                                                              : 0);
+    EXPECT_EQ(KIND_NAME(kind).blank(), !is_element_kind(kind));
   }
 }
 
