@@ -310,17 +310,40 @@ int WRITE_DIRECT_BLOCK(int unit, int record, const void* bytes, std::size_t n) {
   }
   const int fd = ::fileno(c->f);
   const off_t off = static_cast<off_t>(record - 1) * c->record_bytes;
+  // A write lock on the range, so that a reader holding a read lock over
+  // its read finds the records of one write only. A file system without
+  // locks still takes the write, unlocked.
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = off;
+  range.l_len = static_cast<off_t>(n);
+  bool locked = n > 0;
+  while (locked && ::fcntl(fd, F_SETLKW, &range) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP) {
+      c->failed = true;
+      return 6;
+    }
+    locked = false;
+  }
   const char* from = static_cast<const char*>(bytes);
+  int result = 0;
   for (std::size_t done = 0; done < n;) {
     const ssize_t w = ::pwrite(fd, from + done, n - done, off + static_cast<off_t>(done));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
       c->failed = true;
-      return 6;
+      result = 6;
+      break;
     }
     done += static_cast<std::size_t>(w);
   }
-  return 0;
+  if (locked) {
+    range.l_type = F_UNLCK;
+    ::fcntl(fd, F_SETLK, &range);
+  }
+  return result;
 }
 
 int READ_DIRECT(int unit, int record, void* bytes, int n) {

@@ -66,8 +66,9 @@ int READ_RECORD(int unit, int32_t* words, int n);
 int WRITE_DIRECT(int unit, int record, const void* bytes, int n);
 int READ_DIRECT(int unit, int record, void* bytes, int n);
 // N bytes, whole records from record RECORD on, put into the file in place
-// by one write of the file (not through the stream's buffer), so that a
-// reader of the file finds them there together.
+// by one write of the file (not through the stream's buffer), under a write
+// lock (fcntl) on their range, so that a reader that takes a read lock over
+// its read finds them there together.
 int WRITE_DIRECT_BLOCK(int unit, int record, const void* bytes, std::size_t n);
 
 // File and folder operations.

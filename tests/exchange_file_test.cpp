@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -183,12 +184,11 @@ TEST(ExchangeFileAfterAnalysis, WrittenAtTheEndOfAnInteractiveAnalysis) {
 
 // Two readers in other processes read the file whole again and again while
 // interactive analyses alternate between two networks: one keeps the file
-// open, as readers of fixed-record files do, one opens it for every read.
-// Both see every analysis (each waits until both have seen it); the reads
-// holding records of both networks are counted. The file is written in
-// place by one write: the kernel does not make a read of a page and a
-// write of it exclusive, so a read that meets the write part-way can still
-// mix the two, which the count shows to be rare.
+// open, as readers of fixed-record files do, and takes a read lock over
+// each read; one opens it for every read and takes no lock. Both see every
+// analysis (each waits until both have seen it); the reads holding records
+// of both networks are counted. The file is written in place by one write
+// under a write lock, so the locking reader never meets one part-way.
 TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
   gui_test::reset();
   const std::string folder = test_folder();
@@ -241,9 +241,20 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
     char last = 0, stop = 0;
     long whole = 0, mixed = 0, episodes = 0;  // runs of mixed reads: writes met part-way
     bool was_mixed = false;
+    struct flock range {};
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = static_cast<off_t>(SIZE);
+    auto lock = [&](short type) {
+      range.l_type = type;
+      while (::fcntl(fd, F_SETLKW, &range) != 0)
+        if (errno != EINTR) std::_Exit(4);
+    };
     while (::read(stop_pipe[0], &stop, 1) != 0) {
       if (!r.keeps_open && (fd = ::open(exchange.c_str(), O_RDONLY)) < 0) continue;
+      if (r.keeps_open) lock(F_RDLCK);
       const ssize_t got = ::pread(fd, bytes.data(), SIZE, 0);
+      if (r.keeps_open) lock(F_UNLCK);
       if (!r.keeps_open) ::close(fd);
       if (got != static_cast<ssize_t>(SIZE)) continue;
       const char first = bytes[0];
@@ -297,11 +308,16 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
     long whole = 0, mixed = -1, episodes = -1;
     std::istringstream(read_whole_file(r.counts)) >> whole >> mixed >> episodes;
     EXPECT_GT(whole, 200);
-    // Fewer than half the writes met part-way by reads (a writer the
-    // system stops in the middle of its write meets many); the counts are
-    // printed. Measured on an idle machine: about one write in twenty.
-    EXPECT_GE(mixed, 0);
-    EXPECT_LT(episodes, 100) << mixed << " reads holding records of both networks, of " << whole + mixed;
+    if (r.keeps_open) {
+      EXPECT_EQ(mixed, 0) << mixed << " locked reads holding records of both networks, of " << whole + mixed;
+    } else {
+      // Without a lock a read and a write of the same pages run side by side, so a read can meet the write part-way.
+      // Fewer than half the writes met part-way by reads (a writer the
+      // system stops in the middle of its write meets many); the counts are
+      // printed. Measured on an idle machine: about one write in twenty.
+      EXPECT_GE(mixed, 0);
+      EXPECT_LT(episodes, 100) << mixed << " reads holding records of both networks, of " << whole + mixed;
+    }
     std::printf("%s: %ld whole reads, %ld mixed in %ld runs\n", r.counts.c_str(), whole, mixed, episodes);
   }
   // The last analysis was of A: its records, under both names, and no file

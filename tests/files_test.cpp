@@ -1,5 +1,6 @@
 // File channels and system services.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +149,47 @@ TEST(Files, ABlockOfDirectRecordsIsWrittenInPlace) {
   ASSERT_EQ(::stat(name.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_NE(WRITE_DIRECT_BLOCK(30, 1, "aaaaaaaa", 8), 0);  // the unit is closed
+}
+
+TEST(Files, ABlockOfDirectRecordsWaitsForAReadLockOnItsRange) {
+  // Another process holds a read lock on records 2 and 3 and reads them
+  // after a pause: it still finds the old bytes, as the block written over
+  // them waits for the lock; once the lock goes the block is there whole.
+  std::string dir = test_folder();
+  std::string name = dir + "/d.bin";
+  const std::string old_bytes = "AAAAAAAABBBBBBBBCCCCCCCCDDDDDDDD";
+  write_whole_file(name, old_bytes);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(ready[0]);
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    struct flock range {};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 8;
+    range.l_len = 16;
+    if (fd < 0 || ::fcntl(fd, F_SETLKW, &range) != 0) std::_Exit(2);
+    if (::write(ready[1], "x", 1) != 1) std::_Exit(3);
+    ::usleep(300000);
+    std::string got(32, '\0');
+    if (::pread(fd, got.data(), got.size(), 0) != 32) std::_Exit(4);
+    std::_Exit(got == old_bytes ? 0 : 1);
+  }
+  ::close(ready[1]);
+  char x = 0;
+  ASSERT_EQ(::read(ready[0], &x, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(FILE_OPEN_DIRECT(30, name, FileStatus::UNKNOWN, 8), 0);
+  EXPECT_EQ(WRITE_DIRECT_BLOCK(30, 2, "bbbbbbbbcccccccc", 16), 0);
+  EXPECT_EQ(FILE_CLOSE(30), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the reader holding the lock found the block (1) or could not lock (2-4)";
+  EXPECT_EQ(read_whole_file(name), "AAAAAAAAbbbbbbbbccccccccDDDDDDDD");
 }
 
 TEST(Files, FileAndFolderOperations) {
