@@ -182,7 +182,7 @@ constexpr int LAUNCHER_ANSWER_MS = 2000;
 
 // Launchers left running with their viewers, reaped once they end.
 std::vector<pid_t>& running_launchers() {
-  static auto* v = new std::vector<pid_t>;
+  static auto* v = new std::vector<pid_t>;  // not reset: child processes still running, reaped whatever the network
   return *v;
 }
 

@@ -115,32 +115,11 @@ TEST(ResetLists, EveryTableIsResetByItsOwnFolder) {
     EXPECT_NE(lists.reset_all.find(f + "();"), std::string::npos) << f << " is not run by RESET_ALL_TABLES";
 }
 
-namespace {
-
-// Variables whose reset another change brings: each is let pass until then,
-// and the check fails once it is reset, so that its line here goes.
-const std::set<std::string> RESET_ELSEWHERE = {
-    "solver/controllers.cpp LAST_MEASURED",  // cleared for every analysis with the controllers' own mend
-};
-
-std::string key_of(const reset_check::Variable& v) { return v.folder + "/" + v.path + " " + v.name; }
-
-}  // namespace
-
 TEST(ResetLists, EveryMutableVariableIsResetOrSaysWhyItIsNot) {
   const std::vector<Source> sources = read_sources();
   const reset_check::Reading reading = reset_check::read(sources);
   ASSERT_GT(reading.variables.size(), 100u);  // the reader found the definitions at all
-  std::set<std::string> waiting;
-  for (const reset_check::Finding& f : reset_check::unreset(sources)) {
-    if (RESET_ELSEWHERE.count(key_of(f.variable))) {
-      waiting.insert(key_of(f.variable));
-      continue;
-    }
-    ADD_FAILURE() << f.message;
-  }
-  for (const std::string& k : RESET_ELSEWHERE)
-    EXPECT_TRUE(waiting.count(k) == 1) << k << " is reset now (or gone): take it off RESET_ELSEWHERE";
+  for (const reset_check::Finding& f : reset_check::unreset(sources)) ADD_FAILURE() << f.message;
 }
 
 // The check itself, on planted sources: a folder "solver" with its reset list
