@@ -328,7 +328,9 @@ TEST_F(Sequence, EveryNetworkGivesAfterAnyOtherTheBitsItGivesAlone) {
       ICALCULATE();
       EXPECT_EQ(PFDAT.ICAL, 1);
       EXPECT_EQ(result_bits(), alone[then]);
-      if (then == 2) EXPECT_EQ(el(2, 2, 9), 0.5f) << "the unmeasured controller moved its valve";
+      if (then == 2) {
+        EXPECT_EQ(el(2, 2, 9), 0.5f) << "the unmeasured controller moved its valve";
+      }
     }
   }
 }
