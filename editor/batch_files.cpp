@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,24 +204,42 @@ bool refuse_cut_line(int command) {
 
 // The files a chain of READs has run, per unit (the calculation's chain can
 // start while the menu's waits), and the file the last READ named: a run of
-// any other file starts a new chain.
+// any other file starts a new chain. Each file is kept by its name as
+// written and by the file it was when it ran, so that a READ is checked
+// against the whole chain with a lookup or two, however long the chain.
 struct Chain {
-  std::vector<std::string> run;
+  std::set<std::string> names;
+  std::multimap<FileIdentity, std::string> files;
   std::string named;
+
+  void clear() {
+    names.clear();
+    files.clear();
+  }
+  void add(const std::string& file) {
+    names.insert(file);
+    FileIdentity id;
+    if (FILE_IDENTITY(file, id)) files.emplace(id, file);
+  }
+  // The same name, or another name of a file of the chain as it is now.
+  bool holds(const std::string& next) const {
+    if (names.count(next) > 0) return true;
+    FileIdentity id;
+    if (!FILE_IDENTITY(next, id)) return false;
+    const auto [from, to] = files.equal_range(id);
+    for (auto it = from; it != to; ++it)
+      if (SAME_FILE(it->second, next)) return true;
+    return false;
+  }
 };
 std::map<int, Chain> g_chains;
-
-bool same_batch_file(const std::string& a, const std::string& b) { return a == b || SAME_FILE(a, b); }
 
 // A READ of a file already run in this chain would run the chain again for
 // ever: it stops, with a box naming the file.
 bool already_read(const Chain& chain, const std::string& next) {
-  for (const std::string& file : chain.run)
-    if (same_batch_file(file, next)) {
-      gui::message_box("Batch file", "The batch file is already being read; the batch stops at:\n" + next);
-      return true;
-    }
-  return false;
+  if (!chain.holds(next)) return false;
+  gui::message_box("Batch file", "The batch file is already being read; the batch stops at:\n" + next);
+  return true;
 }
 
 // A batch file that cannot be read or created is refused; from the menu
@@ -287,9 +306,9 @@ void BATCH_PROCESS_EDITOR(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
     return;
   }
   Chain& chain = g_chains[ICHAN];
-  if (chain.named != current) chain.run.clear();
+  if (chain.named != current) chain.clear();
   chain.named.clear();
-  chain.run.push_back(current);
+  chain.add(current);
   bool delete_on_close = false;
   auto finish = [&] {
     if (delete_on_close)
@@ -362,7 +381,7 @@ void BATCH_PROCESS_EDITOR(int ICHAN, Text<256>& BATCH_FILE, int& IREAD) {
         if (chained_file(current, BATCH_FILE)) {
           const std::string next = BATCH_FILE.trim();
           if (already_read(chain, next)) {
-            chain.run.clear();
+            chain.clear();
           } else {
             IREAD = 1;
             chain.named = next;

@@ -580,11 +580,26 @@ std::string FILE_LINK_TARGET(const std::string& name) {
   return "";
 }
 
+namespace {
+// not reset: a count that only grows; a test compares it before and after
+long g_identity_lookups = 0;
+}  // namespace
+
 bool SAME_FILE(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  FileIdentity ia, ib;
+  return FILE_IDENTITY(a, ia) && FILE_IDENTITY(b, ib) && ia == ib;
 }
+
+bool FILE_IDENTITY(const std::string& name, FileIdentity& id) {
+  ++g_identity_lookups;
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) return false;
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
+long FILE_IDENTITY_LOOKUPS() { return g_identity_lookups; }
 
 void SET_FILE_SYNC_FOR_TESTS(bool ON) { g_sync_to_disk = ON; }
 

@@ -8,6 +8,7 @@
 // with LF line ends and read with LF or CRLF.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -103,6 +104,17 @@ int FILE_KEEP_COPY(const std::string& from, const std::string& to);
 std::string FILE_LINK_TARGET(const std::string& name);
 // Two names of one existing file.
 bool SAME_FILE(const std::string& a, const std::string& b);
+// Which file NAME leads to (through symbolic links): equal identities are
+// one file. False when NAME leads to none.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+bool FILE_IDENTITY(const std::string& name, FileIdentity& id);
+// The lookups of SAME_FILE and FILE_IDENTITY made so far in the process, one
+// per name: a test counts what a routine costs with it.
+long FILE_IDENTITY_LOOKUPS();
 // Fuzz runs only (the program never calls it): false leaves out the waits
 // for the disk (the syncs of replaced files and their folders); the order of
 // the steps, and so what a save leaves, stays the same.

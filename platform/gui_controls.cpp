@@ -182,7 +182,13 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
       auto* l = new QListWidget(parent);
       l->setFont(font);
       l->setSelectionMode(QAbstractItemView::SingleSelection);
-      QObject::connect(l, &QListWidget::currentRowChanged, l, [ref, c](int row) { list_chosen(ref, c, row + 1); });
+      // A row is chosen when it becomes the selected one (a click, the arrow
+      // keys, Space), not when it only becomes current: the list taking the
+      // focus makes its first row current without selecting it.
+      QObject::connect(l, &QListWidget::itemSelectionChanged, l, [ref, c, l]() {
+        const QList<QListWidgetItem*> rows = l->selectedItems();
+        if (!rows.isEmpty()) list_chosen(ref, c, l->row(rows.front()) + 1);
+      });
       QObject::connect(l, &QListWidget::itemDoubleClicked, l, [ref, c](QListWidgetItem*) { list_double_clicked(ref, c); });
       QFontMetrics fm(font);
       size = QSize(std::max(1, it.width) * fm.averageCharWidth() + l->verticalScrollBar()->sizeHint().width() + 8,
@@ -205,8 +211,10 @@ QWidget* make_other_control(OpenWindow* w, Control* c, QWidget* parent, QSize& s
       t->setSelectionMode(QAbstractItemView::SingleSelection);
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->setUniformRowHeights(true);
-      QObject::connect(t, &QTreeWidget::currentItemChanged, t, [ref, c, t](QTreeWidgetItem* item, QTreeWidgetItem*) {
-        if (item) list_chosen(ref, c, t->indexOfTopLevelItem(item) + 1);
+      // As a list box: chosen when selected, not when the focus makes it current.
+      QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [ref, c, t]() {
+        const QList<QTreeWidgetItem*> rows = t->selectedItems();
+        if (!rows.isEmpty()) list_chosen(ref, c, t->indexOfTopLevelItem(rows.front()) + 1);
       });
       QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [ref, c](QTreeWidgetItem*, int) { list_double_clicked(ref, c); });
       size = QSize(std::max(50, it.width), std::max(30, it.height));

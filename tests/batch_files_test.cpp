@@ -426,7 +426,11 @@ TEST_F(Batch, AChainOfReadsStopsAfterAThousandFiles) {
     w.press("OK");
   });
   BATCH_PROCESS_DATA.BATCH_FILE = file("c1.vmb");
+  const long lookups = FILE_IDENTITY_LOOKUPS();
   EXPECT_EQ(IBATCH(), 2);
+  // Each READ is checked against the chain with a lookup or two, not one
+  // for every file run before it.
+  EXPECT_LE(FILE_IDENTITY_LOOKUPS() - lookups, 3 * 1001);
   EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 1000.0f);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), file("c1000.vmb"));
@@ -561,6 +565,46 @@ TEST_F(Batch, AReadOfAFileAlreadyBeingReadStopsTheBatch) {
     EXPECT_EQ(title_of(file("out.vlm"), file("probe.vlm")), "pump loop");
   }
   EXPECT_EQ(title_of(file("out.VM2"), file("probe.vlm")), "generation 0");
+}
+
+// A READ of another name of a file of the chain (a link, a path through
+// its folder) stops the batch as a READ of its own name does.
+TEST_F(Batch, AReadOfAnotherNameOfAFileOfTheChainStopsTheBatch) {
+  build_named_elements();
+  write_whole_file(file("first.vmb"), "STATE PUMPVALVE 0.5\nREAD second\n");
+  std::filesystem::create_directory(file("sub"));
+  std::filesystem::create_symlink(file("first.vmb"), file("alias.vmb"));
+  std::filesystem::create_hard_link(file("first.vmb"), file("sub/hard.vmb"));
+  const struct {
+    const char* what;
+    std::string second;  // what first.vmb's READ second runs
+    const char* named;   // in the box, blank for none
+  } rows[] = {
+      {"through a symbolic link", "K_FACTOR PUMPVALVE 2\nREAD alias\n", "alias.vmb"},
+      {"through a hard link", "K_FACTOR PUMPVALVE 2\nREAD sub/hard.vmb\n", "sub/hard.vmb"},
+      {"through its folder", "K_FACTOR PUMPVALVE 2\nREAD sub/../first.vmb\n", "sub/../first.vmb"},
+      {"a file of the chain read again", "K_FACTOR PUMPVALVE 2\nREAD first\n", "first.vmb"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string second = row.second;
+    if (second.find("sub/") != std::string::npos) second.replace(second.find("READ ") + 5, 0, folder_ + "/");
+    write_whole_file(file("second.vmb"), second + "STATE PUMPVALVE 0.25\n");
+    std::vector<std::string> lines;
+    gui_test::answer("Batch file", [&](gui_test::Window& w) {
+      lines = w.texts();
+      w.press("OK");
+    });
+    ELEMENTS.EL_DATA(9, 1) = 1.0f;
+    BATCH_PROCESS_DATA.BATCH_FILE = file("first.vmb");
+    EXPECT_EQ(IBATCH(), 2);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), file(row.named));
+    EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 2.0f);
+    EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(9, 1), 0.5f);  // nothing after the READ ran
+  }
+  EXPECT_TRUE(gui_test::problems().empty());
 }
 
 // The same batch file run twice: the second SAVE_AS of a name without an

@@ -229,6 +229,41 @@ TEST_F(BranchDialog, ListOfDiametersInUse) {
   open_on(1);
 }
 
+// Tab round the dialog passes through the list of diameters in use without
+// choosing from it: the boxes keep the branch's values, and Ok stores them.
+// A row chosen from the keyboard in the list still sets them.
+TEST_F(BranchDialog, TabThroughTheListOfDiametersInUseChangesNoBox) {
+  BRANCHES.BRANCH_DIA(3) = 80.0f;
+  BRANCHES.BRANCH_ROUGH(3) = 0.05f;
+  BRANCHES.BRANCH_ROUGH(1) = BRANCHES.BRANCH_ROUGH(2) = 0.045f;
+  gui_test::answer("Branch details", [](gui_test::Window& w) {
+    ASSERT_EQ(w.list_rows(1), (std::vector<std::string>{"  80.000     0.05000 Abs", " 100.000     0.04500 Abs"}));
+    for (int k = 0; k < 2 * (w.field_count() + w.button_count() + 8); ++k) {
+      w.key("Tab");
+      ASSERT_EQ(w.field(3), "100") << "after Tab " << k + 1;
+      ASSERT_EQ(w.field(4), "0.045") << "after Tab " << k + 1;
+    }
+    w.press("&Ok");
+  });
+  open_on(1);
+  EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(1), 100.0f);
+  EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(1), 0.045f);
+  // In the list an arrow key chooses the next row.
+  gui_test::answer("Branch details", [](gui_test::Window& w) {
+    w.set_field(3, "7");
+    for (int k = 0; k < 40 && w.focused_field() != 4; ++k) w.key("Tab");  // the roughness box
+    w.key("Tab");                                 // Relative
+    w.key("Tab");                                 // the list
+    EXPECT_EQ(w.focused_field(), 0);
+    EXPECT_EQ(w.field(3), "7");
+    w.key("Down");
+    EXPECT_EQ(w.field(3), "100");
+    EXPECT_EQ(w.field(4), "0.045");
+    w.press("&Cancel");
+  });
+  open_on(1);
+}
+
 TEST_F(BranchDialog, NoDiametersAndAWideOne) {
   for (int b = 1; b <= 3; ++b) BRANCHES.BRANCH_DIA(b) = 0.0f;
   gui_test::answer("Branch details", [](gui_test::Window& w) {

@@ -611,3 +611,43 @@ TEST_F(ElementDialog, AnEmptyBranchWithoutAFreeSlotOpensNothing) {
   EXPECT_EQ(BRANCHES.ID_CURRENT, 0);
   EXPECT_EQ(DRAWING_TOOLS.IPREVENT_CLOSE, 0);
 }
+
+// The steps of the manual's worked example on its loop of three branches: a
+// pump for branch 1, then "&Next Branch" twice, which gives the empty
+// branches 2 and 3 their pipes (a pipe is drawn as a thin rectangle, two
+// lines close together, where an empty branch is one line). Whichever
+// button closes the dialog, the network window then shows what a full
+// redraw draws, at a scale where the pipes' two lines are apart.
+TEST_F(ElementDialog, AfterClosingTheDrawingEqualsAFullRedraw) {
+  for (const char* button : {"&Cancel", "&Ok"}) {
+    SCOPED_TRACE(button);
+    gui_test::Image drawn, redrawn;
+    gui_test::answer("Network", [&](gui_test::Window& net) {
+      DRAW();
+      TRSAVE(VIEWS.ARRAY.plane(1));
+      gui_test::answer("Element details", [&](gui_test::Window& w) {
+        w.click_picture("PUMP1");
+        w.press("&Next Branch");
+        w.press("&Next Branch");
+        w.press(button);
+      });
+      BRANCHES.ID_CURRENT = 1;
+      ELEMENTS.ID_ELEM = 1;
+      char ch = ' ';
+      ELEMENT_DATA1(ch, 0.0f, 0.0f, 1);
+      drawn = gui_test::region_image(1);
+      DRAW();
+      redrawn = gui_test::region_image(1);
+      net.press("Close");
+    });
+    gui::Window w;
+    w.caption("Network");
+    SET_GRAPH_WINDOW_HOST(w);
+    open_graph_window(1, 800, 400, 100.0f, 50.0f);
+    w.new_line().button("Close");
+    w.show();
+    EXPECT_EQ(BRANCHES.NELEM(2), std::string(button) == "&Ok" ? 1 : 0);
+    ASSERT_GT(drawn.width, 0);
+    EXPECT_TRUE(drawn.pixels == redrawn.pixels);
+  }
+}

@@ -53,6 +53,55 @@ TEST_F(GuiControls, ListBoxShowsItsEntriesAndTheChoice) {
   EXPECT_EQ(g_kselected, 0);
 }
 
+// The focus moving into a list box or a list view chooses nothing: no
+// callback runs and no row is selected. From the keyboard there, an arrow
+// key chooses a row.
+TEST_F(GuiControls, TabIntoAListChoosesNoRow) {
+  g_diameters.fill(Text<24>());
+  g_diameters(1) = "  80.000     0.05000 Abs";
+  g_diameters(2) = " 100.000     0.04500 Abs";
+  g_ndefault = 2;
+  g_kselected = 0;
+  Array<Text<40>, 4, 0> lines{"LV_LINES"};
+  lines(0) = "|Tag_60";
+  lines(1) = "|P1";
+  lines(2) = "|P2";
+  int sel[3] = {0, 0, 0};
+  double value = 5.0;
+  int box_calls = 0, view_calls = 0;
+  gui_test::answer("Lists", [&](gui_test::Window& w) {
+    ASSERT_EQ(w.focused_field(), 1);
+    for (int k = 0; k < 8; ++k) w.key("Tab");  // round the window twice
+    EXPECT_EQ(box_calls, 0);
+    EXPECT_EQ(view_calls, 0);
+    EXPECT_EQ(g_kselected, 0);
+    EXPECT_EQ(sel[0] + sel[1] + sel[2], 0);
+    w.key("Tab");  // into the list box
+    w.key("Down");
+    EXPECT_EQ(box_calls, 1);
+    EXPECT_EQ(g_kselected, 2);
+    w.key("Up");
+    EXPECT_EQ(box_calls, 2);
+    EXPECT_EQ(g_kselected, 1);
+    w.key("Tab");  // into the list view
+    EXPECT_EQ(view_calls, 0);
+    w.key("Down");
+    EXPECT_EQ(view_calls, 1);
+    EXPECT_EQ(sel[1], 1);
+    w.press("&Ok");
+  });
+  gui::Window()
+      .caption("Lists")
+      .real_field(value, 8)
+      .list_box(g_diameters, g_ndefault, g_kselected, 20, 4)
+      .callback([&] { return ++box_calls, 1; })
+      .list_view(gui::TextList(&lines(0), 4), 3, sel, 100, 80)
+      .callback([&] { return ++view_calls, 1; })
+      .new_line().button("&Ok")
+      .show();
+  EXPECT_EQ(value, 5.0);
+}
+
 TEST_F(GuiControls, DropDownChoosesAnEntry) {
   Text<40> pumps[3] = {"Pump 01", "Booster", "Spare"};
   int npump = 3, chosen = 1;
