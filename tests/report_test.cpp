@@ -462,10 +462,7 @@ TEST_F(Report, CancelledOrWithoutResultsWritesNoListFile) {
 TEST(ReportAfterAnalysis, StartsAtTheReferencePressureWithTheSolvedFlow) {
   gui_test::reset();
   const std::string folder = test_folder();
-  NEW_SYSTEM1();
-  DRAWING_TOOLS.IN_CALCULATE = 0;
-  DRAWING_TOOLS.IBATCH_MODE = 0;
-  build_pump_loop();
+  new_pump_loop_for_analysis();
   DESCRIPT = DESCRIPT_BLOCK{};
   FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
   EXPECT_EQ(ICALCULATE(), 2);
