@@ -429,23 +429,9 @@ Grey render(const std::string& pdf, int dpi, int top = 0, int width = 0, int hei
   char buffer[1 << 16];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes.append(buffer, n);
   if (pclose(pipe) != 0) return {};
-  std::size_t pos = 0;
-  auto token = [&] {
-    while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
-    std::size_t start = pos;
-    while (pos < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
-    return bytes.substr(start, pos - start);
-  };
-  if (token() != "P5") return {};
-  Grey g;
-  g.width = std::stoi(token());
-  g.height = std::stoi(token());
-  g.top = width > 0 ? top : 0;
-  token();  // the largest grey level
-  ++pos;
-  if (bytes.size() - pos < static_cast<std::size_t>(g.width) * g.height) return {};
-  g.px.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + g.width * g.height);
-  return g;
+  RenderedPage page = parse_pgm(bytes);
+  if (page.width == 0) return {};
+  return {page.width, page.height, width > 0 ? top : 0, std::move(page.px)};
 }
 
 struct Box {
