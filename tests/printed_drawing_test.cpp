@@ -362,8 +362,8 @@ TEST_F(PrintedPage, TheDrawingKeepsInsideTheMarginsOfTheDialog) {
   EXPECT_GT(sheet_w - offered_w, 2);
   EXPECT_GT(sheet_h - offered_h, 2);
   for (const double margin_mm : {-1.0, 20.0}) {
-    const int mx = margin_mm < 0 ? (sheet_w - offered_w) / 2 : static_cast<int>(margin_mm / 25.4 * DPI + 0.5);
-    const int my = margin_mm < 0 ? (sheet_h - offered_h) / 2 : mx;
+    const int mx = margin_pixels(margin_mm, sheet_w, offered_w, DPI);
+    const int my = margin_pixels(margin_mm, sheet_h, offered_h, DPI);
     const std::string pdf = folder + "/margins.pdf";
     gui_test::answer_printer(pdf, 0, 0, margin_mm);
     EXPECT_EQ(PRINTER_PLOT(), 1);

@@ -43,6 +43,13 @@ inline RenderedPage parse_pgm(const std::string& bytes) {
   return g;
 }
 
+// The margin, in pixels at DPI, that a print leaves along a side of SHEET
+// pixels: MARGIN_MM as typed in the dialog, or when negative the printer's
+// own, centred round the OFFERED printable length.
+inline int margin_pixels(double margin_mm, int sheet, int offered, int dpi) {
+  return margin_mm < 0 ? (sheet - offered) / 2 : static_cast<int>(margin_mm / 25.4 * dpi + 0.5);
+}
+
 // Page PAGE (from 1) of PDF at DPI pixels per inch; empty when it cannot be rendered.
 inline RenderedPage render_page(const std::string& pdf, int page, int dpi) {
   const std::string stem = pdf.substr(0, pdf.size() - 4) + "_page" + std::to_string(page);

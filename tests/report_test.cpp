@@ -353,8 +353,8 @@ TEST_F(Report, EveryPageLiesInsideTheMarginsWithEveryRowWhole) {
   EXPECT_GT(sheet_w - offered_w, 2);
   EXPECT_GT(sheet_h - offered_h, 2);
   for (const double margin_mm : {-1.0, 20.0}) {
-    const int mx = margin_mm < 0 ? (sheet_w - offered_w) / 2 : static_cast<int>(margin_mm / 25.4 * DPI + 0.5);
-    const int my = margin_mm < 0 ? (sheet_h - offered_h) / 2 : mx;
+    const int mx = margin_pixels(margin_mm, sheet_w, offered_w, DPI);
+    const int my = margin_pixels(margin_mm, sheet_h, offered_h, DPI);
     gui_test::answer_printer(pdf, 0, 0, margin_mm);
     EXPECT_EQ(PRINT_DATA2(), 2);
     const std::string bytes = read_whole_file(pdf);
