@@ -333,7 +333,7 @@ extern UPDATING_BLOCK UPDATING;
 inline constexpr auto copy_field = [](auto& to, const auto& from) { to = from; };
 inline constexpr auto clear_field = [](auto& cell, const auto&) { cell = std::remove_cvref_t<decltype(cell)>{}; };
 inline constexpr auto swap_field = [](auto& a, auto& b) { std::swap(a, b); };
-//
+
 // Branch FROM's record (name, ends, pipe, fluid, end fittings, tees, group,
 // activation and element count) over branch TO's; the solver's own members
 // stay (the results are invalid after any move).
