@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 #include "model/model.h"
 
@@ -24,40 +23,52 @@ void UPDATE_IELEM_POS() {
   CHANGED();
 }
 
-void COPY_ELEMENT_RECORD(int FROM, int TO, int WHAT) {
+namespace {
+
+// The parts of an element record, as the list operations take them.
+enum ElementParts : unsigned {
+  ELEMENT_OWN = 1,       // name, kind, data, joint fraction, group
+  ELEMENT_JOINT_3D = 2,  // the 3-D downstream joint
+  ELEMENT_SPARE = 4,     // SPARE_DATA, the adapted head
+  ELEMENT_FLUID = 8,     // the analysis's properties
+};
+
+// The element record's members, listed once: OP(TO's cell, FROM's cell) for
+// every member of the PARTS asked for. The inlet pressure stays with the slot.
+template <typename Op>
+void for_each_element_field(int FROM, int TO, unsigned PARTS, Op op) {
   ELEMENTS_BLOCK& E = ELEMENTS;
-  ELEMENTS_TEXT.ELEMENT_NAME(TO) = ELEMENTS_TEXT.ELEMENT_NAME(FROM);
-  E.ITYPE_EL(TO) = E.ITYPE_EL(FROM);
-  for (int k = 1; k <= 11; ++k) E.EL_DATA(k, TO) = E.EL_DATA(k, FROM);
-  for (int k = 1; k <= 7; ++k) E.IEL_DATA(k, TO) = E.IEL_DATA(k, FROM);
-  E.EL_PROPORTION(TO) = E.EL_PROPORTION(FROM);
-  for (int k = 1; k <= 3; ++k) E.XYZ_ELEM(k, TO) = E.XYZ_ELEM(k, FROM);
-  E.IGROUP_ELEM(TO) = E.IGROUP_ELEM(FROM);
-  if (WHAT >= 1) {
-    E.SPARE_DATA(1, TO) = E.SPARE_DATA(1, FROM);
-    E.SPARE_DATA(2, TO) = E.SPARE_DATA(2, FROM);
+  if (PARTS & ELEMENT_OWN) {
+    op(ELEMENTS_TEXT.ELEMENT_NAME(TO), ELEMENTS_TEXT.ELEMENT_NAME(FROM));
+    op(E.ITYPE_EL(TO), E.ITYPE_EL(FROM));
+    for (int k = 1; k <= 11; ++k) op(E.EL_DATA(k, TO), E.EL_DATA(k, FROM));
+    for (int k = 1; k <= 7; ++k) op(E.IEL_DATA(k, TO), E.IEL_DATA(k, FROM));
+    op(E.EL_PROPORTION(TO), E.EL_PROPORTION(FROM));
+    op(E.IGROUP_ELEM(TO), E.IGROUP_ELEM(FROM));
   }
-  if (WHAT >= 2) {
-    E.ELEM_DENS(TO) = E.ELEM_DENS(FROM);
-    E.ELEM_VISC(TO) = E.ELEM_VISC(FROM);
-    E.ELEM_CP(TO) = E.ELEM_CP(FROM);
-    E.ELEM_VAP(TO) = E.ELEM_VAP(FROM);
+  if (PARTS & ELEMENT_JOINT_3D)
+    for (int k = 1; k <= 3; ++k) op(E.XYZ_ELEM(k, TO), E.XYZ_ELEM(k, FROM));
+  if (PARTS & ELEMENT_SPARE)
+    for (int k = 1; k <= 2; ++k) op(E.SPARE_DATA(k, TO), E.SPARE_DATA(k, FROM));
+  if (PARTS & ELEMENT_FLUID) {
+    op(E.ELEM_DENS(TO), E.ELEM_DENS(FROM));
+    op(E.ELEM_VISC(TO), E.ELEM_VISC(FROM));
+    op(E.ELEM_CP(TO), E.ELEM_CP(FROM));
+    op(E.ELEM_VAP(TO), E.ELEM_VAP(FROM));
   }
 }
 
+}  // namespace
+
+void COPY_ELEMENT_RECORD(int FROM, int TO, int WHAT) {
+  unsigned parts = ELEMENT_OWN | ELEMENT_JOINT_3D;
+  if (WHAT >= 1) parts |= ELEMENT_SPARE;
+  if (WHAT >= 2) parts |= ELEMENT_FLUID;
+  for_each_element_field(FROM, TO, parts, copy_field);
+}
+
 void SWAP_ELEMENT_RECORDS(int I, int J) {
-  ELEMENTS_BLOCK& E = ELEMENTS;
-  std::swap(ELEMENTS_TEXT.ELEMENT_NAME(I), ELEMENTS_TEXT.ELEMENT_NAME(J));
-  std::swap(E.ITYPE_EL(I), E.ITYPE_EL(J));
-  for (int k = 1; k <= 11; ++k) std::swap(E.EL_DATA(k, I), E.EL_DATA(k, J));
-  for (int k = 1; k <= 7; ++k) std::swap(E.IEL_DATA(k, I), E.IEL_DATA(k, J));
-  std::swap(E.EL_PROPORTION(I), E.EL_PROPORTION(J));
-  for (int k = 1; k <= 2; ++k) std::swap(E.SPARE_DATA(k, I), E.SPARE_DATA(k, J));
-  std::swap(E.IGROUP_ELEM(I), E.IGROUP_ELEM(J));
-  std::swap(E.ELEM_DENS(I), E.ELEM_DENS(J));
-  std::swap(E.ELEM_VISC(I), E.ELEM_VISC(J));
-  std::swap(E.ELEM_CP(I), E.ELEM_CP(J));
-  std::swap(E.ELEM_VAP(I), E.ELEM_VAP(J));
+  for_each_element_field(I, J, ELEMENT_OWN | ELEMENT_SPARE | ELEMENT_FLUID, swap_field);
 }
 
 bool INSERT_ELEMENT_GAP(int IBRANCH, int IJOINT) {

@@ -73,135 +73,113 @@ PROP_LIST_TEXT_BLOCK::PROP_LIST_TEXT_BLOCK() {
   }
 }
 
-void COPY_BRANCH_RECORD(int FROM, int TO) {
+namespace {
+
+// Each table's record members, listed once: OP(TO's cell, FROM's cell) for
+// every member the record operations move. The copies, blanks and erases
+// below are all made from these lists.
+
+// The branch's own members; the solver's (energy, end diameters and counts,
+// working list) and the element index stay with the slot.
+template <typename Op>
+void for_each_branch_field(int FROM, int TO, Op op) {
   BRANCHES_BLOCK& B = BRANCHES;
-  BRANCHES_TEXT.BRANCH_NAMES(TO) = BRANCHES_TEXT.BRANCH_NAMES(FROM);
-  B.ISTART(TO) = B.ISTART(FROM);
-  B.IEND(TO) = B.IEND(FROM);
-  B.BRANCH_DIA(TO) = B.BRANCH_DIA(FROM);
-  B.BRANCH_ROUGH(TO) = B.BRANCH_ROUGH(FROM);
-  B.IFLUID_TYPE(TO) = B.IFLUID_TYPE(FROM);
-  B.BRANCH_VISC(TO) = B.BRANCH_VISC(FROM);
-  B.BRANCH_DENS(TO) = B.BRANCH_DENS(FROM);
-  B.BRANCH_CP(TO) = B.BRANCH_CP(FROM);
-  B.BRANCH_VAP(TO) = B.BRANCH_VAP(FROM);
-  B.BRANCH_TEMP(TO) = B.BRANCH_TEMP(FROM);
-  B.IENLARGE(TO) = B.IENLARGE(FROM);
-  B.NELEM(TO) = B.NELEM(FROM);
-  B.IGROUP_BRAN(TO) = B.IGROUP_BRAN(FROM);
-  B.IDEACTIVATE(TO) = B.IDEACTIVATE(FROM);
-  B.ITEE_START(TO) = B.ITEE_START(FROM);
-  B.ITEE_END(TO) = B.ITEE_END(FROM);
+  op(BRANCHES_TEXT.BRANCH_NAMES(TO), BRANCHES_TEXT.BRANCH_NAMES(FROM));
+  op(B.ISTART(TO), B.ISTART(FROM));
+  op(B.IEND(TO), B.IEND(FROM));
+  op(B.BRANCH_DIA(TO), B.BRANCH_DIA(FROM));
+  op(B.BRANCH_ROUGH(TO), B.BRANCH_ROUGH(FROM));
+  op(B.IFLUID_TYPE(TO), B.IFLUID_TYPE(FROM));
+  op(B.BRANCH_VISC(TO), B.BRANCH_VISC(FROM));
+  op(B.BRANCH_DENS(TO), B.BRANCH_DENS(FROM));
+  op(B.BRANCH_CP(TO), B.BRANCH_CP(FROM));
+  op(B.BRANCH_VAP(TO), B.BRANCH_VAP(FROM));
+  op(B.BRANCH_TEMP(TO), B.BRANCH_TEMP(FROM));
+  op(B.IENLARGE(TO), B.IENLARGE(FROM));
+  op(B.NELEM(TO), B.NELEM(FROM));
+  op(B.IGROUP_BRAN(TO), B.IGROUP_BRAN(FROM));
+  op(B.IDEACTIVATE(TO), B.IDEACTIVATE(FROM));
+  op(B.ITEE_START(TO), B.ITEE_START(FROM));
+  op(B.ITEE_END(TO), B.ITEE_END(FROM));
 }
+
+// The pump's name, curves, duty, speeds and margins; the working
+// coefficients COEFF stay with the slot.
+template <typename Op>
+void for_each_pump_field(int FROM, int TO, Op op) {
+  PUMP_DATA_BLOCK& L = PUMP_DATA;
+  op(PUMPDATA_TEXT.PUMPID(TO), PUMPDATA_TEXT.PUMPID(FROM));
+  op(L.NHEAD_VALS(TO), L.NHEAD_VALS(FROM));
+  op(L.NNPSH_VALS(TO), L.NNPSH_VALS(FROM));
+  op(L.NPOWR_VALS(TO), L.NPOWR_VALS(FROM));
+  op(L.NEFFY_VALS(TO), L.NEFFY_VALS(FROM));
+  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
+    op(L.FLOW(j, TO), L.FLOW(j, FROM));
+    op(L.HEAD(j, TO), L.HEAD(j, FROM));
+    op(L.HEADNPSH(j, TO), L.HEADNPSH(j, FROM));
+    op(L.FLOWPOWR(j, TO), L.FLOWPOWR(j, FROM));
+    op(L.FLOWEFFY(j, TO), L.FLOWEFFY(j, FROM));
+  }
+  op(L.DUTY_FLOW_STORE(TO), L.DUTY_FLOW_STORE(FROM));
+  op(L.PUMP_SPEED_STORE(TO), L.PUMP_SPEED_STORE(FROM));
+  op(L.PUMP_DISPLAY_STORE(TO), L.PUMP_DISPLAY_STORE(FROM));
+  op(L.NPSH_MARGIN1_STORE(TO), L.NPSH_MARGIN1_STORE(FROM));
+  op(L.NPSH_MARGIN2_STORE(TO), L.NPSH_MARGIN2_STORE(FROM));
+  op(L.NPSH_MARGIN2_FLOW_STORE(TO), L.NPSH_MARGIN2_FLOW_STORE(FROM));
+  op(L.ISMOOTH_MARGIN_STORE(TO), L.ISMOOTH_MARGIN_STORE(FROM));
+}
+
+template <typename Op>
+void for_each_link_field(int FROM, int TO, Op op) {
+  LINKS_BLOCK& L = LINKS;
+  op(L.LINK_REF(TO), L.LINK_REF(FROM));
+  op(L.LINK_TYPE(TO), L.LINK_TYPE(FROM));
+  op(L.LINK_INVERT(TO), L.LINK_INVERT(FROM));
+  for (int e = 1; e <= 2; ++e) op(L.XY_LINK(e, TO), L.XY_LINK(e, FROM));
+  op(L.HEAT_AREA(TO), L.HEAT_AREA(FROM));
+  op(L.HEAT_COEFF(TO), L.HEAT_COEFF(FROM));
+}
+
+template <typename Op>
+void for_each_controller_field(int FROM, int TO, Op op) {
+  CONTROLLERS_BLOCK& T = CONTROLLERS;
+  for (int e = 1; e <= 2; ++e) {
+    op(T.RANGE_MEASURE(e, TO), T.RANGE_MEASURE(e, FROM));
+    op(T.RANGE_OUTPUT(e, TO), T.RANGE_OUTPUT(e, FROM));
+    op(T.XY_CONT(e, TO), T.XY_CONT(e, FROM));
+  }
+  op(T.CONT_WEIGHT(TO), T.CONT_WEIGHT(FROM));
+  op(T.ICONT_REF(TO), T.ICONT_REF(FROM));
+  op(T.ICONT_TYPE(TO), T.ICONT_TYPE(FROM));
+  op(T.ICONT_DISABLE(TO), T.ICONT_DISABLE(FROM));
+  op(T.ICONT_MONITOR(TO), T.ICONT_MONITOR(FROM));
+  op(T.ICONT_INVERT(TO), T.ICONT_INVERT(FROM));
+  op(T.CONT_HYSTERESIS(TO), T.CONT_HYSTERESIS(FROM));
+  op(T.CONT_LAST_TEMP(TO), T.CONT_LAST_TEMP(FROM));
+}
+
+}  // namespace
+
+void COPY_BRANCH_RECORD(int FROM, int TO) { for_each_branch_field(FROM, TO, copy_field); }
 
 void ERASE_BRANCH_RECORD(int I) {
   for (int i = I + 1; i <= BRANCHES.NBRANCH; ++i) COPY_BRANCH_RECORD(i, i - 1);
   BRANCHES.NBRANCH -= 1;
 }
 
-void COPY_PUMP_RECORD(int FROM, int TO) {
-  PUMP_DATA_BLOCK& L = PUMP_DATA;
-  PUMPDATA_TEXT.PUMPID(TO) = PUMPDATA_TEXT.PUMPID(FROM);
-  L.NHEAD_VALS(TO) = L.NHEAD_VALS(FROM);
-  L.NNPSH_VALS(TO) = L.NNPSH_VALS(FROM);
-  L.NPOWR_VALS(TO) = L.NPOWR_VALS(FROM);
-  L.NEFFY_VALS(TO) = L.NEFFY_VALS(FROM);
-  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-    L.FLOW(j, TO) = L.FLOW(j, FROM);
-    L.HEAD(j, TO) = L.HEAD(j, FROM);
-    L.HEADNPSH(j, TO) = L.HEADNPSH(j, FROM);
-    L.FLOWPOWR(j, TO) = L.FLOWPOWR(j, FROM);
-    L.FLOWEFFY(j, TO) = L.FLOWEFFY(j, FROM);
-  }
-  L.DUTY_FLOW_STORE(TO) = L.DUTY_FLOW_STORE(FROM);
-  L.PUMP_SPEED_STORE(TO) = L.PUMP_SPEED_STORE(FROM);
-  L.PUMP_DISPLAY_STORE(TO) = L.PUMP_DISPLAY_STORE(FROM);
-  L.NPSH_MARGIN1_STORE(TO) = L.NPSH_MARGIN1_STORE(FROM);
-  L.NPSH_MARGIN2_STORE(TO) = L.NPSH_MARGIN2_STORE(FROM);
-  L.NPSH_MARGIN2_FLOW_STORE(TO) = L.NPSH_MARGIN2_FLOW_STORE(FROM);
-  L.ISMOOTH_MARGIN_STORE(TO) = L.ISMOOTH_MARGIN_STORE(FROM);
-}
+void COPY_PUMP_RECORD(int FROM, int TO) { for_each_pump_field(FROM, TO, copy_field); }
 
-void CLEAR_PUMP_RECORD(int P) {
-  PUMP_DATA_BLOCK& L = PUMP_DATA;
-  PUMPDATA_TEXT.PUMPID(P) = "";
-  L.NHEAD_VALS(P) = 0;
-  L.NNPSH_VALS(P) = 0;
-  L.NPOWR_VALS(P) = 0;
-  L.NEFFY_VALS(P) = 0;
-  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-    L.FLOW(j, P) = 0.0f;
-    L.HEAD(j, P) = 0.0f;
-    L.HEADNPSH(j, P) = 0.0f;
-    L.FLOWPOWR(j, P) = 0.0f;
-    L.FLOWEFFY(j, P) = 0.0f;
-  }
-  L.DUTY_FLOW_STORE(P) = 0.0f;
-  L.PUMP_SPEED_STORE(P) = 0.0f;
-  L.PUMP_DISPLAY_STORE(P) = 0.0f;
-  L.NPSH_MARGIN1_STORE(P) = 0.0f;
-  L.NPSH_MARGIN2_STORE(P) = 0.0f;
-  L.NPSH_MARGIN2_FLOW_STORE(P) = 0.0f;
-  L.ISMOOTH_MARGIN_STORE(P) = 0;
-}
+void CLEAR_PUMP_RECORD(int P) { for_each_pump_field(P, P, clear_field); }
 
 void ERASE_PUMP_RECORD(int P) {
   for (int q = P; q < PUMP_DATA.NPUMP; ++q) COPY_PUMP_RECORD(q + 1, q);
   PUMP_DATA.NPUMP -= 1;
 }
 
-void COPY_LINK_RECORD(int FROM, int TO) {
-  LINKS_BLOCK& L = LINKS;
-  L.LINK_REF(TO) = L.LINK_REF(FROM);
-  L.LINK_TYPE(TO) = L.LINK_TYPE(FROM);
-  L.LINK_INVERT(TO) = L.LINK_INVERT(FROM);
-  L.XY_LINK(1, TO) = L.XY_LINK(1, FROM);
-  L.XY_LINK(2, TO) = L.XY_LINK(2, FROM);
-  L.HEAT_AREA(TO) = L.HEAT_AREA(FROM);
-  L.HEAT_COEFF(TO) = L.HEAT_COEFF(FROM);
-}
+void COPY_LINK_RECORD(int FROM, int TO) { for_each_link_field(FROM, TO, copy_field); }
 
-void CLEAR_LINK_RECORD(int K) {
-  LINKS_BLOCK& L = LINKS;
-  L.LINK_REF(K) = 0;
-  L.LINK_TYPE(K) = 0;
-  L.LINK_INVERT(K) = 0;
-  L.XY_LINK(1, K) = 0.0f;
-  L.XY_LINK(2, K) = 0.0f;
-  L.HEAT_AREA(K) = 0.0f;
-  L.HEAT_COEFF(K) = 0.0f;
-}
+void CLEAR_LINK_RECORD(int K) { for_each_link_field(K, K, clear_field); }
 
-void COPY_CONTROLLER_RECORD(int FROM, int TO) {
-  CONTROLLERS_BLOCK& T = CONTROLLERS;
-  for (int e = 1; e <= 2; ++e) {
-    T.RANGE_MEASURE(e, TO) = T.RANGE_MEASURE(e, FROM);
-    T.RANGE_OUTPUT(e, TO) = T.RANGE_OUTPUT(e, FROM);
-    T.XY_CONT(e, TO) = T.XY_CONT(e, FROM);
-  }
-  T.CONT_WEIGHT(TO) = T.CONT_WEIGHT(FROM);
-  T.ICONT_REF(TO) = T.ICONT_REF(FROM);
-  T.ICONT_TYPE(TO) = T.ICONT_TYPE(FROM);
-  T.ICONT_DISABLE(TO) = T.ICONT_DISABLE(FROM);
-  T.ICONT_MONITOR(TO) = T.ICONT_MONITOR(FROM);
-  T.ICONT_INVERT(TO) = T.ICONT_INVERT(FROM);
-  T.CONT_HYSTERESIS(TO) = T.CONT_HYSTERESIS(FROM);
-  T.CONT_LAST_TEMP(TO) = T.CONT_LAST_TEMP(FROM);
-}
+void COPY_CONTROLLER_RECORD(int FROM, int TO) { for_each_controller_field(FROM, TO, copy_field); }
 
-void CLEAR_CONTROLLER_RECORD(int C) {
-  CONTROLLERS_BLOCK& T = CONTROLLERS;
-  for (int e = 1; e <= 2; ++e) {
-    T.RANGE_MEASURE(e, C) = 0.0f;
-    T.RANGE_OUTPUT(e, C) = 0.0f;
-    T.XY_CONT(e, C) = 0.0f;
-  }
-  T.CONT_WEIGHT(C) = 0.0f;
-  T.ICONT_REF(C) = 0;
-  T.ICONT_TYPE(C) = 0;
-  T.ICONT_DISABLE(C) = 0;
-  T.ICONT_MONITOR(C) = 0;
-  T.ICONT_INVERT(C) = 0;
-  T.CONT_HYSTERESIS(C) = 0.0f;
-  T.CONT_LAST_TEMP(C) = 0.0f;
-}
+void CLEAR_CONTROLLER_RECORD(int C) { for_each_controller_field(C, C, clear_field); }

@@ -7,6 +7,9 @@
 // temperatures degrees C, pipe lengths m. Every index is 1-based.
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 #include "platform/arrays.h"
 #include "platform/text.h"
 
@@ -322,10 +325,15 @@ extern FILE_TO_OPEN_BLOCK FILE_TO_OPEN;
 extern FILE_OPENED_BLOCK FILE_OPENED;
 extern UPDATING_BLOCK UPDATING;
 
-// Record operations of the tables whose slots are moved: every copy and
-// every shift of a record goes through these, so that a member added to a
-// table is added to its record here, once.
-//
+// Record operations of the tables whose slots are moved: every copy, blank
+// and shift of a record goes through these. Each table's members are listed
+// once (for_each_*_field in model/tables.cpp, for_each_element_field in
+// model/element_list.cpp), walked with one of these operations, so that a
+// member added to a table is added to its record in one place.
+inline constexpr auto copy_field = [](auto& to, const auto& from) { to = from; };
+inline constexpr auto clear_field = [](auto& cell, const auto&) { cell = std::remove_cvref_t<decltype(cell)>{}; };
+inline constexpr auto swap_field = [](auto& a, auto& b) { std::swap(a, b); };
+
 // Branch FROM's record (name, ends, pipe, fluid, end fittings, tees, group,
 // activation and element count) over branch TO's; the solver's own members
 // stay (the results are invalid after any move).

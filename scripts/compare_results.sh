@@ -11,6 +11,7 @@ if [ $# -lt 3 ]; then
   echo "usage: $0 OLD_ANALYSE NEW_ANALYSE NETWORK.vlm..." >&2
   exit 2
 fi
+here=$(dirname "$0")
 old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
@@ -28,16 +29,7 @@ for network in "$@"; do
       *) cp "$network" "$dir/net.vlm" ;;
     esac
     if [ "$side" = old ]; then program=$old; else program=$new; fi
-    (cd "$dir" && QT_QPA_PLATFORM=offscreen "$program" net.vlm out.vlm >captions.txt 2>/dev/null
-     echo "exit $?" >>captions.txt)
-    # The save time stamp is the only byte that may differ.
-    [ -f "$dir/out.vlm" ] && python3 - "$dir/out.vlm" <<'EOF'
-import re, sys
-path = sys.argv[1]
-data = open(path, 'rb').read()
-data = re.sub(rb'\d\d-[A-Z][a-z][a-z]-\d\d\d\d \d\d:\d\d:\d\d', b'DD-Mon-YYYY hh:mm:ss', data)
-open(path, 'wb').write(data)
-EOF
+    "$here/analyse_in_folder.sh" "$program" "$dir"
   done
   differs=""
   for file in out.vlm captions.txt net.log startp.lis; do

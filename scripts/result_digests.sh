@@ -31,16 +31,7 @@ export QT_QPA_PLATFORM=offscreen
 # digest NAME: the line of the network in $scratch/NAME/net.vlm.
 digest() {
   dir="$scratch/$1"
-  (cd "$dir" && "$analyse" net.vlm out.vlm >captions.txt 2>/dev/null
-   echo "exit $?" >>captions.txt)
-  # The save time stamp is the only part of the saved file that may differ.
-  [ -f "$dir/out.vlm" ] && python3 - "$dir/out.vlm" <<'PY'
-import re, sys
-path = sys.argv[1]
-data = open(path, 'rb').read()
-data = re.sub(rb'\d\d-[A-Z][a-z][a-z]-\d\d\d\d \d\d:\d\d:\d\d', b'DD-Mon-YYYY hh:mm:ss', data)
-open(path, 'wb').write(data)
-PY
+  "$source_dir/scripts/analyse_in_folder.sh" "$analyse" "$dir"
   line="$1 $(tail -n 1 "$dir/captions.txt" | tr ' ' '=')"
   for part in captions:captions.txt results:out.vlm log:net.log listing:startp.lis; do
     file="$dir/${part#*:}"

@@ -214,6 +214,19 @@ TEST_F(Sequence, ThroughABatchFileTheGoodNetworkIsSavedAsAlone) {
   }
 }
 
+// The one controller: a pressure integrator on junction SIGNAL over the band
+// -BAND..BAND bar, its valve's opening 0..1.
+void pressure_integrator(int signal, float band) {
+  CONTROLLERS.NCONT_DEF = 1;
+  CONTROLLERS.ICONT_REF(1) = signal;
+  CONTROLLERS.ICONT_TYPE(1) = 2;
+  CONTROLLERS.RANGE_MEASURE(1, 1) = -band;
+  CONTROLLERS.RANGE_MEASURE(2, 1) = band;
+  CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
+  CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
+  CONTROLLERS.CONT_WEIGHT(1) = 0.05f;
+}
+
 // Networks that leave different things behind them: each gives, after any
 // other in one process, the bits it gives in a process of its own.
 void build_grid() {
@@ -239,14 +252,7 @@ void build_grid() {
   el(7, 2, 9) = 0.5f;
   ELEMENTS.IEL_DATA(1, IGET_JPOS(7, 2)) = 1;  // built-in data
   ELEMENTS.IEL_DATA(5, IGET_JPOS(7, 2)) = 5;
-  CONTROLLERS.NCONT_DEF = 1;
-  CONTROLLERS.ICONT_REF(1) = 5;
-  CONTROLLERS.ICONT_TYPE(1) = 2;  // pressure integrator
-  CONTROLLERS.RANGE_MEASURE(1, 1) = -100.0f;
-  CONTROLLERS.RANGE_MEASURE(2, 1) = 100.0f;
-  CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
-  CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
-  CONTROLLERS.CONT_WEIGHT(1) = 0.05f;
+  pressure_integrator(5, 100.0f);
 }
 
 void build_unmeasured_controller() {
@@ -264,14 +270,7 @@ void build_unmeasured_controller() {
   el(2, 2, 9) = 0.5f;
   ELEMENTS.IEL_DATA(1, IGET_JPOS(2, 2)) = 1;  // built-in data
   ELEMENTS.IEL_DATA(5, IGET_JPOS(2, 2)) = 3;
-  CONTROLLERS.NCONT_DEF = 1;
-  CONTROLLERS.ICONT_REF(1) = 3;
-  CONTROLLERS.ICONT_TYPE(1) = 2;
-  CONTROLLERS.RANGE_MEASURE(1, 1) = -1.0f;
-  CONTROLLERS.RANGE_MEASURE(2, 1) = 1.0f;
-  CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
-  CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
-  CONTROLLERS.CONT_WEIGHT(1) = 0.05f;
+  pressure_integrator(3, 1.0f);
 }
 
 void build_library_exchanger_loop() {

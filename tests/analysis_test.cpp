@@ -154,6 +154,18 @@ class Analysis : public ::testing::Test {
     el(2, 1, 2) = 200.0f;
   }
 
+  // A batch file run: OPEN GOOD, LINE, CALCULATE, SAVE_AS SAVED; the batch
+  // mode is left after it.
+  void run_batch(const std::string& good, const std::string& line, const std::string& saved) {
+    const std::string batch = folder_ + "/run.vmb";
+    write_whole_file(batch, "OPEN " + good + "\n" + line + "\nCALCULATE\nSAVE_AS " + saved + "\n");
+    Text<256> name = batch;
+    int iread = 0;
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    BATCH_PROCESS(13, name, iread);
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+  }
+
   std::string folder_;
 };
 
@@ -460,13 +472,7 @@ TEST_F(Analysis, ImpossibleInputsAreRefusedAtSetUp) {
     const std::string good = folder_ + "/good.vlm", spoilt = folder_ + "/spoilt.vlm";
     FILE_TO_OPEN.STORE_FILE = good;
     ASSERT_EQ(SAVE_NETWORK(), 0);
-    const std::string batch = folder_ + "/run.vmb";
-    write_whole_file(batch, "OPEN " + good + "\n" + row.batch_line + "\nCALCULATE\nSAVE_AS " + spoilt + "\n");
-    Text<256> name = batch;
-    int iread = 0;
-    DRAWING_TOOLS.IN_CALCULATE = 0;
-    BATCH_PROCESS(13, name, iread);
-    DRAWING_TOOLS.IBATCH_MODE = 0;
+    run_batch(good, row.batch_line, spoilt);
     EXPECT_NE(read_whole_file(folder_ + "/good.log").find(row.refusal), std::string::npos)
         << read_whole_file(folder_ + "/good.log");
     NEW_SYSTEM1();
@@ -569,13 +575,7 @@ TEST_F(Analysis, InputsWithAMeaningAnalyseAsTheirDefaultOrClamp) {
     const std::string good = folder_ + "/good.vlm", batched = folder_ + "/batched.vlm";
     FILE_TO_OPEN.STORE_FILE = good;
     ASSERT_EQ(SAVE_NETWORK(), 0);
-    const std::string batch = folder_ + "/run.vmb";
-    write_whole_file(batch, "OPEN " + good + "\n" + row.batch_line + "\nCALCULATE\nSAVE_AS " + batched + "\n");
-    Text<256> name = batch;
-    int iread = 0;
-    DRAWING_TOOLS.IN_CALCULATE = 0;
-    BATCH_PROCESS(13, name, iread);
-    DRAWING_TOOLS.IBATCH_MODE = 0;
+    run_batch(good, row.batch_line, batched);
     EXPECT_NE(read_whole_file(folder_ + "/good.log").find(row.log_line), std::string::npos)
         << read_whole_file(folder_ + "/good.log");
     NEW_SYSTEM1();

@@ -567,6 +567,14 @@ class ClickResults : public DragToolTest {
   }
 
   static void escape(gui_test::Window& w) { w.key("Esc"); }
+  static void cancel(gui_test::Window& w) { w.press("&Cancel"); }
+  // A click on branch 1 whose dialog CAPTION is answered with FN.
+  static std::function<void()> on_branch(const char* caption, std::function<void(gui_test::Window&)> fn) {
+    return [caption, fn] {
+      gui_test::answer(caption, fn);
+      left_click(40.0f, 10.0f);
+    };
+  }
 
   std::string folder_;
   std::vector<float> pressures_;
@@ -583,65 +591,36 @@ TEST_F(ClickResults, ALookOrAClickThatChangesNothingKeepsTheResults) {
     std::function<void()> act;
     bool marks_picks = false;  // the tool's picks stay marked on the drawing
   };
-  const auto answer = [](const char* caption, std::function<void(gui_test::Window&)> fn) {
-    gui_test::answer(caption, std::move(fn));
-  };
   const Case cases[] = {
       {"details on empty drawing", &T::IBRAN_DET, BRANCH_DET_MODE, [] { left_click(85.0f, 45.0f); }},
-      {"details on a branch, Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
-       [&] {
-         answer("Branch details", [](gui_test::Window& w) { w.press("&Cancel"); });
-         left_click(40.0f, 10.0f);
-       }},
-      {"details on a branch, Esc", &T::IBRAN_DET, BRANCH_DET_MODE,
-       [&] {
-         answer("Branch details", escape);
-         left_click(40.0f, 10.0f);
-       }},
+      {"details on a branch, Cancel", &T::IBRAN_DET, BRANCH_DET_MODE, on_branch("Branch details", cancel)},
+      {"details on a branch, Esc", &T::IBRAN_DET, BRANCH_DET_MODE, on_branch("Branch details", escape)},
       {"details on a branch, Ok with no change", &T::IBRAN_DET, BRANCH_DET_MODE,
-       [&] {
-         answer("Branch details", [](gui_test::Window& w) { w.press("&Ok"); });
-         left_click(40.0f, 10.0f);
-       }},
+       on_branch("Branch details", [](gui_test::Window& w) { w.press("&Ok"); })},
       {"details, Next and Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
-       [&] {
-         answer("Branch details", [](gui_test::Window& w) {
-           w.press("&Next");
-           w.press("&Cancel");
-         });
-         left_click(40.0f, 10.0f);
-       }},
-      {"fluid, Cancel", &T::IBRAN_FLU, BRANCH_FLU_MODE,
-       [&] {
-         answer("Branch Fluid Details", [](gui_test::Window& w) { w.press("&Cancel"); });
-         left_click(40.0f, 10.0f);
-       }},
-      {"fluid, Esc", &T::IBRAN_FLU, BRANCH_FLU_MODE,
-       [&] {
-         answer("Branch Fluid Details", escape);
-         left_click(40.0f, 10.0f);
-       }},
+       on_branch("Branch details",
+                 [](gui_test::Window& w) {
+                   w.press("&Next");
+                   w.press("&Cancel");
+                 })},
+      {"fluid, Cancel", &T::IBRAN_FLU, BRANCH_FLU_MODE, on_branch("Branch Fluid Details", cancel)},
+      {"fluid, Esc", &T::IBRAN_FLU, BRANCH_FLU_MODE, on_branch("Branch Fluid Details", escape)},
       {"diameter tool's pair chosen, no branch given it", &T::IBRAN_DIA, BRANCH_DIA_MODE,
-       [&] {
-         answer("Branch Diameter/roughness", [](gui_test::Window& w) {
-           w.set_field(1, "80");
-           w.press("&Ok");
-         });
-         left_click(40.0f, 10.0f);
-       }},
+       on_branch("Branch Diameter/roughness",
+                 [](gui_test::Window& w) {
+                   w.set_field(1, "80");
+                   w.press("&Ok");
+                 })},
       {"diameter tool's dialog, Cancel", &T::IBRAN_DIA, BRANCH_DIA_MODE,
-       [&] {
-         answer("Branch Diameter/roughness", [](gui_test::Window& w) { w.press("&Cancel"); });
-         left_click(40.0f, 10.0f);
-       }},
+       on_branch("Branch Diameter/roughness", cancel)},
       {"split on empty space", &T::IBRAN_SPL, BRANCH_SPL_MODE, [] { left_click(85.0f, 45.0f); }},
       {"merge on empty space", &T::IBRAN_MER, BRANCH_MER_MODE, [] { left_click(85.0f, 45.0f); }},
       {"delete on empty space", &T::IBRAN_DEL, BRANCH_DEL_MODE, [] { left_click(85.0f, 45.0f); }},
       {"a cancelled controller", &T::ICONT, nullptr,
-       [&] {
+       [] {
          left_click(60.0f, 40.0f);  // the signal junction
          left_click(60.0f, 32.0f);  // the valve
-         answer("Controller", [](gui_test::Window& w) { w.press("Cancel"); });
+         gui_test::answer("Controller", [](gui_test::Window& w) { w.press("Cancel"); });
          left_click(75.0f, 30.0f);  // the symbol's place
        },
        true},
@@ -677,31 +656,25 @@ TEST_F(ClickResults, AnEditTakesTheResultsOffTheDrawingAtOnce) {
   };
   const Case cases[] = {
       {"details, Ok after a change", &T::IBRAN_DET, BRANCH_DET_MODE,
-       [] {
-         gui_test::answer("Branch details", [](gui_test::Window& w) {
-           w.set_field(3, "80");
-           w.press("&Ok");
-         });
-         left_click(40.0f, 10.0f);
-       }},
+       on_branch("Branch details",
+                 [](gui_test::Window& w) {
+                   w.set_field(3, "80");
+                   w.press("&Ok");
+                 })},
       {"details, a change, Next and Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
-       [] {
-         gui_test::answer("Branch details", [](gui_test::Window& w) {
-           w.set_field(3, "80");
-           w.press("&Next");
-           w.press("&Cancel");
-         });
-         left_click(40.0f, 10.0f);
-       }},
+       on_branch("Branch details",
+                 [](gui_test::Window& w) {
+                   w.set_field(3, "80");
+                   w.press("&Next");
+                   w.press("&Cancel");
+                 })},
       {"details, a reducer toggled and Cancel", &T::IBRAN_DET, BRANCH_DET_MODE,
-       [] {
-         gui_test::answer("Branch details", [](gui_test::Window& w) {
-           ASSERT_TRUE(w.picture_enabled("ABR_RED"));
-           w.click_picture("ABR_RED");
-           w.press("&Cancel");
-         });
-         left_click(40.0f, 10.0f);
-       },
+       on_branch("Branch details",
+                 [](gui_test::Window& w) {
+                   ASSERT_TRUE(w.picture_enabled("ABR_RED"));
+                   w.click_picture("ABR_RED");
+                   w.press("&Cancel");
+                 }),
        [] {}, 150.0f},
       {"a diameter applied", &T::IBRAN_DIA, BRANCH_DIA_MODE,
        [] {

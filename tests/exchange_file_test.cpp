@@ -162,10 +162,7 @@ TEST_F(ExchangeFile, AFileThatCannotBeWrittenIsGivenUp) {
 TEST(ExchangeFileAfterAnalysis, WrittenAtTheEndOfAnInteractiveAnalysis) {
   gui_test::reset();
   const std::string folder = test_folder();
-  NEW_SYSTEM1();
-  DRAWING_TOOLS.IN_CALCULATE = 0;
-  DRAWING_TOOLS.IBATCH_MODE = 0;
-  build_pump_loop();
+  new_pump_loop_for_analysis();
   BRANCHES_TEXT.BRANCH_NAMES(1) = "Pump!";
   FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
   DRAWING_TOOLS.INTERACTIVE_MODE = 1;
@@ -198,10 +195,7 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
   // letter. The hidden branches are dead ends: as loops they would make each
   // of the 200 analyses solve for 100 meshes.
   auto network = [&](char letter) {
-    NEW_SYSTEM1();
-    DRAWING_TOOLS.IN_CALCULATE = 0;
-    DRAWING_TOOLS.IBATCH_MODE = 0;
-    build_pump_loop();
+    new_pump_loop_for_analysis();
     for (int k = 0; k < 100; ++k) {
       add_junction(3 + k, 10.0f + static_cast<float>(k), 5.0f);
       add_branch(-2, 3 + k, {KIND_PIPE});
@@ -360,10 +354,7 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
     SCOPED_TRACE(row.name);
     gui_test::reset();
     const std::string folder = test_folder();
-    NEW_SYSTEM1();
-    DRAWING_TOOLS.IN_CALCULATE = 0;
-    DRAWING_TOOLS.IBATCH_MODE = 0;
-    build_pump_loop();
+    new_pump_loop_for_analysis();
     BRANCHES_TEXT.BRANCH_NAMES(1) = "Pump!";
     BRANCHES_TEXT.BRANCH_NAMES(2) = "Return!";
     FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";

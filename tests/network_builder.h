@@ -106,3 +106,12 @@ inline void build_pump_loop() {
   }
   set_reference_pressure(1, 1.5f);
 }
+
+// The pump loop in a new network, for a whole analysis as a user starts one:
+// no analysis and no batch run going on.
+inline void new_pump_loop_for_analysis() {
+  NEW_SYSTEM1();
+  DRAWING_TOOLS.IN_CALCULATE = 0;
+  DRAWING_TOOLS.IBATCH_MODE = 0;
+  build_pump_loop();
+}

@@ -362,8 +362,8 @@ TEST_F(PrintedPage, TheDrawingKeepsInsideTheMarginsOfTheDialog) {
   EXPECT_GT(sheet_w - offered_w, 2);
   EXPECT_GT(sheet_h - offered_h, 2);
   for (const double margin_mm : {-1.0, 20.0}) {
-    const int mx = margin_mm < 0 ? (sheet_w - offered_w) / 2 : static_cast<int>(margin_mm / 25.4 * DPI + 0.5);
-    const int my = margin_mm < 0 ? (sheet_h - offered_h) / 2 : mx;
+    const int mx = margin_pixels(margin_mm, sheet_w, offered_w, DPI);
+    const int my = margin_pixels(margin_mm, sheet_h, offered_h, DPI);
     const std::string pdf = folder + "/margins.pdf";
     gui_test::answer_printer(pdf, 0, 0, margin_mm);
     EXPECT_EQ(PRINTER_PLOT(), 1);
@@ -429,23 +429,9 @@ Grey render(const std::string& pdf, int dpi, int top = 0, int width = 0, int hei
   char buffer[1 << 16];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes.append(buffer, n);
   if (pclose(pipe) != 0) return {};
-  std::size_t pos = 0;
-  auto token = [&] {
-    while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
-    std::size_t start = pos;
-    while (pos < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
-    return bytes.substr(start, pos - start);
-  };
-  if (token() != "P5") return {};
-  Grey g;
-  g.width = std::stoi(token());
-  g.height = std::stoi(token());
-  g.top = width > 0 ? top : 0;
-  token();  // the largest grey level
-  ++pos;
-  if (bytes.size() - pos < static_cast<std::size_t>(g.width) * g.height) return {};
-  g.px.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + g.width * g.height);
-  return g;
+  RenderedPage page = parse_pgm(bytes);
+  if (page.width == 0) return {};
+  return {page.width, page.height, width > 0 ? top : 0, std::move(page.px)};
 }
 
 struct Box {

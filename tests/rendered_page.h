@@ -23,15 +23,8 @@ struct InkBox {
   bool empty() const { return x2 < x1; }
 };
 
-// Page PAGE (from 1) of PDF at DPI pixels per inch; empty when it cannot be rendered.
-inline RenderedPage render_page(const std::string& pdf, int page, int dpi) {
-  const std::string stem = pdf.substr(0, pdf.size() - 4) + "_page" + std::to_string(page);
-  const std::string n = std::to_string(page);
-  const std::string cmd = "pdftoppm -r " + std::to_string(dpi) + " -f " + n + " -l " + n +
-                          " -gray -aa no -aaVector no -singlefile '" + pdf + "' '" + stem + "' 2>/dev/null";
-  if (std::system(cmd.c_str()) != 0) return {};
-  const std::string bytes = read_whole_file(stem + ".pgm");
-  std::remove((stem + ".pgm").c_str());
+// A grey map as pdftoppm writes it (binary, P5); empty when it is not one.
+inline RenderedPage parse_pgm(const std::string& bytes) {
   std::size_t pos = 0;
   auto token = [&] {
     while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
@@ -48,6 +41,25 @@ inline RenderedPage render_page(const std::string& pdf, int page, int dpi) {
   if (bytes.size() - pos < static_cast<std::size_t>(g.width) * g.height) return {};
   g.px.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + g.width * g.height);
   return g;
+}
+
+// The margin, in pixels at DPI, that a print leaves along a side of SHEET
+// pixels: MARGIN_MM as typed in the dialog, or when negative the printer's
+// own, centred round the OFFERED printable length.
+inline int margin_pixels(double margin_mm, int sheet, int offered, int dpi) {
+  return margin_mm < 0 ? (sheet - offered) / 2 : static_cast<int>(margin_mm / 25.4 * dpi + 0.5);
+}
+
+// Page PAGE (from 1) of PDF at DPI pixels per inch; empty when it cannot be rendered.
+inline RenderedPage render_page(const std::string& pdf, int page, int dpi) {
+  const std::string stem = pdf.substr(0, pdf.size() - 4) + "_page" + std::to_string(page);
+  const std::string n = std::to_string(page);
+  const std::string cmd = "pdftoppm -r " + std::to_string(dpi) + " -f " + n + " -l " + n +
+                          " -gray -aa no -aaVector no -singlefile '" + pdf + "' '" + stem + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return {};
+  const std::string bytes = read_whole_file(stem + ".pgm");
+  std::remove((stem + ".pgm").c_str());
+  return parse_pgm(bytes);
 }
 
 // The box round the ink of columns X1..X2 (all rows).

@@ -353,8 +353,8 @@ TEST_F(Report, EveryPageLiesInsideTheMarginsWithEveryRowWhole) {
   EXPECT_GT(sheet_w - offered_w, 2);
   EXPECT_GT(sheet_h - offered_h, 2);
   for (const double margin_mm : {-1.0, 20.0}) {
-    const int mx = margin_mm < 0 ? (sheet_w - offered_w) / 2 : static_cast<int>(margin_mm / 25.4 * DPI + 0.5);
-    const int my = margin_mm < 0 ? (sheet_h - offered_h) / 2 : mx;
+    const int mx = margin_pixels(margin_mm, sheet_w, offered_w, DPI);
+    const int my = margin_pixels(margin_mm, sheet_h, offered_h, DPI);
     gui_test::answer_printer(pdf, 0, 0, margin_mm);
     EXPECT_EQ(PRINT_DATA2(), 2);
     const std::string bytes = read_whole_file(pdf);
@@ -462,10 +462,7 @@ TEST_F(Report, CancelledOrWithoutResultsWritesNoListFile) {
 TEST(ReportAfterAnalysis, StartsAtTheReferencePressureWithTheSolvedFlow) {
   gui_test::reset();
   const std::string folder = test_folder();
-  NEW_SYSTEM1();
-  DRAWING_TOOLS.IN_CALCULATE = 0;
-  DRAWING_TOOLS.IBATCH_MODE = 0;
-  build_pump_loop();
+  new_pump_loop_for_analysis();
   DESCRIPT = DESCRIPT_BLOCK{};
   FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
   EXPECT_EQ(ICALCULATE(), 2);

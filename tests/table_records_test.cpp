@@ -439,9 +439,10 @@ TEST(RecordErase, BranchesPumpsLinksAndControllersMoveDownWhole) {
 }
 
 // A member added to one of these tables changes its size: it must then be
-// given to the record operations beside the table (COPY_BRANCH_RECORD and
-// the others in model/tables.cpp, COPY_ELEMENT_RECORD and
-// SWAP_ELEMENT_RECORDS) and to the member lists above, and this size moved.
+// given to the table's member list that the record operations walk
+// (for_each_branch_field and the others in model/tables.cpp,
+// for_each_element_field in model/element_list.cpp) and to the member lists
+// above, and this size moved.
 TEST(RecordSizes, EveryMemberIsOneTheRecordOperationsKnow) {
   EXPECT_EQ(sizeof(BRANCHES_BLOCK), 92192u);
   EXPECT_EQ(sizeof(ELEMENTS_BLOCK), 124104u);
