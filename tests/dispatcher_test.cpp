@@ -639,7 +639,9 @@ TEST_F(ClickResults, ALookOrAClickThatChangesNothingKeepsTheResults) {
     c.act();
     EXPECT_EQ(gui_test::pending_answers(), 0);
     // The labels are drawn as a redraw draws them.
-    if (!c.marks_picks) EXPECT_TRUE(drawn_as_redrawn());
+    if (!c.marks_picks) {
+      EXPECT_TRUE(drawn_as_redrawn());
+    }
     EXPECT_EQ(kept_and_saved(), "");
   }
 }

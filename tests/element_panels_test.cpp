@@ -642,7 +642,9 @@ TEST_F(ElementPanels, EachKindsNameKeyPanelAndLossLawAgree) {
       const Strings toggles = p.toggles();
       labels.insert(labels.end(), toggles.begin(), toggles.end());
       EXPECT_NE(std::find(labels.begin(), labels.end(), r.panel), labels.end());
-      if (r.absent != nullptr) EXPECT_EQ(std::find(labels.begin(), labels.end(), r.absent), labels.end());
+      if (r.absent != nullptr) {
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), r.absent), labels.end());
+      }
       dialog.press("&Cancel");
     });
     // Its loss law.
@@ -659,7 +661,11 @@ TEST_F(ElementPanels, EachKindsNameKeyPanelAndLossLawAgree) {
     float quad[3] = {9, 9, 9}, deriv[2] = {9, 9}, static_head = 9, factor = 9;
     int code = 1, istat = 9, itee = 9;
     ELEMENT_LOSS(1, code, quad, deriv, 10.0f, static_head, false, factor, istat, itee);
-    if (r.static_head != NO_HEAD) EXPECT_EQ(static_head, r.static_head);
-    if (r.law == K_FACTOR) EXPECT_NEAR(quad[2], K_LAW, 3e-5f * K_LAW);
+    if (r.static_head != NO_HEAD) {
+      EXPECT_EQ(static_head, r.static_head);
+    }
+    if (r.law == K_FACTOR) {
+      EXPECT_NEAR(quad[2], K_LAW, 3e-5f * K_LAW);
+    }
   }
 }

@@ -261,7 +261,9 @@ TEST_F(ElementSummary, AToolPartWayThroughAPickKeepsItsPrompt) {
       });
     left_click(c.x, c.y);
     const std::string prompt = shown();
-    if (*c.prompt != '\0') EXPECT_EQ(prompt, c.prompt);
+    if (*c.prompt != '\0') {
+      EXPECT_EQ(prompt, c.prompt);
+    }
     EXPECT_TRUE(TOOL_WAITING());
     BROWSE.JPOS_OLD = 0;
     hover(1);
