@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/gui.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
@@ -254,6 +255,7 @@ int ICALCULATE() {
   FLOWS();
   CALNDR(DATES.ETAD, DATES.EMIT);
   if (PFDAT.ICAL == 1) {
+    LOG_PUMPS_OFF_CURVE();
     int iextra = 0, istat = 0;
     CALCPR(iextra, istat);
     if (!PRESSURES_FINITE()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "platform/format.h"
 #include "solver/loss_internal.h"
 #include "solver/solver.h"
 #include "platform/numbers.h"
@@ -202,10 +203,12 @@ void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
       float yval = h[0];
       INTERP(q, h, n, std::fmax(magnitude, q[0]), yval);
       c1 = s * s * yval;
+      if (directed < 0.0f) c1 = std::fmax(0.0, c1);  // no head that drives a reverse flow on
     } else if (directed < qn) {
       // Driven backwards faster than the last point: the same line, by the
-      // magnitude of the flow, so the head stays continuous.
-      c1 = s * s * (hn + dydx * (magnitude - qn));
+      // magnitude of the flow, so the head stays continuous; but never below
+      // nothing, or the pump would drive the reverse flow on.
+      c1 = std::fmax(0.0, s * s * (hn + dydx * (magnitude - qn)));
     } else {
       c1 = s * s * (hn - dydx * qn);
       c2 = dydx * s;
@@ -454,6 +457,40 @@ void FORGET_TEE_LAWS() {
 const ItemLaw* HELD_ITEM_LAWS(int IBRANCH, float QFLOW, bool INITIAL) {
   const HeldLaw* h = held_law(IBRANCH, QFLOW, INITIAL);
   return h != nullptr ? &ITEM_POOL[h->first_item] : nullptr;
+}
+
+int PUMP_CURVE_STATE(int IBRANCH, int IELEM, float MASSFLOW) {
+  if (IELEM < 1 || IELEM > BRANCHES.NELEM(IBRANCH)) return PUMP_ON_CURVE;
+  const int jpos = BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1;
+  if (ELEMENTS.ITYPE_EL(jpos) != KIND_CENTRIFUGAL_PUMP) return PUMP_ON_CURVE;
+  const int ipump = std::max(ELEMENTS.IEL_DATA(2, jpos), 1);
+  if (ipump > std::min(PUMP_DATA.NPUMP, 50)) return PUMP_ON_CURVE;
+  // The flow at design speed in the pump's own direction, as its law takes it.
+  double s = 1.0;
+  const float design = PUMP_DATA.PUMP_SPEED_STORE(ipump);
+  const float operating = ELEMENTS.EL_DATA(11, jpos);
+  if (design > 0.0f && operating > 0.0f) s = operating / design;
+  const float directed = static_cast<float>(MASSFLOW / ELEMENTS.ELEM_DENS(jpos) / s) * flow_direction(jpos);
+  const int n = PUMP_DATACALC4.NVAL_HEAD(ipump);
+  const float qn = n >= 2 ? PUMP_DATACALC4.FLOWHEAD_CALC4(n, 1, ipump) / 3600.0f : 0.0f;
+  const bool beyond = n >= 2 && std::fabs(directed) > qn;
+  if (directed < 0.0f) return beyond ? PUMP_REVERSED_BEYOND_CURVE : PUMP_REVERSED;
+  return beyond ? PUMP_BEYOND_CURVE : PUMP_ON_CURVE;
+}
+
+void LOG_PUMPS_OFF_CURVE() {
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    for (int j = 1; j <= BRANCHES.NELEM(b); ++j) {
+      const int state = PUMP_CURVE_STATE(b, j, PFDA7.Q0(ii));
+      if (state == PUMP_REVERSED)
+        LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs in reverse"}));
+      else if (state == PUMP_REVERSED_BEYOND_CURVE)
+        LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs in reverse beyond its last curve point"}));
+      else if (state == PUMP_BEYOND_CURVE)
+        LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs beyond its last curve point"}));
+    }
+  }
 }
 
 void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_INDIVIDUAL, float MASSFLOW,

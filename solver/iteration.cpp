@@ -388,6 +388,35 @@ void branch_flows_from_meshes() {
   }
 }
 
+// A mesh flow at most this fraction of the largest is too small for its
+// relative change to tell convergence.
+const float SMALL_MESH_FLOW = 1e-5f;
+
+// The pressure drop of every list position by its law at its flow (bar).
+// not reset: scratch, filled before it is read
+float DROP[MAX_REQUIRED];
+
+void branch_drops() {
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    float q = PFDA7.Q0(ii);
+    DROP[ii - 1] = PFDA4.RINP(1, ii) + PFDA4.RINP(2, ii) * q + PFDA4.RINP(3, ii) * std::fabs(q) * q;
+  }
+}
+
+// A small mesh flow says nothing while its mesh is out of balance: a branch
+// held nearly shut by a check valve may be about to open again.
+bool mesh_balances(int m, float tole) {
+  double sum = 0.0, size = 0.0;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    const int s = PFDA6.ICON(m, ii);
+    if (s == 0) continue;
+    const double term = static_cast<double>(s) * DROP[ii - 1];
+    sum += term;
+    size += std::fabs(term);
+  }
+  return std::fabs(sum) <= tole * size;
+}
+
 int abort_interval() {
   // A batch command may ask for 0; at least one solve between boxes.
   if (DRAWING_TOOLS.IBATCH_MODE != 0) return std::max(1, DRAWING_TOOLS.NBATCH_ABORT);
@@ -574,17 +603,21 @@ void CALCFL(int& ISTAT) {
     linearise_all(false);
 
     // Convergence: every mesh flow changed by less than TOLE, or negligible
-    // beside the largest; flows at or below 1e-6 kg/s never count.
+    // beside the largest with its mesh in balance; flows at or below 1e-6 kg/s
+    // never count.
     float flow_max = 0.0f;
     for (int m = 1; m <= nmesh; ++m) flow_max = std::fmax(flow_max, std::fabs(PFDA7.QM(m)));
     FLOW_TOLERANCE.TOLMAX = -1e30f;
     int count = 0;
+    bool drops_known = false;
     for (int m = 1; m <= nmesh; ++m) {
       float qm = std::fabs(PFDA7.QM(m));
       if (qm <= 1e-6f) {
         // not counted
-      } else if (qm <= 1e-5f * flow_max) {
-        ++count;
+      } else if (qm <= SMALL_MESH_FLOW * flow_max) {
+        if (!drops_known) branch_drops();
+        drops_known = true;
+        if (mesh_balances(m, tole)) ++count;
       } else {
         float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
         FLOW_TOLERANCE.TOLMAX = std::fmax(FLOW_TOLERANCE.TOLMAX, r);

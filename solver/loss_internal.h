@@ -119,3 +119,12 @@ void LOG10_EIGHT(const float* X, float* OUT);
 // The vector steps alone, whatever the start-up check said (for the check of
 // every float); only where the processor has AVX2 and FMA.
 void LOG10_EIGHT_VECTOR(const float* X, float* OUT);
+
+// Where element IELEM of branch IBRANCH stands on its curve at branch mass
+// flow MASSFLOW kg/s, when it is a centrifugal pump with a curve (else
+// PUMP_ON_CURVE): reversed, beyond the curve's last flow, or both.
+enum { PUMP_ON_CURVE = 0, PUMP_REVERSED = 1, PUMP_BEYOND_CURVE = 2, PUMP_REVERSED_BEYOND_CURVE = 3 };
+int PUMP_CURVE_STATE(int IBRANCH, int IELEM, float MASSFLOW);
+// A log line for every pump of the analysed branches that runs in reverse or
+// beyond its curve's last flow at the flows Q0.
+void LOG_PUMPS_OFF_CURVE();

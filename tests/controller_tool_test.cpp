@@ -407,3 +407,42 @@ TEST_F(ControllerTool, ControllerSymbolsAreMovedLikeLinks) {
   EXPECT_NEAR(CONTROLLERS.XY_CONT(2, 1), 30.0f, 0.15f);
   EXPECT_EQ(changes(), 1);
 }
+
+// Valid results go out of date when a controller's output range changes in
+// its dialog, the lowest or the highest opening alone; an Ok that changes
+// nothing keeps them.
+TEST_F(ControllerTool, ChangingTheOutputRangeTakesTheResultsOutOfDate) {
+  const int c = add_controller(3, gate, 40, 40);
+  DRAW();
+  struct Row {
+    const char* what;
+    int box;  // the dialog row changed, 0 none
+    const char* value;
+    bool valid_after;
+  };
+  const Row rows[] = {
+      {"Ok without a change", 0, "", true},
+      {"the lowest opening", 3, "0.1", false},
+      {"the highest opening", 4, "0.9", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CONTROLLERS.RANGE_OUTPUT(1, c) = 0.0f;
+    CONTROLLERS.RANGE_OUTPUT(2, c) = 1.0f;
+    PFDAT.ICAL = 1;
+    tool(&DRAWING_TOOLS_BLOCK::ICONT_MOD);
+    gui_test::answer("Controller modify", [&row](gui_test::Window& w) {
+      if (row.box != 0) w.set_field(box_field(row.box), row.value);
+      w.press("Ok");
+    });
+    left(40, 25);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(PFDAT.ICAL == 1, row.valid_after);
+    if (row.box == 3) {
+      EXPECT_FLOAT_EQ(CONTROLLERS.RANGE_OUTPUT(1, c), 0.1f);
+    }
+    if (row.box == 4) {
+      EXPECT_FLOAT_EQ(CONTROLLERS.RANGE_OUTPUT(2, c), 0.9f);
+    }
+  }
+}

@@ -94,6 +94,13 @@ TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
       {250.0, 16.907174999999995, "beyond the last point"},
       {-75.0, 47.074032738095234, "backwards, slowly: by the magnitude"},
       {-250.0, 16.907174999999995, "backwards beyond the curve: the same line"},
+      // The line reaches nothing at 72.3713 / 798.6834 m3/s, 326.2 m3/h;
+      // forwards it goes on below (the pump brakes the flow), backwards the
+      // head stays at nothing: it never drives a reverse flow on.
+      {400.0, 16.907174999999995 - 798.6834 / 24.0, "forwards far beyond: the line below nothing"},
+      {-300.0, 16.907174999999995 - 798.6834 / 72.0, "backwards, still on the line"},
+      {-400.0, 0.0, "backwards far beyond: no head"},
+      {-3000.0, 0.0, "backwards ten times beyond: no head"},
   };
   for (const auto& c : cases) {
     float m = m_of(c.q);
@@ -105,6 +112,11 @@ TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
   expect_rel(PUMP_DATA.COEFF(1, 1), 72.3713, "COEFF(1) beyond");
   expect_rel(PUMP_DATA.COEFF(2, 1), -798.6834, "COEFF(2) beyond");
   expect_rel(beyond.quad[1], 798.6834 / 1000.0, "slope per kg/s");
+  // The reverse-flagged pump driven forwards far beyond: no head either.
+  iel_ref(1, 1, 3) = 1;
+  EXPECT_EQ(head_rise(loss(1, 1, m_of(400.0)), m_of(400.0)), 0.0);
+  expect_rel(-loss(1, 1, m_of(250.0)).quad[0], -16.907174999999995, "flagged, backwards on the line");
+  iel_ref(1, 1, 3) = 0;
   // Backwards just past the last point stays close to the last head.
   Law just_past = loss(1, 1, m_of(-200.5));
   EXPECT_NEAR(head_rise(just_past, m_of(-200.5)), 28.0, 0.5);

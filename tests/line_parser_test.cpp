@@ -208,6 +208,32 @@ TEST(LineParser, Words) {
   EXPECT_EQ(len, 12);
 }
 
+TEST(LineParser, AWordExactlyTheFieldsLengthIsWhole) {
+  // Four letters into a field of four: taken whole, not cut, in the middle of
+  // the line and at its end; one more letter is cut.
+  Text<4> w;
+  int len = 0, st = 0;
+  load("beta gam, zeta");
+  STREXT(w, len, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(len, 4);
+  EXPECT_EQ(w.view(), "beta");
+  STREXT(w, len, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(len, 4);
+  EXPECT_EQ(w.view(), "gam,");
+  STREXT(w, len, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(len, 4);
+  EXPECT_EQ(w.view(), "zeta");
+  STREXT(w, len, st);
+  EXPECT_EQ(st, 1);
+  load("gamma");
+  STREXT(w, len, st);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(len, 4);
+}
+
 TEST(LineParser, BufferAndCursor) {
   std::string dir = test_folder();
   std::string f = dir + "/lines.txt";

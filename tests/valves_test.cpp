@@ -141,6 +141,31 @@ TEST_F(ValveFixture, GlobeAndAngleValves) {
   expect_rel(GLOBE_FRICT(-40.0f, 0.5f, D, Q, 1.0f, E, VIS, RE, BUILT + GUIDED), 2585.621024550954, "40 D half");
 }
 
+TEST_F(ValveFixture, GlobeAndAngleOpeningClampedTo1e5Through1) {
+  // A user factor of 0.01 velocity heads (so that the cap of 1e10 stays
+  // away): the opening factor is 1 / s^2 with s the opening clamped to
+  // 1e-5..1; below 1e-6 the valve is shut. F = K / (R^4 g 2 pi^2), turbulent.
+  const double r = 0.05, per_k = 1.0 / (r * r * r * r * 9.80665 * 19.739208);
+  const struct {
+    float opening;
+    double k;  // the factor the law takes
+  } rows[] = {
+      {5e-6f, 0.01 / 1e-10},  // below the clamp: as at 1e-5
+      {1e-5f, 0.01 / 1e-10},
+      {2e-5f, 0.01 / 4e-10},
+      {0.5f, 0.04},
+      {1.0f, 0.01},
+      {1.5f, 0.01},           // above: as fully open
+      {4.0f, 0.01},
+  };
+  for (auto law : {GLOBE_FRICT, ANGLE_FRICT}) {
+    for (const auto& row : rows) {
+      expect_rel(law(0.01f, row.opening, D, Q, 1.0f, E, VIS, RE, KVEL), row.k * per_k,
+                 (law == GLOBE_FRICT ? "globe at " : "angle at ") + std::to_string(row.opening));
+    }
+  }
+}
+
 TEST_F(ValveFixture, GlobeCheckFunctionAfterFirstStage) {
   const int word = BUILT + GUIDED + CHECK;
   // Reverse flow before the first convergence stage: the ordinary law.

@@ -1,0 +1,59 @@
+// Every network the result digests analyse, solved to valid results, meets
+// its own laws: the pressure drop between each analysed branch's end
+// junctions equals the branch law at its final flow (tests/result_laws.h).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "result_laws.h"
+#include "test_support.h"
+
+namespace {
+
+// The networks of scripts/result_digests.sh: the binary reader's and the
+// analysis's kept seeds (each the network file after one flag byte) and the
+// benchmark's capacity network.
+std::vector<std::string> digest_networks(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const char* corpus : {"network_file", "analysis"}) {
+    const std::filesystem::path dir = std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/fuzz/corpus" / corpus;
+    std::vector<std::filesystem::path> seeds;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().extension() == ".vlm") seeds.push_back(e.path());
+    std::sort(seeds.begin(), seeds.end());
+    for (const auto& seed : seeds) {
+      const std::string bytes = read_whole_file(seed.string());
+      const std::string file = folder + "/" + corpus + "_" + seed.filename().string();
+      write_whole_file(file, bytes.substr(1));
+      files.push_back(file);
+    }
+  }
+  const std::string capacity = folder + "/capacity.vlm";
+  // velmor-bench is built beside velmor-analyse.
+  const std::string bench = (std::filesystem::path(VELMOR_ANALYSE).parent_path() / "velmor-bench").string();
+  const std::string command = bench + " --write-network='" + capacity + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  files.push_back(capacity);
+  return files;
+}
+
+TEST(ResultLaws, EveryDigestNetworkMeetsItsLaws) {
+  const std::string folder = test_folder();
+  int solved = 0;
+  for (const std::string& file : digest_networks(folder)) {
+    SCOPED_TRACE(file);
+    if (!analyse_to_valid_results(file)) continue;
+    ++solved;
+    const LawCheck c = check_branch_laws();
+    EXPECT_TRUE(c.holds()) << c.what();
+  }
+  // The pump loop, the network of every element kind, the thermal one and
+  // the capacity network solve; the rest stop before or unconverged.
+  EXPECT_GE(solved, 4);
+}
+
+}  // namespace
