@@ -252,6 +252,7 @@ int ICALCULATE() {
   // 13-15. The iteration, the date stamp, the pressures and the drawing.
   close_preparation_window();
   FLOWS();
+  WARN_SET_OPENINGS();
   CALNDR(DATES.ETAD, DATES.EMIT);
   if (PFDAT.ICAL == 1) {
     int iextra = 0, istat = 0;

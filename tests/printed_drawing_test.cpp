@@ -250,6 +250,43 @@ TEST_F(PrintedDrawing, TheBoxShowsThePrintersWidthAndOkKeepsIt) {
   EXPECT_EQ(surface.pages[1].widths, std::vector<int>{2});
 }
 
+// A width the user gives is kept even when it is the 3 the box shows: typed
+// over, or stepped up and back with the arrows. Later prints use it, also
+// on a page whose own width is 1 (710 pixels wide).
+TEST_F(PrintedDrawing, AWidthGivenIsKeptWhateverItEquals) {
+  const struct {
+    const char* name;
+    void (*give)(gui_test::Window&);
+  } rows[] = {
+      {"typed", [](gui_test::Window& w) { w.set_field(1, "3"); }},
+      {"stepped",
+       [](gui_test::Window& w) {
+         w.spin(1, 1);
+         w.spin(1, -1);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SET_PLOTTER_LINE_WIDTH(0);
+    surface.pages.clear();
+    surface.rec.page_width = 2480;
+    surface.rec.page_height = 3508;
+    options([&row](gui_test::Window& w) {
+      EXPECT_EQ(w.field(1), "3");
+      row.give(w);
+      EXPECT_EQ(w.field(1), "3");
+      w.press("OK");
+    });
+    EXPECT_EQ(TEXT_OPTS.LINE_PIXEL_WIDTH, 3);
+    EXPECT_EQ(GRAPHIC_LINE_WIDTH.LINE_DEFAULT, -3);
+    surface.rec.page_width = 710;
+    surface.rec.page_height = 1000;
+    EXPECT_EQ(PRINTER_PLOT(), 1);
+    ASSERT_EQ(surface.pages.size(), 1u);
+    EXPECT_EQ(surface.pages[0].widths, std::vector<int>{3});
+  }
+}
+
 TEST_F(PrintedDrawing, SmallTextActsAtOnceWhateverButtonEndsTheDialog) {
   for (const char* button : {"Cancel", "Default", "OK"}) {
     TEXT_OPTS.ISMALL_TEXT = 0;
