@@ -103,14 +103,14 @@ void copy_to_branches(Copy how) {
     SPECIFIC(T, istat);
     go = istat == 0;
   }
+  // A cancelled chooser copies nothing, and so changes nothing to save.
+  if (!go) return;
   bool any = false;
-  if (go) {
-    for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
-      if (how != Copy::ALL && !(std::fabs(BRANCHES.BRANCH_DIA(i) - T) < 0.001f)) continue;
-      BRANCHES.BRANCH_DIA(i) = dia;
-      BRANCHES.BRANCH_ROUGH(i) = rough;
-      any = true;
-    }
+  for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
+    if (how != Copy::ALL && !(std::fabs(BRANCHES.BRANCH_DIA(i) - T) < 0.001f)) continue;
+    BRANCHES.BRANCH_DIA(i) = dia;
+    BRANCHES.BRANCH_ROUGH(i) = rough;
+    any = true;
   }
   CHANGED();
   if (any) DRAW();

@@ -138,6 +138,11 @@ int KFACTOR_ASSIST() {
   } else if (STATE_KV.IKQ == 1) {
     k = kflow;
   }
+  // Shown as the panel shows K once the element holds it, in single
+  // precision and rounded to the panel's figures: all 15 figures of the
+  // conversion would not fit the box.
+  k = static_cast<float>(k);
+  SET_K_ACCURACY(k, PANEL_DECIMALS(ELEMENT_GASH_INFO.IEL_TY_DUMMY, 6));
   gui::window_update(k);
   return REFRESH;
 }

@@ -18,6 +18,8 @@ void XOROFF() { GRAPHICS_SURFACE().graphics_write_mode(0); }
 
 namespace {
 
+constexpr int PRINTER_DEVICE = 910000;  // the device code of the printed page
+
 // The raster points of the polygon's vertices before they were clamped to the
 // raster, so that a polygon running off the region can be clipped to it.
 // not reset: one polygon's vertices, set vertex by vertex before the polygon is drawn
@@ -145,12 +147,21 @@ void FILL_POLY(int ICOL) {
 }
 
 void DRAW_BORDER() {
-  const int IXMAX = IIXSIZ() - 1, IYMAX = IIYSIZ() - 1;
-  VECTOR(0, 0, 0);
-  VECTOR(0, IYMAX, 1);
+  // All of the frame lies on the region (on a printed page, inside the
+  // margins): a line wider than a pixel goes in by half its width. A screen
+  // line of pixel k covers that pixel; a page line runs along the edge
+  // between pixels k - 1 and k, so there it goes in by one pixel more at the
+  // first column and row, the hairline too.
+  const int w = std::max(GRAPHIC_LINE_WIDTH.LINE_WIDTH, 1);
+  const bool page = GSLDAT.IQDEVC == PRINTER_DEVICE;
+  const int first = page ? (w + 1) / 2 : w / 2, last = page ? (w - 1) / 2 : w / 2;
+  // Raster y runs up the device: its first row is the device's last.
+  const int IXMIN = first, IXMAX = IIXSIZ() - 1 - last, IYMIN = last, IYMAX = IIYSIZ() - 1 - first;
+  VECTOR(IXMIN, IYMIN, 0);
+  VECTOR(IXMIN, IYMAX, 1);
   VECTOR(IXMAX, IYMAX, 1);
-  VECTOR(IXMAX, 0, 1);
-  VECTOR(0, 0, 1);
+  VECTOR(IXMAX, IYMIN, 1);
+  VECTOR(IXMIN, IYMIN, 1);
 }
 
 void SCREEN_EXTENT(float& RX1, float& RY1, float& RX2, float& RY2) {

@@ -1,7 +1,9 @@
 // The recent-file list: eight slots, newest first, and their File menu items.
 #include <cctype>
+#include <string>
 
 #include "model/model.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 
 HISTORY_BLOCK HISTORY;
@@ -17,8 +19,13 @@ static Text<256> upper(const Text<256>& t) {
 void ADD_HISTORY(TextRef NEW_FILE) {
   NONULL(NEW_FILE);
   if (NEW_FILE.len_trim() == 0) return;
+  // A slot opens its file from any folder: a name given relative to the
+  // current folder goes in as its full path, and one whose full path does
+  // not fit a slot stays out.
+  const std::string full = FULL_PATH(std::string(NEW_FILE.trimmed()));
+  Text<256> file(full);
+  if (full.size() > file.len()) return;
   REMOVE();
-  Text<256> file(NEW_FILE.view());
   Text<256> u = upper(file);
   for (int i = 1; i <= MAX_HISTORY; ++i)
     if (upper(HISTORY.HISTORY_FILES(i)) == u) HISTORY.HISTORY_FILES(i) = "";

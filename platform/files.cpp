@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -406,6 +407,13 @@ std::string CURRENT_FOLDER() {
   char buf[4096];
   if (!::getcwd(buf, sizeof buf)) return ".";
   return buf;
+}
+
+std::string FULL_PATH(const std::string& name) {
+  if (name.empty()) return name;
+  std::filesystem::path p(name);
+  if (p.is_relative()) p = std::filesystem::path(CURRENT_FOLDER()) / p;
+  return p.lexically_normal().string();
 }
 
 namespace {

@@ -82,6 +82,10 @@ bool FOLDER_EXISTS(const std::string& name);
 bool NON_FILE_EXISTS(const std::string& name);
 int MAKE_FOLDER(const std::string& name);
 std::string CURRENT_FOLDER();
+// NAME as a path from the root: a relative NAME is taken from the current
+// folder; "." components and doubled slashes go, ".." takes back the
+// component before it, as the file dialog writes a path.
+std::string FULL_PATH(const std::string& name);
 
 // Replacing a file so that its name always holds a whole one. A new file of
 // a unique name in the folder of NAME, created exclusively and opened as a

@@ -91,6 +91,8 @@ int PLOTTER_OPTS() {
       std::clamp(TEXT_OPTS.LINE_PIXEL_WIDTH > 0 ? TEXT_OPTS.LINE_PIXEL_WIDTH : PRINTER_LINE_WIDTH(), 1,
                  MAX_LINE_PIXEL_WIDTH);
   int width = in_use;
+  // Typed or stepped by the user: kept even when it equals what was shown.
+  int typed = 0;
   const int pressed = gui::Window()
                           .caption("Plotter options")
                           .check_box("Small text", TEXT_OPTS.ISMALL_TEXT)
@@ -101,6 +103,10 @@ int PLOTTER_OPTS() {
                           .int_field(width, 2)
                           .control_background(gui::WHITE)
                           .spin(1.0, 1.0, MAX_LINE_PIXEL_WIDTH)
+                          .callback([&typed] {
+                            typed = 1;
+                            return 1;
+                          })
                           .new_line()
                           .text("(1 recommended for pen plotters)")
                           .new_line()
@@ -113,8 +119,8 @@ int PLOTTER_OPTS() {
                           .text(" ")
                           .button("Cancel", {}, 9)
                           .show();
-  // OK keeps the page's own width unless another one was typed.
-  if (pressed == 1 && (width != in_use || TEXT_OPTS.LINE_PIXEL_WIDTH > 0)) SET_PLOTTER_LINE_WIDTH(std::max(width, 1));
+  // OK keeps the page's own width unless the user gave one.
+  if (pressed == 1 && (typed == 1 || TEXT_OPTS.LINE_PIXEL_WIDTH > 0)) SET_PLOTTER_LINE_WIDTH(std::max(width, 1));
   if (pressed == 2) SET_PLOTTER_LINE_WIDTH(0);
   return 1;
 }

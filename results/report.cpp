@@ -27,6 +27,7 @@ namespace {
 constexpr int LIST_UNIT = 21;
 constexpr float AREA_PER_MM2 = 7.853981852531433e-07f;  // pi / 4 x 1e-6, m2 per mm2 of diameter squared
 constexpr int FIRST_COLUMN = 1;
+constexpr float ROW_UNITS = 14.0f;  // the text grid's row height at scale 1
 
 using Line = Text<200>;
 
@@ -92,7 +93,10 @@ void page_header(Print& p, bool first_page) {
   int ix = 0, iy = 0;
   GET_LAST_TEXT_START(ix, iy);
   gui::set_text_attribute(1, p.table_scale, 90.0, 0.0);
-  SET_TEXT_OFFSET(10, iy);
+  // The table's first row begins where the banner's taller row ends: from
+  // the banner's own position the title's capitals would touch the
+  // banner's descenders.
+  SET_TEXT_OFFSET(10, iy + static_cast<int>(ROW_UNITS * (p.banner_scale - p.table_scale)));
   p.row = 1;
 
   Line title = std::string("Title: ") + std::string(DESCRIPT.TITLE.view());

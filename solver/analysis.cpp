@@ -253,6 +253,7 @@ int ICALCULATE() {
   // 13-15. The iteration, the date stamp, the pressures and the drawing.
   close_preparation_window();
   FLOWS();
+  WARN_SET_OPENINGS();
   CALNDR(DATES.ETAD, DATES.EMIT);
   if (PFDAT.ICAL == 1) {
     LOG_PUMPS_OFF_CURVE();

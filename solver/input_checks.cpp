@@ -77,17 +77,39 @@ void check_element_values(Faults& f, int b, int k, int j) {
   }
 }
 
+// A controller of signal junction SIGNAL that is switched on: it sets the
+// opening of every analysed valve carrying SIGNAL. A word naming no
+// controller, or only disabled ones, leaves the opening as stored.
+bool working_controller(int signal) {
+  if (signal == 0) return false;
+  for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c)
+    if (CONTROLLERS.ICONT_REF(c) == signal && CONTROLLERS.ICONT_DISABLE(c) == 0) return true;
+  return false;
+}
+
+// The analysis sets the opening of valve slot J: its own working controller,
+// or that of its partner through a valve link.
+bool opening_set_by_analysis(int j) {
+  if (working_controller(ELEMENTS.IEL_DATA(5, j))) return true;
+  const int partner = LINK_PARTNER_SLOT(j);
+  if (partner == 0 || !working_controller(ELEMENTS.IEL_DATA(5, partner))) return false;
+  int ipos = 0, type = 0;
+  FIND_LINK_POS(ELEMENTS.IEL_DATA(4, j), ipos, type);
+  return ipos != 0 && type == 0;
+}
+
 // The opening of an isolating valve and a filter's dirt state are fractions;
-// their laws clamp them (an opening below 1e-6 is shut). A valve that a
-// controller drives gets its opening from it.
-void warn_element_state(int b, int k, int j) {
+// their laws clamp them (an opening below 1e-6 is shut). STORED picks the
+// states the analysis leaves as they are (looked at before it), else the
+// openings it sets (looked at once the iteration has set them).
+void warn_element_state(int b, int k, int j, bool stored) {
   const int kind = ELEMENTS.ITYPE_EL(j);
   const char* what = nullptr;
   float v = 0.0f;
-  if (is_valve(kind) && ELEMENTS.IEL_DATA(5, j) == 0) {
+  if (is_valve(kind) && opening_set_by_analysis(j) != stored) {
     what = "valve opening";
     v = ELEMENTS.EL_DATA(9, j);
-  } else if (kind == KIND_FILTER) {
+  } else if (kind == KIND_FILTER && stored) {
     what = "dirt state";
     v = ELEMENTS.EL_DATA(11, j);
   }
@@ -95,6 +117,15 @@ void warn_element_state(int b, int k, int j) {
   const char* taken = v > 1.0f ? "1" : (kind == KIND_FILTER ? "0" : "closed");
   LOG_LINE("Warning - " + element_name(b, k) + ": the " + what + " " + shortest(v) +
            " is outside 0 to 1 - analysed as " + taken);
+}
+
+// Every branch that is not de-activated: a valve whose opening is out of
+// range may have been taken out of the analysis as shut.
+void warn_element_states(bool stored) {
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
+    if (BRANCHES.IDEACTIVATE(b) == 1) continue;
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) warn_element_state(b, k, IGET_JPOS(b, k), stored);
+  }
 }
 
 bool finite_all(std::initializer_list<float> values) {
@@ -181,12 +212,7 @@ int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
       continue;
     f.add("Controller of junction " + num(C.ICONT_REF(c)) + ": a value is not a finite number");
   }
-  // A valve whose opening is out of range may have been taken out of the
-  // analysis as shut: every branch that is not de-activated is looked at.
-  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
-    if (BRANCHES.IDEACTIVATE(b) == 1) continue;
-    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) warn_element_state(b, k, IGET_JPOS(b, k));
-  }
+  warn_element_states(true);
   // Only inputs that passed every check above are worked into losses.
   if (f.count == 0) {
     const bool first_pass = ERROR_LOG.FIRST_PASS;
@@ -203,3 +229,5 @@ int CHECK_ANALYSIS_INPUTS(std::string& FIRST) {
   FIRST = f.first;
   return f.count;
 }
+
+void WARN_SET_OPENINGS() { warn_element_states(false); }

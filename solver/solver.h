@@ -305,10 +305,15 @@ void LINEARISE_BRANCH_LAWS(bool INITIAL);
 // and reference pressures that are not finite numbers: one log line each,
 // naming the branch, element or junction. Returns how many; FIRST gets the
 // first line.
-int CHECK_ANALYSIS_INPUTS(std::string& FIRST);
 // The same refuses a negative length, bend count, bend angle or radius
 // ratio and a loss beyond the reals; a valve opening or filter state outside
-// 0 to 1 gets a warning line in the log (its law clamps it), no refusal.
+// 0 to 1 gets a warning line in the log (its law clamps it), no refusal;
+// the openings that controllers set are left to WARN_SET_OPENINGS.
+int CHECK_ANALYSIS_INPUTS(std::string& FIRST);
+// The same warning for each valve opening that a controller (its own, or
+// its partner's through a valve link) set outside 0 to 1, once the
+// iteration has set them.
+void WARN_SET_OPENINGS();
 
 // ---- Flow iteration and junction pressures (solver/iteration.cpp) ----
 struct HALT_ITERATION_BLOCK {

@@ -71,6 +71,19 @@ class Analysis : public ::testing::Test {
     PFDA3.IDRNOL(n) = junction;
     PFDA3.RNOINP(n) = bar;
   }
+  // A temperature controller of signal junction JUNCTION, proportional,
+  // measuring 10 to 30 deg C, setting openings OLO to OHI.
+  static void controller(int junction, float olo, float ohi, int disabled) {
+    CONTROLLERS_BLOCK& C = CONTROLLERS;
+    const int c = ++C.NCONT_DEF;
+    C.ICONT_REF(c) = junction;
+    C.ICONT_TYPE(c) = 1;
+    C.RANGE_MEASURE(1, c) = 10.0f;
+    C.RANGE_MEASURE(2, c) = 30.0f;
+    C.RANGE_OUTPUT(1, c) = olo;
+    C.RANGE_OUTPUT(2, c) = ohi;
+    C.ICONT_DISABLE(c) = disabled;
+  }
   static float& el(int b, int k, int i) { return ELEMENTS.EL_DATA(i, IGET_JPOS(b, k)); }
   static int& iel(int b, int k, int i) { return ELEMENTS.IEL_DATA(i, IGET_JPOS(b, k)); }
   void junctions(int n) {
@@ -543,6 +556,44 @@ TEST_F(Analysis, InputsWithAMeaningAnalyseAsTheirDefaultOrClamp) {
        "Warning - Branch 3 element 2: the dirt state -0.5 is outside 0 to 1 - analysed as 0", nullptr},
       {"valve 1.5 in a removed branch", KIND_PIPE, [] { el(4, 1, 9) = 1.5f; }, [] { el(4, 1, 9) = 1.0f; },
        "Warning - Branch 4 element 1: the valve opening 1.5 is outside 0 to 1 - analysed as 1", "STATE b4e1 1.5"},
+      // A controller word that no working controller answers leaves the
+      // opening as stored: no controller of junction 2, or one disabled.
+      {"valve 1.5 naming no controller", KIND_BALL_VALVE,
+       [] {
+         el(3, 2, 9) = 1.5f;
+         iel(3, 2, 5) = 2;
+       },
+       [] {
+         el(3, 2, 9) = 1.0f;
+         iel(3, 2, 5) = 2;
+       },
+       "Warning - Branch 3 element 2: the valve opening 1.5 is outside 0 to 1 - analysed as 1", nullptr},
+      {"valve 1.5 of a disabled controller", KIND_BALL_VALVE,
+       [] {
+         el(3, 2, 9) = 1.5f;
+         iel(3, 2, 5) = 2;
+         controller(2, 0.0f, 1.0f, 1);
+       },
+       [] {
+         el(3, 2, 9) = 1.0f;
+         iel(3, 2, 5) = 2;
+         controller(2, 0.0f, 1.0f, 1);
+       },
+       "Warning - Branch 3 element 2: the valve opening 1.5 is outside 0 to 1 - analysed as 1", nullptr},
+      // A working controller of output range 2 to 3 brings the opening 1
+      // into its range at the start, to 2 + 5 % of the range, and nothing
+      // measured moves it on (no thermal network): 2.05, analysed as 1,
+      // the opening that a range of 1 to 1 gives.
+      {"controller output 2 to 3", KIND_BALL_VALVE,
+       [] {
+         iel(3, 2, 5) = 2;
+         controller(2, 2.0f, 3.0f, 0);
+       },
+       [] {
+         iel(3, 2, 5) = 2;
+         controller(2, 1.0f, 1.0f, 0);
+       },
+       "Warning - Branch 3 element 2: the valve opening 2.05 is outside 0 to 1 - analysed as 1", nullptr},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -576,7 +627,14 @@ TEST_F(Analysis, InputsWithAMeaningAnalyseAsTheirDefaultOrClamp) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, sound.output);  // no box of its own
     EXPECT_EQ(stored_result_bits(), want);
-    EXPECT_NE(log_text().find(row.log_line), std::string::npos) << log_text();
+    // Once: each value is looked at either before the analysis or, when a
+    // controller sets it, after.
+    const std::string log = log_text();
+    const std::size_t at = log.find(row.log_line);
+    EXPECT_NE(at, std::string::npos) << log;
+    if (at != std::string::npos) {
+      EXPECT_EQ(log.find(row.log_line, at + 1), std::string::npos) << log;
+    }
 
     // In this process, twice.
     NEW_SYSTEM1();

@@ -195,7 +195,9 @@ TEST_F(BranchDialog, AllSpecificCopiesToTheChosenDiameterOnly) {
   EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(2), 0.0f);
 }
 
-TEST_F(BranchDialog, AllSpecificCancelledChangesNothingButCountsOne) {
+// Cancelled in the chooser, All Specific copies nothing and counts nothing:
+// Open then has no change to offer for saving (no "Open new file" box).
+TEST_F(BranchDialog, AllSpecificCancelledChangesNothingAndCountsNothing) {
   gui_test::answer("Branch details", [](gui_test::Window& w) {
     w.set_field(3, "50");
     NO_CHANGES();
@@ -204,7 +206,9 @@ TEST_F(BranchDialog, AllSpecificCancelledChangesNothingButCountsOne) {
   gui_test::answer("Choose diameter to be altered", [](gui_test::Window& w) { w.press("&Cancel"); });
   open_on(1);
   for (int b = 1; b <= 3; ++b) EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(b), 100.0f) << b;
-  EXPECT_EQ(DRAWING_TOOLS.NSAVES, 1);
+  EXPECT_EQ(DRAWING_TOOLS.NSAVES, 0);
+  EXPECT_FALSE(WAS_CHANGED());
+  EXPECT_TRUE(ASK_TO_SAVE_BEFORE_REPLACING());
 }
 
 TEST_F(BranchDialog, ListOfDiametersInUse) {

@@ -64,7 +64,9 @@ class KFactorAssist : public GuiTest {
 
 TEST_F(KFactorAssist, ValveDialogShowsTheKvOfKAndOkStoresKInItsForm) {
   // Kvel 1 at 100 mm is Kv 400.230227; Kv 20 is Kvel 400.4606027 or Kflow
-  // 0.0255402047 (single precision).
+  // 0.0255402047, each as the panel shows K once stored: in single precision
+  // (400.46060181, 0.025540205) rounded to 6 decimals or 6 significant
+  // figures, whichever keeps more.
   for (bool per_flow : {false, true}) {
     element(5, per_flow ? 0.025540204718708992 : 1.0, 1, per_flow);
     if (per_flow) ASSIST_KV_CV.AKV = 0.0;
@@ -82,8 +84,8 @@ TEST_F(KFactorAssist, ValveDialogShowsTheKvOfKAndOkStoresKInItsForm) {
       w.press("&Ok");
     });
     EXPECT_EQ(KFACTOR_ASSIST(), 2);
-    if (per_flow) EXPECT_EQ(K(), static_cast<double>(0.025540204718708992f));
-    else EXPECT_NEAR(K(), 400.4606027356063, 1e-9);
+    if (per_flow) EXPECT_EQ(K(), 0.0255402);
+    else EXPECT_EQ(K(), 400.460602);
     EXPECT_DOUBLE_EQ(ASSIST_KV_CV.AKV, 20.0);
   }
 }
@@ -138,7 +140,9 @@ TEST_F(KFactorAssist, CvDialogsShowTheirFlagsAndHandTheirKvBack) {
   });
   KFACTOR_ASSIST();
   EXPECT_DOUBLE_EQ(ASSIST_KV_CV.AKV, 8.568055);
-  EXPECT_NEAR(K(), kvel_of_kv(100.0, 8.568055), 1e-9);
+  // Kvel 2182.0027656 in single precision, as the panel holds it; too
+  // large for 6 decimals, it is not rounded.
+  EXPECT_EQ(K(), static_cast<double>(static_cast<float>(kvel_of_kv(100.0, 8.568055))));
 }
 
 TEST_F(KFactorAssist, UkCvOkGivesItsKv) {
@@ -193,7 +197,7 @@ TEST_F(KFactorAssist, NoKShowsTheLastKvAndNoDiameterKeepsK) {
     w.press("&Ok");
   });
   KFACTOR_ASSIST();
-  EXPECT_NEAR(K(), kvel_of_kv(100.0, 55.5), 1e-12);
+  EXPECT_EQ(K(), 52.003651);  // Kvel 52.0036494, in single precision 52.00365067
 
   // A branch without a diameter: the dialog opens, its Ok leaves K as it was.
   diameter(0.0f);
@@ -222,7 +226,7 @@ TEST_F(KFactorAssist, BuiltInDataOpenNoDialogExceptForTheGeneralPanels) {
       w.press("&Ok");
     });
     KFACTOR_ASSIST();
-    EXPECT_NEAR(K(), 400.4606027356063, 1e-9) << kind;
+    EXPECT_EQ(K(), 400.460602) << kind;
   }
 }
 
@@ -391,18 +395,23 @@ int valve_panel() {
 
 }  // namespace
 
+// The Kv of a US Cv of 30, 25.704165, is Kvel 242.44475173523 at 100 mm
+// (1e-4 x 1598875912976.6868 / (25.704165^2 x 998.14807128)), in single
+// precision 242.44474792: the box shows it as the panel shows the K it has
+// stored, to 6 decimals, not in the 15 figures of the conversion.
 TEST_F(KFactorAssist, PanelShowsTheNewKAndItsForm) {
-  gui_test::answer("Panel", [](gui_test::Window& w) {
+  const double kvel = 242.444748;
+  gui_test::answer("Panel", [kvel](gui_test::Window& w) {
     w.press("&Assist");
-    EXPECT_NEAR(number(w.field(1)), kvel_of_kv(100.0, 8.568055), 1e-9);
+    EXPECT_EQ(w.field(1), "242.444748");
     w.press("&Kvel<>Kflo");
     EXPECT_TRUE(w.is_checked("Kflow"));
     EXPECT_FALSE(w.is_checked("Kvelocity"));
     const double kflow = number(w.field(1));
-    EXPECT_NEAR(kflow, kvel_of_kv(100.0, 8.568055) / kflow_factor(100.0), 1e-6);
+    EXPECT_NEAR(kflow, kvel / kflow_factor(100.0), 1e-6);
     w.press("&Kvel<>Kflo");
     EXPECT_TRUE(w.is_checked("Kvelocity"));
-    EXPECT_NEAR(number(w.field(1)), kvel_of_kv(100.0, 8.568055), 1e-5 * kvel_of_kv(100.0, 8.568055));
+    EXPECT_NEAR(number(w.field(1)), kvel, 1e-5 * kvel);
     w.press("Close");
   });
   gui_test::answer(KV_VALVE, [](gui_test::Window& w) {
@@ -410,7 +419,7 @@ TEST_F(KFactorAssist, PanelShowsTheNewKAndItsForm) {
     w.press("&Ok");
   });
   gui_test::answer("Conversion of Valve \"US Cv factors\"", [](gui_test::Window& w) {
-    w.set_field(1, "10");
+    w.set_field(1, "30");
     w.press("&Ok");
   });
   EXPECT_EQ(valve_panel(), 3);

@@ -250,6 +250,43 @@ TEST_F(PrintedDrawing, TheBoxShowsThePrintersWidthAndOkKeepsIt) {
   EXPECT_EQ(surface.pages[1].widths, std::vector<int>{2});
 }
 
+// A width the user gives is kept even when it is the 3 the box shows: typed
+// over, or stepped up and back with the arrows. Later prints use it, also
+// on a page whose own width is 1 (710 pixels wide).
+TEST_F(PrintedDrawing, AWidthGivenIsKeptWhateverItEquals) {
+  const struct {
+    const char* name;
+    void (*give)(gui_test::Window&);
+  } rows[] = {
+      {"typed", [](gui_test::Window& w) { w.set_field(1, "3"); }},
+      {"stepped",
+       [](gui_test::Window& w) {
+         w.spin(1, 1);
+         w.spin(1, -1);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SET_PLOTTER_LINE_WIDTH(0);
+    surface.pages.clear();
+    surface.rec.page_width = 2480;
+    surface.rec.page_height = 3508;
+    options([&row](gui_test::Window& w) {
+      EXPECT_EQ(w.field(1), "3");
+      row.give(w);
+      EXPECT_EQ(w.field(1), "3");
+      w.press("OK");
+    });
+    EXPECT_EQ(TEXT_OPTS.LINE_PIXEL_WIDTH, 3);
+    EXPECT_EQ(GRAPHIC_LINE_WIDTH.LINE_DEFAULT, -3);
+    surface.rec.page_width = 710;
+    surface.rec.page_height = 1000;
+    EXPECT_EQ(PRINTER_PLOT(), 1);
+    ASSERT_EQ(surface.pages.size(), 1u);
+    EXPECT_EQ(surface.pages[0].widths, std::vector<int>{3});
+  }
+}
+
 TEST_F(PrintedDrawing, SmallTextActsAtOnceWhateverButtonEndsTheDialog) {
   for (const char* button : {"Cancel", "Default", "OK"}) {
     TEXT_OPTS.ISMALL_TEXT = 0;
@@ -351,36 +388,44 @@ TEST_F(PrintedPage, BatchPlotPrintsAlikeAndACancelPrintsNothing) {
 }
 
 // The drawing printed with the printer's own margins and with 20 mm typed
-// in the dialog, rendered at 100 pixels per inch: its ink (frame and title
-// block included) lies inside the margins, the frame on their edges.
+// in the dialog, at 100 pixels per inch and at the printer's own 300, and
+// rendered at the same resolution: its ink (frame and title block included)
+// lies inside the margins to the pixel (0.085 mm at 300), the frame on their
+// edges, whatever the width of its lines (1 pixel at 100, the page's own 3
+// at 300).
 TEST_F(PrintedPage, TheDrawingKeepsInsideTheMarginsOfTheDialog) {
-  constexpr int DPI = 100;
-  const int sheet_w = 827, sheet_h = 1169;  // A4 at 100 pixels per inch
-  gui_test::set_printer_resolution(DPI);
-  const int offered_w = gui::printer_page_width(), offered_h = gui::printer_page_height();
-  // Those leave a margin: a frame on the sheet's edge is lost on paper.
-  EXPECT_GT(sheet_w - offered_w, 2);
-  EXPECT_GT(sheet_h - offered_h, 2);
-  for (const double margin_mm : {-1.0, 20.0}) {
-    const int mx = margin_pixels(margin_mm, sheet_w, offered_w, DPI);
-    const int my = margin_pixels(margin_mm, sheet_h, offered_h, DPI);
-    const std::string pdf = folder + "/margins.pdf";
-    gui_test::answer_printer(pdf, 0, 0, margin_mm);
-    EXPECT_EQ(PRINTER_PLOT(), 1);
-    const RenderedPage g = render_page(pdf, 1, DPI);
-    ASSERT_GT(g.width, 0) << "pdftoppm (poppler-utils) rendered no page";
-    ASSERT_NEAR(g.width, sheet_w, 1);
-    ASSERT_NEAR(g.height, sheet_h, 1);
-    const InkBox all = ink_box(g);
-    ASSERT_FALSE(all.empty());
-    EXPECT_NEAR(all.x1, mx, 2) << margin_mm;
-    EXPECT_NEAR(all.y1, my, 2) << margin_mm;
-    EXPECT_NEAR(all.x2, g.width - mx - 1, 2) << margin_mm;
-    EXPECT_NEAR(all.y2, g.height - my - 1, 2) << margin_mm;
-    EXPECT_GE(all.x1, mx - 1) << margin_mm;
-    EXPECT_GE(all.y1, my - 1) << margin_mm;
-    EXPECT_LE(all.x2, g.width - mx) << margin_mm;
-    EXPECT_LE(all.y2, g.height - my) << margin_mm;
+  for (const int DPI : {100, 300}) {
+    SCOPED_TRACE(DPI);
+    // A4 at DPI pixels per inch.
+    const int sheet_w = static_cast<int>(210.0 / 25.4 * DPI + 0.5), sheet_h = static_cast<int>(297.0 / 25.4 * DPI + 0.5);
+    gui_test::set_printer_resolution(DPI);
+    const int offered_w = gui::printer_page_width(), offered_h = gui::printer_page_height();
+    // Those leave a margin: a frame on the sheet's edge is lost on paper.
+    EXPECT_GT(sheet_w - offered_w, 2);
+    EXPECT_GT(sheet_h - offered_h, 2);
+    for (const double margin_mm : {-1.0, 20.0}) {
+      const int mx = margin_pixels(margin_mm, sheet_w, offered_w, DPI);
+      const int my = margin_pixels(margin_mm, sheet_h, offered_h, DPI);
+      const std::string pdf = folder + "/margins.pdf";
+      gui_test::answer_printer(pdf, 0, 0, margin_mm);
+      EXPECT_EQ(PRINTER_PLOT(), 1);
+      const RenderedPage g = render_page(pdf, 1, DPI);
+      ASSERT_GT(g.width, 0) << "pdftoppm (poppler-utils) rendered no page";
+      ASSERT_NEAR(g.width, sheet_w, 1);
+      ASSERT_NEAR(g.height, sheet_h, 1);
+      const InkBox all = ink_box(g);
+      ASSERT_FALSE(all.empty());
+      // The frame on the edges: within its width and a pixel of them.
+      const int near = DPI == 300 ? 3 + 1 : 1 + 1;
+      EXPECT_NEAR(all.x1, mx, near) << margin_mm;
+      EXPECT_NEAR(all.y1, my, near) << margin_mm;
+      EXPECT_NEAR(all.x2, g.width - mx - 1, near) << margin_mm;
+      EXPECT_NEAR(all.y2, g.height - my - 1, near) << margin_mm;
+      EXPECT_GE(all.x1, mx) << margin_mm;
+      EXPECT_GE(all.y1, my) << margin_mm;
+      EXPECT_LE(all.x2, g.width - mx - 1) << margin_mm;
+      EXPECT_LE(all.y2, g.height - my - 1) << margin_mm;
+    }
   }
   gui_test::set_printer_resolution(0);
 }

@@ -1,5 +1,6 @@
 // The recent-file list: its order rules, its menu items and their callback.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "network_builder.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 #include "platform/gui_script.h"
 #include "test_support.h"
@@ -145,5 +147,54 @@ TEST(RecentFiles, UnsavedChangesAreOfferedFirst) {
   main.window().press_menu({"&File", HISTORY.HISTORY_TEXT(1).trim()});
   EXPECT_EQ(JUNCTIONS.NJUNCTION, 0);
   EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_TRUE(gui_test::problems().empty());
+}
+
+// A network named on the command line as typed, "loop.vlm" in its own
+// folder: its slot holds the full path, the same slot that File > Open's
+// full name uses, so that the item opens that file from any folder. The
+// network itself keeps the name as given (its log and listing lie beside
+// it). Other spellings of the same path share the slot; a name whose full
+// path does not fit a slot (256 characters) stays out of the list.
+TEST(RecentFiles, SlotsHoldFullPaths) {
+  gui_test::reset();
+  clear_history();
+  const std::string dir = test_folder(), home = CURRENT_FOLDER();
+  NEW_SYSTEM1();
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 5.0f, 0.0f);
+  add_branch(1, 2, {3});
+  FILE_TO_OPEN.STORE_FILE = dir + "/loop.vlm";
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  clear_history();
+  NEW_SYSTEM1();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  const std::string full = CURRENT_FOLDER() + "/loop.vlm";
+  char prog[] = "velmor", arg[] = "loop.vlm";
+  char* argv[] = {prog, arg};
+  SET_COMMAND_LINE(2, argv);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);  // the settings it loads first
+  EXPECT_EQ(IREAD_INITIAL(), 2);
+  unsetenv("XDG_CONFIG_HOME");
+  char* none[] = {prog};
+  SET_COMMAND_LINE(1, none);
+  EXPECT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), "loop.vlm");
+  EXPECT_EQ(slots(), (V{full, "", "", "", "", "", "", ""}));
+  for (const std::string& same : {full, std::string("./loop.vlm"), std::string("x/../loop.vlm"), CURRENT_FOLDER() + "//loop.vlm"}) {
+    add(same);
+    EXPECT_EQ(slots(), (V{full, "", "", "", "", "", "", ""})) << same;
+  }
+  add(std::string(250, 'n') + ".vlm");
+  EXPECT_EQ(slots(), (V{full, "", "", "", "", "", "", ""}));
+
+  // From another folder the item reads that file.
+  ASSERT_EQ(chdir(home.c_str()), 0);
+  NEW_SYSTEM1();
+  MainWindow main;
+  UPDATE_FILE_LIST();
+  main.window().press_menu({"&File", HISTORY.HISTORY_TEXT(1).trim()});
+  EXPECT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), full);
   EXPECT_TRUE(gui_test::problems().empty());
 }

@@ -171,9 +171,10 @@ TEST_F(Report, ListFileHoldsThePrintedTableLineByLine) {
 // A4 portrait at 300 pixels an inch, 2480 x 3508: banner scale 3508 / 8 / 138
 // = 3.1775, table scale 3508 / 8 / 184 = 2.3832. The banner at row 1 of the
 // offset int(0.071 x 2480) = 176: x = int(176 + 14 x 3.1775) = 220, y = 3508
-// - int(10 + 8 x 3.1775) = 3473. Table rows from there: row n at int(220 +
-// 14 n x 2.3832); column 1 at y = 3508 - int(10 + 8 x 2.3832) = 3479,
-// column 8 at 3508 - int(10 + 64 x 2.3832) = 3346.
+// - int(10 + 8 x 3.1775) = 3473. Table rows from the end of the banner's
+// row, 220 + int(14 x (3.1775 - 2.3832)) = 231: row n at int(231 + 14 n x
+// 2.3832); column 1 at y = 3508 - int(10 + 8 x 2.3832) = 3479, column 8 at
+// 3508 - int(10 + 64 x 2.3832) = 3346.
 TEST_F(Report, PaperHasTheSameLinesTurnedWithTheDescriptionIndented) {
   auto lines = print();
   auto pages = pdf_texts(read_whole_file(pdf));
@@ -187,10 +188,42 @@ TEST_F(Report, PaperHasTheSameLinesTurnedWithTheDescriptionIndented) {
   EXPECT_EQ(t[0].x, 220);
   EXPECT_EQ(t[0].y, 3473);
   const int rows[] = {1, 2, 3, 4, 5, 7, 8};  // an empty row after the second header
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(t[i + 1].x, static_cast<int>(220 + 14 * rows[i] * (3508.0f / 8 / 184)));
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(t[i + 1].x, static_cast<int>(231 + 14 * rows[i] * (3508.0f / 8 / 184)));
   EXPECT_EQ(t[1].y, 3479);
   EXPECT_EQ(t[2].y, 3346);
   EXPECT_EQ(t[4].y, 3479);
+}
+
+// The banner and the title line below it, rendered at the printer's 300
+// pixels per inch (the page without margins, so that a device pixel is a
+// rendered one): between the banner's ink, descenders included, and the
+// title's capitals lie at least 3 blank columns (0.25 mm). The columns
+// looked at run from the banner's top to the first description line's;
+// the rows leave out the frame's edges along the page's short sides.
+TEST_F(Report, TheBannerAndTheTitleLineDoNotTouch) {
+  print();
+  const auto pages = pdf_texts(read_whole_file(pdf));
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_GE(pages[0].size(), 3u);
+  const RenderedPage g = render_page(pdf, 1, 300);
+  ASSERT_GT(g.width, 0) << "pdftoppm (poppler-utils) rendered no page";
+  std::vector<bool> inked;
+  for (int x = pages[0][0].x; x < pages[0][2].x; ++x) {
+    bool any = false;
+    for (int y = 10; y < g.height - 10 && !any; ++y) any = g.ink(x, y);
+    inked.push_back(any);
+  }
+  // The runs of inked columns: the banner's, then the title's.
+  std::vector<std::pair<int, int>> runs;
+  for (int i = 0; i < static_cast<int>(inked.size()); ++i) {
+    if (!inked[i]) continue;
+    if (runs.empty() || runs.back().second != i - 1)
+      runs.emplace_back(i, i);
+    else
+      runs.back().second = i;
+  }
+  ASSERT_EQ(runs.size(), 2u) << "the banner and the title line touch";
+  EXPECT_GE(runs[1].first - runs[0].second - 1, 3);
 }
 
 TEST_F(Report, UnitWordsAndValuesFollowTheSwitches) {
@@ -292,8 +325,8 @@ TEST_F(Report, AnAbruptCodeAbove900HasNoLength) {
 
 TEST_F(Report, RowThatDoesNotFitStartsAPageWithoutTheDescription) {
   // A row fits when it ends inside the frame on pixel 2479:
-  // int(220 + 14 n x 2.3832) + 14 x 2.3832 < 2479, up to row 66 (2422 +
-  // 33.4; row 67 would start at 2455 and end past the frame). Page 1: title
+  // int(231 + 14 n x 2.3832) + 14 x 2.3832 < 2479, up to row 66 (2433 +
+  // 33.4; row 67 would start at 2466 and end past the frame). Page 1: title
   // 1, description 2-3, headers 4-5, element rows 7..66 (60 rows); the 61st
   // element row goes to page 2.
   new_network();
@@ -321,8 +354,8 @@ TEST_F(Report, RowThatDoesNotFitStartsAPageWithoutTheDescription) {
   auto pages = pdf_texts(read_whole_file(pdf));
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[1].size(), 4u + 10u);
-  // Page 2's first element row at row 5: int(220 + 70 x 2.3832) = 386.
-  EXPECT_EQ(pages[1][4].x, 386);
+  // Page 2's first element row at row 5: int(231 + 70 x 2.3832) = 397.
+  EXPECT_EQ(pages[1][4].x, 397);
 }
 
 // 58 branches of three elements fill several pages. Printed to PDF with the
