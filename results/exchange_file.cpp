@@ -28,7 +28,11 @@ namespace {
 constexpr int EXCHANGE_UNIT = 23;
 constexpr int RECORD_BYTES = 48;
 constexpr int ATTEMPTS = 5;             // whole-file rewrites before giving up for this analysis
-constexpr int LOCKED_WAIT_MS = 50;      // between attempts while a reader holds its lock: 0.2 s in all
+// A reader's lock is tried again every 0.2 ms, for 0.2 s at most: a reader
+// that reads again and again lets go often enough, one that keeps its lock
+// is not waited for.
+constexpr auto LOCK_RETRY = std::chrono::microseconds(200);
+constexpr auto LOCK_TRIED_FOR = std::chrono::milliseconds(200);
 constexpr float PI_EXCHANGE = 3.1415925f;  // the exchange file keeps its own pi
 
 void put_real(unsigned char* at, float v) {
@@ -85,13 +89,19 @@ void PRINT_ALL_BRANCHES_RESULTS() {
   }
   // A reader that holds its lock is waited for a little only: the analysis
   // runs on the window's thread, and a reader that hangs must not stop it.
+  const auto give_up = std::chrono::steady_clock::now() + LOCK_TRIED_FOR;
+  auto write = [&records] {
+    return records.empty() ? 0 : WRITE_DIRECT_BLOCK(EXCHANGE_UNIT, 1, records.data(), records.size());
+  };
   bool locked = false;
-  for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
-    if (locked) std::this_thread::sleep_for(std::chrono::milliseconds(LOCKED_WAIT_MS));
+  for (int attempt = 1; attempt <= ATTEMPTS && !locked; ++attempt) {
     FILE_CLOSE(EXCHANGE_UNIT);
-    locked = false;
     if (FILE_OPEN_DIRECT(EXCHANGE_UNIT, name.trim(), FileStatus::UNKNOWN, RECORD_BYTES) != 0) continue;
-    const int rc = records.empty() ? 0 : WRITE_DIRECT_BLOCK(EXCHANGE_UNIT, 1, records.data(), records.size());
+    int rc = write();
+    while (rc == FILE_LOCKED && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(LOCK_RETRY);
+      rc = write();
+    }
     locked = rc == FILE_LOCKED;
     if (FILE_CLOSE(EXCHANGE_UNIT) == 0 && rc == 0) return;
   }

@@ -425,6 +425,8 @@ TEST(ExchangeFileAfterAnalysis, AReaderHoldingItsLockDoesNotHoldTheAnalysis) {
   ASSERT_GE(reader, 0);
   if (reader == 0) {
     // The lock over the whole file, held for 10 s or until told to let go.
+    ::close(locked[0]);
+    ::close(release[1]);
     const int fd = ::open(exchange.c_str(), O_RDONLY);
     struct flock range {};
     range.l_type = F_RDLCK;
@@ -446,6 +448,7 @@ TEST(ExchangeFileAfterAnalysis, AReaderHoldingItsLockDoesNotHoldTheAnalysis) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_LT(seconds, 5.0) << "the analysis waited for the reader";
+  std::printf("the analysis beside the held lock took %.3f s\n", seconds);
   EXPECT_EQ(read_whole_file(exchange), first);
   const std::string log = read_whole_file(folder + "/loop.log");
   EXPECT_NE(log.find("The exchange file " + exchange + " is locked by another program: left as it was"),

@@ -535,7 +535,9 @@ TEST_F(MainWindow, SaveNamesAreForcedToTheExtensionOrRefusedThroughEveryWay) {
           fs::create_directories(in_the_way);
           write_whole_file(in_the_way + "/inside", "kept");
         }
-        if (old == "fifo") ASSERT_EQ(::mkfifo(in_the_way.c_str(), 0644), 0);
+        if (old == "fifo") {
+          ASSERT_EQ(::mkfifo(in_the_way.c_str(), 0644), 0);
+        }
         if (old == "node") {
           // The null device's numbers; making a node needs root.
           if (::mknod((folder + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
