@@ -200,8 +200,9 @@ void watch_launchers();
 // The timer of the event loop that watches the launchers while any runs:
 // the program never waits for one.
 QTimer& launcher_watch() {
+  // not reset: the one watch of the launchers, made at the first launch
   static QTimer* t = [] {
-    auto* timer = new QTimer;  // not reset: lives as long as the application
+    auto* timer = new QTimer;
     timer->setInterval(LAUNCHER_POLL_MS);
     QObject::connect(timer, &QTimer::timeout, watch_launchers);
     return timer;
