@@ -116,7 +116,7 @@ int clamp01(int v) { return std::clamp(v, 0, 1); }
 bool take_save_name() {
   Text<LINE_LENGTH> name = next_name();
   if (name.blank()) return false;
-  return TAKE_SAVE_NAME(name.trimmed(), "vlm");
+  return TAKE_SAVE_NAME(name.trimmed());
 }
 
 void controller_modify() {

@@ -45,7 +45,7 @@ int save_and_show_name() {
 int save_network_as() {
   Text<256> name = FILE_TO_OPEN.STORE_FILE;
   if (!gui::save_file_dialog("Save file", name, {NETWORK_FILES}) || name.blank()) return 2;
-  if (!TAKE_SAVE_NAME(name.trimmed(), "vlm")) return 2;
+  if (!TAKE_SAVE_NAME(name.trimmed())) return 2;
   return save_and_show_name();
 }
 

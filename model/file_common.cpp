@@ -67,23 +67,14 @@ bool TAKE_FILE_NAME(std::string_view NAME) {
   return true;
 }
 
-bool TAKE_SAVE_NAME(std::string_view NAME, std::string_view EXT) {
-  // A name too long is refused as TAKE_FILE_NAME refuses it.
-  if (NAME.size() > FILE_TO_OPEN.STORE_FILE.len()) return TAKE_FILE_NAME(NAME);
-  Text<256> given = NAME;
-  std::string why;
-  // The stored name cannot hold trailing blanks: "out.vlm " would save over out.vlm.
-  if (!NAME.empty() && NAME.back() == ' ')
-    why = "it ends in a blank";
-  else if (NAMES_A_DOT_FOLDER(NAME))
-    why = "it names a folder";
-  // Forcing EXT would write a file of another name than the one given
-  // (out.dat into out.vlm, in.txt over in.vlm); a name without an
-  // extension takes EXT.
-  else if (HAS_ANY_EXTENSION(given) && !HAS_EXTENSION(given, EXT))
-    why = "its extension is not ." + std::string(EXT);
-  if (!why.empty()) {
-    FILE_MESSAGE("File name error", "File name error, file not saved:\n\"" + std::string(NAME) + "\"\n" + why);
+bool TAKE_SAVE_NAME(std::string_view NAME) {
+  // Blanks at the end are dropped, as the stored name drops them: "out.vlm "
+  // saves out.vlm.
+  while (!NAME.empty() && NAME.back() == ' ') NAME.remove_suffix(1);
+  // "." and ".." name a folder: forcing the extension would save a hidden
+  // ".vlm" or one beside the folder meant.
+  if (NAMES_A_DOT_FOLDER(NAME)) {
+    FILE_MESSAGE("File name error", "File name error, file not saved:\n\"" + std::string(NAME) + "\"\nit names a folder");
     return false;
   }
   return TAKE_FILE_NAME(NAME);

@@ -23,12 +23,11 @@ bool LIST_FILE_WRITTEN(int RC, std::string_view NAME);
 // keeps what it held.
 bool TAKE_FILE_NAME(std::string_view NAME);
 // The same for a name the user gives a save (Save as, the close questions,
-// batch SAVE_AS): a name without an extension takes EXT when saved, and one
-// that exists is replaced with the usual backups. Refused with "File name
-// error", STORE_FILE unchanged: a name that ends in a blank, whose last
-// component is "." or "..", or that carries another extension than EXT in
-// any letter case (out.dat, res.vlm.bak).
-bool TAKE_SAVE_NAME(std::string_view NAME, std::string_view EXT);
+// batch SAVE_AS), without its blanks at the end. The save forces the
+// extension (pump.dat writes pump.vlm, net writes net.vlm) and replaces a
+// file of that name with the usual backups. Refused with "File name error",
+// STORE_FILE unchanged: a name whose last component is "." or "..".
+bool TAKE_SAVE_NAME(std::string_view NAME);
 
 // The file a save of STORE_FILE writes: the extension EXT forced into
 // STORE_FILE, symbolic links followed. Blank when the name cannot name a

@@ -55,8 +55,6 @@ bool HAS_EXTENSION(TextRef FILNAM, std::string_view EXT) {
   return true;
 }
 
-bool HAS_ANY_EXTENSION(TextRef FILNAM) { return extension_dot(FILNAM) != std::string::npos; }
-
 void FORCE_EXTENSION(TextRef FILNAM, std::string_view EXT) {
   if (!HAS_EXTENSION(FILNAM, EXT)) DEFAULT_EXTENSION(FILNAM, EXT, 0);
 }

@@ -18,8 +18,6 @@ void DEFAULT_EXTENSION(TextRef FILNAM, std::string_view EXT, int IWHEN);
 bool EXTENSION_FITS(TextRef FILNAM, std::string_view EXT);
 // Whether FILNAM's extension is EXT in any letter case.
 bool HAS_EXTENSION(TextRef FILNAM, std::string_view EXT);
-// Whether FILNAM's last path component holds a ".", so has an extension.
-bool HAS_ANY_EXTENSION(TextRef FILNAM);
 // EXT forced on FILNAM (replace mode) unless it is its extension already in
 // another letter case, which names a file of its own and is kept.
 void FORCE_EXTENSION(TextRef FILNAM, std::string_view EXT);

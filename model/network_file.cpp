@@ -327,7 +327,7 @@ int SAVE_NETWORK() {
     if (chosen.blank()) return 1;  // the user cancelled: nothing to tell
     if (blank_or_wild(chosen))
       FILE_TO_OPEN.STORE_FILE = chosen;
-    else if (!TAKE_SAVE_NAME(chosen.trimmed(), "vlm"))
+    else if (!TAKE_SAVE_NAME(chosen.trimmed()))
       return 1;
   }
   if (blank_or_wild(FILE_TO_OPEN.STORE_FILE)) {

@@ -27,7 +27,7 @@ bool choose_save_name() {
   Text<256> name = FILE_TO_OPEN.STORE_FILE;
   gui::save_file_dialog("Save file", name, {{"Velmor files", "*.vlm"}});
   if (name.blank()) return false;
-  return TAKE_SAVE_NAME(name.trimmed(), "vlm");
+  return TAKE_SAVE_NAME(name.trimmed());
 }
 
 }  // namespace

@@ -129,9 +129,37 @@ int FILE_OPEN_DIRECT(int unit, const std::string& name, FileStatus status, int r
 }
 
 int FILE_OPEN_TEXT_OVER(int unit, const std::string& name) {
+  Channel* c = unit_of(unit);
+  if (!c) return 1;
+  if (c->f) FILE_CLOSE(unit);
+  if (name.empty()) return 2;
+  // Only a regular file, or a new one: a FIFO (or a link to one) would hold
+  // the writer for ever once its buffer is full, and a device node is no
+  // listing. Looked at before the open, and on what was opened (without
+  // waiting for a reader), so that nothing put there between is written.
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return FILE_NOT_REGULAR;
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK, 0666);
+  if (fd < 0) return errno ? errno : 4;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return FILE_NOT_REGULAR;
+  }
   // Emptied at once, in place (its links and permissions stay): a run that
   // is killed leaves a prefix of its own text, never an earlier run's tail.
-  return FILE_OPEN_TEXT(unit, name, FileStatus::UNKNOWN, FileAccess::WRITE);
+  if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int e = errno ? errno : 4;
+    ::close(fd);
+    return e;
+  }
+  std::FILE* f = with_unit_buffer(c, ::fdopen(fd, "w+"));
+  if (!f) {
+    const int e = errno ? errno : 4;
+    ::close(fd);
+    return e;
+  }
+  attach(c, f, Kind::TEXT, name);
+  return 0;
 }
 
 int FILE_OPEN_APPEND(int unit, const std::string& name) {
@@ -313,15 +341,17 @@ int WRITE_DIRECT_BLOCK(int unit, int record, const void* bytes, std::size_t n) {
   const off_t off = static_cast<off_t>(record - 1) * c->record_bytes;
   // A write lock on the range, so that a reader holding a read lock over
   // its read finds the records of one write only. A file system without
-  // locks still takes the write, unlocked.
+  // locks still takes the write, unlocked. Only tried: a reader that holds
+  // its lock for long must not hold the writer with it.
   struct flock range {};
   range.l_type = F_WRLCK;
   range.l_whence = SEEK_SET;
   range.l_start = off;
   range.l_len = static_cast<off_t>(n);
   bool locked = n > 0;
-  while (locked && ::fcntl(fd, F_SETLKW, &range) != 0) {
+  while (locked && ::fcntl(fd, F_SETLK, &range) != 0) {
     if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return FILE_LOCKED;
     if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP) {
       c->failed = true;
       return 6;

@@ -37,7 +37,9 @@ int FILE_OPEN_DIRECT(int unit, const std::string& name, FileStatus status, int r
 int FILE_OPEN_APPEND(int unit, const std::string& name);
 // A text file for writing over what it held (a listing of every analysis):
 // emptied when it is opened, so whatever ends the run, the file holds only
-// this run's text.
+// this run's text. A name that is, or leads to, anything but a regular file
+// (a FIFO, a device node) is not opened: FILE_NOT_REGULAR.
+constexpr int FILE_NOT_REGULAR = 8;
 int FILE_OPEN_TEXT_OVER(int unit, const std::string& name);
 
 // Closing reports a failed flush, so a writer knows its file is whole.
@@ -69,7 +71,10 @@ int READ_DIRECT(int unit, int record, void* bytes, int n);
 // N bytes, whole records from record RECORD on, put into the file in place
 // by one write of the file (not through the stream's buffer), under a write
 // lock (fcntl) on their range, so that a reader that takes a read lock over
-// its read finds them there together.
+// its read finds them there together. The lock is tried, never waited for:
+// while another process holds a lock on the range nothing is written and the
+// status is FILE_LOCKED.
+constexpr int FILE_LOCKED = 7;
 int WRITE_DIRECT_BLOCK(int unit, int record, const void* bytes, std::size_t n);
 
 // File and folder operations.

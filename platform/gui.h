@@ -351,8 +351,10 @@ void work_area(int& left, int& top, int& right, int& bottom);
 int system_font_height();
 
 // Opens a document with the viewer the system associates with it, without a
-// shell and without waiting; 1 when handed on, 0 when it could not be.
-int open_document(std::string_view path);
+// shell and without waiting; 1 when handed on, 0 when it could not be. The
+// desktop's launcher runs on its own: when it ends with a failure (it found
+// no viewer for the document), FAILED is called later from the event loop.
+int open_document(std::string_view path, std::function<void()> failed = {});
 
 // Whether a modeless window that closes is kept built for its next opening
 // with the same description (on by default; it saves building the window
@@ -375,9 +377,9 @@ int message_box(std::string_view caption, std::string_view message,
                 const std::vector<std::string>& buttons = {"OK"}, Icon icon = Icon::EXCLAMATION);
 
 // File dialogs. file holds the preset name and receives the chosen path, or
-// blanks when the user cancels. A chosen path longer than file, or for a
-// save one that ends in a blank, is refused (reported to the user, and file
-// blanked) rather than cut. Returns true when a file was chosen.
+// blanks when the user cancels. Blanks at the end of the chosen path are
+// dropped; a path longer than file is refused (reported to the user, and
+// file blanked) rather than cut. Returns true when a file was chosen.
 struct FileFilter {
   std::string name;     // "Velmor files"
   std::string pattern;  // "*.vlm"

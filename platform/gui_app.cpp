@@ -137,6 +137,7 @@ std::string clearwin_string(std::string_view name) {
 #include <QFontMetrics>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -145,7 +146,7 @@ std::string clearwin_string(std::string_view name) {
 #include <sys/wait.h>
 
 #include <chrono>
-#include <thread>
+#include <functional>
 #include <vector>
 
 namespace gui {
@@ -175,29 +176,66 @@ int system_font_height() {
 
 namespace {
 
-// How long the launcher may take to say that it found no viewer. A launcher
-// that hands the file on ends at once; one still running after this runs
-// the viewer itself.
-constexpr int LAUNCHER_ANSWER_MS = 2000;
+// A launcher that ends within this time has answered: an exit other than 0
+// says that it found no viewer for the file. One still running after it runs
+// the viewer itself, and its end is the viewer's closing, not an answer.
+constexpr auto LAUNCHER_ANSWER = std::chrono::seconds(30);
+// How often the event loop looks at the launchers still running.
+constexpr int LAUNCHER_POLL_MS = 50;
 
-// Launchers left running with their viewers, reaped once they end.
-std::vector<pid_t>& running_launchers() {
-  static auto* v = new std::vector<pid_t>;  // not reset: child processes still running, reaped whatever the network
+struct Launcher {
+  pid_t pid = 0;
+  std::chrono::steady_clock::time_point started;
+  std::function<void()> failed;
+};
+
+// Launchers still running (some with their viewers), reaped once they end.
+std::vector<Launcher>& running_launchers() {
+  static auto* v = new std::vector<Launcher>;  // not reset: child processes still running, reaped whatever the network
   return *v;
 }
 
-void reap_launchers() {
-  auto& v = running_launchers();
-  std::erase_if(v, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+void watch_launchers();
+
+// The timer of the event loop that watches the launchers while any runs:
+// the program never waits for one.
+QTimer& launcher_watch() {
+  // not reset: the one watch of the launchers, made at the first launch
+  static QTimer* t = [] {
+    auto* timer = new QTimer;
+    timer->setInterval(LAUNCHER_POLL_MS);
+    QObject::connect(timer, &QTimer::timeout, watch_launchers);
+    return timer;
+  }();
+  return *t;
 }
 
-// The desktop's launcher with the file, without a shell: 1 when it took the
-// file, 0 when it could not start or ended with a failure (no viewer for
-// the file); -1 when there is no launcher.
-int launch(const QString& name) {
+// Reaps the launchers that have ended; those that answered with a failure
+// are reported through their callbacks.
+void watch_launchers() {
+  auto& v = running_launchers();
+  std::vector<std::function<void()>> failures;
+  const auto now = std::chrono::steady_clock::now();
+  std::erase_if(v, [&](Launcher& l) {
+    int status = 0;
+    const pid_t r = waitpid(l.pid, &status, WNOHANG);
+    if (r == 0) return false;
+    // r < 0: reaped elsewhere, its answer is lost.
+    const bool answered = r == l.pid && now - l.started < LAUNCHER_ANSWER;
+    if (answered && !(WIFEXITED(status) && WEXITSTATUS(status) == 0) && l.failed) failures.push_back(std::move(l.failed));
+    return true;
+  });
+  if (v.empty()) launcher_watch().stop();
+  // Told once the list is settled: a message box runs the event loop again.
+  for (auto& f : failures) f();
+}
+
+// The desktop's launcher with the file, without a shell and without waiting
+// for it: 1 when it started (its failure is told later through FAILED), 0
+// when it could not start; -1 when there is no launcher.
+int launch(const QString& name, std::function<void()> failed) {
   const QString launcher = QStandardPaths::findExecutable("xdg-open");
   if (launcher.isEmpty()) return -1;
-  reap_launchers();
   const QByteArray program = QFile::encodeName(launcher), file = QFile::encodeName(name);
   char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(file.constData()), nullptr};
   posix_spawn_file_actions_t actions;
@@ -207,20 +245,14 @@ int launch(const QString& name) {
   const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return 0;
-  for (int waited = 0; waited < LAUNCHER_ANSWER_MS; waited += 10) {
-    int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
-    if (r < 0) return 1;  // reaped elsewhere: its answer is lost
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  running_launchers().push_back(pid);
+  running_launchers().push_back({pid, std::chrono::steady_clock::now(), std::move(failed)});
+  if (!launcher_watch().isActive()) launcher_watch().start();
   return 1;
 }
 
 }  // namespace
 
-int open_document(std::string_view path) {
+int open_document(std::string_view path, std::function<void()> failed) {
   ensure_application();
   std::string p(path);
   if (unattended() && !registry().system_launcher) {  // no viewer to start: the request is kept for the tests
@@ -231,7 +263,7 @@ int open_document(std::string_view path) {
   QString name = QFile::decodeName(QByteArray(p.data(), static_cast<qsizetype>(p.size())));
   // The toolkit's own way only when the desktop has no launcher: it cannot
   // tell whether a viewer was found.
-  const int launched = launch(name);
+  const int launched = launch(name, std::move(failed));
   if (launched >= 0) return launched;
   if (registry().system_launcher) return 0;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(name)) ? 1 : 0;

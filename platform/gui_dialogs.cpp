@@ -90,13 +90,11 @@ bool file_dialog(std::string_view title, TextRef file, const std::vector<FileFil
     if (!preset.empty()) dlg.selectFile(path_string(preset));
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) chosen = path_bytes(dlg.selectedFiles().front());
   }
+  // Blanks at the end are dropped, as the blank-padded field drops them.
+  while (!chosen.empty() && chosen.back() == ' ') chosen.pop_back();
   if (chosen.size() > file.len()) {
     message_box("File name too long",
                 "The file name is longer than " + std::to_string(file.len()) + " characters:\n" + chosen);
-    chosen.clear();
-  } else if (save && !chosen.empty() && chosen.back() == ' ') {
-    // The blank-padded field would drop the blanks and name another file.
-    message_box("File name error", "A file name cannot end in a blank:\n\"" + chosen + "\"");
     chosen.clear();
   }
   file.assign(chosen);

@@ -7,10 +7,15 @@
 // that allows writing the file but not making one beside it all keep
 // working, and records beyond the last branch keep what an earlier run
 // wrote. The records of an analysis are built in memory and go to the file
-// in one write, so a reader finds them together.
+// in one write under a write lock, so a reader that takes a read lock over
+// the records finds them together. A reader that keeps its lock past a few
+// short tries leaves the file as it is for this analysis (the log says so).
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "model/model.h"
@@ -23,6 +28,11 @@ namespace {
 constexpr int EXCHANGE_UNIT = 23;
 constexpr int RECORD_BYTES = 48;
 constexpr int ATTEMPTS = 5;             // whole-file rewrites before giving up for this analysis
+// A reader's lock is tried again every 0.2 ms, for 0.2 s at most: a reader
+// that reads again and again lets go often enough, one that keeps its lock
+// is not waited for.
+constexpr auto LOCK_RETRY = std::chrono::microseconds(200);
+constexpr auto LOCK_TRIED_FOR = std::chrono::milliseconds(200);
 constexpr float PI_EXCHANGE = 3.1415925f;  // the exchange file keeps its own pi
 
 void put_real(unsigned char* at, float v) {
@@ -77,10 +87,24 @@ void PRINT_ALL_BRANCHES_RESULTS() {
     if (marked(I)) branch_values(I, flow, velocity);
     make_record(records.data() + static_cast<std::size_t>(I - 1) * RECORD_BYTES, I, flow, velocity);
   }
-  for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
+  // A reader that holds its lock is waited for a little only: the analysis
+  // runs on the window's thread, and a reader that hangs must not stop it.
+  const auto give_up = std::chrono::steady_clock::now() + LOCK_TRIED_FOR;
+  auto write = [&records] {
+    return records.empty() ? 0 : WRITE_DIRECT_BLOCK(EXCHANGE_UNIT, 1, records.data(), records.size());
+  };
+  bool locked = false;
+  for (int attempt = 1; attempt <= ATTEMPTS && !locked; ++attempt) {
     FILE_CLOSE(EXCHANGE_UNIT);
     if (FILE_OPEN_DIRECT(EXCHANGE_UNIT, name.trim(), FileStatus::UNKNOWN, RECORD_BYTES) != 0) continue;
-    const bool written = records.empty() || WRITE_DIRECT_BLOCK(EXCHANGE_UNIT, 1, records.data(), records.size()) == 0;
-    if (FILE_CLOSE(EXCHANGE_UNIT) == 0 && written) return;
+    int rc = write();
+    while (rc == FILE_LOCKED && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(LOCK_RETRY);
+      rc = write();
+    }
+    locked = rc == FILE_LOCKED;
+    if (FILE_CLOSE(EXCHANGE_UNIT) == 0 && rc == 0) return;
   }
+  LOG_LINE("The exchange file " + name.trim() +
+           (locked ? " is locked by another program: left as it was" : " could not be written: left as it was"));
 }

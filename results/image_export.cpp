@@ -18,6 +18,17 @@ int IEXPORT_JPEG() {
   return 1;
 }
 
+namespace {
+
+void manual_not_shown(const std::string& manual) {
+  gui::message_box("Help on Velmor",
+                   "The manual could not be opened: no program to show PDF files was found.\n"
+                   "The manual is the file\n" +
+                       manual + "\nOpen it with a PDF viewer.");
+}
+
+}  // namespace
+
 int VELMORHELP() {
   if (NETWORKI.ILEN_LIB <= 0) return 1;
   // The full path, so that the user can open the file another way.
@@ -25,12 +36,11 @@ int VELMORHELP() {
   std::string manual = LIBRARY_FILE("velmor_manual.pdf");
   const std::filesystem::path full = std::filesystem::absolute(manual, error);
   if (!error) manual = full.lexically_normal().string();
+  // The program does not wait for the viewer: a launcher that finds none
+  // says so when it ends, and the message comes then.
   if (!FILE_EXISTS(manual))
     gui::message_box("Help on Velmor", "The manual could not be opened: there is no file\n" + manual);
-  else if (gui::open_document(manual) == 0)
-    gui::message_box("Help on Velmor",
-                     "The manual could not be opened: no program to show PDF files was found.\n"
-                     "The manual is the file\n" +
-                         manual + "\nOpen it with a PDF viewer.");
+  else if (gui::open_document(manual, [manual] { manual_not_shown(manual); }) == 0)
+    manual_not_shown(manual);
   return 1;
 }

@@ -142,14 +142,13 @@ int check_pumps() {
   return errors;
 }
 
-// An analysis that stops without results. In interactive mode it opens no
-// box (the next tick would stack another) and the exchange file gets zeros,
-// so that no outside program takes the previous analysis's flows for these.
+// An analysis that stops without results: in interactive mode the exchange
+// file gets zeros first, so that no outside program takes the previous
+// analysis's flows for these; then the box. The busy gate keeps the timer's
+// next analysis away while the box is open, so none stacks.
 void stop_without_results(void (*box)()) {
-  if (DRAWING_TOOLS.INTERACTIVE_MODE == 1)
-    PRINT_ALL_BRANCHES();
-  else
-    box();
+  PRINT_ALL_BRANCHES();
+  box();
 }
 
 // Every way out after the start: the log closed, the guard and the gate open.
@@ -207,10 +206,8 @@ int ICALCULATE() {
   std::string first_fault;
   if (CHECK_ANALYSIS_INPUTS(first_fault) != 0) {
     close_preparation_window();
-    if (DRAWING_TOOLS.INTERACTIVE_MODE == 1)
-      PRINT_ALL_BRANCHES();
-    else
-      refused_input_box(first_fault);
+    PRINT_ALL_BRANCHES();
+    refused_input_box(first_fault);
     return leave();
   }
   int ierror = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
@@ -122,6 +123,49 @@ TEST_F(Driver, LogThatCannotBeWrittenCountsAsAWarning) {
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_EQ(count("Analysis warnings"), 1);
+}
+
+// A log or listing that is not a regular file (a FIFO, or a link to one)
+// would hold the analysis once the pipe's buffer is full: it is not written,
+// the user is told that it cannot be written, and the analysis goes on.
+TEST_F(Driver, ALogOrListingThatIsAFifoIsNotWrittenAndTheAnalysisGoesOn) {
+  const struct {
+    const char* what;
+    const char* fifo;   // made in the network's folder
+    const char* name;   // the log's or listing's name there, a link to the FIFO when it differs
+    const char* caption;
+    const char* line;   // a line of the notice
+  } rows[] = {
+      {"the log a FIFO", "loop.log", "loop.log", "Analysis warnings", "The log file cannot be written:"},
+      {"the log a link to a FIFO", "pipe", "loop.log", "Analysis warnings", "The log file cannot be written:"},
+      {"the listing a FIFO", "startp.lis", "startp.lis", "File write error",
+       "The file startp.lis could not be written."},
+  };
+  const auto here = std::filesystem::current_path();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    gui_test::reset();
+    const std::string folder = test_folder() + "/" + std::to_string(&row - rows);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder + "/" + row.fifo).c_str(), 0644), 0);
+    if (std::string(row.fifo) != row.name) std::filesystem::create_symlink(row.fifo, folder + "/" + row.name);
+    NEW_SYSTEM1();
+    build_pump_loop();
+    FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
+    std::vector<std::string> texts;
+    gui_test::answer(row.caption, [&texts](gui_test::Window& w) {
+      texts = w.texts();
+      w.press("OK");
+    });
+    std::filesystem::current_path(folder);  // the listing is written in the current folder
+    ICALCULATE();
+    std::filesystem::current_path(here);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), row.line), texts.end());
+    EXPECT_EQ(PFDAT.ICAL, 1);
+    EXPECT_EQ(DRAWING_TOOLS.IN_CALCULATE, 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder + "/" + row.fifo));
+  }
 }
 
 TEST_F(Driver, InteractiveModeWithoutBatchFileStillCalculates) {

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -329,17 +331,22 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
 }
 
 // Interactive mode: an analysis refused at set-up or stopped for its
-// thermal data, its pump curves or a missing diameter opens no box, and leaves every record of
-// the exchange file at zero, though the earlier analysis had flows.
-TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosAndNoBox) {
+// thermal data or its pump curves shows its box once, as outside
+// interactive mode; one stopped for a missing diameter or for too few
+// branches shows none. Each leaves every record of the exchange file at zero,
+// though the earlier analysis had flows, and the zeros are there while the
+// box is open.
+TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosAndShowsItsBox) {
   const struct {
     const char* name;
     void (*spoil)();
+    const char* box_text;  // a line of its "Analysis Aborted" box; nullptr: no box
   } rows[] = {
-      {"negative pipe length", [] { ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = -40.0f; }},
-      {"pump without a curve", [] { ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 0; }},
+      {"negative pipe length", [] { ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = -40.0f; },
+       "Input that cannot be analysed:"},
+      {"pump without a curve", [] { ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 0; }, "Topology or Property errors"},
       // The branch details dialog is offered, and left without a diameter.
-      {"branch without a diameter", [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }},
+      {"branch without a diameter", [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }, nullptr},
       {"duty without a reference temperature",
        [] {
          ASSERT_TRUE(INSERT_ELEMENT_GAP(2, 2));
@@ -348,7 +355,9 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
          ELEMENTS.ITYPE_EL(j) = KIND_HEATEX_HOT;
          ELEMENTS.IEL_DATA(1, j) = 1;
          ELEMENTS.EL_DATA(10, j) = 100.0f;
-       }},
+       },
+       "System found with thermal input or output"},
+      {"too few branches", [] { BRANCHES.IDEACTIVATE(2) = 1; }, nullptr},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -364,11 +373,24 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
     ASSERT_GT(record(read_whole_file(folder + "/loop.vmi"), 1).flow, 0.0f);
     row.spoil();
     gui_test::reset();
+    std::vector<std::string> texts;
+    float flow_while_shown = -1.0f;
+    if (row.box_text)
+      gui_test::answer("Analysis Aborted", [&](gui_test::Window& w) {
+        texts = w.texts();
+        flow_while_shown = record(read_whole_file(folder + "/loop.vmi"), 1).flow;
+        w.press("OK");
+      });
     ICALCULATE();
     DRAWING_TOOLS.INTERACTIVE_MODE = 0;
     EXPECT_EQ(PFDAT.ICAL, 0);
-    for (const std::string& caption : gui_test::opened_captions())
-      EXPECT_NE(caption, "Analysis Aborted");
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    const auto captions = gui_test::opened_captions();
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "Analysis Aborted"), row.box_text ? 1 : 0);
+    if (row.box_text) {
+      EXPECT_NE(std::find(texts.begin(), texts.end(), row.box_text), texts.end());
+      EXPECT_EQ(flow_while_shown, 0.0f);
+    }
     const std::string bytes = read_whole_file(folder + "/loop.vmi");
     ASSERT_EQ(bytes.size(), 2u * 48u);
     for (int I = 1; I <= 2; ++I) {
@@ -378,4 +400,69 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
     EXPECT_EQ(record(bytes, 1).name.substr(0, 6), "Pump! ");
     FILE_TO_OPEN.STORE_FILE = "";
   }
+}
+
+// A reader in another process that takes a read lock over the records and
+// keeps it for 10 s: the interactive analysis does not wait for it. It ends
+// well before the reader lets go, leaves the file as the last analysis wrote
+// it, and its log says so; once the lock is gone the next analysis writes.
+TEST(ExchangeFileAfterAnalysis, AReaderHoldingItsLockDoesNotHoldTheAnalysis) {
+  gui_test::reset();
+  const std::string folder = test_folder();
+  const std::string exchange = folder + "/loop.vmi";
+  new_pump_loop_for_analysis();
+  BRANCHES_TEXT.BRANCH_NAMES(1) = "Pump!";
+  FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  ICALCULATE();
+  ASSERT_EQ(PFDAT.ICAL, 1);
+  const std::string first = read_whole_file(exchange);
+  ASSERT_GT(record(first, 1).flow, 0.0f);
+  int locked[2], release[2];
+  ASSERT_EQ(::pipe(locked), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    // The lock over the whole file, held for 10 s or until told to let go.
+    ::close(locked[0]);
+    ::close(release[1]);
+    const int fd = ::open(exchange.c_str(), O_RDONLY);
+    struct flock range {};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_SETLKW, &range) != 0) std::_Exit(2);
+    const char ready = 'L';
+    if (::write(locked[1], &ready, 1) != 1) std::_Exit(3);
+    pollfd p{release[0], POLLIN, 0};
+    ::poll(&p, 1, 10000);
+    std::_Exit(0);
+  }
+  ::close(locked[1]);
+  ::close(release[0]);
+  char ready = 0;
+  ASSERT_EQ(::read(locked[0], &ready, 1), 1);
+  BRANCHES_TEXT.BRANCH_NAMES(2) = "Return!";  // this analysis would write another record 2
+  const auto start = std::chrono::steady_clock::now();
+  ICALCULATE();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  EXPECT_LT(seconds, 5.0) << "the analysis waited for the reader";
+  std::printf("the analysis beside the held lock took %.3f s\n", seconds);
+  EXPECT_EQ(read_whole_file(exchange), first);
+  const std::string log = read_whole_file(folder + "/loop.log");
+  EXPECT_NE(log.find("The exchange file " + exchange + " is locked by another program: left as it was"),
+            std::string::npos)
+      << log;
+  ::close(release[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(locked[0]);
+  ICALCULATE();
+  DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+  EXPECT_EQ(record(read_whole_file(exchange), 2).name.substr(0, 8), "Return! ");
+  EXPECT_EQ(read_whole_file(folder + "/loop.log").find("locked by another program"), std::string::npos);
+  FILE_TO_OPEN.STORE_FILE = "";
+  PFDAT.ICAL = 0;
 }

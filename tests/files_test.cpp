@@ -151,10 +151,11 @@ TEST(Files, ABlockOfDirectRecordsIsWrittenInPlace) {
   EXPECT_NE(WRITE_DIRECT_BLOCK(30, 1, "aaaaaaaa", 8), 0);  // the unit is closed
 }
 
-TEST(Files, ABlockOfDirectRecordsWaitsForAReadLockOnItsRange) {
+TEST(Files, ABlockOfDirectRecordsIsNotWrittenWhileAReadLockHoldsItsRange) {
   // Another process holds a read lock on records 2 and 3 and reads them
-  // after a pause: it still finds the old bytes, as the block written over
-  // them waits for the lock; once the lock goes the block is there whole.
+  // after a pause. The block over them is refused at once (FILE_LOCKED),
+  // never waited for, and the reader finds the old bytes; a block beside
+  // the locked range goes in. Once the lock goes the block is taken whole.
   std::string dir = test_folder();
   std::string name = dir + "/d.bin";
   const std::string old_bytes = "AAAAAAAABBBBBBBBCCCCCCCCDDDDDDDD";
@@ -174,22 +175,25 @@ TEST(Files, ABlockOfDirectRecordsWaitsForAReadLockOnItsRange) {
     if (fd < 0 || ::fcntl(fd, F_SETLKW, &range) != 0) std::_Exit(2);
     if (::write(ready[1], "x", 1) != 1) std::_Exit(3);
     ::usleep(300000);
-    std::string got(32, '\0');
-    if (::pread(fd, got.data(), got.size(), 0) != 32) std::_Exit(4);
-    std::_Exit(got == old_bytes ? 0 : 1);
+    std::string got(24, '\0');
+    if (::pread(fd, got.data(), got.size(), 0) != 24) std::_Exit(4);
+    std::_Exit(got == old_bytes.substr(0, 24) ? 0 : 1);
   }
   ::close(ready[1]);
   char x = 0;
   ASSERT_EQ(::read(ready[0], &x, 1), 1);
   ::close(ready[0]);
   ASSERT_EQ(FILE_OPEN_DIRECT(30, name, FileStatus::UNKNOWN, 8), 0);
-  EXPECT_EQ(WRITE_DIRECT_BLOCK(30, 2, "bbbbbbbbcccccccc", 16), 0);
-  EXPECT_EQ(FILE_CLOSE(30), 0);
+  EXPECT_EQ(WRITE_DIRECT_BLOCK(30, 2, "bbbbbbbbcccccccc", 16), FILE_LOCKED);
+  EXPECT_EQ(WRITE_DIRECT_BLOCK(30, 4, "dddddddd", 8), 0);
+  EXPECT_EQ(read_whole_file(name), "AAAAAAAABBBBBBBBCCCCCCCCdddddddd");
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the reader holding the lock found the block (1) or could not lock (2-4)";
-  EXPECT_EQ(read_whole_file(name), "AAAAAAAAbbbbbbbbccccccccDDDDDDDD");
+  EXPECT_EQ(WRITE_DIRECT_BLOCK(30, 2, "bbbbbbbbcccccccc", 16), 0);
+  EXPECT_EQ(FILE_CLOSE(30), 0);
+  EXPECT_EQ(read_whole_file(name), "AAAAAAAAbbbbbbbbccccccccdddddddd");
 }
 
 TEST(Files, FileAndFolderOperations) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "model/model.h"
 #include "platform/files.h"
@@ -37,6 +40,17 @@ class ImageExport : public GuiTest {
     GuiTest::TearDown();
   }
 };
+
+// Runs the event loop until DONE or for at most MS milliseconds; DONE's last answer.
+bool run_events_until(const std::function<bool()>& done, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    gui::yield_program_control();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 bool is_jpeg(const std::string& bytes) {
   return bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
@@ -159,8 +173,9 @@ TEST_F(ImageExport, AManualThatCannotBeShownIsReportedWithItsCauseAndPath) {
 
 // Through the desktop's launcher as the program starts it: one that exits
 // with a failure (3, as it does where no viewer shows PDF files) or none at
-// all gives the message with the manual's path; one that takes the file
-// (exit 0) gives none, and had the manual's path.
+// all gives the message with the manual's path, the failed launcher's once
+// the event loop learns of its end; one that takes the file (exit 0) gives
+// none, and had the manual's path.
 TEST_F(ImageExport, ALauncherThatFailsGivesTheSameMessageAsNoLauncher) {
   NETWORKT.LIB_LOC = folder;
   NETWORKI.ILEN_LIB = static_cast<int>(folder.size());
@@ -190,10 +205,18 @@ TEST_F(ImageExport, ALauncherThatFailsGivesTheSameMessageAsNoLauncher) {
         for (const std::string& t : w.texts()) said += t + "\n";
         w.press("OK");
       });
+    std::filesystem::remove(given);
     EXPECT_EQ(VELMORHELP(), 1);
     gui_test::use_system_launcher(false);
     setenv("PATH", old_path.c_str(), 1);
     const std::string which = c.launcher ? c.launcher : "no launcher";
+    if (c.message) {
+      EXPECT_TRUE(run_events_until([] { return gui_test::pending_answers() == 0; }, 10000)) << which;
+    } else {
+      // The launcher's end, and a while after it, bring no message.
+      EXPECT_TRUE(run_events_until([&] { return FILE_EXISTS(given); }, 10000)) << which;
+      run_events_until([] { return false; }, 300);
+    }
     EXPECT_EQ(gui_test::pending_answers(), 0) << which;
     if (c.message) {
       EXPECT_NE(said.find("no program to show PDF files was found"), std::string::npos) << which << ": " << said;

@@ -3,15 +3,24 @@
 // Exit, the close box and Open, and the recent files across a restart.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "model/file_common.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
@@ -460,28 +469,134 @@ TEST_F(MainWindow, ATitleEditIsAChangeAndTheTitleBlockShowsItAtOnce) {
   });
 }
 
-// Save as "net" while net.vlm exists replaces it with a backup; "net.vlm "
-// would be saved as net.vlm too, and is refused.
-TEST_F(MainWindow, SaveAsTakesTheExtensionAndRefusesATrailingBlank) {
-  const std::string net = dir + "/net.vlm", backup = dir + "/net.VM1";
-  write_network(net);
-  const std::string old = read_whole_file(net);
+namespace {
+
+// Every name under FOLDER with its bytes (folders as "/", links as their
+// target, FIFOs and device nodes never opened).
+std::vector<std::pair<std::string, std::string>> folder_tree(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string rel = fs::relative(e.path(), folder).string();
+    if (e.is_symlink())
+      all.emplace_back(rel, "-> " + fs::read_symlink(e.path()).string());
+    else if (e.is_directory())
+      all.emplace_back(rel, "/");
+    else if (e.is_regular_file())
+      all.emplace_back(rel, read_whole_file(e.path().string()));
+    else
+      all.emplace_back(rel, e.is_fifo() ? "fifo" : "node");
+  }
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+}  // namespace
+
+// The names a user gives a save, through Save as, the batch command SAVE_AS,
+// the name dialog of Save for an unnamed network and the save question of
+// Open: the save forces ".vlm" (pump.dat writes pump.vlm; x. writes x.vlm),
+// a file of that name that exists is replaced and becomes the backup, blanks
+// at the end are dropped. ".", "..", a folder, a FIFO and a link to a device
+// node are refused with every file as it was.
+TEST_F(MainWindow, SaveNamesAreForcedToTheExtensionOrRefusedThroughEveryWay) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    const char* given;
+    const char* written;  // nullptr: refused
+    const char* old;      // the file already at the name written ("" none), or what stands in the way
+  } rows[] = {
+      {"pump.dat, no pump.vlm", "pump.dat", "pump.vlm", ""},
+      {"pump.dat with pump.vlm", "pump.dat", "pump.vlm", "file"},
+      {"x.", "x.", "x.vlm", ""},
+      {"a blank at the end", "out.vlm ", "out.vlm", "file"},
+      {"net with net.vlm", "net", "net.vlm", "file"},
+      {".", ".", nullptr, ""},
+      {"..", "..", nullptr, ""},
+      {"a folder", "dir.vlm", nullptr, "folder"},
+      {"a FIFO", "pipe.vlm", nullptr, "fifo"},
+      {"a link to a device node", "dev.vlm", nullptr, "node"},
+  };
+  enum Way { SAVE_AS, BATCH, UNNAMED_SAVE, OPEN_QUESTION };
+  const char* const ways[] = {"Save as", "batch SAVE_AS", "Save of an unnamed network", "the save question of Open"};
+  const std::string batch = dir + "/save.vmb";
   run(UNNAMED, [&](gui_test::Window& w) {
     add_junction(1, 10.0f, 10.0f);
-    DESCRIPT.TITLE = "New";
-    gui_test::answer_file_dialog("Save file", dir + "/net");
-    w.press_menu({"&File", "Save &as"});
-    EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), net);
-    EXPECT_EQ(read_whole_file(backup), old);
-    const std::string saved = read_whole_file(net);
-    EXPECT_NE(saved, old);
-    DESCRIPT.TITLE = "Newer";
-    gui_test::answer_file_dialog("Save file", net + " ");
-    gui_test::answer("File name error", [](gui_test::Window& m) { m.press("OK"); });
-    w.press_menu({"&File", "Save &as"});
-    EXPECT_EQ(read_whole_file(net), saved);
-    EXPECT_EQ(read_whole_file(backup), old);
-    EXPECT_FALSE(FILE_EXISTS(dir + "/net.VM2"));
+    for (int way = SAVE_AS; way <= OPEN_QUESTION; ++way) {
+      for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(ways[way]) + ": " + row.what);
+        const std::string folder = dir + "/" + std::to_string(way) + "_" + std::to_string(&row - rows);
+        fs::create_directories(folder);
+        const std::string in_the_way = folder + "/" + (row.written ? row.written : row.given);
+        const std::string old = row.old;
+        if (old == "file") write_whole_file(in_the_way, "the old file");
+        if (old == "folder") {
+          fs::create_directories(in_the_way);
+          write_whole_file(in_the_way + "/inside", "kept");
+        }
+        if (old == "fifo") {
+          ASSERT_EQ(::mkfifo(in_the_way.c_str(), 0644), 0);
+        }
+        if (old == "node") {
+          // The null device's numbers; making a node needs root.
+          if (::mknod((folder + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            std::printf("[  SKIPPED ] %s: mknod: %s\n", row.what, std::strerror(errno));
+            continue;
+          }
+          fs::create_symlink("null", in_the_way);
+        }
+        const auto before = folder_tree(folder);
+        const std::string title = std::string("Saved ") + std::to_string(way) + "_" + std::to_string(&row - rows);
+        DESCRIPT.TITLE = title;
+        const std::string open = way == SAVE_AS || way == BATCH ? dir + "/open.vlm" : "";
+        FILE_TO_OPEN.STORE_FILE = open;
+        NOTE_OPEN_FILE();
+        CHANGED();
+        const std::string given = folder + "/" + row.given;
+        if (!row.written)
+          gui_test::answer(row.old[0] ? "File save error" : "File name error", [](gui_test::Window& m) { m.press("OK"); });
+        switch (way) {
+          case SAVE_AS:
+            gui_test::answer_file_dialog("Save file", given);
+            w.press_menu({"&File", "Save &as"});
+            break;
+          case BATCH:
+            write_whole_file(batch, "SAVE_AS " + given + "\n");
+            gui_test::answer_file_dialog("Execute Batch File", batch);
+            w.press_menu({"&File", "&Batch"});
+            break;
+          case UNNAMED_SAVE:
+            gui_test::answer_file_dialog("Save file", given);
+            w.press_menu({"&File", "&Save"});
+            break;
+          case OPEN_QUESTION:
+            gui_test::answer("Open new file", [](gui_test::Window& q) { q.press("Yes"); });
+            gui_test::answer_file_dialog("Save file", given);
+            if (row.written) gui_test::answer_file_dialog("Open File", "");  // the open then cancelled
+            w.press_menu({"&File", "&Open"});
+            break;
+        }
+        EXPECT_EQ(gui_test::pending_answers(), 0);
+        const auto after = folder_tree(folder);
+        if (!row.written) {
+          EXPECT_EQ(after, before);
+          EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), open);
+          continue;
+        }
+        const std::string written = folder + "/" + row.written;
+        EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), written);
+        EXPECT_NE(read_whole_file(written).find(title), std::string::npos);
+        // What was at the name written is its backup; nothing else is new.
+        std::vector<std::pair<std::string, std::string>> expected = before;
+        for (auto& e : expected)
+          if (e.first == row.written) e.first = fs::path(row.written).stem().string() + ".VM1";
+        expected.emplace_back(row.written, read_whole_file(written));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+      }
+    }
+    FILE_TO_OPEN.STORE_FILE = "";
     answer_exit("No");
     w.close();
   });
@@ -502,6 +617,51 @@ TEST_F(MainWindow, SaveOfAnUnnamedNetworkCancelledSaysNothing) {
     answer_exit("No");
     w.close();
   });
+}
+
+// Help with a desktop launcher that takes 5 s to find no viewer (exit 3):
+// the program does not wait for it; the main window takes the next menu
+// command while the launcher still runs, and the message comes once the
+// launcher has ended.
+TEST_F(MainWindow, HelpDoesNotWaitForTheLauncherAndTellsItsFailureWhenItEnds) {
+  const std::string manual = dir + "/lib/velmor_manual.pdf", bin = dir + "/bin", ended = dir + "/ended";
+  write_whole_file(manual, "%PDF-1.4\n");
+  std::filesystem::create_directories(bin);
+  write_whole_file(bin + "/xdg-open", "#!/bin/sh\nsleep 5\n: > '" + ended + "'\nexit 3\n");
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const std::string old_path = path ? path : "";
+  setenv("PATH", (bin + ":/bin:/usr/bin").c_str(), 1);
+  gui_test::use_system_launcher(true);
+  run(UNNAMED, [&](gui_test::Window& w) {
+    bool about_while_running = false, message_after_end = false;
+    std::string said;
+    gui_test::answer("About Velmor for Windows", [&](gui_test::Window& a) {
+      about_while_running = !FILE_EXISTS(ended);
+      a.press("OK");
+    });
+    w.press_menu({"&Help", "&Help on Velmor"});
+    EXPECT_FALSE(FILE_EXISTS(ended)) << "Help waited for the launcher";
+    w.press_menu({"&Help", "&About Velmor"});
+    EXPECT_TRUE(about_while_running);
+    gui_test::answer("Help on Velmor", [&](gui_test::Window& m) {
+      message_after_end = FILE_EXISTS(ended);
+      for (const std::string& t : m.texts()) said += t + "\n";
+      m.press("OK");
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (gui_test::pending_answers() > 0 && std::chrono::steady_clock::now() < end) {
+      gui::yield_program_control();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(message_after_end);
+    EXPECT_NE(said.find("no program to show PDF files was found"), std::string::npos) << said;
+    EXPECT_NE(said.find(manual), std::string::npos) << said;
+    answer_exit("No");
+    w.close();
+  });
+  gui_test::use_system_launcher(false);
+  setenv("PATH", old_path.c_str(), 1);
 }
 
 TEST_F(MainWindow, ACancelledExportKeepsTheImageNameAndWritesNothing) {

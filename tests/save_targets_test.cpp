@@ -395,10 +395,10 @@ TEST_F(SaveTargets, AnalyseIntoAFolderNamedAsANetworkFailsAtTheSave) {
 }
 
 // Save as, the close questions and the batch SAVE_AS take their name the
-// same way: a name without an extension takes ".vlm", and an existing file
-// of the name written is replaced with the usual backup; a name that carries
-// another extension, is "." or "..", or ends in a blank is refused and every
-// file stays as it was.
+// same way: the save forces ".vlm" in the place of any other extension, and
+// an existing file of the name written is replaced with the usual backup;
+// blanks at the end are dropped. A name that is "." or ".." is refused and
+// every file stays as it was.
 TEST_F(SaveTargets, SaveNamesTakeTheExtensionOrAreRefused) {
   const struct {
     const char* given;
@@ -410,16 +410,17 @@ TEST_F(SaveTargets, SaveNamesTakeTheExtensionOrAreRefused) {
       {"fresh", "fresh.vlm", nullptr},
       {"OUT.VLM", "OUT.VLM", nullptr},        // the capitals name a file of their own
       {"sub/net", "sub/net.vlm", nullptr},
-      {"out.dat", nullptr, nullptr},          // would write out.vlm
-      {"new.dat", nullptr, nullptr},          // would write new.vlm, another name
-      {"in.txt", nullptr, nullptr},           // would replace in.vlm
-      {"res.vlm.bak", nullptr, nullptr},
+      {"out.dat", "out.vlm", "out.VM1"},      // the extension replaced
+      {"new.dat", "new.vlm", nullptr},
+      {"in.txt", "in.vlm", "in.VM1"},
+      {"res.vlm.bak", "res.vlm.vlm", nullptr},  // the last dot starts the extension
+      {"x.", "x.vlm", nullptr},
       {".", nullptr, nullptr},
       {"..", nullptr, nullptr},
       {"sub/.", nullptr, nullptr},
       {"sub/..", nullptr, nullptr},
-      {"out.vlm ", nullptr, nullptr},         // would replace out.vlm
-      {"net ", nullptr, nullptr},
+      {"out.vlm ", "out.vlm", "out.VM1"},     // the blank dropped
+      {"net  ", "net.vlm", "net.VM1"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string("\"") + row.given + "\"");
@@ -432,7 +433,7 @@ TEST_F(SaveTargets, SaveNamesTakeTheExtensionOrAreRefused) {
     DESCRIPT.TITLE = "Saved";
     const auto before = tree();
     if (!row.written) expect_message("File name error");
-    const bool taken = TAKE_SAVE_NAME(path(row.given), "vlm");
+    const bool taken = TAKE_SAVE_NAME(path(row.given));
     EXPECT_EQ(taken, row.written != nullptr);
     EXPECT_EQ(gui_test::pending_answers(), 0);
     if (!row.written) {
