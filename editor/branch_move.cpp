@@ -144,6 +144,7 @@ void BRANCH_MOVE_SELECT(char& CH, float& RX, float& RY) {
   MOVE_JUNCTION.RXOLD = RX;
   MOVE_JUNCTION.RYOLD = RY;
   MOVE_JUNCTION.RZOLD = 0.0f;
+  MOVE_BRANCH.REDRAWS_AT_PRESS = PLAN_REDRAWS.COUNT;
   BUILD_ASSOCIATED_BRANCH2(b);
   CHANGED();
 }
@@ -170,6 +171,12 @@ void BRANCH_MOVE(char CH, float RX, float RY) {
     draw_listed_xor();
   } else if (!M.NEW_COPY) {
     draw_listed(IWHITE(), IWHITE(), IWHITE());
+  } else if (PLAN_REDRAWS.COUNT != M.REDRAWS_AT_PRESS) {
+    // A redraw since the press (results taken off the drawing) drew the
+    // copy where it starts: it goes as a moved branch's normal picture does.
+    draw_listed(IWHITE(), IWHITE(), IWHITE());
+    for (int node : {M.NODE1, M.NODE2})
+      if (node != 0) DRAW_JUNCTION_MARK(node, IWHITE());
   }
   const float dx = RX - J.RXOLD, dy = RY - J.RYOLD;
   J.RXOLD = RX;
@@ -191,6 +198,9 @@ void FIX_BRANCH() {
   FIX_JUNCTION();
   // A copy that no move has drawn yet would stay unseen.
   if (M.IBR != 0 && M.NEW_COPY && FIRST_MOVE.MOVE_FIRST) DRAW_BRANCH(M.IBR, IBLUE(), IRED(), IYELLOW());
+  // A copy that a redraw since the press drew: what its drag took off
+  // (and the XOR picture) is drawn afresh.
+  if (M.IBR != 0 && M.NEW_COPY && PLAN_REDRAWS.COUNT != M.REDRAWS_AT_PRESS) DRAW();
   M.IBR = 0;
   M.NEW_COPY = false;
 }

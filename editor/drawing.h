@@ -18,6 +18,9 @@
 int DRAW_EDITOR();
 // The whole plan view into the current device.
 void DRAW2D();
+// The square and the number of junction slot I as the plan view draws them,
+// in ICOLOUR (white takes them off the screen).
+void DRAW_JUNCTION_MARK(int I, int ICOLOUR);
 // IOK > 0 when junction INODE is to be drawn.
 void TEST_NODE_VIS_REQ(int INODE, int& IOK);
 // The drawing-coordinate box of the network with a 5 % margin.

@@ -102,7 +102,7 @@ int REF_SET() { return toggled_setter(DRAWING_TOOLS.IREF_MODE, "Reference pressu
 
 int BRANCH_CRE_MODE() { return toggled_setter(DRAWING_TOOLS.IBRAN_CRE, "Branch - Create/select junction"); }
 
-int BRANCH_DEL_MODE() { return toggled_setter(DRAWING_TOOLS.IBRAN_DEL, "Branch - Delete/select branch"); }
+int BRANCH_DEL_MODE() { return toggled_setter(DRAWING_TOOLS.IBRAN_DEL, BRANCH_DELETE_PROMPT); }
 
 int BRANCH_MOV_MODE() { return toggled_setter(DRAWING_TOOLS.IBRAN_MOV, "Branch - Move | Copy select branch"); }
 

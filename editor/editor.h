@@ -126,6 +126,8 @@ int JUNCTION_MOV_MODE();
 int REF_SET();
 int BRANCH_CRE_MODE();
 int BRANCH_DEL_MODE();
+// The status line of Branch > Delete, also after each branch it deletes.
+inline constexpr const char* BRANCH_DELETE_PROMPT = "Branch - Delete/select branch";
 int BRANCH_MOV_MODE();
 int BRANCH_DET_MODE();
 int BRANCH_DIA_MODE();

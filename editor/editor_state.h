@@ -70,11 +70,19 @@ struct FIRST_MOVE_BLOCK {
 };
 
 // The branch dragged by Branch > Move/Copy (0 none), the table positions of
-// its end junctions, and whether it is a copy made by this press.
+// its end junctions, whether it is a copy made by this press, and the count
+// of plan redraws at the press (a redraw since has drawn the copy).
 struct MOVE_BRANCH_BLOCK {
   int IBR = 0;
   int NODE1 = 0, NODE2 = 0;
   bool NEW_COPY = false;
+  long REDRAWS_AT_PRESS = 0;
+};
+
+// Full redraws of the plan view on the screen so far: a drag tool tells
+// from it whether its picture was drawn afresh under it.
+struct PLAN_REDRAWS_BLOCK {
+  long COUNT = 0;
 };
 
 // The controller dialog's mode choice: 1 proportional, 0 dead-band integrator.
@@ -144,6 +152,7 @@ extern PLANE_DATA_BLOCK PLANE_DATA;
 extern EYE_POSITION_BLOCK EYE_POSITION;
 extern FIRST_MOVE_BLOCK FIRST_MOVE;
 extern MOVE_BRANCH_BLOCK MOVE_BRANCH;
+extern PLAN_REDRAWS_BLOCK PLAN_REDRAWS;
 extern HYSTERESIS_BLOCK HYSTERESIS;
 extern HYSTERESIS_TEXT_BLOCK HYSTERESIS_TEXT;
 extern SET_TOLS_BLOCK SET_TOLS;

@@ -20,9 +20,10 @@ bool view_held() { return DRAWING_TOOLS.IDRAW_MODE != 0 && DRAWING_TOOLS.IDRAW_M
 int UPDATE_TIME() {
   // Nothing while busy, while the element dialog holds a half-edited branch
   // or while any dialog holds the view: a save then would store its code.
-  // Nor while a menu is pulled down: the calculation window would close it,
-  // and the click meant for an item would land on the drawing.
-  if (NOUPDATE.INONE == 0 || DRAWING_TOOLS.IPREVENT_CLOSE == 1 || view_held() || gui::menu_open()) return 2;
+  // Nor while a menu or any other pop-up (a combo box's list, a completer's
+  // list in a file dialog) is shown: the calculation window would close it,
+  // and the click meant for an item would land elsewhere.
+  if (NOUPDATE.INONE == 0 || DRAWING_TOOLS.IPREVENT_CLOSE == 1 || view_held() || gui::popup_open()) return 2;
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 1 && DRAWING_TOOLS.IN_CALCULATE == 0) CALC_INTERACTIVE();
   return 2;
 }

@@ -240,6 +240,13 @@ void BRANCH_EDIT(char& CH, float& RX, float& RY, float XW, float YW, float ZW) {
       DELETE_BRANCH(ibr);
       // The partner's link symbol and the controllers' lines are drawn elsewhere.
       if (tied) DRAW();
+      // The status line described an element that has gone, and the slot
+      // it was in now holds another: the next hover summarises afresh.
+      BROWSE.JPOS_OLD = 0;
+      if (T.IBRAN_DEL == 1) {
+        OP_MODE.MODE_TEXT = BRANCH_DELETE_PROMPT;
+        gui::window_update(OP_MODE.MODE_TEXT);
+      }
     }
     if (T.IBRAN_DEL == 1) return;  // the delete tool keeps its own prompt
     set_branch_prompt();

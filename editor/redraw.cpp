@@ -193,6 +193,7 @@ void DRAW2D() {
     XOROFF();
     GRAPHICS_SURFACE().draw_line(0, 0, 10, 10, IWHITE());
     GRAPHICS_SURFACE().clear_screen();
+    PLAN_REDRAWS.COUNT += 1;
   }
   // 2 and 3. Colours, grid, border.
   const int blue = IBLUE(), red = IRED(), yellow = IYELLOW();
@@ -261,6 +262,20 @@ void DRAW2D() {
   USER_MODE();
   COLOUR(blue);
   DRAW_BORDER();
+}
+
+void DRAW_JUNCTION_MARK(int I, int ICOLOUR) {
+  const DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
+  const VERTEX& v = JUNCTIONS.JUNC(I);
+  const PlanSizes z = plan_sizes();
+  SET_SLANT(0.0f, 0.0f);
+  COLOUR(ICOLOUR);
+  if (T.IJUNC_DISPL == 1) SQUARE(v.x, v.y);
+  if (T.IJUNC_NUM == 1) {
+    RESET_3D();
+    NUMBER_XY_3D(v.x + 0.6f * z.S, v.y + 0.6f * z.S, 0, static_cast<float>(v.id), 8, -1, TEXT_SIZING.XWID1,
+                 TEXT_SIZING.YHGT1, false, false, 0.0f);
+  }
 }
 
 void TEST_NODE_VIS_REQ(int INODE, int& IOK) {

@@ -369,6 +369,9 @@ void yield_program_control();
 // True while a menu is pulled down (from a menu bar, or a pop-up menu): the
 // user is choosing, and a window shown now would close it.
 bool menu_open();
+// True while any pop-up is shown: a menu, a combo box's list, a completer's
+// list. The user is choosing, and a window shown now would close it.
+bool popup_open();
 
 // A modal message box: the caption, the message (lines separated by "\n"),
 // the icon, then centred buttons (the first is the default). Returns the

@@ -519,4 +519,6 @@ bool menu_open() {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
 }
 
+bool popup_open() { return QApplication::instance() && QApplication::activePopupWidget() != nullptr; }
+
 }  // namespace gui

@@ -302,7 +302,9 @@ void mouse(int handle, Mouse what, int x, int y, bool shift, bool ctrl) {
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCursor>
 #include <QKeySequence>
 #include <QListWidget>
@@ -563,6 +565,42 @@ void Window::choose(int n, int row) {
   } else if (auto* t = qobject_cast<QTreeWidget*>(c->widget.data())) {
     t->setCurrentItem(t->topLevelItem(row - 1));
   }
+}
+
+void Window::open_list(int n) {
+  Control* c = find_numbered(s_.get(), n, true);
+  auto* b = c ? qobject_cast<QComboBox*>(c->widget.data()) : nullptr;
+  if (!b || !s_->open) return missing(s_.get(), "drop-down list " + std::to_string(n));
+  if (QWidget* top = s_->top.data()) top->activateWindow();
+  b->showPopup();
+  QCoreApplication::processEvents();
+}
+
+bool Window::list_shown(int n) const {
+  Control* c = find_numbered(s_.get(), n, true);
+  auto* b = c ? qobject_cast<QComboBox*>(c->widget.data()) : nullptr;
+  return b && b->view() && b->view()->isVisible();
+}
+
+void Window::show_completions(int n, const std::vector<std::string>& words) {
+  Control* c = find_field(s_.get(), n);
+  auto* le = c ? qobject_cast<QLineEdit*>(c->widget.data()) : nullptr;
+  if (!le || !s_->open) return missing(s_.get(), "field " + std::to_string(n));
+  QStringList list;
+  for (const std::string& w : words) list << gui::latin1(w);
+  auto* completer = new QCompleter(list, le);
+  completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  le->setCompleter(completer);
+  if (QWidget* top = s_->top.data()) top->activateWindow();
+  le->setFocus();
+  completer->complete();
+  QCoreApplication::processEvents();
+}
+
+bool Window::completions_shown(int n) const {
+  Control* c = find_field(s_.get(), n);
+  auto* le = c ? qobject_cast<QLineEdit*>(c->widget.data()) : nullptr;
+  return le && le->completer() && le->completer()->popup() && le->completer()->popup()->isVisible();
 }
 
 void Window::double_click(int n, int row) {

@@ -88,6 +88,14 @@ class Window {
   // menu_shown is true while that menu is open on the screen.
   void open_menu(const std::vector<std::string>& menu);
   bool menu_shown(const std::vector<std::string>& menu) const;
+  // Opens drop-down list n (from 1, among the lists) as a click on its
+  // arrow does, and leaves it open; list_shown is true while it is open.
+  void open_list(int n);
+  bool list_shown(int n) const;
+  // Gives field n a completer of these words and shows its list of them, as
+  // typing into a file dialog's name does; completions_shown while it is open.
+  void show_completions(int n, const std::vector<std::string>& words);
+  bool completions_shown(int n) const;
   // Toolbar buttons by tooltip.
   void press_tool(std::string_view tooltip);
   bool tool_down(std::string_view tooltip) const;

@@ -40,8 +40,10 @@ bool measure(int c, float& V) {
     FIND_PRESSURE(id, v, istat);
     now = istat == 0;
   } else {
+    // As for a pressure: a junction the analysis does not reach has no
+    // temperature to act on (its stored one is only a start value).
     const int s = IFIND_JUNCTION_STORAGE(id);
-    now = s > 0;
+    now = s > 0 && IS_ANALYSED_JUNCTION(id);
     if (now) v = PFDA7.TNODE(s, 1);
   }
   if (now) {

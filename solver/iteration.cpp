@@ -450,6 +450,9 @@ void FORGET_EARLIER_ANALYSES() {
   HOLD_BRANCH_LAWS(false);
   FORGET_LOSS_MEMOS();
   FORGET_CONTROLLER_MEASUREMENTS();
+  // The working heads that positive displacement pumps and control valves
+  // hold; every other element saves what a fresh start has.
+  for (int j = 1; j <= MAX_ELEMENTS; ++j) ELEMENTS.SPARE_DATA(1, j) = 0.0f;
 }
 
 int LAST_FLOW_ITERATIONS() { return LAST_ITERATIONS; }

@@ -70,6 +70,8 @@ static int node_of(int ID) {
   return 0;
 }
 
+bool IS_ANALYSED_JUNCTION(int ID) { return node_of(ID) != 0; }
+
 void FIND_PRESSURE(int ID, float& PRESS, int& ISTAT) {
   ISTAT = 1;
   if (PFDAT.ICAL == 0) return;

@@ -131,6 +131,9 @@ void GET_ERROR_AND_WARNING(int& IERR, int& IWARN);
 // PRESS := the computed gauge pressure (bar) of junction ID, ISTAT = 0; ISTAT = 1
 // and PRESS untouched when the results are out of date or ID has no node.
 void FIND_PRESSURE(int ID, float& PRESS, int& ISTAT);
+// True when junction ID is a node of the analysis last set up (it has a
+// pressure and a temperature of its own), whether or not its results are valid.
+bool IS_ANALYSED_JUNCTION(int ID);
 // The surface pressure (display unit) to add to the gauge pressure of
 // junction ID while absolute pressures are shown, else 0. IBUILD = 1
 // rebuilds the system labels first; ISYSTEM is set only when it is used.

@@ -494,11 +494,13 @@ void FIND_ACTIVE_HEX(int& IERROR) {
 }
 
 void SET_START_TEMPERATURES() {
-  if (!THERMAL.THERMAL_REQUIRED) return;
+  // Reset by every analysis: one without a thermal calculation saves the
+  // temperatures of a fresh start, not those an earlier network left.
   OK_TEMPS.NOK = 0;
   PFDA7.TNODE.fill(0.0f);
   PFDA7.TNODE_OK.fill(false);
   PFDA7.T_FITT_OK.fill(false);
+  if (!THERMAL.THERMAL_REQUIRED) return;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     const float t = BRANCHES.BRANCH_TEMP(b);

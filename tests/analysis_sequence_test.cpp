@@ -3,11 +3,16 @@
 // another network gives exactly the result that network gives alone.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -292,6 +297,38 @@ void build_library_exchanger_loop() {
   }
 }
 
+void build_unmeasured_temperature_controller() {
+  // The library fluid exchanger loop, its return through a ball valve at 0.5
+  // under a temperature integrator (band 50..70 deg C) on junction 3, the end
+  // of a spur that the free-end pass removes: the controller has no
+  // temperature to act on, as the pressure controller above has no pressure.
+  build_pump_loop();
+  add_junction(3, 20.0f, 10.0f);
+  JUNCTIONS.JUNC_REF = 4;
+  BRANCHES.NBRANCH = 1;
+  add_branch(2, 1, {KIND_PIPE, KIND_BALL_VALVE, KIND_HEATEX_HOT, KIND_HEATEX_COLD});
+  add_branch(2, 3, {KIND_PIPE});
+  fill_with_water(3);
+  const int valve = IGET_JPOS(2, 2), heater = IGET_JPOS(2, 3), reference = IGET_JPOS(2, 4);
+  el(2, 1, 2) = 200.0f;
+  el(2, 2, 9) = 0.5f;
+  ELEMENTS.IEL_DATA(1, valve) = 1;  // built-in data
+  ELEMENTS.IEL_DATA(5, valve) = 3;
+  ELEMENTS.IEL_DATA(1, heater) = 1;  // built-in data, a duty exchanger
+  ELEMENTS.EL_DATA(10, heater) = 100.0f;
+  ELEMENTS.IEL_DATA(1, reference) = 1025;  // a reference exchanger
+  ELEMENTS.EL_DATA(10, reference) = 60.0f;
+  for (int b = 1; b <= 3; ++b) {
+    BRANCHES.IFLUID_TYPE(b) = 2;
+    BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+    BRANCHES.BRANCH_TEMP(b) = 60.0f;
+  }
+  pressure_integrator(3, 1.0f);
+  CONTROLLERS.ICONT_TYPE(1) = 0;  // on temperature
+  CONTROLLERS.RANGE_MEASURE(1, 1) = 50.0f;
+  CONTROLLERS.RANGE_MEASURE(2, 1) = 70.0f;
+}
+
 TEST_F(Sequence, EveryNetworkGivesAfterAnyOtherTheBitsItGivesAlone) {
   const struct {
     const char* name;
@@ -299,7 +336,8 @@ TEST_F(Sequence, EveryNetworkGivesAfterAnyOtherTheBitsItGivesAlone) {
   } networks[] = {{"pump loop", build_pump_loop},
                   {"meshed grid", build_grid},
                   {"controller on a junction not analysed", build_unmeasured_controller},
-                  {"library fluid exchanger loop", build_library_exchanger_loop}};
+                  {"library fluid exchanger loop", build_library_exchanger_loop},
+                  {"temperature controller on a junction not analysed", build_unmeasured_temperature_controller}};
   constexpr int N = sizeof networks / sizeof networks[0];
   std::vector<std::uint32_t> alone[N];
   std::string file[N];
@@ -327,11 +365,85 @@ TEST_F(Sequence, EveryNetworkGivesAfterAnyOtherTheBitsItGivesAlone) {
       ICALCULATE();
       EXPECT_EQ(PFDAT.ICAL, 1);
       EXPECT_EQ(result_bits(), alone[then]);
-      if (then == 2) {
+      if (then == 2 || then == 4) {
         EXPECT_EQ(el(2, 2, 9), 0.5f) << "the unmeasured controller moved its valve";
       }
     }
   }
+}
+
+// The saved file with its save time stamp masked, as the result digests take it.
+std::string saved_bytes(const std::string& name) {
+  static const std::regex STAMP("[0-9]{2}-[A-Z][a-z]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+  return std::regex_replace(read_whole_file(name), STAMP, "DD-Mon-YYYY hh:mm:ss");
+}
+
+TEST_F(Sequence, EveryKeptNetworkSavesAfterAnyOtherTheBytesItSavesAlone) {
+  // The kept networks: the fuzz seeds of the binary reader and of the
+  // analysis (a network file after one flag byte) and those built here.
+  struct Kept {
+    std::string name, file;
+  };
+  std::vector<Kept> kept;
+  for (const char* corpus : {"network_file", "analysis"}) {
+    const std::filesystem::path dir = std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/fuzz/corpus" / corpus;
+    std::vector<std::filesystem::path> seeds;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().extension() == ".vlm") seeds.push_back(e.path());
+    std::sort(seeds.begin(), seeds.end());
+    for (const auto& seed : seeds) {
+      const std::string name = std::string(corpus) + "/" + seed.filename().string();
+      const std::string file = folder_ + "/" + corpus + "_" + seed.filename().string();
+      write_whole_file(file, read_whole_file(seed.string()).substr(1));
+      kept.push_back({name, file});
+    }
+  }
+  ASSERT_GE(kept.size(), 2u);
+  kept.push_back({"triangle", good_});
+  for (std::size_t r = 0; r < bad_endings().size(); ++r) kept.push_back({bad_endings()[r].name, bad_file(r)});
+  const struct {
+    const char* name;
+    void (*build)();
+  } built[] = {{"pump loop", build_pump_loop},
+               {"meshed grid", build_grid},
+               {"controller on a junction not analysed", build_unmeasured_controller},
+               {"library fluid exchanger loop", build_library_exchanger_loop},
+               {"temperature controller on a junction not analysed", build_unmeasured_temperature_controller}};
+  for (const auto& b : built) {
+    fresh();
+    b.build();
+    kept.push_back({b.name, folder_ + "/kept" + std::to_string(kept.size()) + ".vlm"});
+    save(kept.back().file);
+  }
+  // Alone: analysed and saved by a process of its own.
+  const std::size_t N = kept.size();
+  std::vector<std::string> alone(N);
+  for (std::size_t n = 0; n < N; ++n) {
+    const std::string out = folder_ + "/alone" + std::to_string(n) + ".vlm";
+    const std::string command = std::string(VELMOR_ANALYSE) + " '" + kept[n].file + "' '" + out + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << kept[n].name;
+    alone[n] = saved_bytes(out);
+  }
+  // After each other in this process, every box closing as it opens.
+  gui_test::close_boxes_quietly(true);
+  const std::string out = folder_ + "/after.vlm";
+  for (std::size_t first = 0; first < N; ++first) {
+    for (std::size_t then = 0; then < N; ++then) {
+      SCOPED_TRACE(kept[then].name + " after " + kept[first].name);
+      fresh();
+      NODRAW.I_NO_DRAW = 1;
+      open(kept[first].file);
+      ICALCULATE();
+      open(kept[then].file);
+      ICALCULATE();
+      save(out);
+      EXPECT_TRUE(saved_bytes(out) == alone[then]);
+    }
+  }
+  gui_test::close_boxes_quietly(false);
+  NODRAW.I_NO_DRAW = 0;
+  gui_test::reset();
 }
 
 }  // namespace

@@ -280,3 +280,49 @@ TEST_F(BranchCopy, ACopyLeavesTheResultsInvalidAMoveDoesNot) {
     EXPECT_EQ(PFDAT.ICAL, c.ical);
   }
 }
+
+TEST_F(BranchCopy, ACopyDraggedOffLeavesNothingWhereItStartedWithOrWithoutResults) {
+  // With valid results the press takes them off the drawing with a redraw,
+  // which draws the new copy where it starts; without, nothing is redrawn
+  // and the copy is first drawn by its drag.
+  struct Case {
+    const char* what;
+    int ical;
+    int marks;  // junction squares and numbers shown
+  } cases[] = {{"results valid", 1, 0}, {"results valid, junction marks", 1, 1}, {"no results", 0, 0}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    DRAWING_TOOLS.IJUNC_DISPL = c.marks;
+    DRAWING_TOOLS.IJUNC_NUM = c.marks;
+    DRAW();
+    PFDAT.ICAL = c.ical;
+    send(M::RIGHT_DOWN, 20, 10);
+    send(M::MOVE, 25, 15);
+    // The copy started on (12.5, 12.5) - (32.5, 12.5); it is now 5 up and right.
+    EXPECT_TRUE(white_around(22.5f, 12.5f)) << "the copy left where it started";
+    if (c.marks == 1) {
+      EXPECT_TRUE(white_around(12.5f, 12.5f)) << "its start junction left where it started";
+      EXPECT_TRUE(white_around(32.5f, 12.5f)) << "its end junction left where it started";
+    }
+    EXPECT_FALSE(white_around(27.5f, 17.5f)) << "the copy not drawn where it is";
+    send(M::MOVE, 30, 20);
+    send(M::RIGHT_UP, 30, 20);
+    EXPECT_TRUE(white_around(22.5f, 12.5f));
+    EXPECT_TRUE(white_around(27.5f, 17.5f));
+    EXPECT_FALSE(white_around(32.5f, 22.5f));
+    EXPECT_EQ(PFDAT.ICAL, 0);
+    if (c.ical == 1) {
+      // The redraw at the press drew the copy: the release leaves what a
+      // full redraw of the network shows.
+      const gui_test::Image shown = gui_test::region_image(1);
+      DRAW();
+      EXPECT_TRUE(shown.pixels == gui_test::region_image(1).pixels);
+    }
+  }
+}

@@ -385,6 +385,37 @@ TEST_F(Controllers, OnlyWhatThisAnalysisMeasuredIsActedOn) {
   EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.1f * 1.0f + 0.9f * 0.7f, 1e-6);
 }
 
+TEST_F(Controllers, AJunctionTheAnalysisDoesNotReachMovesNoKindOfController) {
+  // Junction 2 measures 0 (deg C or bar), below the band 20..30: each kind
+  // would move the valve from 0.5 when the junction is a node of the
+  // analysis, and none may when it is not.
+  struct Case {
+    const char* what;
+    int type, imode;
+  } cases[] = {{"temperature integrator", 0, 1},
+               {"temperature proportional", 1, 1},
+               {"pressure integrator", 2, 2},
+               {"pressure proportional", 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CONTROLLERS.ICONT_TYPE(1) = c.type;
+    CONTROLLERS.CONT_LAST_TEMP(1) = -100.0f;
+    set_temperature(0.0f);
+    set_pressure(0.0f);
+    for (int nodes : {1, 2}) {
+      FORGET_EARLIER_ANALYSES();
+      PFDAT.NNODE = nodes;
+      ELEMENTS.EL_DATA(9, valve1) = 0.5f;
+      step(c.imode);
+      if (nodes == 1) {
+        EXPECT_EQ(ELEMENTS.EL_DATA(9, valve1), 0.5f) << "moved on a junction not analysed";
+      } else {
+        EXPECT_LT(ELEMENTS.EL_DATA(9, valve1), 0.5f) << "did not act on its junction";
+      }
+    }
+  }
+}
+
 TEST_F(Controllers, StepForgetsTheBranchLawsHeld) {
   // A held law of a controlled valve would outlive the opening it was worked
   // out at; linked partners move without a controller step of their own.

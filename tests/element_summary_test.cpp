@@ -305,3 +305,22 @@ TEST_F(ElementSummary, ARightClickInBranchCreateAsksForTheFirstJunctionAgain) {
   hover(1);
   EXPECT_EQ(shown(), "Branch - Create/select junction");
 }
+
+TEST_F(ElementSummary, AfterBranchDeleteNothingDescribesTheDeletedElement) {
+  // Branch 1, a pipe along (10,10)-(50,10) in slot 1; branch 2, a gate valve
+  // along (80,45)-(95,45) in slot 2, becomes branch 1 in slot 1 once the
+  // first is deleted.
+  build(1, 1, KIND_PIPE, 100.0f, 1);
+  add_branch(3, 4, {6});
+  choose_mode(DRAWING_TOOLS.IBRAN_DEL, BRANCH_DEL_MODE);
+  hover(1);
+  EXPECT_EQ(shown().substr(0, 11), "Br 1/1 Pipe");
+  left_click(20.0f, 10.3f);
+  ASSERT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(shown(), "Branch - Delete/select branch");
+  send(gui_test::Mouse::MOVE, 21.0f, 10.3f);
+  EXPECT_EQ(shown(), "Branch - Delete/select branch");
+  // The valve now in the slot the pipe had is summarised when hovered.
+  send(gui_test::Mouse::MOVE, 87.0f, 45.3f);
+  EXPECT_EQ(shown().substr(0, 14), "Br 1/1 Gateval");
+}

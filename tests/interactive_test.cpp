@@ -164,3 +164,66 @@ TEST_F(Interactive, AMenuPulledDownStaysOpenAcrossTheTicks) {
   EXPECT_EQ(calculations, 0);  // each tick waited for the menu
   gui_test::reset();            // the calculation windows
 }
+
+TEST_F(Interactive, ADialogsPopUpListStaysOpenAcrossTheTicks) {
+  // The pump loop at 1 s, and a file dialog's kind of window over the main
+  // one: its "Files of type" drop-down and its name field, whose completer
+  // lists the names that match what is typed. The main window's timer ticks
+  // while the dialog's own loop runs.
+  build_pump_loop();
+  FILE_TO_OPEN.STORE_FILE = test_folder() + "/loop.vlm";
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  DRAWING_TOOLS.PERIOD_INTERACTIVE = 1;
+  DRAWING_TOOLS.INT_COUNTDOWN = 0;
+  const struct {
+    const char* what;
+    void (*open)(gui_test::Window&);
+    bool (*shown)(const gui_test::Window&);
+  } rows[] = {
+      {"a drop-down's list", [](gui_test::Window& d) { d.open_list(1); },
+       [](const gui_test::Window& d) { return d.list_shown(1); }},
+      {"a completer's list", [](gui_test::Window& d) { d.show_completions(1, {"loop.vlm", "loop.VM1"}); },
+       [](const gui_test::Window& d) { return d.completions_shown(1); }},
+  };
+  Text<40> kinds[2] = {"Network files (*.vlm)", "All files (*.*)"};
+  int nkinds = 2;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    int calculations = 0;
+    gui_test::answer("Network", [&](gui_test::Window& main) {
+      gui_test::answer("Save file", [&](gui_test::Window& d) {
+        row.open(d);
+        ASSERT_TRUE(row.shown(d));
+        ASSERT_TRUE(gui::popup_open());
+        for (int tick = 1; tick <= 5; ++tick) {
+          SCOPED_TRACE(tick);
+          PFDAT.ICAL = 0;
+          main.fire_timer();
+          gui::yield_program_control();
+          EXPECT_TRUE(row.shown(d));
+          if (PFDAT.ICAL == 1) ++calculations;
+        }
+        // The list closed, the next tick calculates again.
+        d.key("Esc");
+        gui::yield_program_control();
+        EXPECT_FALSE(gui::popup_open());
+        PFDAT.ICAL = 0;
+        main.fire_timer();
+        EXPECT_EQ(PFDAT.ICAL, 1);
+        d.press("&Cancel");
+      });
+      Text<80> name = "loop";
+      int kind = 1;
+      gui::Window()
+          .caption("Save file")
+          .text_field(name, 30)
+          .drop_down(gui::TextList(kinds, 2), nkinds, kind, 24, 2)
+          .button("&Cancel")
+          .show();
+      main.close();
+    });
+    gui::Window().caption("Network").timer(1.0, UPDATE_TIME).text("drawing").show();
+    EXPECT_EQ(calculations, 0);  // each tick waited for the list
+    gui_test::reset();           // the calculation windows
+  }
+}
