@@ -251,9 +251,10 @@ std::vector<std::string> not_blank_branch(int b) {
     const std::string name = a.name();
     if (name == "ISTART" || name == "IEND") return;
     bool blank = true;
-    for_each_cell(a, b, b, [&](auto& cell, const auto&) {
+    auto look = [&](auto& cell, const auto&) {
       if (!(cell == std::remove_cvref_t<decltype(cell)>{})) blank = false;
-    });
+    };
+    for_each_cell(a, b, b, look);
     if (!blank) names.push_back(name);
   });
   return names;

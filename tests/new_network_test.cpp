@@ -157,21 +157,22 @@ TEST(EmptyNetwork, EditorDefaults) {
 
 namespace {
 
-// Every cell of every per-slot member of LIST that WANTED picks, in slots 1
-// and the last: STALE puts a value in it, or BLANK tells whether it is the
-// member's blank (names the members that are not).
+// Every cell, in slots 1 and the last, of every per-slot member of LIST
+// whose role has none of WITHOUT: given a value, or the names of the
+// members not blank.
 template <typename LIST>
 void fill_members(unsigned without) {
   for_each_member<LIST, 0, TABLE_WIDE>([&](auto& a, unsigned role) {
     if (role & without) return;
+    auto stale = [](auto& cell, const auto&) {
+      using T = std::remove_cvref_t<decltype(cell)>;
+      if constexpr (std::is_arithmetic_v<T>)
+        cell = static_cast<T>(7);
+      else
+        cell = "stale";
+    };
     for (long s : {1L, slots_of<std::remove_cvref_t<decltype(a)>>()})
-      for_each_cell(a, static_cast<int>(s), static_cast<int>(s), [](auto& cell, const auto&) {
-        using T = std::remove_cvref_t<decltype(cell)>;
-        if constexpr (std::is_arithmetic_v<T>)
-          cell = static_cast<T>(7);
-        else
-          cell = "stale";
-      });
+      for_each_cell(a, static_cast<int>(s), static_cast<int>(s), stale);
   });
 }
 template <typename LIST>
@@ -180,10 +181,11 @@ std::vector<std::string> not_blank(unsigned without) {
   for_each_member<LIST, 0, TABLE_WIDE>([&](auto& a, unsigned role) {
     if (role & without) return;
     bool blank = true;
+    auto look = [&](auto& cell, const auto&) {
+      if (!(cell == std::remove_cvref_t<decltype(cell)>{})) blank = false;
+    };
     for (long s : {1L, slots_of<std::remove_cvref_t<decltype(a)>>()})
-      for_each_cell(a, static_cast<int>(s), static_cast<int>(s), [&](auto& cell, const auto&) {
-        if (!(cell == std::remove_cvref_t<decltype(cell)>{})) blank = false;
-      });
+      for_each_cell(a, static_cast<int>(s), static_cast<int>(s), look);
     if (!blank) names.push_back(a.name());
   });
   return names;

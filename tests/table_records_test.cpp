@@ -115,14 +115,14 @@ std::vector<Member> branch_members(bool any_value = false) {
 // its parts, a copy and a drawn branch have their own).
 bool end_member(const std::string& n) { return n == "IENLARGE" || n == "ITEE_START" || n == "ITEE_END"; }
 
-// The element record as the list operations move it, but for its place
-// (the joint fraction and 3-D joint, set in order by the fixture) and its
-// ties (link and controller, which an edit releases); the analysis's values
+// The element record as the list operations move it, but for its kind
+// (the network's shape), its place (the joint fraction and 3-D joint, set
+// in order by the fixture) and its ties (link and controller, which an edit releases); the analysis's values
 // (SPARE_DATA, ELEM_DENS ..) are the results', checked where kept. The
 // valve state within 0..1, the option word as the panels keep it.
 std::vector<Member> element_members(bool with_results) {
   std::vector<Member> m = listed<ELEMENT_MEMBERS>(IN_RECORD, ELEMENT_JOINT_3D | (with_results ? 0u : BY_ANALYSIS));
-  return adjusted(m, {"EL_PROPORTION", "IEL_DATA(4)", "IEL_DATA(5)"},
+  return adjusted(m, {"ITYPE_EL", "EL_PROPORTION", "IEL_DATA(4)", "IEL_DATA(5)"},
                   {{"EL_DATA(9)", [](int s, int v) { ELEMENTS.EL_DATA(9, s) = 0.5f + static_cast<float>(v % 64) / 256.0f; }},
                    {"IEL_DATA(1)", [](int s, int) { ELEMENTS.IEL_DATA(1, s) = 2; }}});
 }
