@@ -119,11 +119,12 @@ bool end_member(const std::string& n) { return n == "IENLARGE" || n == "ITEE_STA
 // (the network's shape), its place (the joint fraction and 3-D joint, set
 // in order by the fixture) and its ties (link and controller, which an edit releases); the analysis's values
 // (SPARE_DATA, ELEM_DENS ..) are the results', checked where kept. The
-// valve state within 0..1, the option word as the panels keep it.
+// valve state within 0..1 in two decimals (the panel shows six, so that any
+// state comes back as it was), the option word as the panels keep it.
 std::vector<Member> element_members(bool with_results) {
   std::vector<Member> m = listed<ELEMENT_MEMBERS>(IN_RECORD, ELEMENT_JOINT_3D | (with_results ? 0u : BY_ANALYSIS));
   return adjusted(m, {"ITYPE_EL", "EL_PROPORTION", "IEL_DATA(4)", "IEL_DATA(5)"},
-                  {{"EL_DATA(9)", [](int s, int v) { ELEMENTS.EL_DATA(9, s) = 0.5f + static_cast<float>(v % 64) / 256.0f; }},
+                  {{"EL_DATA(9)", [](int s, int v) { ELEMENTS.EL_DATA(9, s) = 0.5f + static_cast<float>(v % 50) / 100.0f; }},
                    {"IEL_DATA(1)", [](int s, int) { ELEMENTS.IEL_DATA(1, s) = 2; }}});
 }
 // Where the element sits along and above its branch.
