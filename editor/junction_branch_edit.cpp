@@ -75,26 +75,14 @@ bool release_branch_ties(int ibr) {
   return any;
 }
 
+// A new last branch from IA to IB (table positions), nothing in its slot
+// from a branch that used it before.
 void append_branch(int IA, int IB) {
   BRANCHES_BLOCK& B = BRANCHES;
   int n = ++B.NBRANCH;
+  CLEAR_BRANCH_RECORD(n);
   B.ISTART(n) = JUNCTIONS.JUNC(IA).id;
   B.IEND(n) = JUNCTIONS.JUNC(IB).id;
-  B.NELEM(n) = 0;
-  B.BRANCH_DIA(n) = 0.0f;
-  B.BRANCH_ROUGH(n) = 0.0f;
-  B.BRANCH_VISC(n) = 0.0f;
-  B.BRANCH_DENS(n) = 0.0f;
-  B.BRANCH_TEMP(n) = 0.0f;
-  B.BRANCH_CP(n) = 0.0f;
-  B.BRANCH_VAP(n) = 0.0f;
-  B.IFLUID_TYPE(n) = 0;
-  B.IENLARGE(n) = 0;
-  B.ITEE_START(n) = 0;
-  B.ITEE_END(n) = 0;
-  B.IGROUP_BRAN(n) = 0;
-  B.IDEACTIVATE(n) = 0;
-  BRANCHES_TEXT.BRANCH_NAMES(n) = "";
   UPDATE_IELEM_POS();
   CHANGED();
 }

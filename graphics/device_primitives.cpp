@@ -109,8 +109,7 @@ void FILL_POLY(int ICOL) {
   const int n = P.JCOUNT;
   // Each clip edge adds at most one vertex per side of the polygon.
   constexpr int CAP = 4 * 100 + 8;
-  // not reset: scratch, filled at every call before it is read
-  static int px[CAP], py[CAP];
+  int px[CAP], py[CAP];
   bool outside = false;
   for (int k = 0; k < n; ++k) outside = outside || g_vertex_outside[k];
   int m = 0;
@@ -123,8 +122,7 @@ void FILL_POLY(int ICOL) {
   } else {
     // Clipped to the raster, so a shape partly off the region keeps its form
     // instead of being flattened against the edge.
-    // not reset: scratch, filled at every call before it is read
-    static double ax[CAP], ay[CAP], bx[CAP], by[CAP];
+    double ax[CAP], ay[CAP], bx[CAP], by[CAP];
     for (int k = 0; k < n; ++k) {
       ax[k] = g_raster_x[k];
       ay[k] = g_raster_y[k];

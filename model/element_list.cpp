@@ -23,43 +23,6 @@ void UPDATE_IELEM_POS() {
   CHANGED();
 }
 
-namespace {
-
-// The parts of an element record, as the list operations take them.
-enum ElementParts : unsigned {
-  ELEMENT_OWN = 1,       // name, kind, data, joint fraction, group
-  ELEMENT_JOINT_3D = 2,  // the 3-D downstream joint
-  ELEMENT_SPARE = 4,     // SPARE_DATA, the adapted head
-  ELEMENT_FLUID = 8,     // the analysis's properties
-};
-
-// The element record's members, listed once: OP(TO's cell, FROM's cell) for
-// every member of the PARTS asked for. The inlet pressure stays with the slot.
-template <typename Op>
-void for_each_element_field(int FROM, int TO, unsigned PARTS, Op op) {
-  ELEMENTS_BLOCK& E = ELEMENTS;
-  if (PARTS & ELEMENT_OWN) {
-    op(ELEMENTS_TEXT.ELEMENT_NAME(TO), ELEMENTS_TEXT.ELEMENT_NAME(FROM));
-    op(E.ITYPE_EL(TO), E.ITYPE_EL(FROM));
-    for (int k = 1; k <= 11; ++k) op(E.EL_DATA(k, TO), E.EL_DATA(k, FROM));
-    for (int k = 1; k <= 7; ++k) op(E.IEL_DATA(k, TO), E.IEL_DATA(k, FROM));
-    op(E.EL_PROPORTION(TO), E.EL_PROPORTION(FROM));
-    op(E.IGROUP_ELEM(TO), E.IGROUP_ELEM(FROM));
-  }
-  if (PARTS & ELEMENT_JOINT_3D)
-    for (int k = 1; k <= 3; ++k) op(E.XYZ_ELEM(k, TO), E.XYZ_ELEM(k, FROM));
-  if (PARTS & ELEMENT_SPARE)
-    for (int k = 1; k <= 2; ++k) op(E.SPARE_DATA(k, TO), E.SPARE_DATA(k, FROM));
-  if (PARTS & ELEMENT_FLUID) {
-    op(E.ELEM_DENS(TO), E.ELEM_DENS(FROM));
-    op(E.ELEM_VISC(TO), E.ELEM_VISC(FROM));
-    op(E.ELEM_CP(TO), E.ELEM_CP(FROM));
-    op(E.ELEM_VAP(TO), E.ELEM_VAP(FROM));
-  }
-}
-
-}  // namespace
-
 void COPY_ELEMENT_RECORD(int FROM, int TO, int WHAT) {
   unsigned parts = ELEMENT_OWN | ELEMENT_JOINT_3D;
   if (WHAT >= 1) parts |= ELEMENT_SPARE;

@@ -42,7 +42,7 @@ void GETCM1(int IUNIT, int& ISTAT) {
   CMD2.ILEN = 0;
   CMD2.IPOS = 1;
   CMD2.ICUT = 0;
-  // not reset: scratch, filled at every call before it is read
+  // not reset: scratch that keeps only its room, filled at every call
   static std::string line;  // keeps its room from line to line
   int rc = READ_LINE(unit, line);
   if (rc < 0) {

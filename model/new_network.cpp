@@ -1,35 +1,27 @@
 // The reset to a new, empty network: the document tables and the editor's
 // switches take their defaults, in a fixed order. The title, comments, result
 // stamp, saved views, snap sizes, file name and IN_CALCULATE are kept.
+#include <type_traits>
+
 #include "graphics/graphics.h"
 #include "model/file_common.h"
 #include "platform/gui.h"
 #include "model/model.h"
 
+// Every per-slot member of LIST that File > New does not keep, the whole
+// table at once (this runs for every file read).
+template <typename LIST>
+static void blank_members() {
+  for_each_member<LIST, 0, TABLE_WIDE | NEW_KEEPS>(
+      [](auto& a, unsigned) { a.fill(std::remove_cvref_t<decltype(*a.data())>{}); });
+}
+
 static void empty_pump_curves() {
-  PUMP_DATA_BLOCK& P = PUMP_DATA;
-  P.NPUMP = 0;
-  P.IPUMP_POS = 0;  // no pump is shown in a network without pumps
-  PUMPDATA_TEXT.PUMPID.fill(Text<40>());
-  P.NHEAD_VALS.fill(0);
-  P.NNPSH_VALS.fill(0);
-  P.NPOWR_VALS.fill(0);
-  P.NEFFY_VALS.fill(0);
-  P.FLOW.fill(0.0f);
-  P.HEAD.fill(0.0f);
-  P.HEADNPSH.fill(0.0f);
-  P.FLOWPOWR.fill(0.0f);
+  PUMP_DATA.NPUMP = 0;
+  PUMP_DATA.IPUMP_POS = 0;  // no pump is shown in a network without pumps
   // The efficiency column too: a curve read with fewer points, or a new
   // pump, must not show the last network's efficiencies.
-  P.FLOWEFFY.fill(0.0f);
-  P.COEFF.fill(0.0f);
-  P.DUTY_FLOW_STORE.fill(0.0f);
-  P.PUMP_SPEED_STORE.fill(0.0f);
-  P.PUMP_DISPLAY_STORE.fill(0.0f);
-  P.NPSH_MARGIN1_STORE.fill(0.0f);
-  P.NPSH_MARGIN2_STORE.fill(0.0f);
-  P.NPSH_MARGIN2_FLOW_STORE.fill(0.0f);
-  P.ISMOOTH_MARGIN_STORE.fill(0);
+  blank_members<PUMP_MEMBERS>();
   PUMP_DATA8.ISMOOTH_MARGIN = 0;
 }
 
@@ -40,31 +32,10 @@ static void empty_branches_and_elements() {
     v.xyz(2) = 0.0f;
     v.xyz(3) = 0.0f;
   }
-  // Whole tables at once: this runs for every file read.
-  BRANCHES_BLOCK& B = BRANCHES;
-  B.NELEM.fill(0);
-  B.IELEM_POS.fill(1);
-  BRANCHES_TEXT.BRANCH_NAMES.fill(Text<40>());
-  B.BRANCH_DIA.fill(0.0f);
-  B.BRANCH_ROUGH.fill(0.0f);
-  B.BRANCH_VISC.fill(0.0f);
-  B.BRANCH_DENS.fill(0.0f);
-  B.BRANCH_TEMP.fill(0.0f);
-  B.BRANCH_CP.fill(0.0f);
-  B.BRANCH_VAP.fill(0.0f);
-  B.IFLUID_TYPE.fill(0);
-  B.IENLARGE.fill(0);
-  B.ITEE_START.fill(0);
-  B.ITEE_END.fill(0);
-  B.IGROUP_BRAN.fill(0);
-  B.IDEACTIVATE.fill(0);
-  ELEMENTS_BLOCK& E = ELEMENTS;
-  ELEMENTS_TEXT.ELEMENT_NAME.fill(Text<16>());
-  E.ITYPE_EL.fill(0);
-  E.EL_DATA.fill(0.0f);
-  E.IEL_DATA.fill(0);
-  E.XYZ_ELEM.fill(0.0f);
-  for (int j = 1; j <= MAX_ELEMENTS; ++j) E.XYZ_ELEM(1, j) = UNPLACED_3D;
+  blank_members<BRANCH_MEMBERS>();
+  BRANCHES.IELEM_POS.fill(1);
+  blank_members<ELEMENT_MEMBERS>();
+  for (int j = 1; j <= MAX_ELEMENTS; ++j) ELEMENTS.XYZ_ELEM(1, j) = UNPLACED_3D;
 }
 
 int NEW_SYSTEM1() {
@@ -177,8 +148,9 @@ int NEW_SYSTEM1() {
   return 1;
 }
 
-// File > New: the file name is forgotten and the drawing cleared. Unsaved
-// changes are discarded without a question.
+// File > New: unsaved changes are first offered for saving, as before Open
+// (Cancel keeps the network as it is); then the file name is forgotten, the
+// network emptied and the drawing cleared.
 int NEW_SYSTEM() {
   if (!ASK_TO_SAVE_BEFORE_REPLACING()) return 2;  // unsaved work stays, as on Open
   FILE_TO_OPEN.STORE_FILE = "";

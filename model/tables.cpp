@@ -73,97 +73,13 @@ PROP_LIST_TEXT_BLOCK::PROP_LIST_TEXT_BLOCK() {
   }
 }
 
-namespace {
-
-// Each table's record members, listed once: OP(TO's cell, FROM's cell) for
-// every member the record operations move. The copies, blanks and erases
-// below are all made from these lists.
-
-// The branch's own members; the solver's (energy, end diameters and counts,
-// working list) and the element index stay with the slot.
-template <typename Op>
-void for_each_branch_field(int FROM, int TO, Op op) {
-  BRANCHES_BLOCK& B = BRANCHES;
-  op(BRANCHES_TEXT.BRANCH_NAMES(TO), BRANCHES_TEXT.BRANCH_NAMES(FROM));
-  op(B.ISTART(TO), B.ISTART(FROM));
-  op(B.IEND(TO), B.IEND(FROM));
-  op(B.BRANCH_DIA(TO), B.BRANCH_DIA(FROM));
-  op(B.BRANCH_ROUGH(TO), B.BRANCH_ROUGH(FROM));
-  op(B.IFLUID_TYPE(TO), B.IFLUID_TYPE(FROM));
-  op(B.BRANCH_VISC(TO), B.BRANCH_VISC(FROM));
-  op(B.BRANCH_DENS(TO), B.BRANCH_DENS(FROM));
-  op(B.BRANCH_CP(TO), B.BRANCH_CP(FROM));
-  op(B.BRANCH_VAP(TO), B.BRANCH_VAP(FROM));
-  op(B.BRANCH_TEMP(TO), B.BRANCH_TEMP(FROM));
-  op(B.IENLARGE(TO), B.IENLARGE(FROM));
-  op(B.NELEM(TO), B.NELEM(FROM));
-  op(B.IGROUP_BRAN(TO), B.IGROUP_BRAN(FROM));
-  op(B.IDEACTIVATE(TO), B.IDEACTIVATE(FROM));
-  op(B.ITEE_START(TO), B.ITEE_START(FROM));
-  op(B.ITEE_END(TO), B.ITEE_END(FROM));
-}
-
-// The pump's name, curves, duty, speeds and margins; the working
-// coefficients COEFF stay with the slot.
-template <typename Op>
-void for_each_pump_field(int FROM, int TO, Op op) {
-  PUMP_DATA_BLOCK& L = PUMP_DATA;
-  op(PUMPDATA_TEXT.PUMPID(TO), PUMPDATA_TEXT.PUMPID(FROM));
-  op(L.NHEAD_VALS(TO), L.NHEAD_VALS(FROM));
-  op(L.NNPSH_VALS(TO), L.NNPSH_VALS(FROM));
-  op(L.NPOWR_VALS(TO), L.NPOWR_VALS(FROM));
-  op(L.NEFFY_VALS(TO), L.NEFFY_VALS(FROM));
-  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-    op(L.FLOW(j, TO), L.FLOW(j, FROM));
-    op(L.HEAD(j, TO), L.HEAD(j, FROM));
-    op(L.HEADNPSH(j, TO), L.HEADNPSH(j, FROM));
-    op(L.FLOWPOWR(j, TO), L.FLOWPOWR(j, FROM));
-    op(L.FLOWEFFY(j, TO), L.FLOWEFFY(j, FROM));
-  }
-  op(L.DUTY_FLOW_STORE(TO), L.DUTY_FLOW_STORE(FROM));
-  op(L.PUMP_SPEED_STORE(TO), L.PUMP_SPEED_STORE(FROM));
-  op(L.PUMP_DISPLAY_STORE(TO), L.PUMP_DISPLAY_STORE(FROM));
-  op(L.NPSH_MARGIN1_STORE(TO), L.NPSH_MARGIN1_STORE(FROM));
-  op(L.NPSH_MARGIN2_STORE(TO), L.NPSH_MARGIN2_STORE(FROM));
-  op(L.NPSH_MARGIN2_FLOW_STORE(TO), L.NPSH_MARGIN2_FLOW_STORE(FROM));
-  op(L.ISMOOTH_MARGIN_STORE(TO), L.ISMOOTH_MARGIN_STORE(FROM));
-}
-
-template <typename Op>
-void for_each_link_field(int FROM, int TO, Op op) {
-  LINKS_BLOCK& L = LINKS;
-  op(L.LINK_REF(TO), L.LINK_REF(FROM));
-  op(L.LINK_TYPE(TO), L.LINK_TYPE(FROM));
-  op(L.LINK_INVERT(TO), L.LINK_INVERT(FROM));
-  for (int e = 1; e <= 2; ++e) op(L.XY_LINK(e, TO), L.XY_LINK(e, FROM));
-  op(L.HEAT_AREA(TO), L.HEAT_AREA(FROM));
-  op(L.HEAT_COEFF(TO), L.HEAT_COEFF(FROM));
-}
-
-template <typename Op>
-void for_each_controller_field(int FROM, int TO, Op op) {
-  CONTROLLERS_BLOCK& T = CONTROLLERS;
-  for (int e = 1; e <= 2; ++e) {
-    op(T.RANGE_MEASURE(e, TO), T.RANGE_MEASURE(e, FROM));
-    op(T.RANGE_OUTPUT(e, TO), T.RANGE_OUTPUT(e, FROM));
-    op(T.XY_CONT(e, TO), T.XY_CONT(e, FROM));
-  }
-  op(T.CONT_WEIGHT(TO), T.CONT_WEIGHT(FROM));
-  op(T.ICONT_REF(TO), T.ICONT_REF(FROM));
-  op(T.ICONT_TYPE(TO), T.ICONT_TYPE(FROM));
-  op(T.ICONT_DISABLE(TO), T.ICONT_DISABLE(FROM));
-  op(T.ICONT_MONITOR(TO), T.ICONT_MONITOR(FROM));
-  op(T.ICONT_INVERT(TO), T.ICONT_INVERT(FROM));
-  op(T.CONT_HYSTERESIS(TO), T.CONT_HYSTERESIS(FROM));
-  op(T.CONT_LAST_TEMP(TO), T.CONT_LAST_TEMP(FROM));
-}
-
-}  // namespace
-
 void COPY_BRANCH_RECORD(int FROM, int TO) { for_each_branch_field(FROM, TO, copy_field); }
+
+void CLEAR_BRANCH_RECORD(int I) { for_each_branch_field(I, I, clear_field); }
 
 void ERASE_BRANCH_RECORD(int I) {
   for (int i = I + 1; i <= BRANCHES.NBRANCH; ++i) COPY_BRANCH_RECORD(i, i - 1);
+  CLEAR_BRANCH_RECORD(BRANCHES.NBRANCH);
   BRANCHES.NBRANCH -= 1;
 }
 

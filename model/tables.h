@@ -7,6 +7,7 @@
 // temperatures degrees C, pipe lengths m. Every index is 1-based.
 #pragma once
 
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 
@@ -325,20 +326,278 @@ extern FILE_TO_OPEN_BLOCK FILE_TO_OPEN;
 extern FILE_OPENED_BLOCK FILE_OPENED;
 extern UPDATING_BLOCK UPDATING;
 
+// --- Each table's one member list -------------------------------------------
+// Every member of a table whose slots hold records is listed once, below, in
+// the order of its declaration and with its role. The record operations
+// (copy, blank, erase, swap), File > New's blanks, the results' digest and
+// the tests' member tables all walk these lists, so that a member added to a
+// table and to its list reaches every one of them; a member added to a table
+// but to no list fails the build (the check beside each list).
+
+// What a member is to the walks; a member has one of IN_RECORD, WITH_SLOT
+// and TABLE_WIDE, and any of the others.
+enum MemberRole : unsigned {
+  IN_RECORD = 1u << 0,    // one value per slot, moved, copied and blanked with its record
+  WITH_SLOT = 1u << 1,    // one value per slot that stays with the slot when records move
+  TABLE_WIDE = 1u << 2,   // one value for the whole table: a count, a counter, a dialog's pick
+  NEW_KEEPS = 1u << 3,    // File > New leaves it as it stands (stale beyond the count)
+  NOT_STORED = 1u << 4,   // no network file holds it
+  BY_ANALYSIS = 1u << 5,  // written by the analysis: its working values and results
+  DRAWING_ONLY = 1u << 6, // where the drawing shows it; the analysis never reads it
+  // The parts of an element record, as the element list operations take them.
+  ELEMENT_OWN = 1u << 7,       // name, kind, data, joint fraction, group
+  ELEMENT_JOINT_3D = 1u << 8,  // the 3-D downstream joint
+  ELEMENT_SPARE = 1u << 9,     // SPARE_DATA, the adapted head
+  ELEMENT_FLUID = 1u << 10,    // the analysis's properties
+};
+
+// The one instance of a table's block, by its type.
+template <typename C>
+C& table_instance();
+template <> inline BRANCHES_BLOCK& table_instance<BRANCHES_BLOCK>() { return BRANCHES; }
+template <> inline BRANCHES_TEXT_BLOCK& table_instance<BRANCHES_TEXT_BLOCK>() { return BRANCHES_TEXT; }
+template <> inline ELEMENTS_BLOCK& table_instance<ELEMENTS_BLOCK>() { return ELEMENTS; }
+template <> inline ELEMENTS_TEXT_BLOCK& table_instance<ELEMENTS_TEXT_BLOCK>() { return ELEMENTS_TEXT; }
+template <> inline PUMP_DATA_BLOCK& table_instance<PUMP_DATA_BLOCK>() { return PUMP_DATA; }
+template <> inline PUMPDATA_TEXT_BLOCK& table_instance<PUMPDATA_TEXT_BLOCK>() { return PUMPDATA_TEXT; }
+template <> inline LINKS_BLOCK& table_instance<LINKS_BLOCK>() { return LINKS; }
+template <> inline CONTROLLERS_BLOCK& table_instance<CONTROLLERS_BLOCK>() { return CONTROLLERS; }
+
+template <typename T>
+struct member_of;
+template <typename C, typename M>
+struct member_of<M C::*> {
+  using Block = C;
+  using Type = M;
+};
+
+// One listed member: the member OF of its block, and its ROLE.
+template <auto OF, unsigned ROLE>
+struct Listed {
+  using Block = typename member_of<decltype(OF)>::Block;
+  using Type = typename member_of<decltype(OF)>::Type;
+  static constexpr unsigned role = ROLE;
+  static Type& in_table() { return table_instance<Block>().*OF; }
+};
+
+template <typename... L>
+struct MemberList {};
+
+// F(member, role) for every member of LIST whose role has all of WITH and
+// none of WITHOUT, in the list's order.
+template <typename LIST, unsigned WITH, unsigned WITHOUT = 0, typename F>
+void for_each_member(F&& f) {
+  [&]<typename... L>(MemberList<L...>) {
+    (
+        [&] {
+          if constexpr ((L::role & WITH) == WITH && (L::role & WITHOUT) == 0) f(L::in_table(), L::role);
+        }(),
+        ...);
+  }(LIST{});
+}
+
+// The slots a per-slot member holds: its last index (1-D) or columns (2-D).
+template <typename A>
+constexpr long slots_of() {
+  if constexpr (requires { A::COLS; })
+    return A::COLS;
+  else if constexpr (requires { A::SIZE; })
+    return A::SIZE;
+  else
+    return 0;
+}
+
+// OP(TO's cell, FROM's cell) for every cell of member A in two slots: its
+// one entry, or every row of a 2-D member.
+template <typename A, typename Op>
+void for_each_cell(A& a, int FROM, int TO, Op& op) {
+  if constexpr (requires { A::ROWS; }) {
+    for (long r = 1; r <= A::ROWS; ++r) op(a(r, TO), a(r, FROM));
+  } else {
+    op(a(TO), a(FROM));
+  }
+}
+
+// The build's check of a list against block C: the listed members of C, laid
+// out one after the other in the list's order, fill exactly sizeof(C) (a
+// member left out or listed twice moves the end), and every per-slot member
+// holds at least SLOTS slots.
+template <typename C, long SLOTS, typename... L>
+constexpr bool lists_every_member(MemberList<L...>) {
+  std::size_t end = 0;
+  bool slots_ok = true;
+  auto place = [&](std::size_t size, std::size_t align) { end = (end + align - 1) / align * align + size; };
+  (
+      [&] {
+        if constexpr (std::is_same_v<typename L::Block, C>) {
+          place(sizeof(typename L::Type), alignof(typename L::Type));
+          constexpr unsigned one_of = L::role & (IN_RECORD | WITH_SLOT | TABLE_WIDE);
+          if (one_of != IN_RECORD && one_of != WITH_SLOT && one_of != TABLE_WIDE) slots_ok = false;
+          if ((L::role & TABLE_WIDE) == 0 && slots_of<typename L::Type>() < SLOTS) slots_ok = false;
+        }
+      }(),
+      ...);
+  end = (end + alignof(C) - 1) / alignof(C) * alignof(C);
+  return slots_ok && end == sizeof(C);
+}
+
+// The branch table, by branch number. The ends are blanked by the clear of
+// a record but left by File > New; the solver's members stay with the slot.
+using BRANCH_MEMBERS = MemberList<
+    Listed<&BRANCHES_BLOCK::ID_CURRENT, TABLE_WIDE>,
+    Listed<&BRANCHES_BLOCK::JBRANCH_REF, TABLE_WIDE>,
+    Listed<&BRANCHES_BLOCK::NBRANCH, TABLE_WIDE>,
+    Listed<&BRANCHES_BLOCK::ISTART, IN_RECORD | NEW_KEEPS>,
+    Listed<&BRANCHES_BLOCK::IEND, IN_RECORD | NEW_KEEPS>,
+    Listed<&BRANCHES_BLOCK::BRANCH_DIA, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::BRANCH_ROUGH, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::IFLUID_TYPE, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::BRANCH_VISC, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::BRANCH_DENS, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::BRANCH_CP, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::BRANCH_VAP, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::BRANCH_TEMP, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::BRANCH_ENERGY, WITH_SLOT | NEW_KEEPS | NOT_STORED | BY_ANALYSIS>,
+    Listed<&BRANCHES_BLOCK::IENLARGE, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::START_END_DIA, WITH_SLOT | NEW_KEEPS | NOT_STORED | BY_ANALYSIS>,
+    Listed<&BRANCHES_BLOCK::ISTART_END_COUNT, WITH_SLOT | NEW_KEEPS | NOT_STORED | BY_ANALYSIS>,
+    Listed<&BRANCHES_BLOCK::NELEM, IN_RECORD>,
+    // The element index: rebuilt from the counts, File > New sets it to 1.
+    Listed<&BRANCHES_BLOCK::IELEM_POS, WITH_SLOT | NOT_STORED>,
+    Listed<&BRANCHES_BLOCK::NUM_BRANCH, WITH_SLOT | NEW_KEEPS | NOT_STORED | BY_ANALYSIS>,
+    Listed<&BRANCHES_BLOCK::IGROUP_BRAN, IN_RECORD | NOT_STORED>,
+    Listed<&BRANCHES_BLOCK::IDEACTIVATE, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::ITEE_START, IN_RECORD>,
+    Listed<&BRANCHES_BLOCK::ITEE_END, IN_RECORD>,
+    Listed<&BRANCHES_TEXT_BLOCK::BRANCH_NAMES, IN_RECORD>>;
+static_assert(lists_every_member<BRANCHES_BLOCK, MAX_BRANCHES>(BRANCH_MEMBERS{}),
+              "every member of BRANCHES_BLOCK once in BRANCH_MEMBERS, in its order");
+static_assert(lists_every_member<BRANCHES_TEXT_BLOCK, MAX_BRANCHES>(BRANCH_MEMBERS{}),
+              "every member of BRANCHES_TEXT_BLOCK once in BRANCH_MEMBERS, in its order");
+
+// The element list, by slot. The inlet pressure stays with the slot.
+using ELEMENT_MEMBERS = MemberList<
+    Listed<&ELEMENTS_BLOCK::ID_ELEM, TABLE_WIDE>,
+    Listed<&ELEMENTS_BLOCK::ITYPE_EL, IN_RECORD | ELEMENT_OWN>,
+    Listed<&ELEMENTS_BLOCK::EL_DATA, IN_RECORD | ELEMENT_OWN>,
+    Listed<&ELEMENTS_BLOCK::IEL_DATA, IN_RECORD | ELEMENT_OWN>,
+    Listed<&ELEMENTS_BLOCK::EL_PROPORTION, IN_RECORD | ELEMENT_OWN | NEW_KEEPS>,
+    Listed<&ELEMENTS_BLOCK::SPARE_DATA, IN_RECORD | ELEMENT_SPARE | NEW_KEEPS | BY_ANALYSIS>,
+    Listed<&ELEMENTS_BLOCK::IGROUP_ELEM, IN_RECORD | ELEMENT_OWN | NEW_KEEPS | NOT_STORED>,
+    // File > New marks it unplaced.
+    Listed<&ELEMENTS_BLOCK::XYZ_ELEM, IN_RECORD | ELEMENT_JOINT_3D | DRAWING_ONLY>,
+    Listed<&ELEMENTS_BLOCK::ELEM_DENS, IN_RECORD | ELEMENT_FLUID | NEW_KEEPS | BY_ANALYSIS>,
+    Listed<&ELEMENTS_BLOCK::ELEM_VISC, IN_RECORD | ELEMENT_FLUID | NEW_KEEPS | BY_ANALYSIS>,
+    Listed<&ELEMENTS_BLOCK::ELEM_CP, IN_RECORD | ELEMENT_FLUID | NEW_KEEPS | BY_ANALYSIS>,
+    Listed<&ELEMENTS_BLOCK::ELEM_VAP, IN_RECORD | ELEMENT_FLUID | NEW_KEEPS | BY_ANALYSIS>,
+    Listed<&ELEMENTS_BLOCK::ELEM_P1, WITH_SLOT | NEW_KEEPS | NOT_STORED | BY_ANALYSIS>,
+    Listed<&ELEMENTS_TEXT_BLOCK::ELEMENT_NAME, IN_RECORD | ELEMENT_OWN>,
+    Listed<&ELEMENTS_TEXT_BLOCK::ELEMENT_NAME_DUMMY, TABLE_WIDE | NOT_STORED>>;
+static_assert(lists_every_member<ELEMENTS_BLOCK, MAX_ELEMENTS>(ELEMENT_MEMBERS{}),
+              "every member of ELEMENTS_BLOCK once in ELEMENT_MEMBERS, in its order");
+static_assert(lists_every_member<ELEMENTS_TEXT_BLOCK, MAX_ELEMENTS>(ELEMENT_MEMBERS{}),
+              "every member of ELEMENTS_TEXT_BLOCK once in ELEMENT_MEMBERS, in its order");
+
+// The pump curve library, by pump number. The working coefficients stay
+// with the slot.
+using PUMP_MEMBERS = MemberList<
+    Listed<&PUMP_DATA_BLOCK::NPUMP, TABLE_WIDE>,
+    Listed<&PUMP_DATA_BLOCK::IPUMP_POS, TABLE_WIDE>,
+    Listed<&PUMP_DATA_BLOCK::INEXT_PUMP_GREY, TABLE_WIDE | NOT_STORED>,
+    Listed<&PUMP_DATA_BLOCK::IPREV_PUMP_GREY, TABLE_WIDE | NOT_STORED>,
+    Listed<&PUMP_DATA_BLOCK::INEW_PUMP_GREY, TABLE_WIDE | NOT_STORED>,
+    Listed<&PUMP_DATA_BLOCK::IDEL_PUMP_GREY, TABLE_WIDE | NOT_STORED>,
+    Listed<&PUMP_DATA_BLOCK::NHEAD_VALS, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::FLOW, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::HEAD, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::COEFF, WITH_SLOT | NOT_STORED | BY_ANALYSIS>,
+    Listed<&PUMP_DATA_BLOCK::NNPSH_VALS, IN_RECORD | NOT_STORED>,
+    Listed<&PUMP_DATA_BLOCK::HEADNPSH, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::NPOWR_VALS, IN_RECORD | NOT_STORED>,
+    Listed<&PUMP_DATA_BLOCK::FLOWPOWR, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::NEFFY_VALS, IN_RECORD | NOT_STORED>,
+    Listed<&PUMP_DATA_BLOCK::FLOWEFFY, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::DUTY_FLOW_STORE, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::PUMP_SPEED_STORE, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::PUMP_DISPLAY_STORE, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::NPSH_MARGIN1_STORE, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::NPSH_MARGIN2_STORE, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::NPSH_MARGIN2_FLOW_STORE, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::ISMOOTH_MARGIN_STORE, IN_RECORD>,
+    Listed<&PUMPDATA_TEXT_BLOCK::PUMPID, IN_RECORD>>;
+static_assert(lists_every_member<PUMP_DATA_BLOCK, MAX_PUMPS>(PUMP_MEMBERS{}),
+              "every member of PUMP_DATA_BLOCK once in PUMP_MEMBERS, in its order");
+static_assert(lists_every_member<PUMPDATA_TEXT_BLOCK, MAX_PUMPS>(PUMP_MEMBERS{}),
+              "every member of PUMPDATA_TEXT_BLOCK once in PUMP_MEMBERS, in its order");
+
+using LINK_MEMBERS = MemberList<
+    Listed<&LINKS_BLOCK::NLINK_DEF, TABLE_WIDE>,
+    Listed<&LINKS_BLOCK::LINK_REF, IN_RECORD>,
+    Listed<&LINKS_BLOCK::LINK_TYPE, IN_RECORD>,
+    Listed<&LINKS_BLOCK::LINK_INVERT, IN_RECORD>,
+    Listed<&LINKS_BLOCK::XY_LINK, IN_RECORD | DRAWING_ONLY>,
+    Listed<&LINKS_BLOCK::HEAT_AREA, IN_RECORD>,
+    Listed<&LINKS_BLOCK::HEAT_COEFF, IN_RECORD>>;
+static_assert(lists_every_member<LINKS_BLOCK, MAX_LINKS>(LINK_MEMBERS{}),
+              "every member of LINKS_BLOCK once in LINK_MEMBERS, in its order");
+
+using CONTROLLER_MEMBERS = MemberList<
+    Listed<&CONTROLLERS_BLOCK::NCONT_DEF, TABLE_WIDE>,
+    Listed<&CONTROLLERS_BLOCK::RANGE_MEASURE, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::RANGE_OUTPUT, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::CONT_WEIGHT, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::ICONT_REF, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::ICONT_TYPE, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::ICONT_DISABLE, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::ICONT_MONITOR, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::ICONT_INVERT, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::XY_CONT, IN_RECORD | DRAWING_ONLY>,
+    Listed<&CONTROLLERS_BLOCK::CONT_HYSTERESIS, IN_RECORD>,
+    Listed<&CONTROLLERS_BLOCK::CONT_LAST_TEMP, IN_RECORD | NOT_STORED | BY_ANALYSIS>>;
+static_assert(lists_every_member<CONTROLLERS_BLOCK, MAX_CONTROLLERS>(CONTROLLER_MEMBERS{}),
+              "every member of CONTROLLERS_BLOCK once in CONTROLLER_MEMBERS, in its order");
+
 // Record operations of the tables whose slots are moved: every copy, blank
-// and shift of a record goes through these. Each table's members are listed
-// once (for_each_*_field in model/tables.cpp, for_each_element_field in
-// model/element_list.cpp), walked with one of these operations, so that a
-// member added to a table is added to its record in one place.
+// and shift of a record goes through these, each made from its table's list
+// above with one of the cell operations.
 inline constexpr auto copy_field = [](auto& to, const auto& from) { to = from; };
 inline constexpr auto clear_field = [](auto& cell, const auto&) { cell = std::remove_cvref_t<decltype(cell)>{}; };
 inline constexpr auto swap_field = [](auto& a, auto& b) { std::swap(a, b); };
+
+// OP(TO's cell, FROM's cell) for every cell of the record in slots FROM and
+// TO (the same slot for a blank).
+template <typename Op>
+void for_each_branch_field(int FROM, int TO, Op op) {
+  for_each_member<BRANCH_MEMBERS, IN_RECORD>([&](auto& a, unsigned) { for_each_cell(a, FROM, TO, op); });
+}
+template <typename Op>
+void for_each_pump_field(int FROM, int TO, Op op) {
+  for_each_member<PUMP_MEMBERS, IN_RECORD>([&](auto& a, unsigned) { for_each_cell(a, FROM, TO, op); });
+}
+template <typename Op>
+void for_each_link_field(int FROM, int TO, Op op) {
+  for_each_member<LINK_MEMBERS, IN_RECORD>([&](auto& a, unsigned) { for_each_cell(a, FROM, TO, op); });
+}
+template <typename Op>
+void for_each_controller_field(int FROM, int TO, Op op) {
+  for_each_member<CONTROLLER_MEMBERS, IN_RECORD>([&](auto& a, unsigned) { for_each_cell(a, FROM, TO, op); });
+}
+// The element record's members of the PARTS asked for (ELEMENT_OWN ..).
+template <typename Op>
+void for_each_element_field(int FROM, int TO, unsigned PARTS, Op op) {
+  for_each_member<ELEMENT_MEMBERS, IN_RECORD>([&](auto& a, unsigned role) {
+    if (role & PARTS) for_each_cell(a, FROM, TO, op);
+  });
+}
 
 // Branch FROM's record (name, ends, pipe, fluid, end fittings, tees, group,
 // activation and element count) over branch TO's; the solver's own members
 // stay (the results are invalid after any move).
 void COPY_BRANCH_RECORD(int FROM, int TO);
-// Branch I taken out: the branches above move down one slot, one branch fewer.
+// Branch I emptied: every member of its record blank, the ends included.
+void CLEAR_BRANCH_RECORD(int I);
+// Branch I taken out: the branches above move down one slot, one branch
+// fewer, and the slot freed at the top is blank.
 void ERASE_BRANCH_RECORD(int I);
 // Pump curve FROM over pump TO, name included; the working coefficients stay.
 void COPY_PUMP_RECORD(int FROM, int TO);

@@ -550,9 +550,8 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
 }
 
 void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
-  // not reset: scratch, filled at every call before it is read
-  static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
-  static int at[MAX_ELEMENTS];
+  float re[MAX_ELEMENTS]{}, d[MAX_ELEMENTS]{}, e[MAX_ELEMENTS]{}, factor[MAX_ELEMENTS];
+  int at[MAX_ELEMENTS];
   int n = 0;
   const int count = ONLY != nullptr ? static_cast<int>(ONLY->size()) : PFDA4.NBRANCH_REQUIRED;
   for (int k = 1; k <= count; ++k) {

@@ -201,7 +201,7 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
 }
 
 void prepare_lanes(int N, const float* RE, const float* D, const float* K, float ACCY) {
-  // not reset: scratch, filled at every call before it is read
+  // not reset: scratch that keeps only its room, filled at every call
   static std::vector<int> pipes;
   static std::vector<HeldFactor*> slots;
   static std::vector<float> factors;

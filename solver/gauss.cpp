@@ -199,7 +199,7 @@ int first_row(const Real* c, int r0, Real v) {
 // end; the arithmetic is the same.
 template <typename Real>
 Real* padded_copy(const Real* A, int M, long LDA, long LD) {
-  // not reset: scratch, filled at every call before it is read
+  // not reset: the padded copy handed back to the elimination, filled by every call
   alignas(64) static Real copy[(KEPT_COLUMNS + 7) / 8 * 8 * KEPT_COLUMNS];
   for (int c = 0; c < M; ++c)
     for (int r = 0; r < M; ++r) copy[r + c * LD] = A[r + c * LDA];

@@ -107,9 +107,8 @@ void build_terms(int nmesh) {
     if (MEMBER_SIGN[a] != 1 && MEMBER_SIGN[a] != -1) return;
   for (long l = 0; l < static_cast<long>(nmesh) * nmesh; ++l) ENTRY_OF[l] = 0;
   // Count the terms of each element, numbering the elements as first met.
-  // not reset: scratch, filled at every call before it is read
-  static long at[MAX_ENTRIES], mirror[MAX_ENTRIES];
-  static int count[MAX_ENTRIES], order[MAX_ENTRIES], fill[MAX_ENTRIES];
+  long at[MAX_ENTRIES], mirror[MAX_ENTRIES];
+  int count[MAX_ENTRIES], order[MAX_ENTRIES], fill[MAX_ENTRIES];
   int nentry = 0;
   for (int ii = 0; ii < nreq; ++ii) {
     for (int a = MEMBER_START[ii]; a < MEMBER_START[ii + 1]; ++a) {
@@ -128,7 +127,7 @@ void build_terms(int nmesh) {
   }
   // Longest lists first, so that the four of a group differ little.
   for (int e = 0; e < nentry; ++e) order[e] = e;
-  std::stable_sort(order, order + nentry, [](int x, int y) { return count[x] > count[y]; });
+  std::stable_sort(order, order + nentry, [&count](int x, int y) { return count[x] > count[y]; });
   NGROUP = (nentry + GROUP - 1) / GROUP;
   GROUP_START[0] = 0;
   for (int g = 0; g < NGROUP; ++g) {
@@ -468,8 +467,7 @@ void STRTFL(int& ISTAT) {
   ISTAT = 0;
   // 1. Every analysed branch needs a diameter. The branch dialog is offered
   // once per branch; a branch still without one then stops the analysis.
-  // not reset: scratch, filled at every call before it is read
-  static bool asked[MAX_BRANCHES + 1];
+  bool asked[MAX_BRANCHES + 1];
   for (bool& a : asked) a = false;
   while (true) {
     int missing = 0;

@@ -64,9 +64,8 @@ void SORTI(int* IX, float* RX, const int* ITYS, int N, int M, int& L, int ISORT,
 
 void ORDER2(int L) {
   // SORTNG seen as one 1000 x 3 table: integer ids, then two real columns.
-  // not reset: scratch, filled at every call before it is read
-  static int ix[3000];
-  static float rx[3000];
+  int ix[3000];
+  float rx[3000];
   const int itys[3] = {0, 1, 1};
   for (int i = 0; i < 1000; ++i) {
     ix[i] = SORTNG.ID.data()[i];

@@ -219,10 +219,9 @@ float branch_energy(int ii, float t_upstream) {
 void CALCHEAT() {
   const int nbr = PFDA4.NBRANCH_REQUIRED;
   const int nnode = PFDAT.NNODE;
-  // not reset: scratch, filled at every call before it is read
-  static bool from_reference[MAX_REQUIRED + 1];
-  static int storage[MAX_NODES + 1];
-  static int first[MAX_NODES + 2], incident[2 * MAX_REQUIRED];
+  bool from_reference[MAX_REQUIRED + 1];
+  int storage[MAX_NODES + 1];
+  int first[MAX_NODES + 2], incident[2 * MAX_REQUIRED];
 
   // 1. No energy yet.
   for (int ii = 1; ii <= nbr; ++ii) {
@@ -265,8 +264,7 @@ void CALCHEAT() {
   }
   for (int n = 1; n <= nnode; ++n) first[n + 1] += first[n];
   {
-    // not reset: scratch, filled at every call before it is read
-    static int fill_at[MAX_NODES + 2];
+    int fill_at[MAX_NODES + 2];
     for (int n = 0; n < nnode + 2; ++n) fill_at[n] = first[n];
     for (int ii = 1; ii <= nbr; ++ii) {
       incident[fill_at[PFDA4.LICON(ii, 1)]++] = ii;
@@ -421,10 +419,9 @@ class SystemsAtJunctions {
 void FIND_ACTIVE_HEX(int& IERROR) {
   IERROR = 0;
   THERMAL.THERMAL_REQUIRED = false;
-  // not reset: scratch, filled at every call before it is read
-  static bool has_duty[MAX_BRANCHES + 1];
-  static bool has_reference[MAX_BRANCHES + 1];
-  static int system_of[MAX_REQUIRED + 1];
+  bool has_duty[MAX_BRANCHES + 1];
+  bool has_reference[MAX_BRANCHES + 1];
+  int system_of[MAX_REQUIRED + 1];
   std::fill(has_duty, has_duty + MAX_BRANCHES + 1, false);
   std::fill(has_reference, has_reference + MAX_BRANCHES + 1, false);
 

@@ -24,16 +24,14 @@ constexpr long MAX_TREE_CANDIDATES = 1000000;
 // any other value includes it and is replaced by its system number (1, 2, ...
 // in the order of each system's first edge). Returns the number of systems.
 int label_systems(int nedges, const int* end1, const int* end2, int* label) {
-  // not reset: scratch, filled at every call before it is read
-  static int node1[MAX_EDGES], node2[MAX_EDGES];
-  static int first[MAX_KEYS + 1], incident[2 * MAX_EDGES], queue[MAX_KEYS];
-  static bool reached[MAX_KEYS];
+  int node1[MAX_EDGES], node2[MAX_EDGES];
+  int first[MAX_KEYS + 1], incident[2 * MAX_EDGES], queue[MAX_KEYS];
+  bool reached[MAX_KEYS];
 
   // Each key its node, numbered as first met (the systems do not depend on
   // how the nodes are numbered), found through a hash of the keys.
   constexpr int SLOTS = 4096;  // a power of two above twice MAX_KEYS
-  // not reset: scratch, filled at every call before it is read
-  static int slot_key[SLOTS], slot_node[SLOTS];  // node + 1, 0 = empty
+  int slot_key[SLOTS], slot_node[SLOTS];  // node + 1, 0 = empty
   for (int& k : slot_node) k = 0;
   int nkeys = 0;
   auto node_of = [&](int key) {
@@ -59,8 +57,7 @@ int label_systems(int nedges, const int* end1, const int* end2, int* label) {
   }
   for (int k = 0; k < nkeys; ++k) first[k + 1] += first[k];
   {
-    // not reset: scratch, filled at every call before it is read
-    static int fill_at[MAX_KEYS];
+    int fill_at[MAX_KEYS];
     for (int k = 0; k < nkeys; ++k) fill_at[k] = first[k];
     for (int e = 0; e < nedges; ++e) {
       if (label[e] == -1) continue;
@@ -107,10 +104,9 @@ int label_systems(int nedges, const int* end1, const int* end2, int* label) {
 bool CREMAP() {
   // The nodes numbered so far, hashed by junction id.
   constexpr int SLOTS = 4096;  // a power of two above twice MAX_NODES
-  // not reset: scratch, filled at every call before it is read
-  static int slot_id[SLOTS], slot_node[SLOTS];
+  int slot_id[SLOTS], slot_node[SLOTS];
   for (int& k : slot_node) k = 0;
-  auto slot_of = [](int id) {
+  auto slot_of = [&](int id) {
     unsigned s = (static_cast<unsigned>(id) * 2654435761u) & (SLOTS - 1);
     while (slot_node[s] != 0 && slot_id[s] != id) s = (s + 1) & (SLOTS - 1);
     return s;
@@ -153,8 +149,7 @@ int NODCNT(const Array<int, MAX_NODES>& NODUSE) {
 
 // Systems of the analysed list with the exclusions of IBR_FLAGS (-1 = out).
 int SYSCNT(Array<int, MAX_REQUIRED>& IBR_FLAGS) {
-  // not reset: scratch, filled at every call before it is read
-  static int end1[MAX_EDGES], end2[MAX_EDGES];
+  int end1[MAX_EDGES], end2[MAX_EDGES];
   const int n = PFDA4.NBRANCH_REQUIRED;
   for (int ii = 1; ii <= n; ++ii) {
     end1[ii - 1] = PFDA4.LICON(ii, 1);
@@ -248,15 +243,13 @@ bool mark_chords_by_relabelling() {
 // Returns false when there is no loop (nothing marked).
 bool mark_chords_by_joining() {
   const int n = PFDA4.NBRANCH_REQUIRED;
-  // not reset: scratch, filled at every call before it is read
-  static int part[MAX_NODES + 1];
+  int part[MAX_NODES + 1];
   for (int k = 1; k <= PFDAT.NNODE; ++k) part[k] = k;
-  auto root = [](int k) {
+  auto root = [&part](int k) {
     while (part[k] != k) k = part[k] = part[part[k]];
     return k;
   };
-  // not reset: scratch, filled at every call before it is read
-  static bool chord[MAX_REQUIRED + 1];
+  bool chord[MAX_REQUIRED + 1];
   int chords = 0;
   for (int ii = n; ii >= 1; --ii) {
     const int a = root(PFDA4.LICON(ii, 1));
@@ -287,8 +280,7 @@ void log_too_many(const char* what) { LOG_LINE(what); }
 void LNKCHK(Array<int, MAX_REQUIRED>& LNKC, int& ISYLNK, int& IERR) {
   const int n = PFDA4.NBRANCH_REQUIRED;
   if (n < 1) return;
-  // not reset: scratch, filled at every call before it is read
-  static int end1[MAX_EDGES], end2[MAX_EDGES];
+  int end1[MAX_EDGES], end2[MAX_EDGES];
   for (int ii = 1; ii <= n; ++ii) {
     end1[ii - 1] = std::abs(PFDA4.IBR_CONN(ii, 1));
     end2[ii - 1] = std::abs(PFDA4.IBR_CONN(ii, 2));
@@ -304,8 +296,7 @@ void LNKCHK(Array<int, MAX_REQUIRED>& LNKC, int& ISYLNK, int& IERR) {
 void LNKCHK_FULL(Array<int, MAX_BRANCHES>& LNKC, int& ISYLNK, int& IERR) {
   const int n = BRANCHES.NBRANCH;
   if (n < 1) return;
-  // not reset: scratch, filled at every call before it is read
-  static int end1[MAX_EDGES], end2[MAX_EDGES];
+  int end1[MAX_EDGES], end2[MAX_EDGES];
   for (int b = 1; b <= n; ++b) {
     end1[b - 1] = std::abs(BRANCHES.ISTART(b));
     end2[b - 1] = std::abs(BRANCHES.IEND(b));
@@ -376,10 +367,9 @@ bool paths_through_forest(int NNODE, int NBRANCH_REQUIRED, int nmesh, const Arra
     for (int e = 1; e <= 2; ++e)
       if (LICON(ii, e) < 1 || LICON(ii, e) > NNODE) return false;
   // A tree branch between two nodes already joined closes a cycle.
-  // not reset: scratch, filled at every call before it is read
-  static int joined[MAX_NODES + 1];
+  int joined[MAX_NODES + 1];
   for (int k = 1; k <= NNODE; ++k) joined[k] = k;
-  auto root_of = [](int k) {
+  auto root_of = [&joined](int k) {
     while (joined[k] != k) k = joined[k] = joined[joined[k]];
     return k;
   };
@@ -391,9 +381,8 @@ bool paths_through_forest(int NNODE, int NBRANCH_REQUIRED, int nmesh, const Arra
   }
   // Each tree hung from its lowest node: the branch up, the node above it,
   // the number of branches up to the root, and the root.
-  // not reset: scratch, filled at every call before it is read
-  static int up_branch[MAX_NODES + 1], above[MAX_NODES + 1], level[MAX_NODES + 1], tree_of[MAX_NODES + 1];
-  static int queue[MAX_NODES];
+  int up_branch[MAX_NODES + 1], above[MAX_NODES + 1], level[MAX_NODES + 1], tree_of[MAX_NODES + 1];
+  int queue[MAX_NODES];
   for (int k = 1; k <= NNODE; ++k) tree_of[k] = 0;
   for (int k0 = 1; k0 <= NNODE; ++k0) {
     if (tree_of[k0] != 0) continue;
@@ -458,8 +447,7 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
     IERR = -1;
     return;
   }
-  // not reset: scratch, filled at every call before it is read
-  static bool in_tree[MAX_REQUIRED + 1];
+  bool in_tree[MAX_REQUIRED + 1];
   std::fill(in_tree, in_tree + NBRANCH_REQUIRED + 1, false);
   for (int t = 1; t <= ntree; ++t) {
     int ii = ITREE(t);
@@ -487,9 +475,8 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
   // The tree branches at each node, in list order, so that a walk finds the
   // lowest one not yet taken without looking at every branch. A tree with
   // an end beyond the node numbers is searched branch by branch instead.
-  // not reset: scratch, filled at every call before it is read
-  static int first[MAX_NODES + 2];
-  static int at_node[2 * MAX_REQUIRED];
+  int first[MAX_NODES + 2];
+  int at_node[2 * MAX_REQUIRED];
   bool by_node = true;
   for (int ii = 1; ii <= NBRANCH_REQUIRED && by_node; ++ii) {
     if (!in_tree[ii]) continue;
@@ -503,8 +490,7 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
       ++first[LICON(ii, 2) + 1];
     }
     for (int k = 1; k <= MAX_NODES; ++k) first[k + 1] += first[k];
-    // not reset: scratch, filled at every call before it is read
-    static int fill_at[MAX_NODES + 1];
+    int fill_at[MAX_NODES + 1];
     std::copy(first, first + MAX_NODES + 1, fill_at);
     for (int ii = 1; ii <= NBRANCH_REQUIRED; ++ii) {
       if (!in_tree[ii]) continue;
@@ -518,10 +504,9 @@ void LOOP(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
 
   // Each mesh runs along its chord from start to end and back to the start
   // through the tree: a depth-first walk that backs out of dead ends.
-  // not reset: scratch, filled at every call before it is read
-  static bool used[MAX_REQUIRED + 1];
-  static int node_stack[MAX_NODES + 1];
-  static int via[MAX_NODES + 1];  // the tree branch that reached each level
+  bool used[MAX_REQUIRED + 1];
+  int node_stack[MAX_NODES + 1];
+  int via[MAX_NODES + 1];  // the tree branch that reached each level
   auto next_tree_branch = [&](int node) {
     if (by_node) {
       if (node < 1 || node > MAX_NODES) return 0;
@@ -571,10 +556,9 @@ void TREE(int NNODE, int NBRANCH, const int* END1, const int* END2, int* ITREE, 
     return;
   }
   const int k = NNODE - 1;
-  // not reset: scratch, filled at every call before it is read
-  static bool reached[MAX_NODES + 1];
-  static bool taken[MAX_EDGES + 1];
-  static int stack[MAX_NODES + 1];
+  bool reached[MAX_NODES + 1];
+  bool taken[MAX_EDGES + 1];
+  int stack[MAX_NODES + 1];
   // Does the set ITREE(1..k), walked depth first from the start of the
   // first branch, reach every node without meeting one twice?
   auto spans = [&](const int* set) {
@@ -654,12 +638,11 @@ void CONN(int NNODE, int NBRANCH_REQUIRED, int NSYS, const Array2<int, MAX_REQUI
   }
   // SYSLI: each system's branches and nodes by a depth-first walk from its
   // first branch not yet listed; TREE then searches each system's tree.
-  // not reset: scratch, filled at every call before it is read
-  static bool listed[MAX_REQUIRED + 1];
-  static int local_node[MAX_NODES + 1];
-  static int branches[MAX_REQUIRED], stack[MAX_NODES + 1];
-  static int end1[MAX_EDGES], end2[MAX_EDGES], tree[MAX_NODES];
-  static Array<int, MAX_REQUIRED> all_tree{"ITREE"};
+  bool listed[MAX_REQUIRED + 1];
+  int local_node[MAX_NODES + 1];
+  int branches[MAX_REQUIRED], stack[MAX_NODES + 1];
+  int end1[MAX_EDGES], end2[MAX_EDGES], tree[MAX_NODES];
+  Array<int, MAX_REQUIRED> all_tree{"ITREE"};
   std::fill(listed, listed + NBRANCH_REQUIRED + 1, false);
   int ntree = 0;
   for (int s = 1; s <= NSYS; ++s) {
@@ -729,8 +712,7 @@ void SETUP_EQUATIONS(int& IERROR) {
   }
   // A junction with a single branch end cannot pass flow on.
   USENOD(NODUSE);
-  // not reset: scratch, filled at every call before it is read
-  static int once[MAX_NODES];
+  int once[MAX_NODES];
   int nonce = 0;
   for (int k = 1; k <= PFDAT.NNODE; ++k) {
     if (NODUSE(k) == 1) once[nonce++] = PFDA4.NODMAP(k);
@@ -744,8 +726,7 @@ void SETUP_EQUATIONS(int& IERROR) {
     IERROR += 1;
   }
 
-  // not reset: scratch, filled at every call before it is read
-  static Array<int, MAX_REQUIRED> lnkc{"LNKC"};
+  Array<int, MAX_REQUIRED> lnkc{"LNKC"};
   int nsys = 0;
   int ierr = 0;
   LNKCHK(lnkc, nsys, ierr);

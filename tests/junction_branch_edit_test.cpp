@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "editor/editor.h"
@@ -229,6 +230,74 @@ TEST_F(JunctionBranchEdit, DeletingABranchMovesTheLaterOnesWithTheirElements) {
   EXPECT_EQ(BRANCHES.BRANCH_DIA(3), 0.0f);
   EXPECT_TRUE(BRANCHES_TEXT.BRANCH_NAMES(3).blank());
   EXPECT_EQ(BRANCHES.IDEACTIVATE(3), 0);
+}
+
+namespace {
+
+// Every cell of branch B's record given a value; the names of the members of
+// its record (the ends left out) that are not blank.
+void fill_branch(int b) {
+  for_each_branch_field(b, b, [](auto& cell, const auto&) {
+    using T = std::remove_cvref_t<decltype(cell)>;
+    if constexpr (std::is_arithmetic_v<T>)
+      cell = static_cast<T>(1);
+    else
+      cell = "old";
+  });
+}
+std::vector<std::string> not_blank_branch(int b) {
+  std::vector<std::string> names;
+  for_each_member<BRANCH_MEMBERS, IN_RECORD>([&](auto& a, unsigned) {
+    const std::string name = a.name();
+    if (name == "ISTART" || name == "IEND") return;
+    bool blank = true;
+    auto look = [&](auto& cell, const auto&) {
+      if (!(cell == std::remove_cvref_t<decltype(cell)>{})) blank = false;
+    };
+    for_each_cell(a, b, b, look);
+    if (!blank) names.push_back(name);
+  });
+  return names;
+}
+
+}  // namespace
+
+// A drawn branch takes nothing from the slot it goes into: neither from a
+// branch deleted from it (end fittings, tee codes, the out-of-analysis flag,
+// fluid, name) nor from whatever an earlier edit left above the count.
+TEST_F(JunctionBranchEdit, ABranchDrawnIntoAUsedSlotTakesNothingOfIt) {
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 20.0f, 0.0f);
+  add_junction(3, 20.0f, 20.0f);
+  add_branch(1, 2, {3});
+  add_branch(2, 3, {3});
+  fill_branch(2);
+  BRANCHES.ISTART(2) = 2;
+  BRANCHES.IEND(2) = 3;
+  BRANCHES.NELEM(2) = 1;
+  BRANCHES.IFLUID_TYPE(2) = 1;
+  BRANCHES.IENLARGE(2) = 900900;
+  UPDATE_IELEM_POS();
+  ASSERT_EQ(BRANCHES.ITEE_START(2), 1);
+  branch_click('!', 21.0f, 10.0f);  // branch 2 deleted
+  ASSERT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(not_blank_branch(2), std::vector<std::string>{});
+  DRAWING_TOOLS.ICONTINUE = 0;
+  branch_click(' ', 20.0f, 0.0f);
+  branch_click(' ', 20.0f, 20.0f);
+  ASSERT_EQ(BRANCHES.NBRANCH, 2);
+  EXPECT_EQ(ends(2), (std::vector<int>{2, 3}));
+  EXPECT_EQ(not_blank_branch(2), std::vector<std::string>{});
+  // A slot above the count that still holds a record.
+  fill_branch(3);
+  branch_click(' ', 20.0f, 20.0f);
+  branch_click(' ', 0.0f, 0.0f);
+  ASSERT_EQ(BRANCHES.NBRANCH, 3);
+  EXPECT_EQ(ends(3), (std::vector<int>{3, 1}));
+  EXPECT_EQ(not_blank_branch(3), std::vector<std::string>{});
+  EXPECT_EQ(BRANCHES.IDEACTIVATE(3), 0);
+  EXPECT_EQ(BRANCHES.ITEE_START(3), 0);
+  EXPECT_EQ(BRANCHES.ITEE_END(3), 0);
 }
 
 TEST_F(JunctionBranchEdit, BranchDeleteKeepsItsPrompt) {

@@ -1,6 +1,10 @@
 // The reset to an empty network.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
@@ -149,4 +153,74 @@ TEST(EmptyNetwork, EditorDefaults) {
   EXPECT_EQ(NO_MORE.INOMORE, 0);
   EXPECT_TRUE(ALLOW_CALLBACK.OK_CALL);
   EXPECT_EQ(ZOOM_FACTOR_DATA.ZF_SET, 1.4142135f);  // the toolbar's step, as after every wheel turn
+}
+
+namespace {
+
+// Every cell, in slots 1 and the last, of every per-slot member of LIST
+// whose role has none of WITHOUT: given a value, or the names of the
+// members not blank.
+template <typename LIST>
+void fill_members(unsigned without) {
+  for_each_member<LIST, 0, TABLE_WIDE>([&](auto& a, unsigned role) {
+    if (role & without) return;
+    auto stale = [](auto& cell, const auto&) {
+      using T = std::remove_cvref_t<decltype(cell)>;
+      if constexpr (std::is_arithmetic_v<T>)
+        cell = static_cast<T>(7);
+      else
+        cell = "stale";
+    };
+    for (long s : {1L, slots_of<std::remove_cvref_t<decltype(a)>>()})
+      for_each_cell(a, static_cast<int>(s), static_cast<int>(s), stale);
+  });
+}
+template <typename LIST>
+std::vector<std::string> not_blank(unsigned without) {
+  std::vector<std::string> names;
+  for_each_member<LIST, 0, TABLE_WIDE>([&](auto& a, unsigned role) {
+    if (role & without) return;
+    bool blank = true;
+    auto look = [&](auto& cell, const auto&) {
+      if (!(cell == std::remove_cvref_t<decltype(cell)>{})) blank = false;
+    };
+    for (long s : {1L, slots_of<std::remove_cvref_t<decltype(a)>>()})
+      for_each_cell(a, static_cast<int>(s), static_cast<int>(s), look);
+    if (!blank) names.push_back(a.name());
+  });
+  return names;
+}
+
+}  // namespace
+
+// Every member of the branch, element and pump tables that a new network does
+// not keep is blank after it, the pumps' efficiency column among them (a pump
+// added later, or read with fewer points, shows none of the last network's).
+TEST(EmptyNetwork, BlanksEveryBranchElementAndPumpMemberItDoesNotKeep) {
+  busy_network();
+  fill_members<BRANCH_MEMBERS>(0);
+  fill_members<ELEMENT_MEMBERS>(0);
+  fill_members<PUMP_MEMBERS>(0);
+  NEW_SYSTEM1();
+  for (int p : {1, MAX_PUMPS})
+    for (int j = 1; j <= MAX_PUMP_POINTS; ++j) EXPECT_EQ(PUMP_DATA.FLOWEFFY(j, p), 0.0f) << p << " " << j;
+  EXPECT_EQ(PUMP_DATA.NEFFY_VALS(1), 0);
+  EXPECT_EQ(not_blank<PUMP_MEMBERS>(0), std::vector<std::string>{});
+  // The element index starts every branch at slot 1; the 3-D joints are not placed.
+  EXPECT_EQ(not_blank<BRANCH_MEMBERS>(NEW_KEEPS), std::vector<std::string>{"IELEM_POS"});
+  EXPECT_EQ(BRANCHES.IELEM_POS(1), 1);
+  EXPECT_EQ(BRANCHES.IELEM_POS(MAX_BRANCHES + 1), 1);
+  EXPECT_EQ(not_blank<ELEMENT_MEMBERS>(NEW_KEEPS), std::vector<std::string>{"XYZ_ELEM"});
+  EXPECT_EQ(ELEMENTS.XYZ_ELEM(1, MAX_ELEMENTS), UNPLACED_3D);
+  EXPECT_EQ(ELEMENTS.XYZ_ELEM(2, MAX_ELEMENTS), 0.0f);
+  EXPECT_EQ(ELEMENTS.XYZ_ELEM(3, 1), 0.0f);
+  // What it keeps, stale beyond the empty tables: the ends, the joint
+  // fractions, the adapted heads, the groups and the analysis's values.
+  EXPECT_EQ(BRANCHES.ISTART(MAX_BRANCHES), 7);
+  EXPECT_EQ(BRANCHES.IEND(1), 7);
+  EXPECT_EQ(ELEMENTS.EL_PROPORTION(1), 7.0f);
+  EXPECT_EQ(ELEMENTS.SPARE_DATA(1, 1), 7.0f);
+  EXPECT_EQ(ELEMENTS.IGROUP_ELEM(MAX_ELEMENTS), 7);
+  EXPECT_EQ(ELEMENTS.ELEM_DENS(1), 7.0f);
+  EXPECT_EQ(BRANCHES.NUM_BRANCH(1), 7);
 }

@@ -1,7 +1,9 @@
-// Every process-wide table is put back to its start by the full reset: each
-// table defined in the source (a line "NAME_BLOCK NAME;") is named in a reset
-// list of the folder that defines it, and every folder's list is run by
-// RESET_ALL_TABLES. The hook tables are left out on purpose: the reset keeps
+// Every process-wide table is put back to its start by the reset, which here
+// means the program-start reset RESET_ALL_TABLES (what a test starts from),
+// not File > New (NEW_SYSTEM1 empties only the network document and the
+// editor's switches): each table defined in the source (a line
+// "NAME_BLOCK NAME;") is named in a reset list of the folder that defines
+// it, and every folder's list is run by RESET_ALL_TABLES. The hook tables are left out on purpose: the reset keeps
 // the hooks. Beyond the tables, every other mutable variable that lives for
 // the whole process (namespace scope, file-local, static members and statics
 // inside routines) is reset by its folder's list, cleared at the start of

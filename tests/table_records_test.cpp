@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "drag_test_support.h"
@@ -60,53 +62,70 @@ Member coded(std::string name, A& a, bool any_value, std::function<int(int)> val
           [&a](int s) { return std::to_string(a(s)); }};
 }
 
+// The members of LIST whose role has all of WITH and none of WITHOUT, as
+// the table's one list gives them (a 2-D member row by row), each filled
+// by its type: so a member added to a table and its list is in these
+// tables too.
+template <typename LIST>
+std::vector<Member> listed(unsigned with, unsigned without = 0) {
+  std::vector<Member> out;
+  for_each_member<LIST, 0, TABLE_WIDE>([&](auto& a, unsigned role) {
+    if ((role & with) != with || (role & without) != 0) return;
+    using A = std::remove_cvref_t<decltype(a)>;
+    using V = std::remove_cvref_t<decltype(*a.data())>;
+    if constexpr (requires { A::ROWS; }) {
+      for (int r = 1; r <= A::ROWS; ++r) out.push_back(part(a.name(), a, r, std::is_floating_point_v<V> ? 0.25f : 0.0f));
+    } else if constexpr (std::is_floating_point_v<V>) {
+      out.push_back(real(a.name(), a));
+    } else if constexpr (std::is_integral_v<V>) {
+      out.push_back(whole(a.name(), a));
+    } else {
+      out.push_back(text(a.name(), a));
+    }
+  });
+  return out;
+}
+// MEMBERS without those named in LEAVE_OUT, and with the setters of CODED.
+std::vector<Member> adjusted(std::vector<Member> members, const std::set<std::string>& leave_out,
+                             const std::map<std::string, std::function<void(int, int)>>& coded = {}) {
+  std::erase_if(members, [&](const Member& m) { return leave_out.count(m.name) != 0; });
+  for (Member& m : members)
+    if (auto it = coded.find(m.name); it != coded.end()) m.set = it->second;
+  return members;
+}
+
 // The branch record: every member but the solver's own (energy, end
 // diameters, tee counts, working list), which no edit keeps. NELEM and the
-// ends follow the network's shape and are checked through it.
+// ends follow the network's shape and are checked through it. A flag or code
+// whose values are few gets one of them, unless ANY_VALUE (a table moved
+// without being used) keeps the distinct value.
 std::vector<Member> branch_members(bool any_value = false) {
-  BRANCHES_BLOCK& B = BRANCHES;
-  return {text("BRANCH_NAMES", BRANCHES_TEXT.BRANCH_NAMES),
-          real("BRANCH_DIA", B.BRANCH_DIA),
-          real("BRANCH_ROUGH", B.BRANCH_ROUGH, 0.5f),
-          coded("IFLUID_TYPE", B.IFLUID_TYPE, any_value, [](int) { return 1; }),
-          real("BRANCH_VISC", B.BRANCH_VISC),
-          real("BRANCH_DENS", B.BRANCH_DENS),
-          real("BRANCH_CP", B.BRANCH_CP),
-          real("BRANCH_VAP", B.BRANCH_VAP),
-          real("BRANCH_TEMP", B.BRANCH_TEMP),
-          coded("IENLARGE", B.IENLARGE, any_value, [](int v) { return 1000 * (v % 800 + 1) + (v % 700 + 2); }),
-          whole("IGROUP_BRAN", B.IGROUP_BRAN),
-          coded("IDEACTIVATE", B.IDEACTIVATE, any_value, [](int) { return 1; }),
-          coded("ITEE_START", B.ITEE_START, any_value, [](int) { return 1; }),
-          coded("ITEE_END", B.ITEE_END, any_value, [](int) { return 1; })};
+  std::map<std::string, std::function<void(int, int)>> coded;
+  if (!any_value) {
+    BRANCHES_BLOCK& B = BRANCHES;
+    coded = {{"IFLUID_TYPE", [&B](int s, int) { B.IFLUID_TYPE(s) = 1; }},
+             {"IENLARGE", [&B](int s, int v) { B.IENLARGE(s) = 1000 * (v % 800 + 1) + (v % 700 + 2); }},
+             {"IDEACTIVATE", [&B](int s, int) { B.IDEACTIVATE(s) = 1; }},
+             {"ITEE_START", [&B](int s, int) { B.ITEE_START(s) = 1; }},
+             {"ITEE_END", [&B](int s, int) { B.ITEE_END(s) = 1; }}};
+  }
+  return adjusted(listed<BRANCH_MEMBERS>(IN_RECORD), {"ISTART", "IEND", "NELEM"}, coded);
 }
 // The members that a branch's ends and fittings carry (a split gives them to
 // its parts, a copy and a drawn branch have their own).
 bool end_member(const std::string& n) { return n == "IENLARGE" || n == "ITEE_START" || n == "ITEE_END"; }
 
-// The element record as the list operations move it; the analysis's values
-// (SPARE_DATA, ELEM_DENS ..) are the results', checked where kept.
+// The element record as the list operations move it, but for its kind
+// (the network's shape), its place (the joint fraction and 3-D joint, set
+// in order by the fixture) and its ties (link and controller, which an edit releases); the analysis's values
+// (SPARE_DATA, ELEM_DENS ..) are the results', checked where kept. The
+// valve state within 0..1 in two decimals (the panel shows six, so that any
+// state comes back as it was), the option word as the panels keep it.
 std::vector<Member> element_members(bool with_results) {
-  ELEMENTS_BLOCK& E = ELEMENTS;
-  std::vector<Member> m = {text("ELEMENT_NAME", ELEMENTS_TEXT.ELEMENT_NAME)};
-  for (int k = 1; k <= 11; ++k)
-    if (k != 9) m.push_back(part("EL_DATA", E.EL_DATA, k, 0.25f));
-  // The valve state within 0..1, the option word as the panels keep it.
-  m.push_back({"EL_DATA(9)", [](int s, int v) { ELEMENTS.EL_DATA(9, s) = 0.5f + static_cast<float>(v % 64) / 256.0f; },
-               [](int s) { return std::to_string(ELEMENTS.EL_DATA(9, s)); }});
-  m.push_back({"IEL_DATA(1)", [](int s, int) { ELEMENTS.IEL_DATA(1, s) = 2; },
-               [](int s) { return std::to_string(ELEMENTS.IEL_DATA(1, s)); }});
-  for (int k = 2; k <= 7; ++k)
-    if (k != 4 && k != 5) m.push_back(part("IEL_DATA", E.IEL_DATA, k));
-  m.push_back(whole("IGROUP_ELEM", E.IGROUP_ELEM));
-  if (with_results) {
-    for (int k = 1; k <= 2; ++k) m.push_back(part("SPARE_DATA", E.SPARE_DATA, k, 0.75f));
-    m.push_back(real("ELEM_DENS", E.ELEM_DENS));
-    m.push_back(real("ELEM_VISC", E.ELEM_VISC));
-    m.push_back(real("ELEM_CP", E.ELEM_CP));
-    m.push_back(real("ELEM_VAP", E.ELEM_VAP));
-  }
-  return m;
+  std::vector<Member> m = listed<ELEMENT_MEMBERS>(IN_RECORD, ELEMENT_JOINT_3D | (with_results ? 0u : BY_ANALYSIS));
+  return adjusted(m, {"ITYPE_EL", "EL_PROPORTION", "IEL_DATA(4)", "IEL_DATA(5)"},
+                  {{"EL_DATA(9)", [](int s, int v) { ELEMENTS.EL_DATA(9, s) = 0.5f + static_cast<float>(v % 50) / 100.0f; }},
+                   {"IEL_DATA(1)", [](int s, int) { ELEMENTS.IEL_DATA(1, s) = 2; }}});
 }
 // Where the element sits along and above its branch.
 bool joint_member(const std::string& n) { return n.rfind("EL_PROPORTION", 0) == 0 || n.rfind("XYZ_ELEM", 0) == 0; }
@@ -301,31 +320,33 @@ TEST_F(TableRecords, ACloneTakesTheKindsDataAndKeepsTheTargetsPlaceAndTies) {
   EXPECT_EQ(without(after.elements[2][0], is_data), without(before.elements[2][0], is_data));
 }
 
+// The names of the members of LIST that no network file holds.
+template <typename LIST>
+std::set<std::string> not_stored() {
+  std::set<std::string> names;
+  for (const Member& m : listed<LIST>(NOT_STORED)) names.insert(m.name);
+  return names;
+}
+
 TEST_F(TableRecords, AFileRoundTripKeepsEveryStoredMember) {
-  // Pumps, links and controllers filled as well.
+  // Pumps, links and controllers filled as well; the pumps' point count is
+  // always the whole curve in a file.
+  const std::vector<Member> pump =
+      adjusted(listed<PUMP_MEMBERS>(IN_RECORD, NOT_STORED), {},
+               {{"NHEAD_VALS", [](int p, int) { PUMP_DATA.NHEAD_VALS(p) = MAX_PUMP_POINTS; }},
+                {"ISMOOTH_MARGIN_STORE", [](int p, int) { PUMP_DATA.ISMOOTH_MARGIN_STORE(p) = p % 2; }}});
+  const std::vector<Member> link = listed<LINK_MEMBERS>(IN_RECORD, NOT_STORED);
+  const std::vector<Member> controller = listed<CONTROLLER_MEMBERS>(IN_RECORD, NOT_STORED);
   int v = 5000;
   PUMP_DATA.NPUMP = 2;
   LINKS.NLINK_DEF = 2;
   CONTROLLERS.NCONT_DEF = 2;
-  for (int p = 1; p <= 2; ++p) {
-    PUMPDATA_TEXT.PUMPID(p) = "Pump " + std::to_string(v++);
-    for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-      PUMP_DATA.FLOW(j, p) = static_cast<float>(v++);
-      PUMP_DATA.HEAD(j, p) = static_cast<float>(v++);
-      PUMP_DATA.HEADNPSH(j, p) = static_cast<float>(v++);
-      PUMP_DATA.FLOWPOWR(j, p) = static_cast<float>(v++);
-      PUMP_DATA.FLOWEFFY(j, p) = static_cast<float>(v++);
-    }
-    PUMP_DATA.DUTY_FLOW_STORE(p) = static_cast<float>(v++);
-    PUMP_DATA.PUMP_SPEED_STORE(p) = static_cast<float>(v++);
-    PUMP_DATA.PUMP_DISPLAY_STORE(p) = static_cast<float>(v++);
-    PUMP_DATA.NPSH_MARGIN1_STORE(p) = static_cast<float>(v++);
-    PUMP_DATA.NPSH_MARGIN2_STORE(p) = static_cast<float>(v++);
-    PUMP_DATA.NPSH_MARGIN2_FLOW_STORE(p) = static_cast<float>(v++);
-    PUMP_DATA.ISMOOTH_MARGIN_STORE(p) = p;
-  }
-  const PUMP_DATA_BLOCK pumps = PUMP_DATA;
-  const PUMPDATA_TEXT_BLOCK pump_names = PUMPDATA_TEXT;
+  for (const auto* table : {&pump, &link, &controller})
+    for (int s = 1; s <= 2; ++s)
+      for (const Member& m : *table) m.set(s, v++);
+  std::vector<Record> before_tables;
+  for (const auto* table : {&pump, &link, &controller})
+    for (int s = 1; s <= 2; ++s) before_tables.push_back(snap(*table, s));
   const Network before = network(false);
   const std::string file = std::string(VELMOR_TEST_TMP) + "/records.vlm";
   FILE_TO_OPEN.STORE_FILE = file;
@@ -333,35 +354,23 @@ TEST_F(TableRecords, AFileRoundTripKeepsEveryStoredMember) {
   NEW_SYSTEM1();
   FILE_TO_OPEN.STORE_FILE = file;
   ASSERT_EQ(READ_NETWORK(), 0);
-  // The groups are never stored (no group is ever made).
-  auto group = [](const std::string& n) { return n == "IGROUP_BRAN" || n == "IGROUP_ELEM"; };
+  std::set<std::string> unstored = not_stored<BRANCH_MEMBERS>();
+  unstored.merge(not_stored<ELEMENT_MEMBERS>());
+  auto is_unstored = [&](const std::string& n) { return unstored.count(n) != 0; };
   const Network after = network(false);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(without(after.branches[i], group), without(before.branches[i], group));
+    EXPECT_EQ(without(after.branches[i], is_unstored), without(before.branches[i], is_unstored));
     ASSERT_EQ(after.elements[i].size(), before.elements[i].size());
     for (std::size_t k = 0; k < before.elements[i].size(); ++k)
-      EXPECT_EQ(without(after.elements[i][k], group), without(before.elements[i][k], group));
+      EXPECT_EQ(without(after.elements[i][k], is_unstored), without(before.elements[i][k], is_unstored));
   }
   ASSERT_EQ(PUMP_DATA.NPUMP, 2);
-  for (int p = 1; p <= 2; ++p) {
-    SCOPED_TRACE(p);
-    EXPECT_EQ(PUMPDATA_TEXT.PUMPID(p).trim(), pump_names.PUMPID(p).trim());
-    for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-      EXPECT_EQ(PUMP_DATA.FLOW(j, p), pumps.FLOW(j, p));
-      EXPECT_EQ(PUMP_DATA.HEAD(j, p), pumps.HEAD(j, p));
-      EXPECT_EQ(PUMP_DATA.HEADNPSH(j, p), pumps.HEADNPSH(j, p));
-      EXPECT_EQ(PUMP_DATA.FLOWPOWR(j, p), pumps.FLOWPOWR(j, p));
-      EXPECT_EQ(PUMP_DATA.FLOWEFFY(j, p), pumps.FLOWEFFY(j, p));
-    }
-    EXPECT_EQ(PUMP_DATA.DUTY_FLOW_STORE(p), pumps.DUTY_FLOW_STORE(p));
-    EXPECT_EQ(PUMP_DATA.PUMP_SPEED_STORE(p), pumps.PUMP_SPEED_STORE(p));
-    EXPECT_EQ(PUMP_DATA.PUMP_DISPLAY_STORE(p), pumps.PUMP_DISPLAY_STORE(p));
-    EXPECT_EQ(PUMP_DATA.NPSH_MARGIN1_STORE(p), pumps.NPSH_MARGIN1_STORE(p));
-    EXPECT_EQ(PUMP_DATA.NPSH_MARGIN2_STORE(p), pumps.NPSH_MARGIN2_STORE(p));
-    EXPECT_EQ(PUMP_DATA.NPSH_MARGIN2_FLOW_STORE(p), pumps.NPSH_MARGIN2_FLOW_STORE(p));
-    EXPECT_EQ(PUMP_DATA.ISMOOTH_MARGIN_STORE(p), pumps.ISMOOTH_MARGIN_STORE(p));
-  }
+  ASSERT_EQ(LINKS.NLINK_DEF, 2);
+  ASSERT_EQ(CONTROLLERS.NCONT_DEF, 2);
+  std::size_t k = 0;
+  for (const auto* table : {&pump, &link, &controller})
+    for (int s = 1; s <= 2; ++s) EXPECT_EQ(snap(*table, s), before_tables[k++]) << "table " << k / 2 << " slot " << s;
 }
 
 // The shifts of the branch, pump, link and controller tables: the records above
@@ -369,48 +378,10 @@ TEST_F(TableRecords, AFileRoundTripKeepsEveryStoredMember) {
 TEST(RecordErase, BranchesPumpsLinksAndControllersMoveDownWhole) {
   NEW_SYSTEM1();
   // Members of each table by slot: the value of member m in slot s is 100 s + m.
-  std::vector<Member> pump = {text("PUMPID", PUMPDATA_TEXT.PUMPID),
-                              whole("NHEAD_VALS", PUMP_DATA.NHEAD_VALS),
-                              whole("NNPSH_VALS", PUMP_DATA.NNPSH_VALS),
-                              whole("NPOWR_VALS", PUMP_DATA.NPOWR_VALS),
-                              whole("NEFFY_VALS", PUMP_DATA.NEFFY_VALS),
-                              real("DUTY_FLOW_STORE", PUMP_DATA.DUTY_FLOW_STORE),
-                              real("PUMP_SPEED_STORE", PUMP_DATA.PUMP_SPEED_STORE),
-                              real("PUMP_DISPLAY_STORE", PUMP_DATA.PUMP_DISPLAY_STORE),
-                              real("NPSH_MARGIN1_STORE", PUMP_DATA.NPSH_MARGIN1_STORE),
-                              real("NPSH_MARGIN2_STORE", PUMP_DATA.NPSH_MARGIN2_STORE),
-                              real("NPSH_MARGIN2_FLOW_STORE", PUMP_DATA.NPSH_MARGIN2_FLOW_STORE),
-                              whole("ISMOOTH_MARGIN_STORE", PUMP_DATA.ISMOOTH_MARGIN_STORE)};
-  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-    pump.push_back(part("FLOW", PUMP_DATA.FLOW, j));
-    pump.push_back(part("HEAD", PUMP_DATA.HEAD, j));
-    pump.push_back(part("HEADNPSH", PUMP_DATA.HEADNPSH, j));
-    pump.push_back(part("FLOWPOWR", PUMP_DATA.FLOWPOWR, j));
-    pump.push_back(part("FLOWEFFY", PUMP_DATA.FLOWEFFY, j));
-  }
-  const std::vector<Member> link = {whole("LINK_REF", LINKS.LINK_REF),       whole("LINK_TYPE", LINKS.LINK_TYPE),
-                                    whole("LINK_INVERT", LINKS.LINK_INVERT), part("XY_LINK", LINKS.XY_LINK, 1),
-                                    part("XY_LINK", LINKS.XY_LINK, 2),       real("HEAT_AREA", LINKS.HEAT_AREA),
-                                    real("HEAT_COEFF", LINKS.HEAT_COEFF)};
-  CONTROLLERS_BLOCK& C = CONTROLLERS;
-  const std::vector<Member> controller = {part("RANGE_MEASURE", C.RANGE_MEASURE, 1),
-                                          part("RANGE_MEASURE", C.RANGE_MEASURE, 2),
-                                          part("RANGE_OUTPUT", C.RANGE_OUTPUT, 1),
-                                          part("RANGE_OUTPUT", C.RANGE_OUTPUT, 2),
-                                          part("XY_CONT", C.XY_CONT, 1),
-                                          part("XY_CONT", C.XY_CONT, 2),
-                                          real("CONT_WEIGHT", C.CONT_WEIGHT),
-                                          whole("ICONT_REF", C.ICONT_REF),
-                                          whole("ICONT_TYPE", C.ICONT_TYPE),
-                                          whole("ICONT_DISABLE", C.ICONT_DISABLE),
-                                          whole("ICONT_MONITOR", C.ICONT_MONITOR),
-                                          whole("ICONT_INVERT", C.ICONT_INVERT),
-                                          real("CONT_HYSTERESIS", C.CONT_HYSTERESIS),
-                                          real("CONT_LAST_TEMP", C.CONT_LAST_TEMP)};
-  std::vector<Member> branch = branch_members(true);
-  branch.push_back(whole("ISTART", BRANCHES.ISTART));
-  branch.push_back(whole("IEND", BRANCHES.IEND));
-  branch.push_back(whole("NELEM", BRANCHES.NELEM));
+  const std::vector<Member> pump = listed<PUMP_MEMBERS>(IN_RECORD);
+  const std::vector<Member> link = listed<LINK_MEMBERS>(IN_RECORD);
+  const std::vector<Member> controller = listed<CONTROLLER_MEMBERS>(IN_RECORD);
+  const std::vector<Member> branch = listed<BRANCH_MEMBERS>(IN_RECORD);
   struct Table {
     const char* what;
     const std::vector<Member>& members;
@@ -420,6 +391,7 @@ TEST(RecordErase, BranchesPumpsLinksAndControllersMoveDownWhole) {
                 {"pumps", pump, PUMP_DATA.NPUMP, [](int p) { ERASE_PUMP_RECORD(p); }},
                 {"links", link, LINKS.NLINK_DEF, [](int k) { REMOVE_LINK_RECORD(k); }},
                 {"controllers", controller, CONTROLLERS.NCONT_DEF, [](int c) { REMOVE_CONTROLLER_RECORD(c); }}};
+  auto blank = [](const Member& m, int s) { return m.get(s) == "0" || m.get(s) == "0.000000" || m.get(s).empty(); };
   for (const Table& t : tables) {
     SCOPED_TRACE(t.what);
     t.count = 3;
@@ -430,23 +402,13 @@ TEST(RecordErase, BranchesPumpsLinksAndControllersMoveDownWhole) {
     EXPECT_EQ(t.count, 2);
     EXPECT_EQ(snap(t.members, 1), second);
     EXPECT_EQ(snap(t.members, 2), third);
+    // The pump library keeps its slots above the count; the others blank them.
+    if (&t.count != &PUMP_DATA.NPUMP)
+      for (const Member& m : t.members) EXPECT_TRUE(blank(m, 3)) << m.name;
   }
-  // The pump library's own blank and the other tables' blank slot.
+  // The pump library's own blank, and a branch's.
   CLEAR_PUMP_RECORD(1);
-  for (const Member& m : pump) EXPECT_TRUE(m.get(1) == "0" || m.get(1) == "0.000000" || m.get(1).empty()) << m.name;
-  for (const Member& m : link) EXPECT_TRUE(m.get(3) == "0" || m.get(3) == "0.000000") << m.name;
-  for (const Member& m : controller) EXPECT_TRUE(m.get(3) == "0" || m.get(3) == "0.000000") << m.name;
-}
-
-// A member added to one of these tables changes its size: it must then be
-// given to the table's member list that the record operations walk
-// (for_each_branch_field and the others in model/tables.cpp,
-// for_each_element_field in model/element_list.cpp) and to the member lists
-// above, and this size moved.
-TEST(RecordSizes, EveryMemberIsOneTheRecordOperationsKnow) {
-  EXPECT_EQ(sizeof(BRANCHES_BLOCK), 92192u);
-  EXPECT_EQ(sizeof(ELEMENTS_BLOCK), 124104u);
-  EXPECT_EQ(sizeof(PUMP_DATA_BLOCK), 12960u);
-  EXPECT_EQ(sizeof(LINKS_BLOCK), 2856u);
-  EXPECT_EQ(sizeof(CONTROLLERS_BLOCK), 5696u);
+  for (const Member& m : pump) EXPECT_TRUE(blank(m, 1)) << m.name;
+  CLEAR_BRANCH_RECORD(1);
+  for (const Member& m : branch) EXPECT_TRUE(blank(m, 1)) << m.name;
 }
