@@ -25,7 +25,7 @@ void UPDATE_IELEM_POS() {
 
 namespace {
 
-// The parts of an element record, as the list operations take them.
+// The pieces of an element record, as the list operations take them.
 enum ElementParts : unsigned {
   ELEMENT_OWN = 1,       // name, kind, data, joint fraction, group
   ELEMENT_JOINT_3D = 2,  // the 3-D downstream joint
@@ -34,7 +34,7 @@ enum ElementParts : unsigned {
 };
 
 // The element record's members, listed once: OP(TO's cell, FROM's cell) for
-// every member of the PARTS asked for. The inlet pressure stays with the slot.
+// every member of each piece PARTS asks for. The inlet pressure stays with the slot.
 template <typename Op>
 void for_each_element_field(int FROM, int TO, unsigned PARTS, Op op) {
   ELEMENTS_BLOCK& E = ELEMENTS;
