@@ -28,9 +28,10 @@ run_tests() {  # folder
     grep -E -v '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
 }
 
-build build -DCMAKE_BUILD_TYPE=Release
+# Both builds fail on a compiler warning, so that a new one is not missed.
+build build -DCMAKE_BUILD_TYPE=Release -DVELMOR_WERROR=ON
 run_tests build
-build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_SANITIZE=ON
+build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_SANITIZE=ON -DVELMOR_WERROR=ON
 run_tests build-asan
 # The whole suite once more in one process in a shuffled order: no test may
 # depend on what ran before it.

@@ -44,7 +44,7 @@ void refresh_element() {
 // Shows the panel of the buffer's kind in the frame; nothing for a code
 // outside 1..18.
 void show_kind_panel(int kind) {
-  switch (kind) {
+  switch (static_cast<ElementKind>(kind)) {
     case KIND_CENTRIFUGAL_PUMP: CENTRIPUMP_INPUT(); break;
     case KIND_PD_PUMP: PDPUMP_INPUT(); break;
     case KIND_PIPE: PIPE_INPUT(); break;
@@ -63,7 +63,11 @@ void show_kind_panel(int kind) {
     case KIND_HEATEX_COLD:
     case KIND_HEATEX_HOT: GENERAL_INPUT(1); break;
     case KIND_GENERAL: GENERAL_INPUT(0); break;
-    default: break;
+    case KIND_TEE_END:
+    case KIND_TEE_START:
+    case KIND_ENLARGEMENT:
+    case KIND_REDUCER:
+    case KIND_NULL: break;  // no panel
   }
 }
 
@@ -120,19 +124,13 @@ int ok_or_cancel(int button) {
 // Three 40-pixel buttons to a row, six rows, rows laid one under the other:
 // the buttons keep their own size whatever the font.
 void build_palette(gui::Window& w) {
-  static const char* const PICTURES[KIND_COUNT] = {"PUMP1", "POSPUMP1", "PIPE1", "BEND1", "BALLV1", "GATEV1",
-                                           "BUTRV1A", "GLOBV1", "ANGLV1", "CHKV1", "CONTV1", "NOZZ1",
-                                           "FILT1", "ORIF1", "RESV1", "HEXC1", "HEXH1", "GENR1"};
-  static const char* const TIPS[KIND_COUNT] = {"Centrifugal pump", "Positive displacement pump", "Pipe", "Bend",
-                                       "Ball valve", "Gate valve", "Butterfly valve", "Globe valve",
-                                       "Angle valve", "Check valve", "Control valve", "Nozzle",
-                                       "Filter", "Orifice", "Reservoir", "Heat exchanger - Cold",
-                                       "Heat exchanger - Hot", "General"};
   w.begin_radio_group();
   for (int k = KIND_FIRST_ELEMENT; k <= KIND_LAST_ELEMENT; ++k) {
     if (k > 1 && (k - 1) % 3 == 0) w.new_line();
-    const char* p = PICTURES[k - 1];
-    w.picture_radio(p, p, p, PROPS.ISELECT(k)).tooltip(TIPS[k - 1]).callback(IWHICH_PROP_DIALOGS);
+    const ElementKindFacts& kind = KIND_FACTS(k);
+    w.picture_radio(kind.picture, kind.picture, kind.picture, PROPS.ISELECT(k))
+        .tooltip(kind.tip)
+        .callback(IWHICH_PROP_DIALOGS);
   }
 }
 

@@ -17,8 +17,6 @@ namespace {
 // The drawing's own pi, one unit in the last place above the shared one:
 // label and arrow angles have always been worked out with it.
 constexpr float PI_DRAW = 3.141593f;
-// Below this opening a valve counts as closed.
-constexpr float CLOSED_OPENING = 1.0e-6f;
 
 bool strictly_inside(float x, float y, float xmin, float ymin, float xmax, float ymax) {
   return xmin < x && x < xmax && ymin < y && y < ymax;
@@ -107,7 +105,7 @@ void ELEMENT_SYMBOL(int J, float X, float Y, float TANGLE, float SIZE, int EC) {
   const bool closed_red = ELEMENTS.EL_DATA(9, J) < CLOSED_OPENING && EC != IWHITE();
   int ICHECK = 0;
   CHECK_VALVE(ELEMENTS.IEL_DATA(1, J), ICHECK);
-  switch (kind) {
+  switch (static_cast<ElementKind>(kind)) {
     case KIND_CENTRIFUGAL_PUMP: DRAW_CENTRI(X, Y, 0, TANGLE, SIZE, EC, IFLOW); break;
     case KIND_PD_PUMP: DRAW_PDPUMP(X, Y, 0, TANGLE, SIZE, EC, IFLOW); break;
     case KIND_PIPE: DRAW_PIPE(X, Y, 0, TANGLE, SIZE, 0.15f); break;
@@ -137,7 +135,12 @@ void ELEMENT_SYMBOL(int J, float X, float Y, float TANGLE, float SIZE, int EC) {
     case KIND_HEATEX_COLD: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "HexC", EC, -1); break;
     case KIND_HEATEX_HOT: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "HexH", EC, -1); break;
     case KIND_GENERAL: DRAW_GEN(X, Y, 0, TANGLE, SIZE, "GENR", EC, -1); break;
-    default: break;  // no symbol: its connecting lines show the run
+    case KIND_TEE_END:
+    case KIND_TEE_START:
+    case KIND_ENLARGEMENT:
+    case KIND_REDUCER:
+    case KIND_NULL:
+      break;  // no symbol: its connecting lines show the run
   }
 }
 

@@ -67,7 +67,7 @@ int append_copy_of(int B) {
 int as_start(int id, int old_start) { return old_start < 0 ? -id : id; }
 
 // Split at a free point: B keeps its elements, the new last branch takes
-// the part nearer the click's end. (CX, CY) is the cursor as clicked;
+// the piece nearer the click's end. (CX, CY) is the cursor as clicked;
 // (RX, RY) the plan point the pick gave, (XN, YN, ZN) the 3-D point of the
 // click on the branch.
 void split_at_point(int B, float TNEAR, float CX, float CY, float& RX, float& RY, float XN, float YN, float ZN) {

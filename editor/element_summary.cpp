@@ -32,7 +32,7 @@ class Pieces {
   Pieces(int J, const Flags& F) : j_(J), f_(F) {}
 
   std::string text(int kind) {
-    switch (kind) {
+    switch (static_cast<ElementKind>(kind)) {
       case KIND_CENTRIFUGAL_PUMP: pump(); break;
       case KIND_PD_PUMP: add("#dh=").num(1).add("m#Flow=").num(3).add("#m^3/h"); break;
       case KIND_PIPE: add("#dh=").num(1).add("m#Length=").num(2).add("#m"); break;
@@ -79,7 +79,11 @@ class Pieces {
         else if (f_.IKQ == 1)
           add("#dh=").num(1).add("m#Kflo=").num(6);
         break;
-      default: break;
+      case KIND_TEE_END:
+      case KIND_TEE_START:
+      case KIND_ENLARGEMENT:
+      case KIND_REDUCER:
+      case KIND_NULL: break;  // no pieces
     }
     return s_;
   }

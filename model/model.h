@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/edit_buffer.h"
+#include "model/element_kinds.h"
 #include "model/helpers.h"
 #include "model/stored_results.h"
 #include "model/switches.h"

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "model/element_kinds.h"
+
 JUNCTIONS_BLOCK JUNCTIONS;
 BRANCHES_BLOCK BRANCHES;
 BRANCHES_TEXT_BLOCK BRANCHES_TEXT;
@@ -30,46 +32,9 @@ FILE_OPENED_BLOCK FILE_OPENED;
 UPDATING_BLOCK UPDATING;
 
 PROP_LIST_TEXT_BLOCK::PROP_LIST_TEXT_BLOCK() {
-  struct Row {
-    ElementKind code;
-    const char* name;
-    const char* key;
-  };
-  static constexpr Row KINDS[] = {
-      {KIND_TEE_END, "Tee", "TEE"},
-      {KIND_TEE_START, "Tee", "TEE"},
-      {KIND_ENLARGEMENT, "Enlargement", "CENL"},
-      {KIND_REDUCER, "Reducer", "CRED"},
-      {KIND_NULL, "Null", "Null"},
-      {KIND_CENTRIFUGAL_PUMP, "Centrifugal pump", "CPUMP"},
-      {KIND_PD_PUMP, "Pos. disp. pump", "PPUMP"},
-      {KIND_PIPE, "Pipe", "PIPE"},
-      {KIND_BEND, "Bend", "BEND"},
-      {KIND_BALL_VALVE, "Ball valve", "BALV"},
-      {KIND_GATE_VALVE, "Gate valve", "GATV"},
-      {KIND_BUTTERFLY_VALVE, "Butterfly valve", "BUTV"},
-      {KIND_GLOBE_VALVE, "Globe valve", "GLBV"},
-      {KIND_ANGLE_VALVE, "Angle valve", "ANGV"},
-      {KIND_CHECK_VALVE, "Check valve", "SCKV"},
-      {KIND_CONTROL_VALVE, "Control valve", "CONTROL"},
-      {KIND_NOZZLE, "Nozzle", "NOZZLE"},
-      {KIND_FILTER, "Filter", "FILTER"},
-      {KIND_ORIFICE, "Orifice", "ORIFICE"},
-      {KIND_RESERVOIR, "Reservoir", "RESERVOIR"},
-      {KIND_HEATEX_COLD, "Heat ex Cold", "HEATEX_COLD"},
-      {KIND_HEATEX_HOT, "Heat ex Hot", "HEATEX_HOT"},
-      {KIND_GENERAL, "General", "GENERAL"},
-  };
-  // Every code once, in order: a kind added to the enumeration needs its row.
-  static_assert(std::size(KINDS) == KIND_LAST_ELEMENT - KIND_FIRST_CODE + 1);
-  static_assert([] {
-    for (std::size_t i = 0; i < std::size(KINDS); ++i)
-      if (KINDS[i].code != KIND_FIRST_CODE + static_cast<int>(i)) return false;
-    return true;
-  }());
-  for (std::size_t i = 0; i < std::size(KINDS); ++i) {
-    PROPERTIES(1, KINDS[i].code) = KINDS[i].name;
-    PROPERTIES(2, KINDS[i].code) = KINDS[i].key;
+  for (const ElementKindFacts& k : ELEMENT_KINDS) {
+    PROPERTIES(1, k.code) = k.name;
+    PROPERTIES(2, k.code) = k.key;
   }
 }
 

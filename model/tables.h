@@ -33,7 +33,8 @@ constexpr float UNPLACED_3D = -99999.0f;
 // Element kind codes (ITYPE_EL), the columns of the kind table PROPERTIES.
 // The codes are stored in network files: never renumber them. -4..0 are the
 // fittings the loss model adds at branch ends and the empty slot; they never
-// stand in ITYPE_EL.
+// stand in ITYPE_EL. Each code has its row of facts in ELEMENT_KINDS
+// (model/element_kinds.h), and each switch on a kind lists every code.
 enum ElementKind : int {
   KIND_TEE_END = -4,
   KIND_TEE_START = -3,

@@ -1,4 +1,4 @@
-// The parts of a window outside its layout: the menu bar with check marks
+// What a window has outside its layout: the menu bar with check marks
 // and items added while the program runs, the toolbar of picture buttons,
 // accelerators, timers and the mouse-wheel hook; and the named pictures.
 #include <QAction>
@@ -110,7 +110,7 @@ void unbind_control(Control* c) {
   }
 }
 
-// The signals, timers and hooks of the parts hold their window through a
+// The signals, timers and hooks of these controls hold their window through a
 // WindowRef: they may come after it closed.
 QAction* make_action(OpenWindow* w, Control* c, QObject* parent) {
   Item& it = *c->item;
@@ -409,7 +409,7 @@ void build_window_parts(OpenWindow* w, QVBoxLayout* vbox) {
 }
 
 // The callback of a part may close its window: the record is held until the
-// layer is done with the part.
+// layer is done with it.
 void run_menu_action(Control* c) {
   auto keep = c->win->shared_from_this();
   Item& it = *c->item;

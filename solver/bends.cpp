@@ -144,7 +144,7 @@ PipeBends PIPE_BENDS(float RL, float D, float E, float RDIN) {
   const float dd = at_least(D, 0.0002f);
   const float fifth = pow4(dd) * dd;
   auto term = [fifth](float L) {
-    return L * PipeFriction::FANNING_LENGTH_TERM / (fifth * PipeFriction::GRAVITY);
+    return L * PipeFriction::FANNING_LENGTH_TERM / (fifth * GRAVITY);
   };
   float bloss = 0.0f;
   BENLOS(RDIN, E / D, bloss);

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
+#include "solver/loss_internal.h"
 #include "solver/solver.h"
 
 namespace {
@@ -17,17 +18,6 @@ namespace {
 const int PRN_UNIT = 15;
 const int CSV_UNIT = 16;
 const double QUARTER_PI_MM2 = 7.853981852531433e-07;  // pi / 4 x 1e-6: D in mm to m2
-
-// The EL_DATA slots listed for each element kind.
-struct PrintSlots {
-  int n;
-  int slot[3];
-};
-const PrintSlots PROP_LIST[KIND_COUNT] = {
-    {1, {1}},       {2, {1, 3}},    {2, {1, 2}},    {3, {1, 4, 5}}, {2, {1, 6}}, {2, {1, 6}},
-    {2, {1, 6}},    {2, {1, 6}},    {2, {1, 6}},    {1, {1}},       {1, {1}},    {2, {1, 6}},
-    {2, {1, 6}},    {2, {1, 7}},    {3, {1, 6, 8}}, {2, {1, 6}},    {2, {1, 6}}, {2, {1, 6}},
-};
 
 const char* const HEAD1_A = " ------------------- Branch ------------------ Diameter";
 const char* const HEAD1_B = "  Rough   Dens   k.Visc ";
@@ -134,14 +124,14 @@ void PRINT_DATA() {
       if (i < 1 || i > n) continue;
       float head = static_cast<float>(dp * 100000.0 / 9.80665 / density);
       float v = static_cast<float>(qvol / (dia * dia * QUARTER_PI_MM2));
-      float k = std::fabs(v) <= 1e-8f ? 1e10f : std::fabs(head) * 19.6133f / (v * v);
+      float k = std::fabs(v) <= 1e-8f ? CLOSED_FACTOR : std::fabs(head) * 19.6133f / (v * v);
       int s = IGET_JPOS(b, i);
       int kind = ELEMENTS.ITYPE_EL(s);
       int row = kind >= KIND_FIRST_CODE && kind <= KIND_LAST_ELEMENT ? kind : KIND_NULL;  // a damaged kind lists as "Null"
       FmtArgs prn = {PROP_LIST_TEXT.PROPERTIES(1, row), ELEMENTS_TEXT.ELEMENT_NAME(s), dp, k};
       if (is_element_kind(kind)) {
-        const PrintSlots& p = PROP_LIST[kind - 1];
-        for (int q = 0; q < p.n; ++q) prn.push_back(ELEMENTS.EL_DATA(p.slot[q], s));
+        const ElementKindFacts& facts = KIND_FACTS(kind);
+        for (int q = 0; q < facts.listed_count; ++q) prn.push_back(ELEMENTS.EL_DATA(facts.listed[q], s));
       }
       WRITE_FMT(PRN_UNIT, "(1X,2(1X,A),2F10.4,8F12.3)", prn);
       float length = kind == KIND_PIPE ? ELEMENTS.EL_DATA(2, s) : 0.0f;

@@ -18,7 +18,6 @@
 
 namespace {
 
-const float GRAVITY = 9.80665f;
 const float PASCAL_PER_BAR = 100000.0f;
 
 // Bar of pressure per metre of head of a fluid of DENSITY.
@@ -97,7 +96,7 @@ bool same_friction_inputs(const FrictionMemo& m, const FrictionMemo& now) {
          m.q == now.q && m.e == now.e && m.nu == now.nu;
 }
 
-// The parts of a pipe's friction that do not change with the flow, by the
+// The pieces of a pipe's friction that do not change with the flow, by the
 // exact length, bore, roughness and bend radius ratio they were worked out
 // for.
 struct PipeParts {
@@ -267,7 +266,12 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
   const float d = c.diameter, q = c.qflow, e = c.roughness, nu = c.viscosity, re = c.re;
   STATIC_HEAD = el(1);
   float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
-  switch (ELEMENTS.ITYPE_EL(jpos)) {
+  const int kind = ELEMENTS.ITYPE_EL(jpos);
+  if (!is_element_kind(kind)) {  // an empty or damaged slot: no loss
+    STATIC_HEAD = 0.0f;
+    return;
+  }
+  switch (static_cast<ElementKind>(kind)) {
     case KIND_CENTRIFUGAL_PUMP:
       centrifugal_pump(c, QUAD_INDIVIDUAL);
       return;
@@ -332,8 +336,12 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
     case KIND_GENERAL:
       f = ANOZZLE_FRICT(el(6), d, q, e, nu, iel(1));
       break;
-    default:
-      STATIC_HEAD = 0.0f;
+    case KIND_TEE_END:
+    case KIND_TEE_START:
+    case KIND_ENLARGEMENT:
+    case KIND_REDUCER:
+    case KIND_NULL:
+      STATIC_HEAD = 0.0f;  // not an element: left above
       return;
   }
   QUAD_INDIVIDUAL[2] = f / rho2;

@@ -12,10 +12,8 @@
 
 namespace {
 
-const float GRAVITY = 9.80665f;
 const float TWO_PI_SQUARED = 19.739208f;
 const float HOURS_SQUARED = 1.296e7f;  // 3600^2
-const float CAP = 1e10f;
 const double TWO_G_PI_SQUARED = 193.57552;  // 2 g pi^2 of the tee law
 const float PI_ORIFICE = 3.1415f;           // the orifice law keeps its own four-digit pi
 const float TWO_PI_SQUARED_ORIFICE = 19.7392f;
@@ -88,7 +86,7 @@ float reservoir(float P, float D, float DH, float DEPTH, int IENCODED, float& ST
       IDUMMY_REQ = 0;
     }
   }
-  loss = std::fmin(loss, CAP);
+  loss = std::fmin(loss, CLOSED_FACTOR);
   return loss / (pow4(R) * GRAVITY * TWO_PI_SQUARED);
 }
 
@@ -252,7 +250,7 @@ float ANOZZLE_FRICT(float P, float D, float QFLOW, float ROUGHNESS, float VISCOS
     return P * HOURS_SQUARED;
   }
   // Kvel, also for a word that names no form (the panels set Kvel then).
-  float k = std::fmin(std::fabs(P), CAP);
+  float k = std::fmin(std::fabs(P), CLOSED_FACTOR);
   if (ERROR_LOG.FIRST_PASS && k <= 0.0f) log_zero_factor("Nozzle - Zero Kvel factor");
   return k / (pow4(R) * GRAVITY * TWO_PI_SQUARED);
 }

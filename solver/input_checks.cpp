@@ -59,7 +59,7 @@ bool outside_0_1(float v) { return v < 0.0f || v > 1.0f; }
 void check_element_values(Faults& f, int b, int k, int j) {
   auto el = [j](int i) { return ELEMENTS.EL_DATA(i, j); };
   const std::string name = element_name(b, k);
-  switch (ELEMENTS.ITYPE_EL(j)) {
+  switch (static_cast<ElementKind>(ELEMENTS.ITYPE_EL(j))) {
     case KIND_PIPE:
       if (el(2) < 0.0f) f.add(name + ": the pipe length is negative");
       if (ELEMENTS.IEL_DATA(6, j) < 0 || ELEMENTS.IEL_DATA(7, j) < 0)
@@ -72,7 +72,29 @@ void check_element_values(Faults& f, int b, int k, int j) {
       if (el(4) < 0.0f) f.add(name + ": the bend angle is negative");
       if (el(5) < 0.0f) f.add(name + ": the bend radius ratio is negative");
       break;
-    default:
+    // Every other kind takes any value: its law clamps or refuses what it
+    // cannot use.
+    case KIND_CENTRIFUGAL_PUMP:
+    case KIND_PD_PUMP:
+    case KIND_BALL_VALVE:
+    case KIND_GATE_VALVE:
+    case KIND_BUTTERFLY_VALVE:
+    case KIND_GLOBE_VALVE:
+    case KIND_ANGLE_VALVE:
+    case KIND_CHECK_VALVE:
+    case KIND_CONTROL_VALVE:
+    case KIND_NOZZLE:
+    case KIND_FILTER:
+    case KIND_ORIFICE:
+    case KIND_RESERVOIR:
+    case KIND_HEATEX_COLD:
+    case KIND_HEATEX_HOT:
+    case KIND_GENERAL:
+    case KIND_TEE_END:
+    case KIND_TEE_START:
+    case KIND_ENLARGEMENT:
+    case KIND_REDUCER:
+    case KIND_NULL:
       break;
   }
 }

@@ -5,6 +5,12 @@
 
 #include "solver/solver.h"
 
+// Standard gravity, m/s2, of every loss law.
+constexpr float GRAVITY = 9.80665f;
+// The loss factor of a shut valve and a check valve's full reverse block, and
+// the cap of every user factor; the listing's K of a standing flow.
+constexpr float CLOSED_FACTOR = 1.0e10f;
+
 // One line (2I4,1X,A) on the analysis log for a zero or negative user loss
 // factor: the branch and walk position being linearised, then MESSAGE.
 // Written only while the log is open.
@@ -36,7 +42,6 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
 // the fifth power of the bore (at least 0.2 mm). A pipe and the bends it
 // carries share one, as the factor is the same for all of them.
 struct PipeFriction {
-  static constexpr float GRAVITY = 9.80665f;
   static constexpr float FANNING_LENGTH_TERM = 3.2422779f;  // 32 / pi^2
   float f, fifth;
   // The flow coefficient of length RL, as PIPE_FRICT gives it.

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr float CLOSED_OPENING = 1.0e-6f;
-constexpr float CLOSED_FACTOR = 1.0e10f;
-constexpr float GRAVITY = 9.80665f;
 constexpr float TWO_PI_SQUARED = 19.739208f;
 constexpr float SECONDS_PER_HOUR_SQUARED = 1.296e7f;
 

@@ -202,6 +202,9 @@ void PIPE_FRICT_BEND(float RL, float D, float Q, float E, float VIS, float RDIN,
                      float& FKON, float& REXP, int IBEND_TYPE);
 
 // ---- Loss library: valves and filter (solver/valves.cpp) ----
+// An opening below this shuts a valve: its law takes the closed factor, the
+// selection leaves its branch out and the drawing shows it red.
+constexpr float CLOSED_OPENING = 1.0e-6f;
 // AKFACTOR = EL_DATA(6) (negative: an equivalent length in diameters), STATE
 // the opening 0..1 (the filter: its dirt state), D the pipe diameter m, QFLOW
 // m3/s, FLOW_DIR +1 or -1 by the element's reverse flag, RE the pipe's

@@ -13,11 +13,8 @@
 
 namespace {
 
-const float GRAVITY = 9.80665f;
 const float TWO_PI_SQUARED = 19.739208f;
 const float HOURS_SQUARED = 1.296e7f;  // 3600^2: a Kflow per (m3/h)^2 as per (m3/s)^2
-const float CLOSED = 1e10f;            // the loss factor of a closed valve, and every cap
-const float CLOSED_OPENING = 1e-6f;
 
 // Opening table shared by ball, gate and butterfly valves: ln(K / K_open).
 const int NSTAT = 6;
@@ -153,15 +150,15 @@ float opening_factor_of(float STATE) {
 
 // Steps shared by the isolating valves once K is known: closed, opening, laminar.
 float opened_valve(float K, float STATE, float opening_factor, float RE, float R) {
-  K = STATE < CLOSED_OPENING ? CLOSED : std::fmin(K * opening_factor, CLOSED);
+  K = STATE < CLOSED_OPENING ? CLOSED_FACTOR : std::fmin(K * opening_factor, CLOSED_FACTOR);
   float laminar = 1.0f;
   VALVE_LAMINAR_FLOW(K, RE, laminar);
-  K = std::fmin(K * laminar, CLOSED);
+  K = std::fmin(K * laminar, CLOSED_FACTOR);
   return flow_coefficient(K, R);
 }
 
 float opened_length(float F, float STATE, float opening_factor) {
-  return STATE < CLOSED_OPENING ? CLOSED : std::fmin(F * opening_factor, CLOSED);
+  return STATE < CLOSED_OPENING ? CLOSED_FACTOR : std::fmin(F * opening_factor, CLOSED_FACTOR);
 }
 
 float isolating_valve(const float* dias, const float* ktab, int n, const Messages& m, float AKFACTOR, float STATE,
@@ -183,7 +180,8 @@ float globe_or_angle(const double* guided, int nguided, float guided_max, const 
   ValveOptions o = decode_valve_options(IENCODED);
   // With the check function a valve passed backwards is closed, once the
   // iteration has settled enough to know the direction.
-  if (o.ICHECK == 1 && FLOW_DIR * QFLOW < 0.0f && FLOW_TOLERANCE.ITOL_SWITCH == 1) return flow_coefficient(CLOSED, R);
+  if (o.ICHECK == 1 && FLOW_DIR * QFLOW < 0.0f && FLOW_TOLERANCE.ITOL_SWITCH == 1)
+    return flow_coefficient(CLOSED_FACTOR, R);
   float s = std::fmin(std::fmax(STATE, 1e-5f), 1.0f);
   float opening_factor = 1.0f / (s * s);
   if (AKFACTOR < 0.0f)
@@ -265,11 +263,11 @@ float CHECK_FRICT(float AKFACTOR, float D, float QFLOW, float FLOW_DIR, float RO
   float R = radius_of(D);
   // Reverse flow is closed off step by step once the iteration has settled.
   if (FLOW_DIR * QFLOW < 0.0f && FLOW_TOLERANCE.ITOL_SWITCH == 1)
-    return FLOW_TOLERANCE.REV_RATIO * CLOSED / (pow4(R) * GRAVITY * TWO_PI_SQUARED);
-  if (AKFACTOR < 0.0f) return std::fmin(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), CLOSED);
+    return FLOW_TOLERANCE.REV_RATIO * CLOSED_FACTOR / (pow4(R) * GRAVITY * TWO_PI_SQUARED);
+  if (AKFACTOR < 0.0f) return std::fmin(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), CLOSED_FACTOR);
   ValveOptions o = decode_valve_options(IENCODED);
   float K = 0.0f;
-  if (!user_factor(AKFACTOR, R, o, CHECK_MESSAGES, CLOSED, K)) {
+  if (!user_factor(AKFACTOR, R, o, CHECK_MESSAGES, CLOSED_FACTOR, K)) {
     // The element panel sets swing when no disc is chosen; a word without
     // any disc is taken as swing too.
     const float* table = KSCHV;
@@ -287,13 +285,14 @@ float FILTER_FRICT(float AKFACTOR, float STATE, float DIAM, float QFLOW, float R
                    int IENCODED) {
   float R = radius_of(DIAM);
   float dirt = std::exp(5.0f * std::fmin(std::fmax(STATE, 0.0f), 1.0f));
-  if (AKFACTOR < 0.0f) return std::fmin(equivalent_length(AKFACTOR, DIAM, QFLOW, ROUGHNESS, VISCOSITY) * dirt, CLOSED);
+  if (AKFACTOR < 0.0f)
+    return std::fmin(equivalent_length(AKFACTOR, DIAM, QFLOW, ROUGHNESS, VISCOSITY) * dirt, CLOSED_FACTOR);
   ValveOptions o = decode_valve_options(IENCODED);
   float K = 0.0f;
   if (!user_factor(AKFACTOR, R, o, FILTER_MESSAGES, INFINITY, K)) {
     float d = std::fmin(std::fmax(1000.0f * DIAM, 12.7f), 102.2f);
     K = 0.9123296f + 0.043247614f * d - 0.00030102982f * (d * d);
   }
-  K = std::fmin(K * dirt, CLOSED);
+  K = std::fmin(K * dirt, CLOSED_FACTOR);
   return flow_coefficient(K, R);
 }

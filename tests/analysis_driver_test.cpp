@@ -323,7 +323,9 @@ TEST_F(Driver, AnalysingTheResultAgainGivesTheSameBits) {
 
 TEST_F(Driver, NoLoopGivesTheInsufficientBranchesBox) {
   BRANCHES.IDEACTIVATE(2) = 1;  // the pump branch is left with free ends
+  gui_test::answer("Analysis Aborted", [](gui_test::Window& w) { w.press(1); });
   ICALCULATE();
+  EXPECT_EQ(gui_test::pending_answers(), 0);
   EXPECT_EQ(PFDAT.ICAL, 0);
   EXPECT_EQ(count("Analysis Aborted"), 1);
   EXPECT_EQ(DRAWING_TOOLS.IN_CALCULATE, 0);

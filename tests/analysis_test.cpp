@@ -508,7 +508,10 @@ TEST_F(Analysis, ImpossibleInputsAreRefusedAtSetUp) {
     const std::string good = folder_ + "/good.vlm", spoilt = folder_ + "/spoilt.vlm";
     FILE_TO_OPEN.STORE_FILE = good;
     ASSERT_EQ(SAVE_NETWORK(), 0);
+    // The refusal's box, answered as a user does.
+    gui_test::answer("Analysis Aborted", [](gui_test::Window& w) { w.press(1); });
     run_batch(good, row.batch_line, spoilt);
+    EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_NE(read_whole_file(folder_ + "/good.log").find(row.refusal), std::string::npos)
         << read_whole_file(folder_ + "/good.log");
     NEW_SYSTEM1();

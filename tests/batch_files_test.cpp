@@ -418,8 +418,8 @@ TEST_F(Batch, AChainOfReadsStopsAfterAThousandFiles) {
   build_named_elements();
   // c1 reads c2 ... c1000 reads c1001: c1000 is the last to run.
   for (int i = 1; i <= 1001; ++i)
-    write_whole_file(file("c" + std::to_string(i) + ".vmb"),
-                     "K_FACTOR PUMPVALVE " + std::to_string(i) + "\nREAD c" + std::to_string(i + 1) + "\n");
+    write_whole_file(file(joined("c", std::to_string(i), ".vmb")),
+                     joined("K_FACTOR PUMPVALVE ", std::to_string(i), "\nREAD c", std::to_string(i + 1), "\n"));
   std::vector<std::string> lines;
   gui_test::answer("Batch file", [&](gui_test::Window& w) {
     lines = w.texts();

@@ -13,6 +13,7 @@
 #include "model/network_file.h"
 #include "network_builder.h"
 #include "solver/solver.h"
+#include "test_support.h"
 
 namespace {
 
@@ -445,7 +446,7 @@ class SplitThenMerge : public DragToolTest {
       ELEMENTS.EL_DATA(2, j) = 2.0f;
       ELEMENTS.EL_DATA(9, j) = 1.0f;
       ELEMENTS.EL_PROPORTION(j) = 0.0f;
-      ELEMENTS_TEXT.ELEMENT_NAME(j) = "e" + std::to_string(j);
+      ELEMENTS_TEXT.ELEMENT_NAME(j) = joined("e", std::to_string(j));
     }
     add_branch(3, 4, {KIND_BALL_VALVE});
     UPDATE_IELEM_POS();

@@ -97,7 +97,7 @@ void curve(int p, float scale = 1.0f) {
   }
   PUMP_DATA.PUMP_SPEED_STORE(p) = 1450.0f;
   PUMP_DATA.DUTY_FLOW_STORE(p) = 100.0f;
-  PUMPDATA_TEXT.PUMPID(p) = "P" + std::to_string(p);
+  PUMPDATA_TEXT.PUMPID(p) = joined("P", std::to_string(p));
 }
 
 int red_pixels() {
@@ -121,8 +121,8 @@ Strings operator+(Strings a, const Strings& b) {
 
 }  // namespace
 
-// Distinct values in every item: each panel shows the Part's items in its
-// order, with its labels, units, radio buttons, check boxes and buttons.
+// Distinct values in every item: each panel shows its kind's items in their
+// order, with their labels, units, radio buttons, check boxes and buttons.
 TEST_F(ElementPanels, EveryKindShowsItsItemsInOrderWithItsLabels) {
   const Strings valve_texts = Strings{"Full flow K factor ", ": ", "Valve state ", ": "} + HEAD_CHANGE;
   const Strings valve_buttons = {"&Assist", "&Kvel<>Kflo", "CLOSE", "OPEN"};
@@ -187,6 +187,71 @@ TEST_F(ElementPanels, EveryKindShowsItsItemsInOrderWithItsLabels) {
       dialog.press("&Cancel");
     });
     EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
+  }
+}
+
+// Every value a panel shows is the value Ok stores, for every kind and every
+// real item of its panel: item i holds i + 0.1234567 (a state or dirt state
+// 0.4567891, the pump's speed 1475.1234567), as floats. The panels show
+// lengths, heads, angles, ratios, flows, depths and temperatures to 3
+// decimals, K factors, states and the throat to 6, the nozzle's K to 5, and
+// the pump's speed as it is (the texts worked out by hand from those
+// floats); Ok stores what is shown, and every item not shown keeps its value.
+TEST_F(ElementPanels, EveryShownValueIsTheValueStored) {
+  struct Shown {
+    int field, item;
+    const char* text;
+  };
+  struct Case {
+    int kind;
+    std::vector<Shown> shown;
+  };
+  const std::vector<Shown> valve = {{1, 6, "6.123456"}, {2, 9, "0.456789"}, {3, 1, "1.123"}};
+  const std::vector<Shown> exchanger = {{1, 6, "6.123456"}, {2, 10, "10.123"}, {3, 8, "8.123"}, {4, 1, "1.123"}};
+  const std::vector<Case> cases = {
+      {KIND_CENTRIFUGAL_PUMP, {{5, 11, "1475.12341308594"}, {9, 1, "1.123"}}},
+      {KIND_PD_PUMP, {{1, 3, "3.123"}, {2, 1, "1.123"}}},
+      {KIND_PIPE, {{1, 2, "2.123"}, {2, 5, "5.123"}, {5, 1, "1.123"}}},
+      {KIND_BEND, {{1, 4, "4.123"}, {2, 5, "5.123"}, {3, 1, "1.123"}}},
+      {KIND_BALL_VALVE, valve},
+      {KIND_GATE_VALVE, valve},
+      {KIND_BUTTERFLY_VALVE, valve},
+      {KIND_GLOBE_VALVE, valve},
+      {KIND_ANGLE_VALVE, valve},
+      {KIND_CHECK_VALVE, {{1, 6, "6.123456"}, {2, 1, "1.123"}}},
+      {KIND_CONTROL_VALVE, {{2, 3, "3.123"}}},  // and no head change: item 1 is stored 0
+      {KIND_NOZZLE, {{1, 6, "6.12346"}}},
+      {KIND_FILTER, {{1, 6, "6.123456"}, {2, 11, "0.456789"}, {3, 1, "1.123"}}},
+      {KIND_ORIFICE, {{1, 7, "7.123456"}}},
+      {KIND_RESERVOIR, {{1, 6, "6.123456"}, {2, 8, "8.123"}, {3, 1, "1.123"}}},
+      {KIND_HEATEX_COLD, exchanger},
+      {KIND_HEATEX_HOT, exchanger},
+      {KIND_GENERAL, {{1, 6, "6.123456"}, {2, 1, "1.123"}}},
+  };
+  ASSERT_EQ(cases.size(), static_cast<std::size_t>(KIND_COUNT));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(KIND_NAME(c.kind).trimmed());
+    gui_test::reset();
+    make(c.kind, 2);  // user data, K per velocity
+    const int j = slot();
+    float held[12] = {};
+    for (int i = 1; i <= 11; ++i) held[i] = static_cast<float>(i) + 0.1234567f;
+    held[9] = 0.4567891f;
+    held[11] = c.kind == KIND_CENTRIFUGAL_PUMP ? 1475.1234567f : 0.4567891f;
+    for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = held[i];
+    edit([&](gui_test::Window& dialog) {
+      gui_test::Window p = panel();
+      for (const Shown& s : c.shown) EXPECT_EQ(p.field(s.field), s.text) << "item " << s.item;
+      dialog.press("&Ok");
+    });
+    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
+    for (int i = 1; i <= 11; ++i) {
+      float stored = held[i];
+      for (const Shown& s : c.shown)
+        if (s.item == i) stored = static_cast<float>(std::stod(s.text));
+      if (c.kind == KIND_CONTROL_VALVE && i == 1) stored = 0.0f;
+      EXPECT_EQ(ELEMENTS.EL_DATA(i, j), stored) << "item " << i;
+    }
   }
 }
 
@@ -589,42 +654,67 @@ void fluid_in_branch_1() {
 }  // namespace
 
 // One row per kind code: the kind table's name and key, the name the dialog
-// shows, the panel it opens (by a label only that panel has) and what its
-// loss law does with a head change of 3 m and a K per velocity of 2.
+// shows, the panel it opens (by a label only that panel has) and its loss law
+// at 10 kg/s of 1000 kg/m3 (0.01 m3/s) and 1 cSt in the 100 mm branch of
+// roughness 0.046 mm (Re 127324, where the valves' laminar factor is 1), every
+// element holding: a head change of 3 m, a pipe length of 100 m, a set flow
+// of 36 m3/h, a 90-degree bend angle of ratio 1.5, a K of 2, a 50 mm throat,
+// a depth of 2 m, an open state and a half-dirty filter; the pumps and the
+// control valve with an adapted head of -20 m, the centrifugal pump's curve
+// one point of 25 m. The law is h = Q0 + Q1 M + Q2 M|M| + static head, M in
+// kg/s; Q2 = F / 1000^2 with F the flow coefficient in m per (m3/s)^2, each
+// F the written law evaluated in double precision by python3 (the same
+// values as the valve, fitting, friction and bend tests).
 TEST_F(ElementPanels, EachKindsNameKeyPanelAndLossLawAgree) {
-  // K per velocity 2 in 100 mm at 10 kg/s of 1000 kg/m3: F = 1653.1016588512941
-  // m per (m3/s)^2 (the fitting tests' reference), per (kg/s)^2 over 1e6.
-  const float K_LAW = 1653.1016588512941f / 1e6f;
-  enum Law { OWN, K_FACTOR };
   struct Row {
     int kind;
     const char* name;
     const char* key;
     const char* panel;   // a label or toggle of its panel
     const char* absent;  // one of the panel next to it, or null
-    float static_head;   // at a head change of 3 m; NO_HEAD: its own rule
-    Law law;
+    int word;            // option word
+    float q0, q1;        // m and m per kg/s
+    double f;            // m per (m3/s)^2
+    float static_head;   // m
   };
-  const float NO_HEAD = -99.0f;
+  const int BUILT = 1, KVEL = 2, GUIDED = 8, SWING = 128;
+  // K 2 per velocity head: 2 / (R^4 g 2 pi^2) with R 0.05 m.
+  const double K2 = 1653.1016588512941;
   const Row rows[] = {
-      {KIND_CENTRIFUGAL_PUMP, "Centrifugal pump", "CPUMP", "Pump Id:", nullptr, 3.0f, OWN},
-      {KIND_PD_PUMP, "Pos. disp. pump", "PPUMP", "Flow rate ", nullptr, 3.0f, OWN},
-      {KIND_PIPE, "Pipe", "PIPE", "Pipe length", nullptr, 3.0f, OWN},
-      {KIND_BEND, "Bend", "BEND", "Bend angle ", nullptr, 3.0f, OWN},
-      {KIND_BALL_VALVE, "Ball valve", "BALV", "Valve state ", "Guided", 3.0f, OWN},
-      {KIND_GATE_VALVE, "Gate valve", "GATV", "Valve state ", "Guided", 3.0f, OWN},
-      {KIND_BUTTERFLY_VALVE, "Butterfly valve", "BUTV", "Valve state ", "Guided", 3.0f, OWN},
-      {KIND_GLOBE_VALVE, "Globe valve", "GLBV", "Guided", nullptr, 3.0f, OWN},
-      {KIND_ANGLE_VALVE, "Angle valve", "ANGV", "Guided", nullptr, 3.0f, OWN},
-      {KIND_CHECK_VALVE, "Check valve", "SCKV", "Tilt", "Valve state ", 3.0f, OWN},
-      {KIND_CONTROL_VALVE, "Control valve", "CONTROL", "Head control", nullptr, 3.0f, OWN},
-      {KIND_NOZZLE, "Nozzle", "NOZZLE", "K factor", "Head change", 0.0f, K_FACTOR},
-      {KIND_FILTER, "Filter", "FILTER", "Dirt state  ", nullptr, 3.0f, OWN},
-      {KIND_ORIFICE, "Orifice", "ORIFICE", "Throat diameter", nullptr, 0.0f, OWN},
-      {KIND_RESERVOIR, "Reservoir", "RESERVOIR", "Reservoir depth ", nullptr, NO_HEAD, OWN},
-      {KIND_HEATEX_COLD, "Heat ex Cold", "HEATEX_COLD", "Thermal/T outlet ", nullptr, 3.0f, K_FACTOR},
-      {KIND_HEATEX_HOT, "Heat ex Hot", "HEATEX_HOT", "Thermal/T outlet ", nullptr, 3.0f, K_FACTOR},
-      {KIND_GENERAL, "General", "GENERAL", "K factor          ", "Thermal/T outlet ", 3.0f, K_FACTOR},
+      // A one-point curve: its head at any flow.
+      {KIND_CENTRIFUGAL_PUMP, "Centrifugal pump", "CPUMP", "Pump Id:", nullptr, 0, -25.0f, 0.0f, 0.0, 3.0f},
+      // The adapted head scaled by set / present flow (36 m3/h over 0.01 m3/s:
+      // 1), its slope -Q0 / (2 x the set flow) / density.
+      {KIND_PD_PUMP, "Pos. disp. pump", "PPUMP", "Flow rate ", nullptr, 0, -20.0f, 1.0f, 0.0, 3.0f},
+      {KIND_PIPE, "Pipe", "PIPE", "Pipe length", nullptr, 0, 0.0f, 0.0f, 16160.131403443464, 3.0f},
+      // With the friction of its centre line, e = 4.6e-5 m.
+      {KIND_BEND, "Bend", "BEND", "Bend angle ", nullptr, 0, 0.0f, 0.0f, 216.03161591572524, 3.0f},
+      // Built-in open K at 100 mm: ball 0.475, gate 0.15, butterfly 0.57.
+      {KIND_BALL_VALVE, "Ball valve", "BALV", "Valve state ", "Guided", BUILT, 0.0f, 0.0f, 392.6116439771824, 3.0f},
+      {KIND_GATE_VALVE, "Gate valve", "GATV", "Valve state ", "Guided", BUILT, 0.0f, 0.0f, 123.98262441384705, 3.0f},
+      {KIND_BUTTERFLY_VALVE, "Butterfly valve", "BUTV", "Valve state ", "Guided", BUILT, 0.0f, 0.0f,
+       471.1339727726188, 3.0f},
+      // The guided disc's polynomials in the bore.
+      {KIND_GLOBE_VALVE, "Globe valve", "GLBV", "Guided", nullptr, BUILT + GUIDED, 0.0f, 0.0f, 5861.023412923577,
+       3.0f},
+      {KIND_ANGLE_VALVE, "Angle valve", "ANGV", "Guided", nullptr, BUILT + GUIDED, 0.0f, 0.0f, 2441.9834178213537,
+       3.0f},
+      {KIND_CHECK_VALVE, "Check valve", "SCKV", "Tilt", "Valve state ", BUILT + SWING, 0.0f, 0.0f,
+       1181.9676860786751, 3.0f},
+      // Flow control: the adapted head scaled by set / present flow, the
+      // slope 100 / (4 x the set flow) / density.
+      {KIND_CONTROL_VALVE, "Control valve", "CONTROL", "Head control", nullptr, 0, -20.0f, 2.5f, 0.0, 3.0f},
+      {KIND_NOZZLE, "Nozzle", "NOZZLE", "K factor", "Head change", KVEL, 0.0f, 0.0f, K2, 0.0f},
+      // Built-in K at 100 mm, raised by the dirt state 0.5.
+      {KIND_FILTER, "Filter", "FILTER", "Dirt state  ", nullptr, BUILT, 0.0f, 0.0f, 22422.5798459499, 3.0f},
+      {KIND_ORIFICE, "Orifice", "ORIFICE", "Throat diameter", nullptr, 0, 0.0f, 0.0f, 24542.707895577423, 0.0f},
+      // The outlet 3 m up, above the 2 m of liquid: forward flow is charged
+      // the entry factor 1 alone, and the static head is the depth.
+      {KIND_RESERVOIR, "Reservoir", "RESERVOIR", "Reservoir depth ", nullptr, KVEL, 0.0f, 0.0f, 826.5508294256471,
+       2.0f},
+      {KIND_HEATEX_COLD, "Heat ex Cold", "HEATEX_COLD", "Thermal/T outlet ", nullptr, KVEL, 0.0f, 0.0f, K2, 3.0f},
+      {KIND_HEATEX_HOT, "Heat ex Hot", "HEATEX_HOT", "Thermal/T outlet ", nullptr, KVEL, 0.0f, 0.0f, K2, 3.0f},
+      {KIND_GENERAL, "General", "GENERAL", "K factor          ", "Thermal/T outlet ", KVEL, 0.0f, 0.0f, K2, 3.0f},
   };
   ASSERT_EQ(std::size(rows), static_cast<std::size_t>(KIND_COUNT));
   for (const Row& r : rows) {
@@ -649,23 +739,25 @@ TEST_F(ElementPanels, EachKindsNameKeyPanelAndLossLawAgree) {
     });
     // Its loss law.
     const int j = slot();
-    for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = 0.0f;
-    ELEMENTS.EL_DATA(1, j) = 3.0f;
-    ELEMENTS.EL_DATA(6, j) = 2.0f;
-    ELEMENTS.EL_DATA(7, j) = 50.0f;  // an orifice's bore, mm
-    ELEMENTS.EL_DATA(9, j) = 1.0f;
-    ELEMENTS.EL_DATA(11, j) = 0.5f;  // a filter's dirt state: a law of its own shows
-    ELEMENTS.IEL_DATA(1, j) = 2;
-    ELEMENTS.IEL_DATA(2, j) = 0;
+    const float data[12] = {0.0f, 3.0f, 100.0f, 36.0f, 90.0f, 1.5f, 2.0f, 50.0f, 2.0f, 1.0f, 0.0f, 0.5f};
+    for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = data[i];
+    for (int i = 1; i <= 7; ++i) ELEMENTS.IEL_DATA(i, j) = 0;
+    ELEMENTS.IEL_DATA(1, j) = r.word;
+    ELEMENTS.SPARE_DATA(1, j) = -20.0f;
+    BRANCHES.BRANCH_ROUGH(1) = 0.046f;
+    DRAWING_TOOLS.IBEND_TYPE = 0;
+    PUMP_DATA.NPUMP = 1;
+    PUMP_DATACALC4.NVAL_HEAD(1) = 1;
+    PUMP_DATACALC4.FLOWHEAD_CALC4(1, 2, 1) = 25.0f;
     fluid_in_branch_1();
     float quad[3] = {9, 9, 9}, deriv[2] = {9, 9}, static_head = 9, factor = 9;
     int code = 1, istat = 9, itee = 9;
     ELEMENT_LOSS(1, code, quad, deriv, 10.0f, static_head, false, factor, istat, itee);
-    if (r.static_head != NO_HEAD) {
-      EXPECT_EQ(static_head, r.static_head);
-    }
-    if (r.law == K_FACTOR) {
-      EXPECT_NEAR(quad[2], K_LAW, 3e-5f * K_LAW);
-    }
+    PUMP_DATA.NPUMP = 0;
+    PUMP_DATACALC4.NVAL_HEAD(1) = 0;
+    EXPECT_NEAR(quad[0], r.q0, 1e-5f);
+    EXPECT_NEAR(quad[1], r.q1, 1e-5f);
+    EXPECT_NEAR(quad[2], r.f / 1e6, 3e-5 * r.f / 1e6);
+    EXPECT_EQ(static_head, r.static_head);
   }
 }

@@ -1,4 +1,4 @@
-// The parts of a main window: menus with check marks and items added while
+// What a main window holds: menus with check marks and items added while
 // the program runs, the toolbar, accelerators, the timer, the wheel hook, the
 // status line, and the start-up and close callbacks.
 #include <gtest/gtest.h>

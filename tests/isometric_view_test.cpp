@@ -144,7 +144,7 @@ TEST_F(IsometricView, SavedInTheViewItOpensInItWithTheSamePicture) {
   JUNCTIONS.JUNC_REF = 4;  // the next id, as the editor keeps it
   ASSERT_EQ(ISCENE(), 1);
   std::filesystem::create_directories(VELMOR_TEST_TMP);
-  FILE_TO_OPEN.STORE_FILE = std::string(VELMOR_TEST_TMP) + "/iso_view.vlm";
+  FILE_TO_OPEN.STORE_FILE = VELMOR_TEST_TMP "/iso_view.vlm";
   ASSERT_EQ(SAVE_NETWORK(), 0);  // (leaves every mode: marker size 0.75)
   DRAW();
   const gui_test::Image before = image();
@@ -154,7 +154,7 @@ TEST_F(IsometricView, SavedInTheViewItOpensInItWithTheSamePicture) {
   RESET_3D();
   CANCEL();
   DRAW();
-  FILE_TO_OPEN.STORE_FILE = std::string(VELMOR_TEST_TMP) + "/iso_view.vlm";
+  FILE_TO_OPEN.STORE_FILE = VELMOR_TEST_TMP "/iso_view.vlm";
   ASSERT_EQ(READ_NETWORK(), 0);
   EXPECT_EQ(DRAWING_TOOLS.IDRAW_MODE, 2);
   EXPECT_EQ(image().pixels, before.pixels);

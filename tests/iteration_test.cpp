@@ -143,6 +143,7 @@ TEST_F(StartFlows, DensityBeyondTheRealsGivesNoFlowNumber) {
 
 TEST_F(StartFlows, MissingDiameterIsAskedForOnceThenStops) {
   BRANCHES.BRANCH_DIA(2) = 0.5f;  // the dialog is left without a diameter
+  gui_test::answer("Analysis Aborted", [](gui_test::Window& w) { w.press(1); });
   int istat = 0;
   STRTFL(istat);
   EXPECT_EQ(istat, 1);
@@ -155,6 +156,7 @@ TEST_F(StartFlows, MissingDiameterIsAskedForOnceThenStops) {
 TEST_F(StartFlows, HiddenBranchWithoutDiameterStopsWithoutADialog) {
   BRANCHES.ISTART(2) = -1;
   BRANCHES.BRANCH_DIA(2) = 0.0f;
+  gui_test::answer("Analysis Aborted", [](gui_test::Window& w) { w.press(1); });
   int istat = 0;
   STRTFL(istat);
   EXPECT_EQ(istat, 1);

@@ -87,15 +87,19 @@ const std::set<std::pair<std::string, std::string>> BUILT_AT_RUN_TIME = {
 // empty when the argument is anything else.
 std::vector<std::string> literal_captions(const std::string& arg) {
   static const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
-  auto unescape = [](std::string t) {
-    for (std::size_t p = t.find("\\\""); p != std::string::npos; p = t.find("\\\"", p + 1)) t.replace(p, 2, "\"");
-    return t;
+  // Built by appending: GCC 12 warns falsely (-Wrestrict, its bug 105329)
+  // on a replace in place here.
+  auto unescape = [](const std::string& t) {
+    std::string r;
+    for (std::size_t i = 0; i < t.size(); ++i)
+      if (t[i] != '\\' || i + 1 == t.size() || t[i + 1] != '"') r += t[i];  // drops the backslash of \"
+    return r;
   };
   std::vector<std::string> lits;
   std::string rest;  // the argument without its literals
   std::size_t at = 0;
   for (auto m = std::sregex_iterator(arg.begin(), arg.end(), piece); m != std::sregex_iterator(); ++m) {
-    rest += arg.substr(at, m->position() - at);
+    rest.append(arg, at, m->position() - at);
     at = m->position() + m->length();
     lits.push_back(unescape((*m)[1].str()));
   }

@@ -164,7 +164,7 @@ TEST_F(SaveTargets, NamesThatCannotBeAFileAreRefusedAndNothingMoves) {
     EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_EQ(tree(), before);
     // The tool: exit 2; only the log and exchange file of the run are new.
-    EXPECT_EQ(run("'" + tool() + "' '" + path("in.vlm") + "' '" + path(row.target) + "' >/dev/null 2>&1"), 2);
+    EXPECT_EQ(run(joined("'", tool(), "' '", path("in.vlm"), "' '", path(row.target), "' >/dev/null 2>&1")), 2);
     auto after = tree();
     std::erase_if(after, [](const auto& e) { return e.first.rfind("in.", 0) == 0 && e.first != "in.vlm"; });
     EXPECT_EQ(after, before);
@@ -284,8 +284,8 @@ TEST_F(SaveTargets, ConcurrentSavesLeaveWholeFiles) {
       network_file("in" + std::to_string(k) + ".vlm", title);
       for (int b = 0; b < k; ++b) add_junction(100 + b, b, b);  // sizes differ
       ASSERT_EQ(SAVE_NETWORK(), 0);
-      command += "'" + tool() + "' '" + path("in" + std::to_string(k) + ".vlm") + "' '" + path("out.vlm") +
-                 "' >/dev/null 2>&1 & ";
+      command += joined("'", tool(), "' '", path(joined("in", std::to_string(k), ".vlm")), "' '", path("out.vlm"),
+                        "' >/dev/null 2>&1 & ");
     }
     for (int round = 0; round < 3; ++round) run(command + "wait");
     EXPECT_EQ(titles.count(title_of(path("out.vlm"))), 1u);

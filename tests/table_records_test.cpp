@@ -251,7 +251,7 @@ TEST_F(TableRecords, SplitAndMergeKeepEveryMemberOfEveryBranch) {
     EXPECT_EQ(after.branches[i], before.branches[i]);
     EXPECT_EQ(after.elements[i], before.elements[i]);
   }
-  // The split branch: its fittings go to the parts, its joints are spread
+  // The split branch: its fittings go to the two pieces, its joints are spread
   // again, and an element moved across the split goes through the edit
   // buffer, which holds its kind, data and name (the group mark, never set,
   // stays with the slot); all else comes back.

@@ -8,8 +8,19 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/gui_script.h"
+
+// The texts one after another. Written by appending, since GCC 12 warns
+// falsely (-Wrestrict, its bug 105329) on "literal" + a string made on the
+// spot.
+template <typename... Parts>
+std::string joined(const Parts&... parts) {
+  std::string s;
+  (s.append(std::string_view(parts)), ...);
+  return s;
+}
 
 // A folder of its own for one test, emptied at the start.
 inline std::string test_folder() {
