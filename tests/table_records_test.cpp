@@ -403,8 +403,9 @@ TEST(RecordErase, BranchesPumpsLinksAndControllersMoveDownWhole) {
     EXPECT_EQ(snap(t.members, 1), second);
     EXPECT_EQ(snap(t.members, 2), third);
     // The pump library keeps its slots above the count; the others blank them.
-    if (&t.count != &PUMP_DATA.NPUMP)
+    if (&t.count != &PUMP_DATA.NPUMP) {
       for (const Member& m : t.members) EXPECT_TRUE(blank(m, 3)) << m.name;
+    }
   }
   // The pump library's own blank, and a branch's.
   CLEAR_PUMP_RECORD(1);
