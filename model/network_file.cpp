@@ -223,7 +223,7 @@ bool results_fit_network() {
 }
 
 void put_results(int& ip) {
-  bool valid = PFDAT.ICAL == 1 && results_fit_network();
+  bool valid = RESULTS_VALID() && results_fit_network();
   IPUTVAL(ip, valid ? 1 : 0);
   if (!valid) return;
   IPUTVAL(ip, PFDAT.NNODE);
@@ -732,6 +732,7 @@ void get_references_and_texts(Reader& rd) {
 void get_results(Reader& rd) {
   if (!rd.from(1021)) return;
   PFDAT.ICAL = rd.i() == 1 ? 1 : 0;
+  PFDAT.LAWS_KEPT = 0;  // the file holds no branch laws
   if (PFDAT.ICAL != 1) return;
   PFDAT.NNODE = rd.count("result nodes", MAX_NODES);
   for (int k = 1; k <= PFDAT.NNODE; ++k) {
@@ -820,6 +821,8 @@ int READ_NETWORK() {
   if (rd.unknown_view)
     FILE_MESSAGE("Warning", "The file " + name + " holds a view code that is not known.\nThe plan view is used.");
   REPAIR_READ_JUNCTION_COUNTER(name);
+  // Results read with their network belong to it as it was read.
+  if (PFDAT.ICAL == 1) RESULTS_TAKEN();
   if (!scratch) {
     NOTE_OPEN_FILE();
     SET_BANNER_FROM_FILE();

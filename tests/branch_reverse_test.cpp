@@ -41,6 +41,7 @@ class ReverseBranch : public DragToolTest {
     ELEMENTS.IEL_DATA(4, 2) = 5;
     ELEMENTS.IEL_DATA(4, 5) = 5;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IBRAN_REV, BRANCH_REV_MODE);
     NO_CHANGES();
     recorder.lines.clear();

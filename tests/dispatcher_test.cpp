@@ -6,6 +6,8 @@
 // by a click that changes nothing and taken off the drawing by an edit.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -276,6 +278,7 @@ TEST_F(Dispatch, LeftClickTestsTheModesInTheirOrder) {
       CLEAR_MODES();
       for (int i = k; i < n; ++i) DRAWING_TOOLS.*rows[i].sw = 1;
       PFDAT.ICAL = 1;
+      RESULTS_TAKEN();
       BROWSE.JPOS_OLD = 9;
       g_calls.clear();
       // The text tool's left click asks for a new text.
@@ -321,6 +324,7 @@ TEST_F(Dispatch, RightClickTestsItsOwnOrder) {
     CLEAR_MODES();
     for (int i = k; i < n; ++i) DRAWING_TOOLS.*rows[i].sw = 1;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     g_calls.clear();
     // The diameter tool's right click asks for the pair to apply.
     if (std::string(rows[k].handler) == "BRANCH_DIAMETER")
@@ -563,6 +567,18 @@ class ClickResults : public DragToolTest {
     if (PFDAT.ICAL != 1) return "saved without its results";
     for (int k = 1; k <= 3; ++k)
       if (PFDA7.PNODE(k) != pressures_[k - 1]) return "pressure " + std::to_string(k) + " differs";
+    // They are what a fresh analysis of the saved network gives.
+    std::vector<float> flows;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) flows.push_back(PFDA7.Q0(ii));
+    ICALCULATE();
+    gui_test::reset();  // the analysis' own windows
+    if (PFDAT.ICAL != 1) return "the saved network does not solve";
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+      if (std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)) != std::bit_cast<std::uint32_t>(flows[ii - 1]))
+        return "flow " + std::to_string(ii) + " is not that of a fresh analysis";
+    for (int k = 1; k <= 3; ++k)
+      if (std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)) != std::bit_cast<std::uint32_t>(pressures_[k - 1]))
+        return "pressure " + std::to_string(k) + " is not that of a fresh analysis";
     return "";
   }
 

@@ -62,6 +62,7 @@ class CloneElement : public DragToolTest {
     SCREEN_SIZING.XRES = 1000;
     SCREEN_SIZING.YRES = 500;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.INQ_MODE, INQ_SET);
     NO_CHANGES();
   }

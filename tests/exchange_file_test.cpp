@@ -60,6 +60,7 @@ class ExchangeFile : public ::testing::Test {
     BRANCHES_TEXT.BRANCH_NAMES(3) = "Main!";
     BRANCHES_TEXT.BRANCH_NAMES(4) = "Bypass";
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     PFDA4.NBRANCH_REQUIRED = 2;
     PFDA4.IREQUIRED_BRANCH(1) = 1;
     PFDA4.IREQUIRED_BRANCH(2) = 3;

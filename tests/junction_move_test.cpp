@@ -30,6 +30,7 @@ class JunctionDrag : public DragToolTest {
     add_branch(1, 2, {});
     add_branch(2, 3, {});
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IJUNC_MOV, JUNCTION_MOV_MODE);
     DRAW();
     NO_CHANGES();
@@ -250,6 +251,7 @@ class JunctionMerge : public DragToolTest {
     PFDAT.NREFPR = 1;
     PFDA3.IDRNOL(1) = 5;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IJUNC_MOV, JUNCTION_MOV_MODE);
     NO_CHANGES();
   }

@@ -175,6 +175,7 @@ void sample_network() {
     TEXT_DATA1.ITEXT_TYPE(i) = i - 1;
   }
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   PFDAT.NNODE = 3;
   for (int k = 1; k <= 3; ++k) {
     PFDA4.NODMAP(k) = 10 * k;

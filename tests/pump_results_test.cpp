@@ -47,6 +47,7 @@ class PumpResults : public GuiTest {
   }
   static void results(float massflow, float density) {
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     PFDAT.NNODE = 2;
     PFDA4.NODMAP(1) = 1;
     PFDA4.NODMAP(2) = 2;

@@ -175,6 +175,7 @@ TEST_F(Redraw, SurfacePressureOfTheJunctionsSystem) {
   DRAWING_TOOLS.IPASCAL = 0;
   DRAWING_TOOLS.IJUNC_PRES_ABS = 1;
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   PFDAT.NNODE = 1;
   PFDA4.NODMAP(1) = 1;
   PFDA7.PNODE(1) = 2.0f;
@@ -217,6 +218,7 @@ TEST_F(Redraw, DateAndTimeStampedOnlyWithoutResults) {
   DATES.ETAD = "01-Feb-2007";
   DATES.EMIT = "10:00:00";
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   DRAW();
   EXPECT_EQ(DATES.ETAD, "01-Feb-2007");
   PFDAT.ICAL = 0;
@@ -272,6 +274,7 @@ TEST_F(Redraw, PressureLegendsFollowTheUnitOfTheValues) {
     NEW_SYSTEM1();
     quiet();
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     DRAWING_TOOLS.*c.legend = 1;
     DRAWING_TOOLS.IBAR = c.bar;
     DRAWING_TOOLS.IPASCAL = c.pascal;

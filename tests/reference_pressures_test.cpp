@@ -50,6 +50,7 @@ class ReferencePressures : public EditorToolTest {
       PFDA7.PNODE(k) = p[k - 1];
     }
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
   }
   static float computed(int id) {
     float p = -999.0f;

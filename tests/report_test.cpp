@@ -83,6 +83,7 @@ class Report : public GuiTest {
   }
   static void results(float massflow) {
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     PFDAT.NNODE = 2;
     PFDA4.NODMAP(1) = 1;
     PFDA4.NODMAP(2) = 2;
