@@ -167,10 +167,11 @@ void put_elements(int& ip) {
 }
 
 void put_pumps(int& ip) {
-  PUMP_DATA_BLOCK& P = PUMP_DATA;
+  const PUMP_DATA_BLOCK& P = PUMP_DATA;
   for (int p = 1; p <= P.NPUMP; ++p) {
-    P.NHEAD_VALS(p) = MAX_PUMP_POINTS;
-    IPUTVAL(ip, P.NHEAD_VALS(p));
+    // The file always offers every point; the count in use stays, so that a
+    // save changes nothing the analysis reads.
+    IPUTVAL(ip, MAX_PUMP_POINTS);
     for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
       PUTVAL(ip, P.FLOW(j, p));
       PUTVAL(ip, P.HEAD(j, p));

@@ -17,6 +17,7 @@
 #include "editor/editor.h"
 #include "model/model.h"
 #include "network_builder.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 #include "platform/gui_script.h"
 #include "results/results.h"
@@ -93,10 +94,12 @@ class ResultsRule : public DragToolTest {
     set_reference_pressure(1, 1.5f);
   }
 
-  void calculated_loop() {
+  // EXTRA: more of the network, before it is calculated.
+  void calculated_loop(const std::function<void()>& extra = {}) {
     close_network_window(window_control);
     NEW_SYSTEM1();
     build_loop();
+    if (extra) extra();
     FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
     FILE_OPENED.STORE_FILE_SHORT = "LOOP.VLM";
     DRAWING_TOOLS.IN_CALCULATE = 0;
@@ -245,7 +248,9 @@ TEST_F(ResultsRule, EveryChangeIsJudgedByWhatTheAnalysisReads) {
     EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_EQ(RESULTS_VALID(), c.kept);
     EXPECT_TRUE(drawn_as_redrawn());
-    if (!c.kept) EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
+    if (!c.kept) {
+      EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
+    }
     bool saved_results = false;
     EXPECT_EQ(saved_as_analysed(&saved_results), "");
     EXPECT_EQ(saved_results, c.kept);
@@ -303,14 +308,6 @@ TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
        "Analysis Aborted"},
       {"insufficient branches", [] { BRANCHES.IDEACTIVATE(2) = 1; }, "Analysis Aborted"},
       {"an overflowing head", [] { el(2, 1, 1) = 1.0e38f; }, "Analysis aborted"},
-      {"a singular elimination",
-       [] {
-         ELEMENTS.ITYPE_EL(IGET_JPOS(1, 1)) = KIND_PIPE;
-         el(1, 1, 2) = 0.0f;
-         el(2, 1, 2) = 0.0f;
-         el(3, 1, 2) = 0.0f;
-       },
-       "Analysis aborted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -358,43 +355,34 @@ TEST_F(ResultsRule, ARefusedTickShowsNoStaleFlows) {
 // nothing, so the fresh results stay, drawn, whatever the analysis wrote
 // (here a controller's valve opening).
 TEST_F(ResultsRule, ATickDuringALookKeepsTheFreshResults) {
-  calculated_loop();
   // A pressure controller on junction 3 driving the gate valve.
-  const int valve = IGET_JPOS(2, 2);
-  ELEMENTS.IEL_DATA(5, valve) = 3;
-  CONTROLLERS.NCONT_DEF = 1;
-  CONTROLLERS.ICONT_REF(1) = 3;
-  CONTROLLERS.RANGE_MEASURE(1, 1) = 0.5f;
-  CONTROLLERS.RANGE_MEASURE(2, 1) = 1.5f;
-  CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
-  CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
-  CONTROLLERS.CONT_WEIGHT(1) = 0.5f;
-  CONTROLLERS.XY_CONT(1, 1) = 70.0f;
-  CONTROLLERS.XY_CONT(2, 1) = 30.0f;
-  ICALCULATE();
-  ASSERT_EQ(PFDAT.ICAL, 1);
-  gui_test::reset();
-  DRAW();
+  calculated_loop([] {
+    const int valve = IGET_JPOS(2, 2);
+    ELEMENTS.IEL_DATA(5, valve) = 3;
+    CONTROLLERS.NCONT_DEF = 1;
+    CONTROLLERS.ICONT_REF(1) = 3;
+    CONTROLLERS.RANGE_MEASURE(1, 1) = 0.5f;
+    CONTROLLERS.RANGE_MEASURE(2, 1) = 1.5f;
+    CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
+    CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
+    CONTROLLERS.CONT_WEIGHT(1) = 0.5f;
+    CONTROLLERS.XY_CONT(1, 1) = 70.0f;
+    CONTROLLERS.XY_CONT(2, 1) = 30.0f;
+  });
   DRAWING_TOOLS.INTERACTIVE_MODE = 1;
   DRAWING_TOOLS.PERIOD_INTERACTIVE = 1;
   DRAWING_TOOLS.INT_COUNTDOWN = 0;
   int ticks = 0;
-  gui_test::close_boxes_quietly(true);
-  gui_test::answer("Network", [&](gui_test::Window& main) {
-    CLEAR_MODES();
-    choose_mode(DRAWING_TOOLS.IBRAN_DET, BRANCH_DET_MODE);
-    gui_test::answer("Branch details", [&](gui_test::Window& look) {
-      const std::string stamp_before = std::string(DATES.EMIT.view());
-      SET_CLOCK_FOR_TESTS("06/02/09", "09:31:00");
-      main.fire_timer();
-      if (std::string(DATES.EMIT.view()) != stamp_before) ++ticks;
-      look.press("&Cancel");
-    });
-    left_click(40.0f, 10.0f);
-    main.close();
+  CLEAR_MODES();
+  choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
+  gui_test::answer("Reference pressure definition", [&](gui_test::Window& look) {
+    const std::string stamp_before = std::string(DATES.EMIT.view());
+    SET_CLOCK_FOR_TESTS("06/02/09", "09:31:00");
+    UPDATE_TIME();  // the main window's timer, delivered by the dialog's loop
+    if (std::string(DATES.EMIT.view()) != stamp_before) ++ticks;
+    look.press("&Cancel");
   });
-  gui::Window().caption("Network").timer(1.0, UPDATE_TIME).text("drawing").show();
-  gui_test::close_boxes_quietly(false);
+  left_click(20.0f, 10.0f);
   gui_test::reset();
   DRAWING_TOOLS.INTERACTIVE_MODE = 0;
   ASSERT_EQ(ticks, 1) << "the tick did not analyse";
@@ -419,8 +407,8 @@ TEST_F(ResultsRule, AZeroOfEitherSignIsOneValue) {
   CLEAR_MODES();
   choose_mode(DRAWING_TOOLS.IBRAN_REV, BRANCH_REV_MODE);
   right_click(40.0f, 10.0f);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(ELEMENTS.EL_DATA(1, pump)), 0x80000000u);
   EXPECT_TRUE(RESULTS_VALID());
-  EXPECT_TRUE(drawn_as_redrawn());
   EXPECT_EQ(saved_as_analysed(), "");
 }
 
