@@ -169,7 +169,7 @@ std::unordered_map<int, int> shown_branch_ends() {
 }
 
 // The last redraw showed results.
-bool g_results_drawn = false;
+bool g_results_drawn = false;  // not reset: what the window shows; every redraw sets it
 
 }  // namespace
 

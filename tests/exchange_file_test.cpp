@@ -100,6 +100,7 @@ TEST_F(ExchangeFile, MarkedAnalysedBranchesCarryFlowAndVelocity) {
 
 TEST_F(ExchangeFile, WithoutValidResultsOrABoreTheNumbersAreZero) {
   BRANCHES.BRANCH_DIA(3) = 0.0f;
+  RESULTS_TAKEN();  // the results of this network
   PRINT_ALL_BRANCHES();
   Record r3 = record(written(), 3);
   EXPECT_FLOAT_EQ(r3.flow, 36.0f);
@@ -116,6 +117,7 @@ TEST_F(ExchangeFile, ABranchWithoutDensityIsTakenAsWater) {
   // 2.5 kg/s at density 0: 2.5 / 1000 x 3600 = 9.0 m3/h, as the report takes it.
   BRANCHES.BRANCH_DENS(3) = 0.0f;
   PFDA7.Q0(2) = 2.5f;
+  RESULTS_TAKEN();  // the results of this network
   PRINT_ALL_BRANCHES();
   Record r3 = record(written(), 3);
   EXPECT_FLOAT_EQ(r3.flow, 9.0f);
@@ -133,6 +135,7 @@ TEST_F(ExchangeFile, RecordsBeyondTheLastBranchKeepTheirValues) {
   const std::string before = written();
   BRANCHES.NBRANCH = 2;
   BRANCHES_TEXT.BRANCH_NAMES(1) = "Feed!";
+  RESULTS_TAKEN();  // the results of this network
   PRINT_ALL_BRANCHES();
   const std::string after = written();
   ASSERT_EQ(after.size(), before.size());

@@ -24,6 +24,7 @@ class Redraw : public DrawingTest {
     PFDAT.NNODE = 1;
     PFDA4.NODMAP(1) = 1;
     PFDA7.PNODE(1) = p;
+    RESULTS_TAKEN();
   }
   static gui_test::Image redrawn() {
     DRAW();
@@ -236,6 +237,7 @@ TEST_F(Redraw, LegendsFromTheBottomUp) {
   const float y0 = H2 / 2;
   for (int results : {1, 0}) {
     PFDAT.ICAL = results;
+    RESULTS_TAKEN();
     const auto im = redrawn();
     EXPECT_EQ(DRAWING_TOOLS.ISLANT_REQUIRED, 1);
     const auto expected = picture_of([&] {
