@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
@@ -101,95 +100,18 @@ struct Click {
 };
 
 enum : int {
-  INVALID_ON_CHANGE = 1,  // the results go out of date when the handler changes the network
-  RIGHT_CODE = 2,         // the handler gets "!" whatever the button
+  RIGHT_CODE = 1,  // the handler gets "!" whatever the button
 };
-
-// --- What the results depend on -------------------------------------------------
-
-// One hash of what an analysis reads of the network: the branches and
-// their fluids and fittings, the elements, links and controllers. Picks,
-// dialogs closed without storing and the 3-D joints that a pick fills in
-// from the plan leave it as it was.
-class NetworkDigest {
- public:
-  std::uint64_t value() const { return h_; }
-
-  void bytes(const void* p, std::size_t n) {
-    const auto* c = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-      h_ ^= c[i];
-      h_ *= 1099511628211ull;
-    }
-  }
-  void number(int v) { bytes(&v, sizeof v); }
-  void number(bool v) { number(v ? 1 : 0); }
-  template <typename V, long N, long LO>
-  void table(const Array<V, N, LO>& a) {
-    static_assert(std::is_arithmetic_v<V>);
-    bytes(a.data(), sizeof(V) * static_cast<std::size_t>(N));
-  }
-  template <typename V, long N1, long N2, long LO1, long LO2>
-  void table(const Array2<V, N1, N2, LO1, LO2>& a) {
-    static_assert(std::is_arithmetic_v<V>);
-    bytes(a.data(), sizeof(V) * static_cast<std::size_t>(N1 * N2));
-  }
-  template <std::size_t L, long N>
-  void texts(const Array<Text<L>, N>& a) {
-    for (long i = 1; i <= N; ++i) bytes(a(i).view().data(), L);
-  }
-
- private:
-  std::uint64_t h_ = 14695981039346656037ull;
-};
-
-std::uint64_t network_digest() {
-  NetworkDigest d;
-  const BRANCHES_BLOCK& B = BRANCHES;
-  d.number(B.NBRANCH);
-  for (const auto* a : {&B.ISTART, &B.IEND, &B.IFLUID_TYPE, &B.IENLARGE, &B.NELEM, &B.IGROUP_BRAN, &B.IDEACTIVATE,
-                        &B.ITEE_START, &B.ITEE_END})
-    d.table(*a);
-  for (const auto* a : {&B.BRANCH_DIA, &B.BRANCH_ROUGH, &B.BRANCH_VISC, &B.BRANCH_DENS, &B.BRANCH_CP, &B.BRANCH_VAP,
-                        &B.BRANCH_TEMP})
-    d.table(*a);
-  d.table(B.IELEM_POS);
-  d.texts(BRANCHES_TEXT.BRANCH_NAMES);
-  const ELEMENTS_BLOCK& E = ELEMENTS;
-  d.table(E.ITYPE_EL);
-  d.table(E.EL_DATA);
-  d.table(E.IEL_DATA);
-  d.table(E.EL_PROPORTION);
-  d.table(E.IGROUP_ELEM);
-  d.texts(ELEMENTS_TEXT.ELEMENT_NAME);
-  const LINKS_BLOCK& L = LINKS;
-  d.number(L.NLINK_DEF);
-  for (const auto* a : {&L.LINK_REF, &L.LINK_TYPE, &L.LINK_INVERT}) d.table(*a);
-  d.table(L.HEAT_AREA);
-  d.table(L.HEAT_COEFF);
-  const CONTROLLERS_BLOCK& C = CONTROLLERS;
-  d.number(C.NCONT_DEF);
-  d.table(C.RANGE_MEASURE);
-  d.table(C.RANGE_OUTPUT);
-  d.table(C.CONT_WEIGHT);
-  d.table(C.CONT_HYSTERESIS);
-  for (const auto* a : {&C.ICONT_REF, &C.ICONT_TYPE, &C.ICONT_DISABLE, &C.ICONT_MONITOR, &C.ICONT_INVERT})
-    d.table(*a);
-  d.number(THERMAL.THERMAL_REQUIRED);
-  return d.value();
-}
 
 // Runs a handler that may edit the network. Valid results go out of date
-// only when the network changed (a look, a cancelled dialog or a click on
-// nothing keeps them), and results that went out of date are taken off the
-// drawing at once: what is drawn is what is valid.
+// only when something the analysis reads changed (a look, a cancelled dialog
+// or a click on nothing keeps them: RESULTS_VALID), and results that went out
+// of date are taken off the drawing at once: what is drawn is what is valid.
 template <typename F>
-void edit(bool invalid_on_change, F&& handler) {
+void edit(F&& handler) {
   const bool had_results = PFDAT.ICAL == 1;
-  const std::uint64_t before = had_results && invalid_on_change ? network_digest() : 0;
   handler();
-  if (had_results && invalid_on_change && PFDAT.ICAL == 1 && network_digest() != before) SET_CALC_INVALID();
-  if (had_results && PFDAT.ICAL != 1) DRAW();
+  if (had_results && !RESULTS_VALID()) DRAW();
 }
 
 struct Entry {
@@ -223,22 +145,22 @@ const Entry LEFT_CLICK[] = {
     {&T::IREF_MODE, "REFERENCE_EDIT", 0, plain<REFERENCE_EDIT>},
     {&T::IJUNC_CRE, "JUNCTION_EDIT", 0, plain<JUNCTION_EDIT>},
     {&T::IJUNC_DEL, "JUNCTION_EDIT", RIGHT_CODE, plain<JUNCTION_EDIT>},
-    {&T::IBRAN_CRE, "BRANCH_EDIT", INVALID_ON_CHANGE, with_3d<BRANCH_EDIT>},
-    {&T::IBRAN_DEL, "BRANCH_EDIT", INVALID_ON_CHANGE | RIGHT_CODE, with_3d<BRANCH_EDIT>},
-    {&T::IBRAN_DIA, "BRANCH_DIAMETER", INVALID_ON_CHANGE, plain<BRANCH_DIAMETER>},
+    {&T::IBRAN_CRE, "BRANCH_EDIT", 0, with_3d<BRANCH_EDIT>},
+    {&T::IBRAN_DEL, "BRANCH_EDIT", RIGHT_CODE, with_3d<BRANCH_EDIT>},
+    {&T::IBRAN_DIA, "BRANCH_DIAMETER", 0, plain<BRANCH_DIAMETER>},
     {&T::IBRAN_HID, "BRANCH_HIDE", 0, plain<BRANCH_HIDE>},
-    {&T::IBRAN_DEA, "BRANCH_DEACT", INVALID_ON_CHANGE, plain<BRANCH_DEACT>},
-    {&T::IDEACT_SYS, "SYSTEM_DEACT", INVALID_ON_CHANGE, plain<SYSTEM_DEACT>},
-    {&T::ILINK_VLV, "ELEMENT_LINK", INVALID_ON_CHANGE, plain<ELEMENT_LINK>},
-    {&T::ILINK_HEX, "ELEMENT_LINK_HEX", INVALID_ON_CHANGE, plain<ELEMENT_LINK_HEX>},
-    {&T::ILINK_KNO, "ELEMENT_LINK_KNOCKOUT", INVALID_ON_CHANGE, plain<ELEMENT_LINK_KNOCKOUT>},
-    {&T::ICONT, "CONTROLLER_CREATE", INVALID_ON_CHANGE, plain<CONTROLLER_CREATE>},
+    {&T::IBRAN_DEA, "BRANCH_DEACT", 0, plain<BRANCH_DEACT>},
+    {&T::IDEACT_SYS, "SYSTEM_DEACT", 0, plain<SYSTEM_DEACT>},
+    {&T::ILINK_VLV, "ELEMENT_LINK", 0, plain<ELEMENT_LINK>},
+    {&T::ILINK_HEX, "ELEMENT_LINK_HEX", 0, plain<ELEMENT_LINK_HEX>},
+    {&T::ILINK_KNO, "ELEMENT_LINK_KNOCKOUT", 0, plain<ELEMENT_LINK_KNOCKOUT>},
+    {&T::ICONT, "CONTROLLER_CREATE", 0, plain<CONTROLLER_CREATE>},
     {&T::ITEXT_MODE, "TEXT_CREATE", 0, plain<TEXT_CREATE>},
-    {&T::ICONT_MOD, "CONTROLLER_MODIFY", INVALID_ON_CHANGE, plain<CONTROLLER_MODIFY>},
-    {&T::IBRAN_SPL, "SPLIT_EDIT", INVALID_ON_CHANGE, plain<SPLIT_EDIT>},
-    {&T::IBRAN_MER, "MERGE_EDIT", INVALID_ON_CHANGE, plain<MERGE_EDIT>},
-    {&T::IBRAN_DET, "BRANCH_DATA1", INVALID_ON_CHANGE, branch_data},
-    {&T::IBRAN_FLU, "BRANCH_FLUID1", INVALID_ON_CHANGE, branch_fluid},
+    {&T::ICONT_MOD, "CONTROLLER_MODIFY", 0, plain<CONTROLLER_MODIFY>},
+    {&T::IBRAN_SPL, "SPLIT_EDIT", 0, plain<SPLIT_EDIT>},
+    {&T::IBRAN_MER, "MERGE_EDIT", 0, plain<MERGE_EDIT>},
+    {&T::IBRAN_DET, "BRANCH_DATA1", 0, branch_data},
+    {&T::IBRAN_FLU, "BRANCH_FLUID1", 0, branch_fluid},
     {&T::IELEM_DET, "ELEMENT_DATA1", 0, element_data},
     {&T::INQ_MODE, "ELEMENT_INQUIRE", 0, element_inquire},
     {&T::IJUNC_MOV, "JUNCTION_MOVE_SELECT", 0, plain<JUNCTION_MOVE_SELECT>},
@@ -249,26 +171,26 @@ const Entry LEFT_CLICK[] = {
     {&T::IJUNC_POSITION, "JUNCTION_POSITION_SELECT", 0, plain<JUNCTION_POSITION_SELECT>},
     {&T::MOVE_GEO, "MOVE_GEOMETRY", 0, plain<MOVE_GEOMETRY>},
     {&T::ISTRAIGHT, "STRAIGHTEN", 0, plain<STRAIGHTEN>},
-    {&T::IBRAN_REV, "REVERSE_BRANCH", INVALID_ON_CHANGE, plain<REVERSE_BRANCH>},
+    {&T::IBRAN_REV, "REVERSE_BRANCH", 0, plain<REVERSE_BRANCH>},
     {&T::IPOSN_JOINT, "JOINT_MOVE_SELECT", 0, plain<JOINT_MOVE_SELECT>},
     {&T::ISO_BRANCH, "BRANCH_POSITION", 0, plain<BRANCH_POSITION>},
 };
 
 const Entry RIGHT_CLICK[] = {
-    {&T::IBRAN_DIA, "BRANCH_DIAMETER", INVALID_ON_CHANGE, plain<BRANCH_DIAMETER>},
+    {&T::IBRAN_DIA, "BRANCH_DIAMETER", 0, plain<BRANCH_DIAMETER>},
     {&T::INQ_MODE, "ELEMENT_INQUIRE", 0, element_inquire},
     {&T::ITEXT_MODE, "TEXT_CREATE", 0, plain<TEXT_CREATE>},
     {&T::IMOVE_TEXT, "TEXT_MOVE_SELECT", 0, plain<TEXT_MOVE_SELECT>},
     {&T::IBRAN_CHA, "BRANCH_CHANGE_SELECT", 0, plain<BRANCH_CHANGE_SELECT>},
     {&T::IJUNC_MOV, "JUNCTION_MOVE_SELECT", 0, plain<JUNCTION_MOVE_SELECT>},
     {&T::IBRAN_HID, "BRANCH_HIDE", 0, plain<BRANCH_HIDE>},
-    {&T::IBRAN_REV, "REVERSE_BRANCH", INVALID_ON_CHANGE, plain<REVERSE_BRANCH>},
-    {&T::IBRAN_DEA, "BRANCH_DEACT", INVALID_ON_CHANGE, plain<BRANCH_DEACT>},
-    {&T::IDEACT_SYS, "SYSTEM_DEACT", INVALID_ON_CHANGE, plain<SYSTEM_DEACT>},
-    {&T::ILINK_VLV, "ELEMENT_LINK", INVALID_ON_CHANGE, plain<ELEMENT_LINK>},
-    {&T::ILINK_HEX, "ELEMENT_LINK_HEX", INVALID_ON_CHANGE, plain<ELEMENT_LINK_HEX>},
-    {&T::ILINK_KNO, "ELEMENT_LINK_KNOCKOUT", INVALID_ON_CHANGE, plain<ELEMENT_LINK_KNOCKOUT>},
-    {&T::ICONT, "CONTROLLER_CREATE", INVALID_ON_CHANGE, plain<CONTROLLER_CREATE>},
+    {&T::IBRAN_REV, "REVERSE_BRANCH", 0, plain<REVERSE_BRANCH>},
+    {&T::IBRAN_DEA, "BRANCH_DEACT", 0, plain<BRANCH_DEACT>},
+    {&T::IDEACT_SYS, "SYSTEM_DEACT", 0, plain<SYSTEM_DEACT>},
+    {&T::ILINK_VLV, "ELEMENT_LINK", 0, plain<ELEMENT_LINK>},
+    {&T::ILINK_HEX, "ELEMENT_LINK_HEX", 0, plain<ELEMENT_LINK_HEX>},
+    {&T::ILINK_KNO, "ELEMENT_LINK_KNOCKOUT", 0, plain<ELEMENT_LINK_KNOCKOUT>},
+    {&T::ICONT, "CONTROLLER_CREATE", 0, plain<CONTROLLER_CREATE>},
     {&T::IPOSN_JOINT, "JOINT_MOVE_SELECT", 0, plain<JOINT_MOVE_SELECT>},
     {&T::IBRAN_MOV, "BRANCH_MOVE_SELECT", 0, plain<BRANCH_MOVE_SELECT>},
     {&T::MOVE_GEO, "MOVE_GEOMETRY", 0, plain<MOVE_GEOMETRY>},
@@ -283,7 +205,7 @@ void run_click(const Entry (&table)[N], Click c) {
     if (DRAWING_TOOLS.*e.sw != 1) continue;
     if (e.flags & RIGHT_CODE) c.CH = '!';
     observe(e.name, c.CH);
-    edit((e.flags & INVALID_ON_CHANGE) != 0, [&] { e.call(c); });
+    edit([&] { e.call(c); });
     break;
   }
   SET_MORE();
@@ -356,19 +278,19 @@ void left_release(const Click& c) {
   }
   if (D.IJUNC_MOV == 1 || D.IBRAN_CHA == 1) {
     observe("FIX_JUNCTION", ' ');
-    edit(false, FIX_JUNCTION);
+    edit(FIX_JUNCTION);
   } else if (D.ILINK_MOV == 1) {
     observe("FIX_LINK", ' ');
-    edit(false, FIX_LINK);
+    edit(FIX_LINK);
   } else if (D.IBRAN_MOV == 1) {
     observe("FIX_BRANCH", ' ');
-    edit(false, FIX_BRANCH);
+    edit(FIX_BRANCH);
   } else if (D.IMOVE_TEXT == 1) {
     observe("FIX_TEXT", ' ');
-    edit(false, FIX_TEXT);
+    edit(FIX_TEXT);
   } else if (D.IPOSN_JOINT == 1) {
     observe("FIX_JOINT", ' ');
-    edit(false, FIX_JOINT);
+    edit(FIX_JOINT);
   }
 }
 
@@ -399,10 +321,10 @@ void right_release() {
   MOUSE_STATUS.IRIGHT = 0;
   if (DRAWING_TOOLS.IBRAN_MOV == 1) {
     observe("FIX_BRANCH", ' ');
-    edit(false, FIX_BRANCH);
+    edit(FIX_BRANCH);
   } else if (DRAWING_TOOLS.IMOVE_TEXT == 1) {
     observe("FIX_TEXT", ' ');
-    edit(false, FIX_TEXT);
+    edit(FIX_TEXT);
   }
 }
 

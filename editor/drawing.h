@@ -16,6 +16,10 @@
 // the menu states; returns 1.
 // The model's forwarder DRAW reaches it.
 int DRAW_EDITOR();
+// After every user event outside the drawing's own mouse handling (a menu
+// item, a dialog, the interactive tick): results found out of date leave the
+// drawing at once. Set as the window layer's after-callback.
+void AFTER_USER_EVENT(const char* REASON);
 // The whole plan view into the current device.
 void DRAW2D();
 // The square and the number of junction slot I as the plan view draws them,

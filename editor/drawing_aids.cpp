@@ -139,4 +139,8 @@ int CONTINUE_MODE() {
   return flip(DRAWING_TOOLS.ICONTINUE);
 }
 
-int BEND_SET() { return flip(DRAWING_TOOLS.IBEND_TYPE); }
+// The loss laws read the switch and the file stores it: a change of the network.
+int BEND_SET() {
+  CHANGED();
+  return flip(DRAWING_TOOLS.IBEND_TYPE);
+}

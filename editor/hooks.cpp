@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "model/model.h"
+#include "platform/gui.h"
 #include "results/results.h"
 #include "solver/solver.h"
 
@@ -22,4 +23,5 @@ void REGISTER_HOOKS() {
   SOLVER_HOOKS.PRINT_ALL_BRANCHES = PRINT_ALL_BRANCHES_RESULTS;
   DIALOGS_HOOKS.IFIND_BRANCH = IFIND_BRANCH_EDITOR;
   DIALOGS_HOOKS.PUMP_DETAILS = PUMP_DETAILS_RESULTS;
+  gui::set_after_callback(AFTER_USER_EVENT);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 
 #include "editor/editor.h"
@@ -167,9 +168,14 @@ std::unordered_map<int, int> shown_branch_ends() {
   return n;
 }
 
+// The last redraw showed results.
+bool g_results_drawn = false;  // not reset: what the window shows; every redraw sets it
+
 }  // namespace
 
 int DRAW_EDITOR() {
+  // What is drawn is what is valid.
+  g_results_drawn = RESULTS_VALID();
   // Nothing to draw on before the kernel has a device (a run without the
   // main window).
   if (PLODEV.NDEVIC == 0) return 1;
@@ -183,6 +189,14 @@ int DRAW_EDITOR() {
   DISPLAY_CPL(CONSTRUCT_PLANE.ID_PLANE);
   UPDATE_MENU_ICONS();
   return 1;
+}
+
+void AFTER_USER_EVENT(const char* REASON) {
+  // The drawing's mouse handler judges its own clicks and releases, and a
+  // drag in progress is not redrawn under the cursor.
+  if (std::string_view(REASON).starts_with("MOUSE")) return;
+  if (DRAWING_TOOLS.IN_CALCULATE == 1 || !g_results_drawn) return;
+  if (!RESULTS_VALID()) DRAW();
 }
 
 void DRAW2D() {

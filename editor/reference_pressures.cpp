@@ -59,6 +59,7 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
   int answer = w.show();
   g_surface_shown = surface;
   if (answer == 1) {
+    const bool had_results = RESULTS_VALID();  // of the network before the new reference
     int entry = 0;
     for (int k = 1; k <= PFDAT.NREFPR && entry == 0; ++k)
       if (system_of(PFDA3.IDRNOL(k), false) == sys) entry = k;
@@ -72,11 +73,12 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
     PFDA3.IDRNOL(entry) = id;
     PFDA3.RNOINP(entry) = pressure;
     PFDA3.RSPINP(entry) = surface;
-    // Valid results follow the new reference at once.
+    // Valid results follow the new reference at once; the shift makes them
+    // those of the network with it.
     float old_p = 0.0f;
     int istat = 1;
     FIND_PRESSURE(id, old_p, istat);
-    if (PFDAT.ICAL == 1 && istat == 0) {
+    if (had_results && istat == 0) {
       float shift = pressure - old_p;
       for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
         int jid = JUNCTIONS.JUNC(j).id;
@@ -86,10 +88,19 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
         FIND_PRESSURE(jid, p, st);
         if (st == 0) SET_PRESSURE(jid, p + shift);
       }
+      // With the laws of the analysis at hand the pressures are worked out
+      // from the new reference as the analysis does, to the bit; a shift
+      // rounds otherwise.
+      if (PFDAT.LAWS_KEPT == 1) {
+        int iextra = 0, st = 0;
+        CALCPR(iextra, st);
+      }
+      RESULTS_TAKEN();
     }
     CHANGED();
+    DRAW();  // the shifted pressures and the new reference on the drawing at once
   } else if (answer == 2) {
-    PFDAT.NREFPR = 0;
+    PFDAT.NREFPR = 0;  // the next analysis gives other pressures: out of date
     CHANGED();
   }
 }
@@ -115,9 +126,9 @@ int JUNCTION_RENUMBER() {
   for (int e = 1; e <= last_slot && e <= MAX_ELEMENTS; ++e)
     if (ELEMENTS.IEL_DATA(5, e) != 0) ELEMENTS.IEL_DATA(5, e) = map(ELEMENTS.IEL_DATA(5, e));
   for (int k = 1; k <= PFDAT.NREFPR; ++k) PFDA3.IDRNOL(k) = map(PFDA3.IDRNOL(k));
-  // The results' node map follows, so computed values stay with their junctions.
-  int nodes = PFDAT.NNODE < MAX_NODES ? PFDAT.NNODE : MAX_NODES;
-  for (int k = 1; k <= nodes; ++k) PFDA4.NODMAP(k) = map(PFDA4.NODMAP(k));
+  // The results go out of date with the ids: the analysis orders its
+  // thermal pass by junction id, so renumbered results would not be those a
+  // new analysis gives (RESULTS_VALID sees the new ids).
   bool renumbered = false;
   for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
     if (JUNCTIONS.JUNC(j).id != j) renumbered = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/input_digest.h"
 #include "model/model.h"
 
 int IGET_JPOS(int IBRANCH, int IELEM) { return BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1; }
@@ -28,6 +29,10 @@ void COPY_ELEMENT_RECORD(int FROM, int TO, int WHAT) {
   if (WHAT >= 1) parts |= ELEMENT_SPARE;
   if (WHAT >= 2) parts |= ELEMENT_FLUID;
   for_each_element_field(FROM, TO, parts, copy_field);
+}
+
+void DIGEST_ELEMENT_RECORD(int J, InputDigest& D) {
+  for_each_element_field(J, J, ELEMENT_OWN | ELEMENT_SPARE, [&D](auto& cell, const auto&) { D.add(cell); });
 }
 
 void SWAP_ELEMENT_RECORDS(int I, int J) {

@@ -167,10 +167,11 @@ void put_elements(int& ip) {
 }
 
 void put_pumps(int& ip) {
-  PUMP_DATA_BLOCK& P = PUMP_DATA;
+  const PUMP_DATA_BLOCK& P = PUMP_DATA;
   for (int p = 1; p <= P.NPUMP; ++p) {
-    P.NHEAD_VALS(p) = MAX_PUMP_POINTS;
-    IPUTVAL(ip, P.NHEAD_VALS(p));
+    // The file always offers every point; the count in use stays, so that a
+    // save changes nothing the analysis reads.
+    IPUTVAL(ip, MAX_PUMP_POINTS);
     for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
       PUTVAL(ip, P.FLOW(j, p));
       PUTVAL(ip, P.HEAD(j, p));
@@ -223,7 +224,7 @@ bool results_fit_network() {
 }
 
 void put_results(int& ip) {
-  bool valid = PFDAT.ICAL == 1 && results_fit_network();
+  bool valid = RESULTS_VALID() && results_fit_network();
   IPUTVAL(ip, valid ? 1 : 0);
   if (!valid) return;
   IPUTVAL(ip, PFDAT.NNODE);
@@ -732,6 +733,7 @@ void get_references_and_texts(Reader& rd) {
 void get_results(Reader& rd) {
   if (!rd.from(1021)) return;
   PFDAT.ICAL = rd.i() == 1 ? 1 : 0;
+  PFDAT.LAWS_KEPT = 0;  // the file holds no branch laws
   if (PFDAT.ICAL != 1) return;
   PFDAT.NNODE = rd.count("result nodes", MAX_NODES);
   for (int k = 1; k <= PFDAT.NNODE; ++k) {
@@ -820,6 +822,8 @@ int READ_NETWORK() {
   if (rd.unknown_view)
     FILE_MESSAGE("Warning", "The file " + name + " holds a view code that is not known.\nThe plan view is used.");
   REPAIR_READ_JUNCTION_COUNTER(name);
+  // Results read with their network belong to it as it was read.
+  if (PFDAT.ICAL == 1) RESULTS_TAKEN();
   if (!scratch) {
     NOTE_OPEN_FILE();
     SET_BANNER_FROM_FILE();

@@ -6,6 +6,8 @@
 // temperatures degrees C.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/arrays.h"
 
 constexpr int MAX_MESHES = 150;
@@ -17,6 +19,11 @@ struct PFDAT_BLOCK {
   int NMESH = 0;    // meshes, at most MAX_MESHES
   int ICAL = 0;     // 1 = the result tables belong to the current network
   int NREFPR = 0;   // reference pressures in use
+  // ANALYSIS_INPUT_DIGEST when the results were taken; not stored.
+  std::uint64_t INPUT_DIGEST = 0;
+  // 1 while the branch laws and node lists of the analysis that gave the
+  // results are at hand (not after a file read); not stored.
+  int LAWS_KEPT = 0;
 };
 
 // Reference pressures, normally one per connected system.
@@ -58,3 +65,17 @@ extern PFDA7_BLOCK PFDA7;
 
 // Marks the results out of date.
 void SET_CALC_INVALID();
+
+// The one rule of validity: the results hold while ICAL = 1 and nothing that
+// the analysis reads has changed since they were taken. Every use of the
+// results (drawing, saving, printing, the exchange file) asks this first.
+
+// One number for everything an analysis reads (model/results_validity.cpp).
+std::uint64_t ANALYSIS_INPUT_DIGEST();
+// The results are those of the network as it now stands: called at the end
+// of every analysis that leaves results, when results are read with their
+// network, and by an edit that brings the results up to date itself.
+void RESULTS_TAKEN();
+// True when the results are valid; results of a network that has changed
+// since are marked out of date here (ICAL = 0).
+bool RESULTS_VALID();

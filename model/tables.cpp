@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "model/element_kinds.h"
+#include "model/input_digest.h"
 
 JUNCTIONS_BLOCK JUNCTIONS;
 BRANCHES_BLOCK BRANCHES;
@@ -64,3 +65,20 @@ void CLEAR_LINK_RECORD(int K) { for_each_link_field(K, K, clear_field); }
 void COPY_CONTROLLER_RECORD(int FROM, int TO) { for_each_controller_field(FROM, TO, copy_field); }
 
 void CLEAR_CONTROLLER_RECORD(int C) { for_each_controller_field(C, C, clear_field); }
+
+namespace {
+
+// The walks' cells into a digest, every member by value.
+auto into(InputDigest& D) {
+  return [&D](auto& cell, const auto&) { D.add(cell); };
+}
+
+}  // namespace
+
+void DIGEST_BRANCH_RECORD(int I, InputDigest& D) { for_each_branch_field(I, I, into(D)); }
+
+void DIGEST_PUMP_RECORD(int P, InputDigest& D) { for_each_pump_field(P, P, into(D)); }
+
+void DIGEST_LINK_RECORD(int K, InputDigest& D) { for_each_link_field(K, K, into(D)); }
+
+void DIGEST_CONTROLLER_RECORD(int C, InputDigest& D) { for_each_controller_field(C, C, into(D)); }

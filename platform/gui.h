@@ -80,6 +80,12 @@ using Callback = std::function<int()>;
 // returns the last result. Empty callbacks are skipped.
 Callback chain(std::vector<Callback> callbacks);
 
+// Called after every outermost callback has returned (a menu item, a button,
+// a timer tick, a mouse event; not those run inside another callback, as in a
+// dialog it opened), with that callback's reason. One at a time; nullptr
+// turns it off.
+void set_after_callback(void (*after)(const char* reason));
+
 // Colour values: r + 256 g + 65536 b, each component 0..255.
 int RGB(int r, int g, int b);
 constexpr int WHITE = 0xFFFFFF;

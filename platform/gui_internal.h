@@ -259,6 +259,8 @@ struct Registry {
   std::vector<std::string> problems;
   std::vector<std::string> captions;
   std::string reason;  // of the running callback
+  int callback_depth = 0;  // callbacks running, one inside another
+  void (*after_callback)(const char*) = nullptr;
   std::string current_menu_item;
   std::vector<std::string> opened_documents;
   bool refuse_documents = false;

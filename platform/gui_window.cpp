@@ -43,7 +43,9 @@ int run_callback(OpenWindow* w, const Callback& cb, const char* reason, int clos
   Registry& reg = registry();
   std::string saved = reg.reason;
   reg.reason = reason;
+  ++reg.callback_depth;
   int r = cb ? cb() : 1;
+  --reg.callback_depth;
   reg.reason = saved;
   if (keep->open) {
     if (r == 0)
@@ -51,8 +53,11 @@ int run_callback(OpenWindow* w, const Callback& cb, const char* reason, int clos
     else
       refresh_window(w, false);
   }
+  if (reg.callback_depth == 0 && reg.after_callback) reg.after_callback(reason);
   return r;
 }
+
+void set_after_callback(void (*after)(const char* reason)) { registry().after_callback = after; }
 
 void finish_editing(OpenWindow* w) {
   auto keep = find_open(w);  // a callback may close the window

@@ -69,6 +69,7 @@ void branch_values(int I, float& flow, float& velocity) {
 
 void PRINT_BRANCH(int I, int& IERR) {
   IERR = 0;
+  RESULTS_VALID();
   float flow = 0.0f, velocity = 0.0f;
   branch_values(I, flow, velocity);
   unsigned char record[RECORD_BYTES];
@@ -80,6 +81,7 @@ void PRINT_ALL_BRANCHES_RESULTS() {
   if (DRAWING_TOOLS.INTERACTIVE_MODE == 0) return;
   Text<256> name = FILE_TO_OPEN.STORE_FILE.blank() ? Text<256>("interact") : FILE_TO_OPEN.STORE_FILE;
   DEFAULT_EXTENSION(name, "vmi", 0);
+  RESULTS_VALID();
   const int n = BRANCHES.NBRANCH;
   std::vector<unsigned char> records(static_cast<std::size_t>(n) * RECORD_BYTES);
   for (int I = 1; I <= n; ++I) {

@@ -87,7 +87,7 @@ void BUILD_LIST_LINE(Text<200>& LINE, char DELIM, std::string_view TEXT, int ILE
 int IPUMP_DISPLAY() { return 1; }
 
 int PRINT_PUMPS() {
-  if (PFDAT.ICAL != 1) {
+  if (!RESULTS_VALID()) {
     // Without a valid solution the rows would show flows of no network.
     gui::message_box("Centrifugal pump results",
                      "There are no valid results to show.\nCalculate the network first.");

@@ -314,7 +314,7 @@ int PRINT_DATA2() {
   gui::set_print_job_name("Velmor Print");
   int list_open = 0;
   std::string list_name;
-  if (PFDAT.ICAL != 1) {
+  if (!RESULTS_VALID()) {
     // Without a valid solution the table would show flows and pressures that
     // belong to no network.
     gui::message_box("Print", "There are no valid results to print.\nCalculate the network first.");

@@ -186,8 +186,17 @@ void COPY_PROPERTIES() {
 
 int ICALCULATE() {
   // 1-3. Results out of date; a second Calculate while one runs does nothing more.
-  PFDAT.ICAL = 0;
+  const bool had_results = PFDAT.ICAL == 1;
+  SET_CALC_INVALID();
   if (DRAWING_TOOLS.IN_CALCULATE == 1) return 2;
+  // Every way out that leaves no results takes the old ones, and their
+  // time, off the drawing.
+  struct Unshown {
+    bool drawn;
+    ~Unshown() {
+      if (drawn && PFDAT.ICAL != 1) DRAW();
+    }
+  } unshown{had_results};
   NO_UPDATE();
   DRAWING_TOOLS.IN_CALCULATE = 1;
   CLEAR_ERROR_AND_WARNING();
@@ -261,6 +270,8 @@ int ICALCULATE() {
       LOG_LINE(LIST_LINE({"Junction pressures are not finite numbers"}));
       FLOW_SOLUTION_ERROR();
     } else {
+      RESULTS_TAKEN();
+      PFDAT.LAWS_KEPT = 1;
       DRAW();
     }
   }

@@ -72,6 +72,7 @@ TEST_F(Driver, CompletedAnalysisStampsAndCountsAChange) {
 
 TEST_F(Driver, SecondCalculateWhileOneRunsDoesNothingMore) {
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   DRAWING_TOOLS.IN_CALCULATE = 1;
   EXPECT_EQ(ICALCULATE(), 2);
   EXPECT_EQ(PFDAT.ICAL, 0);

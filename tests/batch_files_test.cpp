@@ -216,11 +216,13 @@ TEST_F(Batch, CalculateSetsTheCheckCountAndCalculatesOutsideInteractiveMode) {
   // shows that it was called without running an analysis here.
   DRAWING_TOOLS.IN_CALCULATE = 1;
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   run("CALCULATE\n");
   EXPECT_EQ(DRAWING_TOOLS.NBATCH_ABORT, 250);
   EXPECT_EQ(PFDAT.ICAL, 0);
   DRAWING_TOOLS.INTERACTIVE_MODE = 1;
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   run("CALC 40\n");
   EXPECT_EQ(DRAWING_TOOLS.NBATCH_ABORT, 40);
   EXPECT_EQ(PFDAT.ICAL, 1);

@@ -35,6 +35,7 @@ class Connectivity : public DragToolTest {
     add_branch(2, 3, {});
     add_branch(2, 4, {});
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IBRAN_CHA, BRANCH_CHA_MODE);
     DRAW();
     NO_CHANGES();
@@ -61,6 +62,7 @@ TEST_F(Connectivity, AnEndIsDetachedDraggedAndJoinedToAnotherJunction) {
   EXPECT_EQ(ends(2), (std::vector<int>{2, 3}));
   EXPECT_EQ(ends(3), (std::vector<int>{2, 4}));
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
 
   const int saves = DRAWING_TOOLS.NSAVES;
   right_click(50, 40);
@@ -124,6 +126,7 @@ TEST_F(Connectivity, WithOrthoTheDetachedEndLandsAtTheSnappedCursor) {
 
 TEST_F(Connectivity, ADetachedEndLeavesTheResultsInvalid) {
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   send(M::LEFT_DOWN, 29, 10.2f);  // the end of branch 2 at J3, which it uses alone: J3 moves
   send(M::MOVE, 32, 12);
   send(M::LEFT_UP, 32, 12);
@@ -132,6 +135,7 @@ TEST_F(Connectivity, ADetachedEndLeavesTheResultsInvalid) {
   send(M::LEFT_UP, 21, 10.2f);
   EXPECT_EQ(PFDAT.ICAL, 0);
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   send(M::LEFT_DOWN, 20.2f, 11);  // the start of branch 3 at J2, still shared: detached and moved
   send(M::MOVE, 25, 30);
   send(M::LEFT_UP, 25, 30);

@@ -182,6 +182,7 @@ TEST_F(BranchDrawing, FlowLabelInTheChosenUnit) {
   add_branch(1, 2, {KIND_PIPE}, 100.0f);
   ELEMENTS.ELEM_DENS(1) = 1000.0f;
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   PFDA4.NBRANCH_REQUIRED = 1;
   PFDA4.IREQUIRED_BRANCH(1) = 1;
   PFDA7.Q0(1) = 2.5f;

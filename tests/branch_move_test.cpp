@@ -37,6 +37,7 @@ class BranchMove : public DragToolTest {
     add_branch(2, 3, {});
     add_branch(1, 4, {});
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IBRAN_MOV, BRANCH_MOV_MODE);
     DRAW();
     NO_CHANGES();
@@ -274,6 +275,7 @@ TEST_F(BranchCopy, ACopyLeavesTheResultsInvalidAMoveDoesNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     send(c.copy ? gui_test::Mouse::RIGHT_DOWN : gui_test::Mouse::LEFT_DOWN, 20, 10);
     send(gui_test::Mouse::MOVE, 22, 14);
     send(c.copy ? gui_test::Mouse::RIGHT_UP : gui_test::Mouse::LEFT_UP, 22, 14);

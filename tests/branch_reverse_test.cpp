@@ -41,6 +41,7 @@ class ReverseBranch : public DragToolTest {
     ELEMENTS.IEL_DATA(4, 2) = 5;
     ELEMENTS.IEL_DATA(4, 5) = 5;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IBRAN_REV, BRANCH_REV_MODE);
     NO_CHANGES();
     recorder.lines.clear();
@@ -151,6 +152,7 @@ TEST_F(ReverseBranch, ABranchWithoutElementsTouchesNoSlot) {
   ASSERT_EQ(next, IGET_JPOS(3, 1));
   ELEMENTS.EL_DATA(1, next) = 3.0f;
   ELEMENTS.EL_PROPORTION(next) = 0.7f;
+  RESULTS_TAKEN();  // the results of this network
   right_click(20, 40.2f);
   EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(1, next), 3.0f);
   EXPECT_FLOAT_EQ(ELEMENTS.EL_PROPORTION(next), 0.7f);

@@ -53,6 +53,7 @@ class FreeSplit : public DragToolTest {
     BRANCHES.BRANCH_ROUGH(1) = 0.05f;
     BRANCHES.IDEACTIVATE(1) = 1;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IBRAN_SPL, BRANCH_SPL_MODE);
     NO_CHANGES();
   }
@@ -179,6 +180,7 @@ class JointSplit : public DragToolTest {
     BRANCHES.ITEE_START(1) = 1;
     BRANCHES.ITEE_END(1) = 1;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IBRAN_SPL, BRANCH_SPL_MODE);
     NO_CHANGES();
   }
@@ -247,6 +249,7 @@ class BranchMerge : public DragToolTest {
       JUNCTIONS.JUNC(s).xyz(3) = 0.0f;
     }
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IBRAN_MER, BRANCH_MER_MODE);
   }
   // Branch B's elements named and given heads.

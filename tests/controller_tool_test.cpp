@@ -77,6 +77,7 @@ class ControllerTool : public PlanMouseTest {
 TEST_F(ControllerTool, AControllerIsPlacedOnAValve) {
   tool(&DRAWING_TOOLS_BLOCK::ICONT);
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   left(20, 30);
   EXPECT_EQ(prompt(), "Select valve to be controlled");
   EXPECT_EQ(LINK_DATA.ISELECTED_LINK1, 3);

@@ -50,6 +50,7 @@ class Controllers : public ::testing::Test {
     PFDA4.NODMAP(1) = 1;
     PFDA4.NODMAP(2) = 2;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
   }
   static void set_temperature(float t) { PFDA7.TNODE(2, 1) = t; }  // junction 2 is slot 2
   static void set_pressure(float p) { PFDA7.PNODE(2) = p; }

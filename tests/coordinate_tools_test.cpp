@@ -282,6 +282,7 @@ TEST_F(CoordinateTools, AllUpdatesLengthsAndHeadsAndInvalidatesResults) {
   BRANCHES.IDEACTIVATE(4) = 1;  // inactive and hidden branches are left
   BRANCHES.ISTART(5) = -3;
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   gui_test::answer("Geometric element property update", [](gui_test::Window& w) { w.press("&All"); });
   EXPECT_EQ(GEO_TOGGLE(), 2);
   EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(2, IGET_JPOS(1, 1)), 5.0f);
@@ -299,6 +300,7 @@ TEST_F(CoordinateTools, AllUpdatesLengthsAndHeadsAndInvalidatesResults) {
   EXPECT_EQ(DRAWING_TOOLS.MODE_GEO, 0);
   // Nothing new the second time: no change, the results stand.
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   gui_test::answer("Geometric element property update", [](gui_test::Window& w) { w.press("&All"); });
   GEO_TOGGLE();
   EXPECT_EQ(PFDAT.ICAL, 1);

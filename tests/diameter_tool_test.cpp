@@ -91,6 +91,7 @@ TEST_F(DiameterTool, EachLeftClickGivesTheChosenPairAndCountsOne) {
   for (int b : {2, 3}) {
     NO_CHANGES();
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     left(b);
     EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(b), 150.0f) << b;
     EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(b), 0.05f) << b;

@@ -6,6 +6,8 @@
 // by a click that changes nothing and taken off the drawing by an edit.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -276,16 +278,19 @@ TEST_F(Dispatch, LeftClickTestsTheModesInTheirOrder) {
       CLEAR_MODES();
       for (int i = k; i < n; ++i) DRAWING_TOOLS.*rows[i].sw = 1;
       PFDAT.ICAL = 1;
+      RESULTS_TAKEN();
       BROWSE.JPOS_OLD = 9;
       g_calls.clear();
       // The text tool's left click asks for a new text.
       if (std::string(rows[k].handler) == "TEXT_CREATE")
         gui_test::answer("Text Creation", [](gui_test::Window& w) { w.press("Cancel"); });
+      const int junctions = JUNCTIONS.NJUNCTION;
       gui_test::mouse(1, M::LEFT_DOWN, 40, 40);
       ASSERT_EQ(g_calls.size(), 1u) << rows[k].handler;
       EXPECT_EQ(g_calls[0], (Call{rows[k].handler, rows[k].ch, 1})) << k;
-      // A click on nothing changes nothing: the results stay valid.
-      EXPECT_EQ(PFDAT.ICAL, 1) << rows[k].handler;
+      // A click on nothing changes nothing: the results stay valid. The
+      // junction and branch tools place a junction there: an edit.
+      EXPECT_EQ(PFDAT.ICAL, JUNCTIONS.NJUNCTION == junctions ? 1 : 0) << rows[k].handler;
       EXPECT_EQ(BROWSE.JPOS_OLD, std::string(rows[k].handler) == "ELEMENT_DATA1" ? 0 : 9);
       EXPECT_EQ(NO_MORE.INOMORE, 0);
       gui_test::mouse(1, M::LEFT_UP, 40, 40);
@@ -321,6 +326,7 @@ TEST_F(Dispatch, RightClickTestsItsOwnOrder) {
     CLEAR_MODES();
     for (int i = k; i < n; ++i) DRAWING_TOOLS.*rows[i].sw = 1;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     g_calls.clear();
     // The diameter tool's right click asks for the pair to apply.
     if (std::string(rows[k].handler) == "BRANCH_DIAMETER")
@@ -563,6 +569,18 @@ class ClickResults : public DragToolTest {
     if (PFDAT.ICAL != 1) return "saved without its results";
     for (int k = 1; k <= 3; ++k)
       if (PFDA7.PNODE(k) != pressures_[k - 1]) return "pressure " + std::to_string(k) + " differs";
+    // They are what a fresh analysis of the saved network gives.
+    std::vector<float> flows;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) flows.push_back(PFDA7.Q0(ii));
+    ICALCULATE();
+    gui_test::reset();  // the analysis' own windows
+    if (PFDAT.ICAL != 1) return "the saved network does not solve";
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+      if (std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)) != std::bit_cast<std::uint32_t>(flows[ii - 1]))
+        return "flow " + std::to_string(ii) + " is not that of a fresh analysis";
+    for (int k = 1; k <= 3; ++k)
+      if (std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)) != std::bit_cast<std::uint32_t>(pressures_[k - 1]))
+        return "pressure " + std::to_string(k) + " is not that of a fresh analysis";
     return "";
   }
 

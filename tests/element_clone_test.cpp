@@ -61,7 +61,9 @@ class CloneElement : public DragToolTest {
     ELEMENTS.IEL_DATA(5, slot(3)) = 7;
     SCREEN_SIZING.XRES = 1000;
     SCREEN_SIZING.YRES = 500;
+    fill_with_water(7);  // the fluid a grab's panel shows: no default to fill in
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.INQ_MODE, INQ_SET);
     NO_CHANGES();
   }
@@ -89,6 +91,7 @@ TEST_F(CloneElement, TheGrabShowsTheElementWithItsPanelAndHoldsTheView) {
   int mode = -1;
   std::size_t panels = 0;
   BRANCHES_TEXT.BRANCH_NAMES(1) = "Feed line";
+  RESULTS_TAKEN();  // the results of this network
   grab(20, 10, [&](gui_test::Window& w) {
     mode = DRAWING_TOOLS.IDRAW_MODE;
     panels = gui_test::open_windows("").size();
@@ -220,6 +223,7 @@ TEST_F(CloneElement, AFullListRefusesTheInsertAndStoresNothing) {
   ASSERT_EQ(LAST_ELEMENT_SLOT(), MAX_ELEMENTS);
   const int pipe = slot(7), next = slot(8);
   ELEMENTS_TEXT.ELEMENT_NAME(next) = "filler";
+  RESULTS_TAKEN();  // the results of this network
   NO_CHANGES();
   std::vector<std::string> lines;
   expect_warning(&lines);

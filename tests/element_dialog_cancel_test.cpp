@@ -6,6 +6,8 @@
 // change count included, and the results are drawn and listed as before.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -58,6 +60,19 @@ const char* const ACT_NAMES[ACTS] = {"PICK",         "TYPE",         "TOGGLE", "
                                      "DEFINE",       "KVEL",         "START",  "PREV_ELEMENT", "NEXT_ELEMENT",
                                      "END",          "PREV_BRANCH",  "NEXT_BRANCH", "ADD",    "INSERT",
                                      "DELETE",       "EDIT_BRANCH",  "STRIP"};
+
+// What an analysis leaves, bit for bit: flows, junction pressures and
+// temperatures, the properties the elements worked with.
+std::vector<std::uint32_t> result_bits() {
+  std::vector<std::uint32_t> b;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
+  for (int k = 1; k <= PFDAT.NNODE; ++k) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)));
+  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.TNODE(s, 1)));
+  for (int j = 1; j <= LAST_ELEMENT_SLOT(); ++j)
+    for (float v : {ELEMENTS.ELEM_DENS(j), ELEMENTS.ELEM_VISC(j), ELEMENTS.ELEM_CP(j), ELEMENTS.ELEM_VAP(j)})
+      b.push_back(std::bit_cast<std::uint32_t>(v));
+  return b;
+}
 
 struct Step {
   Act act;
@@ -225,6 +240,15 @@ class ElementDialogCancel : public ElementDialogTest {
     });
     if (!gui_test::problems().empty() && problem.empty()) problem = "window problem: " + gui_test::problems().front();
     if (gui_test::pending_answers() != 0 && problem.empty()) problem = "a dialog expected did not open";
+    // Results marked valid are those a fresh analysis of the network gives.
+    if (problem.empty() && RESULTS_VALID()) {
+      const std::vector<std::uint32_t> kept = result_bits();
+      gui_test::close_boxes_quietly(true);
+      ICALCULATE();
+      gui_test::close_boxes_quietly(false);
+      gui_test::reset();  // the analysis' own windows
+      if (PFDAT.ICAL != 1 || result_bits() != kept) problem = "valid results that a fresh analysis does not give";
+    }
     return problem;
   }
 

@@ -368,6 +368,7 @@ TEST_P(ElementDialogPalette, EveryButtonTakesAClickAtItsCentre) {
 
 TEST_F(ElementDialog, OkInvalidatesTheResults) {
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   MAT4 before, after;
   in_network([&] {
     TRSAVE(before);
@@ -386,6 +387,7 @@ TEST_F(ElementDialog, CancelPutsEverythingBack) {
   const std::string planted = "cancel$$$.vlm";
   write_whole_file(planted, "someone else's");
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   PUMP_DATA.NPUMP = 2;
   ELEMENTS.ELEM_DENS(slot(1, 2)) = 998.0f;
   DRAWING_TOOLS.NSAVES = 7;

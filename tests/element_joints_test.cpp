@@ -26,6 +26,7 @@ class SlidingJoints : public DragToolTest {
     set_proportions(0.2f, 0.5f, 1.0f);
     choose_mode(DRAWING_TOOLS.IPOSN_JOINT, JOINT_POS);
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     NO_CHANGES();
   }
   void TearDown() override {

@@ -73,6 +73,7 @@ class LinkTool : public PlanMouseTest {
 TEST_F(LinkTool, TwoValvesAreGangedAndARightClickOnALegUnlinksThem) {
   tool(&DRAWING_TOOLS_BLOCK::ILINK_VLV);
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   left(20, 10);
   EXPECT_EQ(prompt(), "Choose second valve");
   EXPECT_EQ(LINK_DATA.ISELECTED_LINK1, v1);
@@ -312,6 +313,7 @@ TEST_F(LinkTool, ResetRemovesEveryLinkAndCountsAChange) {
   add_link(5, 2, v4, v5, 50, 48);
   LINKS.HEAT_AREA(2) = 4.0f;
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   EXPECT_EQ(RESET_ALL_LINKS(), 2);
   EXPECT_EQ(LINKS.NLINK_DEF, 0);
   for (int k = 1; k <= 2; ++k) {

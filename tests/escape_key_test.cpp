@@ -102,6 +102,7 @@ TEST(EscapeKey, ClosesAWindowWhoseOnlyWayOutIsItsCloseBox) {
   gui_test::reset();
   NEW_SYSTEM1();
   PFDAT.ICAL = 1;  // results to show (of no pump): the window, not the notice
+  RESULTS_TAKEN();
   bool open_after = true;
   gui_test::answer("Centrifugal pump results", [&open_after](gui_test::Window& w) {
     w.key("Esc");

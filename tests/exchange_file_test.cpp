@@ -62,6 +62,7 @@ class ExchangeFile : public ::testing::Test {
     BRANCHES_TEXT.BRANCH_NAMES(3) = "Main!";
     BRANCHES_TEXT.BRANCH_NAMES(4) = "Bypass";
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     PFDA4.NBRANCH_REQUIRED = 2;
     PFDA4.IREQUIRED_BRANCH(1) = 1;
     PFDA4.IREQUIRED_BRANCH(2) = 3;
@@ -101,6 +102,7 @@ TEST_F(ExchangeFile, MarkedAnalysedBranchesCarryFlowAndVelocity) {
 
 TEST_F(ExchangeFile, WithoutValidResultsOrABoreTheNumbersAreZero) {
   BRANCHES.BRANCH_DIA(3) = 0.0f;
+  RESULTS_TAKEN();  // the results of this network
   PRINT_ALL_BRANCHES();
   Record r3 = record(written(), 3);
   EXPECT_FLOAT_EQ(r3.flow, 36.0f);
@@ -117,6 +119,7 @@ TEST_F(ExchangeFile, ABranchWithoutDensityIsTakenAsWater) {
   // 2.5 kg/s at density 0: 2.5 / 1000 x 3600 = 9.0 m3/h, as the report takes it.
   BRANCHES.BRANCH_DENS(3) = 0.0f;
   PFDA7.Q0(2) = 2.5f;
+  RESULTS_TAKEN();  // the results of this network
   PRINT_ALL_BRANCHES();
   Record r3 = record(written(), 3);
   EXPECT_FLOAT_EQ(r3.flow, 9.0f);
@@ -134,6 +137,7 @@ TEST_F(ExchangeFile, RecordsBeyondTheLastBranchKeepTheirValues) {
   const std::string before = written();
   BRANCHES.NBRANCH = 2;
   BRANCHES_TEXT.BRANCH_NAMES(1) = "Feed!";
+  RESULTS_TAKEN();  // the results of this network
   PRINT_ALL_BRANCHES();
   const std::string after = written();
   ASSERT_EQ(after.size(), before.size());

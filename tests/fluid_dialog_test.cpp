@@ -92,6 +92,7 @@ TEST_F(FluidDialog, ABranchNeverEditedOpensFixedAndWaterFollowsTheTemperature) {
     w.press("&Ok");
   });
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   click_fluid(1);
   EXPECT_EQ(BRANCHES.IFLUID_TYPE(1), 2);
   EXPECT_FLOAT_EQ(BRANCHES.BRANCH_TEMP(1), 20.0f);

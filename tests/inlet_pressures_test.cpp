@@ -59,6 +59,7 @@ class InletPressures : public ::testing::Test {
     PFDA7.Q0(2) = 0.0f;
     PFDA7.Q0(3) = 0.0f;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
   }
   void TearDown() override { std::filesystem::current_path(saved); }
   std::string dir;

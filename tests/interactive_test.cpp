@@ -28,6 +28,7 @@ class Interactive : public GuiTest {
     std::vector<int> calc;
     for (int t = 1; t <= n; ++t) {
       PFDAT.ICAL = 1;
+      RESULTS_TAKEN();
       EXPECT_EQ(UPDATE_TIME(), 2);
       if (PFDAT.ICAL == 0) calc.push_back(t);
     }

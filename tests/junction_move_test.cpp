@@ -30,6 +30,7 @@ class JunctionDrag : public DragToolTest {
     add_branch(1, 2, {});
     add_branch(2, 3, {});
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IJUNC_MOV, JUNCTION_MOV_MODE);
     DRAW();
     NO_CHANGES();
@@ -139,6 +140,7 @@ TEST_F(JunctionDrag, APlanPressOnAnInnerJointDragsNothing) {
   // Branch 3 = J3 (30,30) -> J4 (50,30) with two pipes: the joint at (40,30).
   add_junction(4, 50, 30);
   add_branch(3, 4, {KIND_PIPE, KIND_PIPE});
+  RESULTS_TAKEN();  // the results of this network
   send(M::LEFT_DOWN, 40, 30.2f);
   EXPECT_EQ(MOVE_JUNCTION.IWHICH, 0);
   send(M::MOVE, 45, 35);
@@ -250,6 +252,7 @@ class JunctionMerge : public DragToolTest {
     PFDAT.NREFPR = 1;
     PFDA3.IDRNOL(1) = 5;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     choose_mode(DRAWING_TOOLS.IJUNC_MOV, JUNCTION_MOV_MODE);
     NO_CHANGES();
   }

@@ -193,6 +193,7 @@ void sample_network() {
     ELEMENTS.ELEM_VAP(j) = 0.02f * j;
   }
   for (int s = 1; s <= 4; ++s) PFDA7.TNODE(s, 1) = 15.0f + s;
+  RESULTS_TAKEN();  // the results of the network as built
 }
 
 // The tables as saved, to compare with what a read gives back.

@@ -37,6 +37,7 @@ void busy_network() {
   PFDA3.IDRNOL(1) = 1;
   PFDA3.RNOINP(1) = 2.0f;
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   GROUPS.NGROUP = 2;
   GROUP_TEXT.GROUP_NAMES(1) = "North";
   DESCRIPT.TITLE = "Cooling water";

@@ -591,9 +591,11 @@ class PrintedProportions : public PrintedTest {
   template <typename Draw>
   static std::pair<Grey, Grey> network(Draw draw) {
     const int n = BRANCHES.NBRANCH;
+    const PFDAT_BLOCK results = PFDAT;  // a drawing trick, no edit: the results stay
     BRANCHES.NBRANCH = 0;
     Grey without = draw();
     BRANCHES.NBRANCH = n;
+    PFDAT = results;
     return {without, draw()};
   }
 };

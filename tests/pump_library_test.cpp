@@ -255,6 +255,7 @@ TEST_F(PumpLibrary, TheInteractiveTimerWaitsWhileTheDialogIsOpen) {
   opened([](gui_test::Window& w) {
     for (int t = 0; t < 3; ++t) {
       PFDAT.ICAL = 1;
+      RESULTS_TAKEN();
       UPDATE_TIME();
       EXPECT_EQ(PFDAT.ICAL, 1);
     }

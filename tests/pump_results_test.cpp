@@ -47,6 +47,7 @@ class PumpResults : public GuiTest {
   }
   static void results(float massflow, float density) {
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     PFDAT.NNODE = 2;
     PFDA4.NODMAP(1) = 1;
     PFDA4.NODMAP(2) = 2;
@@ -118,6 +119,7 @@ TEST_F(PumpResults, ZeroFlowShowsAsterisksForK) {
 // Curve 7 of a library of one is no curve: an empty name and zeros.
 TEST_F(PumpResults, ACurveOutsideTheLibraryShowsZeros) {
   ELEMENTS.IEL_DATA(2, 1) = 7;
+  RESULTS_TAKEN();  // the results of this network
   const std::vector<std::string> rows = shown();
   EXPECT_EQ(rows[0].substr(0, 30), "P-101||2900.0|100.00|0.0000|0.");
   EXPECT_NE(rows[0].find("|0.0000|0.0000|0.00|"), std::string::npos) << rows[0];
@@ -153,6 +155,7 @@ TEST_F(PumpResults, EveryPumpElementGetsItsRow) {
     tag += std::to_string(s);
     ELEMENTS_TEXT.ELEMENT_NAME(s) = tag;
   }
+  RESULTS_TAKEN();  // the results of this network
   int count = 0;
   const std::vector<std::string> rows = shown(&count);
   ASSERT_EQ(count, 250);

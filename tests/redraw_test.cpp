@@ -24,6 +24,7 @@ class Redraw : public DrawingTest {
     PFDAT.NNODE = 1;
     PFDA4.NODMAP(1) = 1;
     PFDA7.PNODE(1) = p;
+    RESULTS_TAKEN();
   }
   static gui_test::Image redrawn() {
     DRAW();
@@ -175,6 +176,7 @@ TEST_F(Redraw, SurfacePressureOfTheJunctionsSystem) {
   DRAWING_TOOLS.IPASCAL = 0;
   DRAWING_TOOLS.IJUNC_PRES_ABS = 1;
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   PFDAT.NNODE = 1;
   PFDA4.NODMAP(1) = 1;
   PFDA7.PNODE(1) = 2.0f;
@@ -217,6 +219,7 @@ TEST_F(Redraw, DateAndTimeStampedOnlyWithoutResults) {
   DATES.ETAD = "01-Feb-2007";
   DATES.EMIT = "10:00:00";
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   DRAW();
   EXPECT_EQ(DATES.ETAD, "01-Feb-2007");
   PFDAT.ICAL = 0;
@@ -234,6 +237,7 @@ TEST_F(Redraw, LegendsFromTheBottomUp) {
   const float y0 = H2 / 2;
   for (int results : {1, 0}) {
     PFDAT.ICAL = results;
+    RESULTS_TAKEN();
     const auto im = redrawn();
     EXPECT_EQ(DRAWING_TOOLS.ISLANT_REQUIRED, 1);
     const auto expected = picture_of([&] {
@@ -272,6 +276,7 @@ TEST_F(Redraw, PressureLegendsFollowTheUnitOfTheValues) {
     NEW_SYSTEM1();
     quiet();
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     DRAWING_TOOLS.*c.legend = 1;
     DRAWING_TOOLS.IBAR = c.bar;
     DRAWING_TOOLS.IPASCAL = c.pascal;

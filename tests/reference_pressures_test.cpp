@@ -50,6 +50,7 @@ class ReferencePressures : public EditorToolTest {
       PFDA7.PNODE(k) = p[k - 1];
     }
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
   }
   static float computed(int id) {
     float p = -999.0f;
@@ -182,10 +183,9 @@ TEST_F(ReferencePressures, RenumberingKeepsEveryReferenceOnItsJunction) {
   EXPECT_EQ(CONTROLLERS.ICONT_REF(1), 3);
   EXPECT_EQ(ELEMENTS.IEL_DATA(5, IGET_JPOS(3, 1)), 3);
   EXPECT_EQ(PFDA3.IDRNOL(1), 4);
-  // The results stay with their junctions.
-  EXPECT_FLOAT_EQ(computed(2), 0.8f);
-  EXPECT_FLOAT_EQ(computed(4), 2.0f);
-  EXPECT_EQ(PFDAT.ICAL, 1);
+  // The results go out of date with the ids: the thermal pass of an
+  // analysis takes the junctions in the order of their ids.
+  EXPECT_EQ(PFDAT.ICAL, 0);
   EXPECT_TRUE(WAS_CHANGED());
   CONTROLLERS.NCONT_DEF = 0;
   // Numbered 1..n already: nothing to count.

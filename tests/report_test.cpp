@@ -83,6 +83,7 @@ class Report : public GuiTest {
   }
   static void results(float massflow) {
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     PFDAT.NNODE = 2;
     PFDA4.NODMAP(1) = 1;
     PFDA4.NODMAP(2) = 2;
@@ -238,6 +239,7 @@ TEST_F(Report, UnitWordsAndValuesFollowTheSwitches) {
   PFDAT.NREFPR = 1;
   PFDA3.IDRNOL(1) = 1;
   PFDA3.RSPINP(1) = 1.013f;
+  RESULTS_TAKEN();  // the results of this network
   auto lines = print();
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[5], Cols().at(1, HEADER2).at(56, "lit/min").at(140, "kPa").at(148, "kPa abs").s);

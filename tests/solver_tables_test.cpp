@@ -29,6 +29,8 @@ TEST(ResultAccess, FindPressureNeedsValidResults) {
   EXPECT_EQ(p, 42.0f);
 
   PFDAT.ICAL = 1;
+
+  RESULTS_TAKEN();
   FIND_PRESSURE(3, p, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(p, -0.25f);
@@ -45,6 +47,7 @@ TEST(ResultAccess, SetPressureOnlyWhileValid) {
   SET_PRESSURE(7, 5.0f);
   EXPECT_EQ(PFDA7.PNODE(1), 1.5f);
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   SET_PRESSURE(7, 5.0f);
   SET_PRESSURE(99, 8.0f);
   EXPECT_EQ(PFDA7.PNODE(1), 5.0f);

@@ -168,6 +168,7 @@ class TableRecords : public DragToolTest {
       for (int c = 1; c <= 3; ++c) ELEMENTS.XYZ_ELEM(c, j) = static_cast<float>(v++) + 0.5f;
     }
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();
     NO_CHANGES();
   }
   void TearDown() override {

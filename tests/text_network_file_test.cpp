@@ -103,6 +103,7 @@ TEST_F(TextNetworkFile, RoundTrip) {
   add_junction(9, 1.0f, 1.0f);
   add_branch(9, 9, {3, 3, 3, 3, 3, 3, 3});
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   int changes = DRAWING_TOOLS.NSAVES;
   read("ring.vmt");
 

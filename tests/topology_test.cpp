@@ -101,6 +101,7 @@ TEST_F(Topology, TriangleRunsWithEveryBranch) {
   add_branch(2, 3, {PIPE});
   add_branch(3, 1, {PIPE});
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   ASSERT_EQ(analyse(), 0);
   EXPECT_EQ(PFDAT.ICAL, 0);  // a network with a mesh
   EXPECT_EQ(chords(), (std::vector<int>{1}));
@@ -204,6 +205,7 @@ TEST_F(Topology, TooFewBranchesAndTreeNetworks) {
     PFDA4.IBR_CONN(ii, 2) = BRANCHES.IEND(ii);
   }
   PFDAT.ICAL = 1;
+  RESULTS_TAKEN();
   MESH_DEFINE_BRANCH(ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(PFDAT.ICAL, 1);  // no mesh: left alone

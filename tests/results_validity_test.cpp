@@ -1,0 +1,415 @@
+// The one rule of the results: they are valid only while nothing that the
+// analysis reads has changed since it ran. Each change a user makes from a
+// menu, a dialog or the timer, each early stop of Calculate and each look is
+// followed through: the results are valid exactly when the rule keeps them,
+// the drawing holds no label or time that a full redraw would not draw, and
+// a Save writes either no results or results that an analysis of the saved
+// file gives to the bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drag_test_support.h"
+#include "editor/editor.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "platform/files.h"
+#include "platform/gui.h"
+#include "platform/gui_script.h"
+#include "results/results.h"
+#include "solver/solver.h"
+#include "test_support.h"
+
+namespace {
+
+const char* const PUMPS = "Centrifugal Pump Creation/edit";
+// The pump dialog's fields: 1 the number, 2 the name, then the table by rows
+// of five (flow, head, NPSH, power, efficiency).
+int pump_cell(int row, int column) { return 3 + (row - 1) * 5 + (column - 1); }
+
+// What the analysis leaves, bit for bit: flows, junction pressures, junction
+// temperatures and the properties the elements worked with.
+std::vector<std::uint32_t> result_bits() {
+  std::vector<std::uint32_t> b;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
+  for (int k = 1; k <= PFDAT.NNODE; ++k) {
+    b.push_back(static_cast<std::uint32_t>(PFDA4.NODMAP(k)));
+    b.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)));
+  }
+  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.TNODE(s, 1)));
+  for (int j = 1; j <= LAST_ELEMENT_SLOT(); ++j)
+    for (float v : {ELEMENTS.ELEM_DENS(j), ELEMENTS.ELEM_VISC(j), ELEMENTS.ELEM_CP(j), ELEMENTS.ELEM_VAP(j)})
+      b.push_back(std::bit_cast<std::uint32_t>(v));
+  return b;
+}
+
+// A pump loop drawn as a triangle, ten pixels a unit: junctions 1 (20,10),
+// 2 (60,10) and 3 (60,40); branch 1 the pump (curve 1 of two) from 1 to 2,
+// branch 2 100 m of pipe and a gate valve from 2 to 3, branch 3 100 m of
+// pipe back to 1; water, 1.5 bar at junction 1. Calculated at one time, its
+// flows, junction pressures and file name with the time of the results
+// drawn; the clock then shows another time, which a drawing without results
+// carries.
+class ResultsRule : public DragToolTest {
+ protected:
+  void SetUp() override {
+    DragToolTest::SetUp();
+    folder_ = test_folder();
+    DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+  }
+  void TearDown() override {
+    SET_CLOCK_FOR_TESTS("", "");
+    DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DragToolTest::TearDown();
+  }
+
+  static void build_loop() {
+    add_junction(1, 20.0f, 10.0f);
+    add_junction(2, 60.0f, 10.0f);
+    add_junction(3, 60.0f, 40.0f);
+    JUNCTIONS.JUNC_REF = 4;
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+    add_branch(2, 3, {KIND_PIPE, KIND_GATE_VALVE});
+    add_branch(3, 1, {KIND_PIPE});
+    fill_with_water(3);
+    ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 1;
+    ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = 100.0f;
+    ELEMENTS.IEL_DATA(1, IGET_JPOS(2, 2)) = 1;  // the valve's built-in K
+    ELEMENTS.EL_DATA(2, IGET_JPOS(3, 1)) = 100.0f;
+    PUMP_DATA.NPUMP = 2;
+    PUMPDATA_TEXT.PUMPID(1) = "Main";
+    PUMPDATA_TEXT.PUMPID(2) = "Spare";
+    const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
+    for (int j = 1; j <= 4; ++j) {
+      PUMP_DATA.FLOW(j, 1) = PUMP_DATA.FLOW(j, 2) = flow[j - 1];
+      PUMP_DATA.HEAD(j, 1) = PUMP_DATA.HEAD(j, 2) = head[j - 1];
+    }
+    PUMP_DATA.NHEAD_VALS(1) = PUMP_DATA.NHEAD_VALS(2) = 4;
+    set_reference_pressure(1, 1.5f);
+  }
+
+  // EXTRA: more of the network, before it is calculated.
+  void calculated_loop(const std::function<void()>& extra = {}) {
+    close_network_window(window_control);
+    NEW_SYSTEM1();
+    build_loop();
+    if (extra) extra();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
+    FILE_OPENED.STORE_FILE_SHORT = "LOOP.VLM";
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    SET_CLOCK_FOR_TESTS("05/01/08", "14:03:59");
+    ICALCULATE();
+    ASSERT_EQ(PFDAT.ICAL, 1) << "the loop did not solve";
+    gui_test::reset();  // the analysis' own windows
+    SET_CLOCK_FOR_TESTS("06/02/09", "09:30:00");
+    SET_GRAPHICS_SURFACE(nullptr);
+    open_network_window(window_control, PX, PY, 100.0f, 50.0f);
+    SET_GRAPHICS_SURFACE(&recorder);
+    DRAWING_TOOLS.IBRANCH_FLOW = 1;
+    DRAWING_TOOLS.IJUNC_PRES = 1;
+    DRAW();
+    with_results_ = gui_test::region_image(1);
+  }
+
+  // The drawing as a full redraw of the network as it now is gives it.
+  static bool drawn_as_redrawn() {
+    const gui_test::Image shown = gui_test::region_image(1);
+    DRAW();
+    return shown.pixels == gui_test::region_image(1).pixels;
+  }
+
+  // Saves, reads the file back and analyses it again: "" when the file holds
+  // no results, or results that the analysis of it gives to the bit.
+  std::string saved_as_analysed(bool* had_results = nullptr) {
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/saved.vlm";
+    if (SAVE_NETWORK() != 0) return "not saved";
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/saved.vlm";
+    if (READ_NETWORK() != 0) return "not read back";
+    if (had_results) *had_results = PFDAT.ICAL == 1;
+    if (PFDAT.ICAL != 1) return "";
+    const std::vector<std::uint32_t> saved = result_bits();
+    gui_test::close_boxes_quietly(true);
+    ICALCULATE();
+    gui_test::close_boxes_quietly(false);
+    if (PFDAT.ICAL != 1) return "the saved network does not solve";
+    return result_bits() == saved ? "" : "the saved results are not those of the saved network";
+  }
+
+  // Runs ITEM as the menu item of a window runs it, the window layer's
+  // after-callback included.
+  static void from_menu(const std::function<int()>& item) {
+    gui_test::answer("Menu", [](gui_test::Window& w) {
+      w.press_menu({"&Item"});
+      w.close();
+    });
+    gui::Window().caption("Menu").menu_item({"&Item"}, item).text("drawing").show();
+  }
+
+  static void pumps_dialog(std::function<void(gui_test::Window&)> fn) {
+    from_menu([fn] {
+      gui_test::answer(PUMPS, fn);
+      return PUMP_DETAILS_RESULTS();
+    });
+  }
+
+  // A left click at junction 1 in the reference pressure tool, its dialog
+  // answered with FN.
+  static void reference_dialog(std::function<void(gui_test::Window&)> fn) {
+    CLEAR_MODES();
+    choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
+    gui_test::answer("Reference pressure definition", std::move(fn));
+    left_click(20.0f, 10.0f);
+  }
+
+  static void ok_box(const char* caption) {
+    gui_test::answer(caption, [](gui_test::Window& w) { w.press(1); });
+  }
+  static float& el(int b, int k, int i) { return ELEMENTS.EL_DATA(i, IGET_JPOS(b, k)); }
+
+  std::string folder_;
+  gui_test::Image with_results_;
+};
+
+// One row for each kind of change: the results valid exactly when the rule
+// keeps them, the drawing as a full redraw draws it, and the save.
+TEST_F(ResultsRule, EveryChangeIsJudgedByWhatTheAnalysisReads) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the curve of the pump in use edited",
+       [] {
+         pumps_dialog([](gui_test::Window& w) {
+           w.set_field(pump_cell(2, 2), "39");
+           w.press("Ok");
+         });
+       },
+       false},
+      {"the curve of a pump not in use edited",
+       [] {
+         pumps_dialog([](gui_test::Window& w) {
+           w.press("Next");
+           w.set_field(pump_cell(2, 2), "39");
+           w.press("Ok");
+         });
+       },
+       true},
+      {"the pump in use deleted",
+       [] {
+         pumps_dialog([](gui_test::Window& w) {
+           w.press("Delete");
+           w.press("Ok");
+         });
+       },
+       false},
+      {"the pump library looked at", [] { pumps_dialog([](gui_test::Window& w) { w.press("Cancel"); }); }, true},
+      {"bends exclude length", [] { from_menu(BEND_SET); }, false},
+      {"a reference pressure changed",
+       [] {
+         reference_dialog([](gui_test::Window& w) {
+           w.set_field(3, "3.0");
+           w.press("Ok");
+         });
+       },
+       true},
+      {"a surface pressure changed",
+       [] {
+         reference_dialog([](gui_test::Window& w) {
+           w.set_field(4, "1.0");
+           w.press("Ok");
+         });
+       },
+       true},
+      {"reference pressures, Remove all",
+       [] { reference_dialog([](gui_test::Window& w) { w.press("Remove all"); }); }, false},
+      {"junctions renumbered", [] { from_menu(JUNCTION_RENUMBER); }, true},  // ids 1, 2, 3 already
+      {"calculation tolerance unchanged",
+       [] {
+         from_menu([] {
+           gui_test::answer("Calculation tolerances", [](gui_test::Window& w) { w.press("&OK"); });
+           return SET_TOLERANCES();
+         });
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calculated_loop();
+    c.change();
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(RESULTS_VALID(), c.kept);
+    EXPECT_TRUE(drawn_as_redrawn());
+    if (!c.kept) {
+      EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
+    }
+    bool saved_results = false;
+    EXPECT_EQ(saved_as_analysed(&saved_results), "");
+    EXPECT_EQ(saved_results, c.kept);
+  }
+}
+
+// A new reference pressure moves every computed pressure of its system onto
+// the new reference at once, as an analysis gives them; the bends setting
+// counts as a change, as every stored setting the analysis reads does.
+TEST_F(ResultsRule, TheReferenceShiftIsDrawnAtOnceAndBendsCountAChange) {
+  calculated_loop();
+  reference_dialog([](gui_test::Window& w) {
+    w.set_field(3, "3.0");
+    w.press("Ok");
+  });
+  ASSERT_TRUE(RESULTS_VALID());
+  float p = 0.0f;
+  int istat = 1;
+  FIND_PRESSURE(1, p, istat);
+  EXPECT_EQ(p, 3.0f);
+  const std::vector<std::uint32_t> shifted = result_bits();
+  EXPECT_TRUE(drawn_as_redrawn());
+  EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);  // the new labels
+  ICALCULATE();
+  EXPECT_EQ(result_bits(), shifted);
+
+  calculated_loop();
+  NO_CHANGES();
+  from_menu(BEND_SET);
+  EXPECT_EQ(DRAWING_TOOLS.IBEND_TYPE, 1);
+  EXPECT_TRUE(WAS_CHANGED());
+}
+
+// Every early stop of Calculate leaves no results, and takes the old labels
+// and the old time off the drawing by itself.
+TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"input refused", [] { el(2, 1, 2) = -40.0f; }, "Analysis Aborted"},
+      {"pump check", [] { ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 7; }, "Analysis Aborted"},
+      {"thermal check",
+       [] {
+         // A heater and no reference temperature, thermal analysis on.
+         ASSERT_TRUE(INSERT_ELEMENT_GAP(3, 2));
+         const int j = IGET_JPOS(3, 2);
+         ELEMENTS.ITYPE_EL(j) = KIND_HEATEX_HOT;
+         ELEMENTS.IEL_DATA(1, j) = 1;
+         ELEMENTS.EL_DATA(10, j) = 100.0f;
+         DRAWING_TOOLS.ITHERM_REQ = 0;
+       },
+       "Analysis Aborted"},
+      {"insufficient branches", [] { BRANCHES.IDEACTIVATE(2) = 1; }, "Analysis Aborted"},
+      {"an overflowing head", [] { el(2, 1, 1) = 1.0e38f; }, "Analysis aborted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calculated_loop();
+    c.spoil();
+    // Nothing is taken off before Calculate: the change came from no user event.
+    ok_box(c.box);
+    ICALCULATE();
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_EQ(PFDAT.ICAL, 0);
+    EXPECT_TRUE(drawn_as_redrawn());
+    EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
+    bool saved_results = true;
+    EXPECT_EQ(saved_as_analysed(&saved_results), "");
+    EXPECT_FALSE(saved_results);
+  }
+}
+
+// Interactive mode, 1 s: a tick whose input is refused shows no flows, and
+// the exchange file holds none.
+TEST_F(ResultsRule, ARefusedTickShowsNoStaleFlows) {
+  calculated_loop();
+  el(2, 1, 2) = -40.0f;
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  DRAWING_TOOLS.PERIOD_INTERACTIVE = 1;
+  DRAWING_TOOLS.INT_COUNTDOWN = 0;
+  gui_test::close_boxes_quietly(true);
+  gui_test::answer("Network", [](gui_test::Window& w) {
+    w.fire_timer();
+    w.close();
+  });
+  gui::Window().caption("Network").timer(1.0, UPDATE_TIME).text("drawing").show();
+  gui_test::close_boxes_quietly(false);
+  gui_test::reset();
+  EXPECT_EQ(PFDAT.ICAL, 0);
+  EXPECT_TRUE(drawn_as_redrawn());
+  EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
+  DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+  bool saved_results = true;
+  EXPECT_EQ(saved_as_analysed(&saved_results), "");
+  EXPECT_FALSE(saved_results);
+}
+
+// A tick that analyses while a look's dialog is open: the look changes
+// nothing, so the fresh results stay, drawn, whatever the analysis wrote
+// (here a controller's valve opening).
+TEST_F(ResultsRule, ATickDuringALookKeepsTheFreshResults) {
+  // A pressure controller on junction 3 driving the gate valve.
+  calculated_loop([] {
+    const int valve = IGET_JPOS(2, 2);
+    ELEMENTS.IEL_DATA(5, valve) = 3;
+    CONTROLLERS.NCONT_DEF = 1;
+    CONTROLLERS.ICONT_REF(1) = 3;
+    CONTROLLERS.RANGE_MEASURE(1, 1) = 0.5f;
+    CONTROLLERS.RANGE_MEASURE(2, 1) = 1.5f;
+    CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
+    CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
+    CONTROLLERS.CONT_WEIGHT(1) = 0.5f;
+    CONTROLLERS.XY_CONT(1, 1) = 70.0f;
+    CONTROLLERS.XY_CONT(2, 1) = 30.0f;
+  });
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  DRAWING_TOOLS.PERIOD_INTERACTIVE = 1;
+  DRAWING_TOOLS.INT_COUNTDOWN = 0;
+  int ticks = 0;
+  CLEAR_MODES();
+  choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
+  gui_test::answer("Reference pressure definition", [&](gui_test::Window& look) {
+    const std::string stamp_before = std::string(DATES.EMIT.view());
+    SET_CLOCK_FOR_TESTS("06/02/09", "09:31:00");
+    UPDATE_TIME();  // the main window's timer, delivered by the dialog's loop
+    if (std::string(DATES.EMIT.view()) != stamp_before) ++ticks;
+    look.press("&Cancel");
+  });
+  left_click(20.0f, 10.0f);
+  gui_test::reset();
+  DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+  ASSERT_EQ(ticks, 1) << "the tick did not analyse";
+  EXPECT_TRUE(RESULTS_VALID());
+  EXPECT_TRUE(drawn_as_redrawn());
+  EXPECT_EQ(saved_as_analysed(), "");
+}
+
+// A right-click Reverse of a one-element branch turns its zero values into
+// minus zero: the same values, so the results stay.
+TEST_F(ResultsRule, AZeroOfEitherSignIsOneValue) {
+  calculated_loop();
+  // Reverse negates the first datum of every element; the pump's is 0.
+  const int pump = IGET_JPOS(1, 1);
+  ASSERT_EQ(std::bit_cast<std::uint32_t>(ELEMENTS.EL_DATA(1, pump)), 0u);
+  ELEMENTS.EL_DATA(1, pump) = -0.0f;
+  EXPECT_TRUE(RESULTS_VALID());
+  ELEMENTS.EL_DATA(1, pump) = 1.0e-30f;  // a value, however small, is not
+  EXPECT_FALSE(RESULTS_VALID());
+
+  calculated_loop();
+  CLEAR_MODES();
+  choose_mode(DRAWING_TOOLS.IBRAN_REV, BRANCH_REV_MODE);
+  right_click(40.0f, 10.0f);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(ELEMENTS.EL_DATA(1, pump)), 0x80000000u);
+  EXPECT_TRUE(RESULTS_VALID());
+  EXPECT_EQ(saved_as_analysed(), "");
+}
+
+}  // namespace
