@@ -431,6 +431,7 @@ TEST_F(ControllerTool, ChangingTheOutputRangeTakesTheResultsOutOfDate) {
     CONTROLLERS.RANGE_OUTPUT(1, c) = 0.0f;
     CONTROLLERS.RANGE_OUTPUT(2, c) = 1.0f;
     PFDAT.ICAL = 1;
+    RESULTS_TAKEN();  // the results of the network as it stands
     tool(&DRAWING_TOOLS_BLOCK::ICONT_MOD);
     gui_test::answer("Controller modify", [&row](gui_test::Window& w) {
       if (row.box != 0) w.set_field(box_field(row.box), row.value);
