@@ -105,9 +105,16 @@ TEST_F(Driver, EmptyBranchGetsAPipeAndAWarning) {
 
 TEST_F(Driver, LogThatCannotBeOpenedDoesNotStopTheAnalysis) {
   FILE_TO_OPEN.STORE_FILE = folder_ + "/no such folder/loop.vlm";
+  std::vector<std::string> texts;
+  gui_test::answer("Analysis warnings", [&texts](gui_test::Window& w) {
+    texts = w.texts();
+    w.press("OK");
+  });
   ICALCULATE();
+  EXPECT_EQ(gui_test::pending_answers(), 0);
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_EQ(count("Analysis warnings"), 1);  // says the log is missing
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "The log file cannot be written:"), texts.end());
 }
 
 TEST_F(Driver, LogThatCannotBeWrittenCountsAsAWarning) {
@@ -119,11 +126,26 @@ TEST_F(Driver, LogThatCannotBeWrittenCountsAsAWarning) {
   getrlimit(RLIMIT_FSIZE, &old);
   rlimit none = old;
   none.rlim_cur = 0;
+  // The listing in the current folder cannot be written either.
+  std::vector<std::string> listing_texts;
+  gui_test::answer("File write error", [&listing_texts](gui_test::Window& w) {
+    listing_texts = w.texts();
+    w.press("OK");
+  });
+  std::string warnings;
+  gui_test::answer("Analysis warnings", [&warnings](gui_test::Window& w) {
+    warnings = w.field(1);
+    w.press("OK");
+  });
   setrlimit(RLIMIT_FSIZE, &none);
   ICALCULATE();
   setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_EQ(count("Analysis warnings"), 1);
+  EXPECT_NE(std::find(listing_texts.begin(), listing_texts.end(), "The file startp.lis could not be written."),
+            listing_texts.end());
+  EXPECT_NE(warnings.find_first_of("123456789"), std::string::npos) << warnings;
 }
 
 // A log or listing that is not a regular file (a FIFO, or a link to one)
@@ -136,11 +158,13 @@ TEST_F(Driver, ALogOrListingThatIsAFifoIsNotWrittenAndTheAnalysisGoesOn) {
     const char* name;   // the log's or listing's name there, a link to the FIFO when it differs
     const char* caption;
     const char* line;   // a line of the notice
+    bool counted;       // a warning of the analysis too, told after it
   } rows[] = {
-      {"the log a FIFO", "loop.log", "loop.log", "Analysis warnings", "The log file cannot be written:"},
-      {"the log a link to a FIFO", "pipe", "loop.log", "Analysis warnings", "The log file cannot be written:"},
+      {"the log a FIFO", "loop.log", "loop.log", "Analysis warnings", "The log file cannot be written:", false},
+      {"the log a link to a FIFO", "pipe", "loop.log", "Analysis warnings", "The log file cannot be written:",
+       false},
       {"the listing a FIFO", "startp.lis", "startp.lis", "File write error",
-       "The file startp.lis could not be written."},
+       "The file startp.lis could not be written.", true},
   };
   const auto here = std::filesystem::current_path();
   for (const auto& row : rows) {
@@ -158,11 +182,21 @@ TEST_F(Driver, ALogOrListingThatIsAFifoIsNotWrittenAndTheAnalysisGoesOn) {
       texts = w.texts();
       w.press("OK");
     });
+    std::string warnings;
+    if (row.counted) {
+      gui_test::answer("Analysis warnings", [&warnings](gui_test::Window& w) {
+        warnings = w.field(1);
+        w.press("OK");
+      });
+    }
     std::filesystem::current_path(folder);  // the listing is written in the current folder
     ICALCULATE();
     std::filesystem::current_path(here);
     EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_NE(std::find(texts.begin(), texts.end(), row.line), texts.end());
+    if (row.counted) {
+      EXPECT_NE(warnings.find_first_of("123456789"), std::string::npos) << warnings;
+    }
     EXPECT_EQ(PFDAT.ICAL, 1);
     EXPECT_EQ(DRAWING_TOOLS.IN_CALCULATE, 0);
     EXPECT_TRUE(std::filesystem::is_fifo(folder + "/" + row.fifo));

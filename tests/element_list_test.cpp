@@ -198,7 +198,14 @@ TEST_F(ElementList, CopyIntoAFullListIsRefused) {
   BRANCHES.NELEM(3) = 995;
   UPDATE_IELEM_POS();
   NO_CHANGES();
+  std::vector<std::string> told;
+  gui_test::answer("Warning", [&told](gui_test::Window& w) {
+    told = w.texts();
+    w.press("Ok");
+  });
   MOVE_ELEMENT(1, 1, 2, 1, 0, 1);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_EQ(told, (std::vector<std::string>{"Attempt to exceed maximum", "number of Elements"}));
   EXPECT_EQ(BRANCHES.NELEM(2), 3);
   EXPECT_EQ(element_name(2, 1), "b2e1");
   EXPECT_FALSE(WAS_CHANGED());
@@ -238,7 +245,14 @@ TEST_F(ElementList, SplitAtEachJoint) {
 
 TEST_F(ElementList, SplitWithAFullBranchTableIsRefused) {
   BRANCHES.NBRANCH = 1000;
+  std::vector<std::string> told;
+  gui_test::answer("Warning", [&told](gui_test::Window& w) {
+    told = w.texts();
+    w.press("Ok");
+  });
   EXPECT_FALSE(NUDGE_IN_BRANCH(2, 2, 50));
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_EQ(told, (std::vector<std::string>{"Attempt to exceed maximum", "number of Branches"}));
   EXPECT_EQ(BRANCHES.NBRANCH, 1000);
   EXPECT_EQ(BRANCHES.IEND(2), 3);
 }

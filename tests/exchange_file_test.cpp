@@ -345,12 +345,13 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
     const char* name;
     void (*spoil)();
     const char* box_text;  // a line of its "Analysis Aborted" box; nullptr: no box
+    bool details = false;  // the branch details dialog is offered first
   } rows[] = {
       {"negative pipe length", [] { ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = -40.0f; },
        "Input that cannot be analysed:"},
       {"pump without a curve", [] { ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 0; }, "Topology or Property errors"},
       // The branch details dialog is offered, and left without a diameter.
-      {"branch without a diameter", [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }, nullptr},
+      {"branch without a diameter", [] { BRANCHES.BRANCH_DIA(2) = 0.0f; }, nullptr, true},
       {"duty without a reference temperature",
        [] {
          ASSERT_TRUE(INSERT_ELEMENT_GAP(2, 2));
@@ -379,6 +380,12 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
     gui_test::reset();
     std::vector<std::string> texts;
     float flow_while_shown = -1.0f;
+    std::string offered;
+    if (row.details)
+      gui_test::answer("Branch details", [&offered](gui_test::Window& w) {
+        offered = w.field(1);
+        w.press("&Cancel");
+      });
     if (row.box_text)
       gui_test::answer("Analysis Aborted", [&](gui_test::Window& w) {
         texts = w.texts();
@@ -391,6 +398,9 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
     EXPECT_EQ(gui_test::pending_answers(), 0);
     const auto captions = gui_test::opened_captions();
     EXPECT_EQ(std::count(captions.begin(), captions.end(), "Analysis Aborted"), row.box_text ? 1 : 0);
+    if (row.details) {
+      EXPECT_EQ(offered, "2");
+    }
     if (row.box_text) {
       EXPECT_NE(std::find(texts.begin(), texts.end(), row.box_text), texts.end());
       EXPECT_EQ(flow_while_shown, 0.0f);

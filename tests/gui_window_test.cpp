@@ -321,10 +321,13 @@ TEST_F(GuiWindow, NestedModalWindowsReturnInTurn) {
 
 TEST(GuiUnanswered, AModalWindowWithoutAnswerClosesAndIsReported) {
   gui_test::reset();
+  testing::internal::CaptureStderr();
   int r = gui::Window().caption("Nobody").button("OK").show();
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r, 0);
   ASSERT_EQ(gui_test::problems().size(), 1u);
   EXPECT_NE(gui_test::problems()[0].find("Nobody"), std::string::npos);
+  EXPECT_EQ(said, "gui: no answer for window \"Nobody\"\n");
 }
 
 // A run without a user (velmor-analyse) closes every box at once; a box
@@ -332,13 +335,19 @@ TEST(GuiUnanswered, AModalWindowWithoutAnswerClosesAndIsReported) {
 TEST(GuiUnanswered, QuietClosingPassesOverBoxesThatHaveADefault) {
   gui_test::reset();
   gui_test::close_boxes_quietly(true);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(gui::Window().caption("Has default").button("OK").default_button().button("Cancel").show(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(gui_test::problems().empty());
+  testing::internal::CaptureStderr();
   EXPECT_EQ(gui::Window().caption("No default").button("Yes").button("No").show(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "gui: no answer for window \"No default\"\n");
   ASSERT_EQ(gui_test::problems().size(), 1u);
   EXPECT_NE(gui_test::problems()[0].find("No default"), std::string::npos);
   gui_test::reset();  // the switch goes off with the rest
+  testing::internal::CaptureStderr();
   EXPECT_EQ(gui::Window().caption("Has default").button("OK").default_button().show(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "gui: no answer for window \"Has default\"\n");
   EXPECT_EQ(gui_test::problems().size(), 1u);
   gui_test::reset();
 }

@@ -1,6 +1,7 @@
 // Element inlet pressures and their listing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/format.h"
+#include "platform/gui_script.h"
 #include "solver/solver.h"
 #include "test_support.h"
 
@@ -118,7 +120,14 @@ TEST_F(InletPressures, HiddenBranchesAndAnUnwritableListing) {
   ELEMENTS.ELEM_P1(IGET_JPOS(3, 1)) = -7.0f;
   // A folder in the way of the listing: the file is skipped, the walk is not.
   std::filesystem::create_directory(dir + "/startp.lis");
+  std::vector<std::string> told;
+  gui_test::answer("File write error", [&told](gui_test::Window& w) {
+    told = w.texts();
+    w.press("OK");
+  });
   START_PRESSURE();
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_NE(std::find(told.begin(), told.end(), "The file startp.lis could not be written."), told.end());
   EXPECT_EQ(ELEMENTS.ELEM_P1(IGET_JPOS(3, 1)), -7.0f);
   EXPECT_NEAR(ELEMENTS.ELEM_P1(pipe), 2.0 - FITTING_DP - NOZZLE_DP, 2e-5);
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/startp.lis"));

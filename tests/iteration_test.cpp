@@ -143,10 +143,17 @@ TEST_F(StartFlows, DensityBeyondTheRealsGivesNoFlowNumber) {
 
 TEST_F(StartFlows, MissingDiameterIsAskedForOnceThenStops) {
   BRANCHES.BRANCH_DIA(2) = 0.5f;  // the dialog is left without a diameter
+  std::string offered;
+  gui_test::answer("Branch details", [&offered](gui_test::Window& w) {
+    offered = w.field(1);
+    w.press("&Cancel");
+  });
   gui_test::answer("Analysis Aborted", [](gui_test::Window& w) { w.press(1); });
   int istat = 0;
   STRTFL(istat);
   EXPECT_EQ(istat, 1);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  EXPECT_EQ(offered, "2");
   EXPECT_EQ(BRANCHES.ID_CURRENT, 2);
   auto captions = gui_test::opened_captions();
   EXPECT_LE(std::count(captions.begin(), captions.end(), "Branch details"), 1);
