@@ -34,6 +34,16 @@ run_tests build
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_SANITIZE=ON -DVELMOR_WERROR=ON
 run_tests build-asan
 # The whole suite once more in one process in a shuffled order: no test may
-# depend on what ran before it.
-build-asan/tests/velmor_tests --gtest_shuffle --gtest_brief=1
+# depend on what ran before it. A passing run shows only its closing lines
+# (the toolkit's own notices on the offscreen platform are not worth
+# reading); a failing one shows everything it printed.
+shuffled=$(mktemp)
+trap 'rm -f "$shuffled"' EXIT
+if build-asan/tests/velmor_tests --gtest_shuffle --gtest_brief=1 >"$shuffled" 2>&1; then
+  grep -E '^\[(==========|  PASSED  )\] ' "$shuffled"
+else
+  status=$?
+  cat "$shuffled"
+  exit "$status"
+fi
 echo "All tests passed."
