@@ -385,18 +385,11 @@ TEST_F(Sequence, EveryKeptNetworkSavesAfterAnyOtherTheBytesItSavesAlone) {
     std::string name, file;
   };
   std::vector<Kept> kept;
-  for (const char* corpus : {"network_file", "analysis"}) {
-    const std::filesystem::path dir = std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/fuzz/corpus" / corpus;
-    std::vector<std::filesystem::path> seeds;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.path().extension() == ".vlm") seeds.push_back(e.path());
-    std::sort(seeds.begin(), seeds.end());
-    for (const auto& seed : seeds) {
-      const std::string name = std::string(corpus) + "/" + seed.filename().string();
-      const std::string file = folder_ + "/" + corpus + "_" + seed.filename().string();
-      write_whole_file(file, read_whole_file(seed.string()).substr(1));
-      kept.push_back({name, file});
-    }
+  for (const auto& [corpus, seed] : kept_seeds()) {
+    const std::string name = corpus + "/" + seed.filename().string();
+    const std::string file = folder_ + "/" + corpus + "_" + seed.filename().string();
+    write_whole_file(file, read_whole_file(seed.string()).substr(1));
+    kept.push_back({name, file});
   }
   ASSERT_GE(kept.size(), 2u);
   kept.push_back({"triangle", good_});

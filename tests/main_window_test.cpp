@@ -469,30 +469,6 @@ TEST_F(MainWindow, ATitleEditIsAChangeAndTheTitleBlockShowsItAtOnce) {
   });
 }
 
-namespace {
-
-// Every name under FOLDER with its bytes (folders as "/", links as their
-// target, FIFOs and device nodes never opened).
-std::vector<std::pair<std::string, std::string>> folder_tree(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::vector<std::pair<std::string, std::string>> all;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    std::string rel = fs::relative(e.path(), folder).string();
-    if (e.is_symlink())
-      all.emplace_back(rel, "-> " + fs::read_symlink(e.path()).string());
-    else if (e.is_directory())
-      all.emplace_back(rel, "/");
-    else if (e.is_regular_file())
-      all.emplace_back(rel, read_whole_file(e.path().string()));
-    else
-      all.emplace_back(rel, e.is_fifo() ? "fifo" : "node");
-  }
-  std::sort(all.begin(), all.end());
-  return all;
-}
-
-}  // namespace
-
 // The names a user gives a save, through Save as, the batch command SAVE_AS,
 // the name dialog of Save for an unnamed network and the save question of
 // Open: the save forces ".vlm" (pump.dat writes pump.vlm; x. writes x.vlm),

@@ -19,18 +19,10 @@ namespace {
 // benchmark's capacity network.
 std::vector<std::string> digest_networks(const std::string& folder) {
   std::vector<std::string> files;
-  for (const char* corpus : {"network_file", "analysis"}) {
-    const std::filesystem::path dir = std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/fuzz/corpus" / corpus;
-    std::vector<std::filesystem::path> seeds;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.path().extension() == ".vlm") seeds.push_back(e.path());
-    std::sort(seeds.begin(), seeds.end());
-    for (const auto& seed : seeds) {
-      const std::string bytes = read_whole_file(seed.string());
-      const std::string file = folder + "/" + corpus + "_" + seed.filename().string();
-      write_whole_file(file, bytes.substr(1));
-      files.push_back(file);
-    }
+  for (const auto& [corpus, seed] : kept_seeds()) {
+    const std::string file = folder + "/" + corpus + "_" + seed.filename().string();
+    write_whole_file(file, read_whole_file(seed.string()).substr(1));
+    files.push_back(file);
   }
   const std::string capacity = folder + "/capacity.vlm";
   // velmor-bench is built beside velmor-analyse.

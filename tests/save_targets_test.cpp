@@ -43,22 +43,7 @@ class SaveTargets : public ::testing::Test {
     gui_test::answer(caption, [](gui_test::Window& w) { w.press("OK"); });
   }
   // Every name under the folder with its bytes (folders as "/").
-  std::vector<std::pair<std::string, std::string>> tree() const {
-    std::vector<std::pair<std::string, std::string>> all;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-      std::string rel = fs::relative(e.path(), dir).string();
-      if (e.is_symlink())
-        all.emplace_back(rel, "-> " + fs::read_symlink(e.path()).string());
-      else if (e.is_directory())
-        all.emplace_back(rel, "/");
-      else if (e.is_regular_file())
-        all.emplace_back(rel, read_whole_file(e.path().string()));
-      else  // a FIFO or a device node, never read
-        all.emplace_back(rel, e.is_fifo() ? "fifo" : "node");
-    }
-    std::sort(all.begin(), all.end());
-    return all;
-  }
+  std::vector<std::pair<std::string, std::string>> tree() const { return folder_tree(dir); }
   // A small network titled TITLE saved to NAME in the folder.
   void network_file(const std::string& name, const std::string& title) {
     NEW_SYSTEM1();

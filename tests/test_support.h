@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/gui_script.h"
 
@@ -42,6 +45,44 @@ inline void write_whole_file(const std::string& name, const std::string& bytes) 
   std::ofstream out(name, std::ios::binary);
   out << bytes;
 }
+
+// Every name under FOLDER with what it holds, sorted: a file its bytes, a
+// folder "/", a link "-> " and its target, a FIFO or device node (never
+// read) "fifo" or "node".
+inline std::vector<std::pair<std::string, std::string>> folder_tree(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string rel = fs::relative(e.path(), folder).string();
+    if (e.is_symlink())
+      all.emplace_back(rel, "-> " + fs::read_symlink(e.path()).string());
+    else if (e.is_directory())
+      all.emplace_back(rel, "/");
+    else if (e.is_regular_file())
+      all.emplace_back(rel, read_whole_file(e.path().string()));
+    else
+      all.emplace_back(rel, e.is_fifo() ? "fifo" : "node");
+  }
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+#ifdef VELMOR_SOURCE_DIR
+// The kept binary networks of the fuzz corpora, each with its corpus, in
+// name order (each file is the network after one flag byte).
+inline std::vector<std::pair<std::string, std::filesystem::path>> kept_seeds() {
+  std::vector<std::pair<std::string, std::filesystem::path>> all;
+  for (const char* corpus : {"network_file", "analysis"}) {
+    const std::filesystem::path dir = std::filesystem::path(VELMOR_SOURCE_DIR) / "tests/fuzz/corpus" / corpus;
+    std::vector<std::filesystem::path> seeds;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().extension() == ".vlm") seeds.push_back(e.path());
+    std::sort(seeds.begin(), seeds.end());
+    for (const auto& seed : seeds) all.emplace_back(corpus, seed);
+  }
+  return all;
+}
+#endif
 
 // Starts with no answers or problems noted; ends checking that no window
 // complained and every prepared answer was used.
