@@ -66,6 +66,7 @@ class ResultsRule : public DragToolTest {
     SET_CLOCK_FOR_TESTS("", "");
     DRAWING_TOOLS.INTERACTIVE_MODE = 0;
     DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
     DragToolTest::TearDown();
   }
 
@@ -103,6 +104,7 @@ class ResultsRule : public DragToolTest {
     FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
     FILE_OPENED.STORE_FILE_SHORT = "LOOP.VLM";
     DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
     SET_CLOCK_FOR_TESTS("05/01/08", "14:03:59");
     ICALCULATE();
     ASSERT_EQ(PFDAT.ICAL, 1) << "the loop did not solve";
@@ -308,6 +310,16 @@ TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
        "Analysis Aborted"},
       {"insufficient branches", [] { BRANCHES.IDEACTIVATE(2) = 1; }, "Analysis Aborted"},
       {"an overflowing head", [] { el(2, 1, 1) = 1.0e38f; }, "Analysis aborted"},
+      {"a solution not finite",
+       [] {
+         // Accepted after two solves, when the second step has taken the
+         // flows to -1e38: the pressures from them are not finite.
+         el(2, 1, 1) = 1.0e38f;
+         DRAWING_TOOLS.IBATCH_MODE = 1;
+         DRAWING_TOOLS.NBATCH_ABORT = 2;
+         gui_test::answer("Warning", [](gui_test::Window& w) { w.press("Accept"); });
+       },
+       "Analysis aborted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -324,6 +336,35 @@ TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
     EXPECT_EQ(saved_as_analysed(&saved_results), "");
     EXPECT_FALSE(saved_results);
   }
+}
+
+// No solution yet when the box asks, and Accept: the flows as they stand are
+// the results, drawn with their own time, and a Save holds what the same
+// analysis of the saved file, accepted at the same count, gives.
+TEST_F(ResultsRule, ANoSolutionAcceptedIsTheResultsAsTheyStand) {
+  calculated_loop();
+  const std::vector<std::uint32_t> converged = result_bits();
+  DRAWING_TOOLS.IBATCH_MODE = 1;
+  DRAWING_TOOLS.NBATCH_ABORT = 3;
+  int boxes = 0;
+  const auto accept = [&boxes](gui_test::Window& w) {
+    ++boxes;
+    w.press("Accept");
+  };
+  gui_test::answer("Warning", accept);
+  ICALCULATE();
+  EXPECT_EQ(gui_test::pending_answers(), 0);
+  ASSERT_EQ(boxes, 1);
+  EXPECT_FALSE(LAST_FLOW_CONVERGED());
+  EXPECT_TRUE(RESULTS_VALID());
+  EXPECT_NE(result_bits(), converged);
+  EXPECT_TRUE(drawn_as_redrawn());
+  EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
+  gui_test::answer("Warning", accept);
+  bool saved_results = false;
+  EXPECT_EQ(saved_as_analysed(&saved_results), "");
+  EXPECT_TRUE(saved_results);
+  EXPECT_EQ(boxes, 2);
 }
 
 // Interactive mode, 1 s: a tick whose input is refused shows no flows, and
@@ -353,39 +394,55 @@ TEST_F(ResultsRule, ARefusedTickShowsNoStaleFlows) {
 
 // A tick that analyses while a look's dialog is open: the look changes
 // nothing, so the fresh results stay, drawn, whatever the analysis wrote
-// (here a controller's valve opening).
+// (here a controller's valve opening, moved since the pipe was lengthened
+// after the last results).
 TEST_F(ResultsRule, ATickDuringALookKeepsTheFreshResults) {
-  // A pressure controller on junction 3 driving the gate valve.
+  // A reverse-acting proportional pressure controller on junction 3 driving
+  // the gate valve.
   calculated_loop([] {
     const int valve = IGET_JPOS(2, 2);
     ELEMENTS.IEL_DATA(5, valve) = 3;
     CONTROLLERS.NCONT_DEF = 1;
     CONTROLLERS.ICONT_REF(1) = 3;
-    CONTROLLERS.RANGE_MEASURE(1, 1) = 0.5f;
-    CONTROLLERS.RANGE_MEASURE(2, 1) = 1.5f;
+    CONTROLLERS.ICONT_TYPE(1) = 3;
+    CONTROLLERS.ICONT_INVERT(1) = 1;
+    CONTROLLERS.RANGE_MEASURE(1, 1) = 2.0f;
+    CONTROLLERS.RANGE_MEASURE(2, 1) = 3.5f;
     CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
     CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
     CONTROLLERS.CONT_WEIGHT(1) = 0.5f;
     CONTROLLERS.XY_CONT(1, 1) = 70.0f;
     CONTROLLERS.XY_CONT(2, 1) = 30.0f;
   });
+  const float& opening = ELEMENTS.EL_DATA(9, IGET_JPOS(2, 2));
+  const float opening_before = opening;
+  el(2, 1, 2) = 300.0f;
+  ASSERT_FALSE(RESULTS_VALID());
+  // The main window's one-second timer, left open beside the drawing.
+  int clock = 0;
+  gui::Window().caption("Clock").timer(1.0, UPDATE_TIME).text("clock").leave_open(clock).show();
   DRAWING_TOOLS.INTERACTIVE_MODE = 1;
   DRAWING_TOOLS.PERIOD_INTERACTIVE = 1;
   DRAWING_TOOLS.INT_COUNTDOWN = 0;
-  int ticks = 0;
+  bool fresh_in_look = false;
+  std::string stamp_in_look;
   CLEAR_MODES();
   choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
   gui_test::answer("Reference pressure definition", [&](gui_test::Window& look) {
-    const std::string stamp_before = std::string(DATES.EMIT.view());
     SET_CLOCK_FOR_TESTS("06/02/09", "09:31:00");
-    UPDATE_TIME();  // the main window's timer, delivered by the dialog's loop
-    if (std::string(DATES.EMIT.view()) != stamp_before) ++ticks;
+    gui_test::open_windows("Clock").back().fire_timer();  // delivered by the look's own loop
+    fresh_in_look = RESULTS_VALID();
+    stamp_in_look = std::string(DATES.EMIT.view());
     look.press("&Cancel");
   });
   left_click(20.0f, 10.0f);
-  gui_test::reset();
   DRAWING_TOOLS.INTERACTIVE_MODE = 0;
-  ASSERT_EQ(ticks, 1) << "the tick did not analyse";
+  clock = 0;
+  gui::window_update(clock);
+  gui_test::reset();
+  ASSERT_TRUE(fresh_in_look) << "the tick did not analyse";
+  EXPECT_NE(opening, opening_before) << "the tick's analysis moved no controller";
+  EXPECT_EQ(std::string(DATES.EMIT.view()), stamp_in_look);
   EXPECT_TRUE(RESULTS_VALID());
   EXPECT_TRUE(drawn_as_redrawn());
   EXPECT_EQ(saved_as_analysed(), "");
