@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "fresh_results.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
@@ -277,19 +278,6 @@ TEST_F(Driver, HaltThenAbortKeepsTheFlowsAsResults) {
   EXPECT_LT(LAST_FLOW_ITERATIONS(), 50);
 }
 
-// What an analysis leaves, bit for bit: the flows, the junction pressures
-// and the properties the elements worked with.
-std::vector<std::uint32_t> result_bits() {
-  std::vector<std::uint32_t> bits;
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) bits.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
-  for (int n = 1; n <= PFDAT.NNODE; ++n) bits.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(n)));
-  for (int j = 1; j <= LAST_ELEMENT_SLOT(); ++j) {
-    for (float v : {ELEMENTS.ELEM_DENS(j), ELEMENTS.ELEM_VISC(j), ELEMENTS.ELEM_CP(j), ELEMENTS.ELEM_VAP(j)})
-      bits.push_back(std::bit_cast<std::uint32_t>(v));
-  }
-  return bits;
-}
-
 TEST_F(Driver, AnalysingTheResultAgainGivesTheSameBits) {
   // The pump loop with library water, a 100 kW heater and a reference
   // exchanger at the branch temperature closing the loop at junction 1. Each row's network
@@ -334,7 +322,7 @@ TEST_F(Driver, AnalysingTheResultAgainGivesTheSameBits) {
     DRAWING_TOOLS.ITHERM_REQ = 1;
     ICALCULATE();
     EXPECT_EQ(PFDAT.ICAL, 1);
-    return result_bits();
+    return analysis_result_bits();
   };
   for (const Case& c : cases) {
     build(c);

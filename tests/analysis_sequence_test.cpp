@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "fresh_results.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
@@ -25,14 +26,6 @@
 #include "test_support.h"
 
 namespace {
-
-// The flows and pressures of the last analysis as raw bits.
-std::vector<std::uint32_t> result_bits() {
-  std::vector<std::uint32_t> b;
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
-  for (int k = 1; k <= PFDAT.NNODE; ++k) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)));
-  return b;
-}
 
 float& el(int b, int k, int i) { return ELEMENTS.EL_DATA(i, IGET_JPOS(b, k)); }
 
@@ -141,7 +134,7 @@ class Sequence : public GuiTest {
     ICALCULATE();
     EXPECT_EQ(PFDAT.ICAL, 1);
     EXPECT_TRUE(LAST_FLOW_CONVERGED());
-    return result_bits();
+    return analysis_result_bits();
   }
   std::string folder_, good_;
 };
@@ -191,7 +184,7 @@ TEST_F(Sequence, EveryBadEndingLeavesTheNextAnalysisAsIfAlone) {
     ICALCULATE();
     EXPECT_EQ(PFDAT.ICAL, 1);
     EXPECT_TRUE(LAST_FLOW_CONVERGED());
-    EXPECT_EQ(result_bits(), alone);
+    EXPECT_EQ(analysis_result_bits(), alone);
     SET_KEEPING(true);
   }
 }
@@ -215,7 +208,7 @@ TEST_F(Sequence, ThroughABatchFileTheGoodNetworkIsSavedAsAlone) {
     fresh();
     open(out);
     EXPECT_EQ(PFDAT.ICAL, 1);
-    EXPECT_EQ(result_bits(), alone);
+    EXPECT_EQ(analysis_result_bits(), alone);
   }
 }
 
@@ -352,7 +345,7 @@ TEST_F(Sequence, EveryNetworkGivesAfterAnyOtherTheBitsItGivesAlone) {
     fresh();
     open(out);
     ASSERT_EQ(PFDAT.ICAL, 1) << networks[n].name;
-    alone[n] = result_bits();
+    alone[n] = analysis_result_bits();
   }
   for (int first = 0; first < N; ++first) {
     for (int then = 0; then < N; ++then) {
@@ -364,7 +357,7 @@ TEST_F(Sequence, EveryNetworkGivesAfterAnyOtherTheBitsItGivesAlone) {
       open(file[then]);
       ICALCULATE();
       EXPECT_EQ(PFDAT.ICAL, 1);
-      EXPECT_EQ(result_bits(), alone[then]);
+      EXPECT_EQ(analysis_result_bits(), alone[then]);
       if (then == 2 || then == 4) {
         EXPECT_EQ(el(2, 2, 9), 0.5f) << "the unmeasured controller moved its valve";
       }

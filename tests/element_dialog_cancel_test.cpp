@@ -18,6 +18,7 @@
 
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
+#include "fresh_results.h"
 #include "graphics/device.h"
 #include "graphics/kernel.h"
 #include "element_dialog_test_support.h"
@@ -60,19 +61,6 @@ const char* const ACT_NAMES[ACTS] = {"PICK",         "TYPE",         "TOGGLE", "
                                      "DEFINE",       "KVEL",         "START",  "PREV_ELEMENT", "NEXT_ELEMENT",
                                      "END",          "PREV_BRANCH",  "NEXT_BRANCH", "ADD",    "INSERT",
                                      "DELETE",       "EDIT_BRANCH",  "STRIP"};
-
-// What an analysis leaves, bit for bit: flows, junction pressures and
-// temperatures, the properties the elements worked with.
-std::vector<std::uint32_t> result_bits() {
-  std::vector<std::uint32_t> b;
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
-  for (int k = 1; k <= PFDAT.NNODE; ++k) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)));
-  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.TNODE(s, 1)));
-  for (int j = 1; j <= LAST_ELEMENT_SLOT(); ++j)
-    for (float v : {ELEMENTS.ELEM_DENS(j), ELEMENTS.ELEM_VISC(j), ELEMENTS.ELEM_CP(j), ELEMENTS.ELEM_VAP(j)})
-      b.push_back(std::bit_cast<std::uint32_t>(v));
-  return b;
-}
 
 struct Step {
   Act act;
@@ -241,14 +229,7 @@ class ElementDialogCancel : public ElementDialogTest {
     if (!gui_test::problems().empty() && problem.empty()) problem = "window problem: " + gui_test::problems().front();
     if (gui_test::pending_answers() != 0 && problem.empty()) problem = "a dialog expected did not open";
     // Results marked valid are those a fresh analysis of the network gives.
-    if (problem.empty() && RESULTS_VALID()) {
-      const std::vector<std::uint32_t> kept = result_bits();
-      gui_test::close_boxes_quietly(true);
-      ICALCULATE();
-      gui_test::close_boxes_quietly(false);
-      gui_test::reset();  // the analysis' own windows
-      if (PFDAT.ICAL != 1 || result_bits() != kept) problem = "valid results that a fresh analysis does not give";
-    }
+    if (problem.empty()) problem = valid_results_not_fresh();
     return problem;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_results.h"
 #include "kernel_path_param.h"
 #include "model/model.h"
 #include "network_builder.h"
@@ -60,14 +61,6 @@ void build_grid() {
   PFDA3.RNOINP(1) = 2.0f;
 }
 
-// The flows and pressures of the last analysis as raw bits.
-std::vector<std::uint32_t> result_bits() {
-  std::vector<std::uint32_t> b;
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
-  for (int k = 1; k <= PFDAT.NNODE; ++k) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)));
-  return b;
-}
-
 // The grid analysed on PATH: its flow and pressure bits.
 std::vector<std::uint32_t> grid_bits_on(KernelPath path, bool keeping = true) {
   gui_test::reset();
@@ -80,7 +73,7 @@ std::vector<std::uint32_t> grid_bits_on(KernelPath path, bool keeping = true) {
   KERNEL_PATH.IFORCE = KernelPath::WIDEST;
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_EQ(PFDAT.NMESH, 9);
-  return result_bits();
+  return analysis_result_bits();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "drag_test_support.h"
 #include "editor/editor.h"
+#include "fresh_results.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
@@ -30,22 +31,6 @@ const char* const PUMPS = "Centrifugal Pump Creation/edit";
 // The pump dialog's fields: 1 the number, 2 the name, then the table by rows
 // of five (flow, head, NPSH, power, efficiency).
 int pump_cell(int row, int column) { return 3 + (row - 1) * 5 + (column - 1); }
-
-// What the analysis leaves, bit for bit: flows, junction pressures, junction
-// temperatures and the properties the elements worked with.
-std::vector<std::uint32_t> result_bits() {
-  std::vector<std::uint32_t> b;
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.Q0(ii)));
-  for (int k = 1; k <= PFDAT.NNODE; ++k) {
-    b.push_back(static_cast<std::uint32_t>(PFDA4.NODMAP(k)));
-    b.push_back(std::bit_cast<std::uint32_t>(PFDA7.PNODE(k)));
-  }
-  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) b.push_back(std::bit_cast<std::uint32_t>(PFDA7.TNODE(s, 1)));
-  for (int j = 1; j <= LAST_ELEMENT_SLOT(); ++j)
-    for (float v : {ELEMENTS.ELEM_DENS(j), ELEMENTS.ELEM_VISC(j), ELEMENTS.ELEM_CP(j), ELEMENTS.ELEM_VAP(j)})
-      b.push_back(std::bit_cast<std::uint32_t>(v));
-  return b;
-}
 
 // A pump loop drawn as a triangle, ten pixels a unit: junctions 1 (20,10),
 // 2 (60,10) and 3 (60,40); branch 1 the pump (curve 1 of two) from 1 to 2,
@@ -136,12 +121,12 @@ class ResultsRule : public DragToolTest {
     if (READ_NETWORK() != 0) return "not read back";
     if (had_results) *had_results = PFDAT.ICAL == 1;
     if (PFDAT.ICAL != 1) return "";
-    const std::vector<std::uint32_t> saved = result_bits();
+    const std::vector<std::uint32_t> saved = analysis_result_bits();
     gui_test::close_boxes_quietly(true);
     ICALCULATE();
     gui_test::close_boxes_quietly(false);
     if (PFDAT.ICAL != 1) return "the saved network does not solve";
-    return result_bits() == saved ? "" : "the saved results are not those of the saved network";
+    return analysis_result_bits() == saved ? "" : "the saved results are not those of the saved network";
   }
 
   // Runs ITEM as the menu item of a window runs it, the window layer's
@@ -273,11 +258,11 @@ TEST_F(ResultsRule, TheReferenceShiftIsDrawnAtOnceAndBendsCountAChange) {
   int istat = 1;
   FIND_PRESSURE(1, p, istat);
   EXPECT_EQ(p, 3.0f);
-  const std::vector<std::uint32_t> shifted = result_bits();
+  const std::vector<std::uint32_t> shifted = analysis_result_bits();
   EXPECT_TRUE(drawn_as_redrawn());
   EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);  // the new labels
   ICALCULATE();
-  EXPECT_EQ(result_bits(), shifted);
+  EXPECT_EQ(analysis_result_bits(), shifted);
 
   calculated_loop();
   NO_CHANGES();
@@ -343,7 +328,7 @@ TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
 // analysis of the saved file, accepted at the same count, gives.
 TEST_F(ResultsRule, ANoSolutionAcceptedIsTheResultsAsTheyStand) {
   calculated_loop();
-  const std::vector<std::uint32_t> converged = result_bits();
+  const std::vector<std::uint32_t> converged = analysis_result_bits();
   DRAWING_TOOLS.IBATCH_MODE = 1;
   DRAWING_TOOLS.NBATCH_ABORT = 3;
   int boxes = 0;
@@ -357,7 +342,7 @@ TEST_F(ResultsRule, ANoSolutionAcceptedIsTheResultsAsTheyStand) {
   ASSERT_EQ(boxes, 1);
   EXPECT_FALSE(LAST_FLOW_CONVERGED());
   EXPECT_TRUE(RESULTS_VALID());
-  EXPECT_NE(result_bits(), converged);
+  EXPECT_NE(analysis_result_bits(), converged);
   EXPECT_TRUE(drawn_as_redrawn());
   EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
   gui_test::answer("Warning", accept);

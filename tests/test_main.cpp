@@ -1,7 +1,8 @@
 // The test program: the hooks of the lower folders are set as the program
 // sets them at start-up, and every test starts from the tables as they are at
 // program start with no answers queued, whatever ran before it in the process,
-// in an empty scratch folder of its own.
+// in an empty scratch folder of its own; results it leaves marked valid are
+// checked against a fresh analysis.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "fresh_results.h"
+#include "graphics/device.h"
 #include "platform/gui_script.h"
 
 namespace {
@@ -29,6 +32,18 @@ class FreshStart : public ::testing::EmptyTestEventListener {
     enter_scratch_folder(info.test_suite_name(), info.name());
     RESET_ALL_TABLES();
     gui_test::reset();
+  }
+  // Whatever a test did after an analysis that converged, results it leaves
+  // marked valid are those a fresh analysis gives. (Results a test set by
+  // hand, or an accepted unfinished run, come from no such analysis.) Still
+  // within the test, so a failure is the test's.
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    if (info.result()->Failed() || info.result()->Skipped()) return;
+    if (!LAST_FLOW_CONVERGED() || DRAWING_TOOLS.IN_CALCULATE == 1) return;
+    SET_GRAPHICS_SURFACE(nullptr);  // the test's own surface may be gone
+    DRAWING_TOOLS.INTERACTIVE_MODE = 0;  // no interactive batch file between
+    const std::string problem = valid_results_not_fresh();
+    if (!problem.empty()) ADD_FAILURE() << "at the end of the test: " << problem;
   }
 };
 
