@@ -390,6 +390,12 @@ void branch_flows_from_meshes() {
 // A mesh flow at most this fraction of the largest is too small for its
 // relative change to tell convergence.
 const float SMALL_MESH_FLOW = 1e-5f;
+// A mesh whose flows have settled counts only when it balances to this many
+// times the flow tolerance: its flows then meet their laws. Not to the
+// tolerance itself, since float drops summed around a mesh balance no closer
+// than one step of its float flows allows (a leak through a shut valve, the
+// difference of two mesh flows of 32 kg/s, settles 3e-4 out).
+const float BALANCE_FACTOR = 100.0f;
 
 // The pressure drop of every list position by its law at its flow (bar).
 // not reset: scratch, filled before it is read
@@ -603,9 +609,10 @@ void CALCFL(int& ISTAT) {
     FORGET_TEE_LAWS();
     linearise_all(false);
 
-    // Convergence: every mesh flow changed by less than TOLE, or negligible
-    // beside the largest with its mesh in balance; flows at or below 1e-6 kg/s
-    // never count.
+    // Convergence: every mesh flow changed by less than TOLE with its mesh
+    // in balance to BALANCE_FACTOR x TOLE, or negligible beside the largest
+    // with its mesh in balance to TOLE; flows at or below 1e-6 kg/s never
+    // count.
     float flow_max = 0.0f;
     for (int m = 1; m <= nmesh; ++m) flow_max = std::fmax(flow_max, std::fabs(PFDA7.QM(m)));
     FLOW_TOLERANCE.TOLMAX = -1e30f;
@@ -622,7 +629,11 @@ void CALCFL(int& ISTAT) {
       } else {
         float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
         FLOW_TOLERANCE.TOLMAX = std::fmax(FLOW_TOLERANCE.TOLMAX, r);
-        if (r < tole) ++count;
+        if (r < tole) {
+          if (!drops_known) branch_drops();
+          drops_known = true;
+          if (mesh_balances(m, BALANCE_FACTOR * tole)) ++count;
+        }
       }
       QM_OLD[m - 1] = PFDA7.QM(m);
     }

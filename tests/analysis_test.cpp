@@ -101,7 +101,7 @@ class Analysis : public ::testing::Test {
     ToolRun kept_nothing = run_tool(in, bare, true);
     const std::string kept_nothing_log = log_text();
     ToolRun r = run_tool(in, out);
-    if (r.status == 0 && check_laws_) expect_laws_hold(in);
+    if (r.status == 0) expect_laws_hold(in);
     // Every box it meets has a default: none is reported unanswered.
     EXPECT_EQ(r.output.find("gui: no answer"), std::string::npos) << r.output;
     EXPECT_EQ(kept_nothing.status, r.status);
@@ -132,7 +132,7 @@ class Analysis : public ::testing::Test {
       return;
     }
     const LawCheck c = check_branch_laws();
-    EXPECT_TRUE(c.holds()) << c.what();
+    EXPECT_TRUE(c.holds(law_fraction_)) << c.what();
   }
   // The results a result file holds, as raw bits.
   static std::vector<std::uint32_t> stored_result_bits() {
@@ -196,7 +196,8 @@ class Analysis : public ::testing::Test {
   }
 
   std::string folder_;
-  bool check_laws_ = true;
+  // How near each branch must meet its law, as a fraction of the largest drop.
+  double law_fraction_ = 1e-4;
 };
 
 TEST_F(Analysis, PumpLoopWithTwoReferencesInOneSystem) {
@@ -302,10 +303,10 @@ TEST_F(Analysis, CheckValveClosesAgainstReverseFlow) {
   el(3, 1, 2) = 10.0f;
   iel(3, 2, 1) = 1 + 128;
   reference(1, 1.0f);
-  // The run ends with the leak 1.6 % above the one that balances its mesh
-  // (0.1 bar of 2.9): judged by its relative change alone, a leak this
-  // steep passes before it settles. Not checked against its laws here.
-  check_laws_ = false;
+  // The leak is the difference of two float mesh flows of 32 kg/s, one step
+  // of which (2e-6 kg/s) moves its drop by 2e-3 of 2.9 bar: it meets its law
+  // no nearer than that.
+  law_fraction_ = 2e-3;
   ToolRun r = analyse();
   ASSERT_EQ(r.status, 0) << r.output;
   expect_rel(flow(1), 31.771170980525728, "pump");
