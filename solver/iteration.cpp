@@ -391,26 +391,36 @@ void branch_flows_from_meshes() {
 // relative change to tell convergence.
 const float SMALL_MESH_FLOW = 1e-5f;
 // A mesh whose flows have settled counts only when it balances to this many
-// times the flow tolerance: its flows then meet their laws. Not to the
-// tolerance itself, since float drops summed around a mesh balance no closer
-// than one step of its float flows allows (a leak through a shut valve, the
-// difference of two mesh flows of 32 kg/s, settles 3e-4 out).
+// times the flow tolerance of its own drops or of the network's largest law,
+// whichever is larger: its flows then meet their laws. Not to the tolerance
+// itself, since float drops summed around a mesh balance no closer than one
+// step of its float flows allows (a leak through a shut valve, the
+// difference of two mesh flows of 32 kg/s, settles 3e-4 out); nor of its own
+// drops alone, since a branch whose terms nearly cancel (a pump all but
+// dead-headed) leaves a drop whose float noise is its own size.
 const float BALANCE_FACTOR = 100.0f;
 
-// The pressure drop of every list position by its law at its flow (bar).
+// The pressure drop of every list position by its law at its flow (bar),
+// and the largest sum of the sizes of a law's terms: the scale of the float
+// noise in the drops.
 // not reset: scratch, filled before it is read
 float DROP[MAX_REQUIRED];
+double LAW_SCALE;
 
 void branch_drops() {
+  LAW_SCALE = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = PFDA7.Q0(ii);
-    DROP[ii - 1] = PFDA4.RINP(1, ii) + PFDA4.RINP(2, ii) * q + PFDA4.RINP(3, ii) * std::fabs(q) * q;
+    const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii) * q, r3 = PFDA4.RINP(3, ii) * std::fabs(q) * q;
+    DROP[ii - 1] = r1 + r2 + r3;
+    LAW_SCALE = std::fmax(LAW_SCALE, static_cast<double>(std::fabs(r1) + std::fabs(r2) + std::fabs(r3)));
   }
 }
 
-// A small mesh flow says nothing while its mesh is out of balance: a branch
-// held nearly shut by a check valve may be about to open again.
-bool mesh_balances(int m, float tole) {
+// Whether mesh m balances to TOLE of the larger of its own drops and SCALE
+// (bar). A small mesh flow says nothing while its mesh is out of balance: a
+// branch held nearly shut by a check valve may be about to open again.
+bool mesh_balances(int m, float tole, double scale) {
   double sum = 0.0, size = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int s = PFDA6.ICON(m, ii);
@@ -419,7 +429,7 @@ bool mesh_balances(int m, float tole) {
     sum += term;
     size += std::fabs(term);
   }
-  return std::fabs(sum) <= tole * size;
+  return std::fabs(sum) <= tole * std::fmax(size, scale);
 }
 
 int abort_interval() {
@@ -610,9 +620,9 @@ void CALCFL(int& ISTAT) {
     linearise_all(false);
 
     // Convergence: every mesh flow changed by less than TOLE with its mesh
-    // in balance to BALANCE_FACTOR x TOLE, or negligible beside the largest
-    // with its mesh in balance to TOLE; flows at or below 1e-6 kg/s never
-    // count.
+    // in balance to BALANCE_FACTOR x TOLE (of its drops or the largest), or
+    // negligible beside the largest with its mesh in balance to TOLE of its
+    // own drops; flows at or below 1e-6 kg/s never count.
     float flow_max = 0.0f;
     for (int m = 1; m <= nmesh; ++m) flow_max = std::fmax(flow_max, std::fabs(PFDA7.QM(m)));
     FLOW_TOLERANCE.TOLMAX = -1e30f;
@@ -625,14 +635,14 @@ void CALCFL(int& ISTAT) {
       } else if (qm <= SMALL_MESH_FLOW * flow_max) {
         if (!drops_known) branch_drops();
         drops_known = true;
-        if (mesh_balances(m, tole)) ++count;
+        if (mesh_balances(m, tole, 0.0)) ++count;
       } else {
         float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
         FLOW_TOLERANCE.TOLMAX = std::fmax(FLOW_TOLERANCE.TOLMAX, r);
         if (r < tole) {
           if (!drops_known) branch_drops();
           drops_known = true;
-          if (mesh_balances(m, BALANCE_FACTOR * tole)) ++count;
+          if (mesh_balances(m, BALANCE_FACTOR * tole, LAW_SCALE)) ++count;
         }
       }
       QM_OLD[m - 1] = PFDA7.QM(m);

@@ -788,6 +788,42 @@ TEST_F(Analysis, APumpDrivenBackwardsBeyondItsCurveAddsNoHead) {
   }
 }
 
+TEST_F(Analysis, AMeshWhoseBranchDropsCancelWithinThemConverges) {
+  // The pump loop (200 m back) beside a second pump from junction 1 to 3,
+  // nearly dead-headed: its curve falls from 40 m at no flow to 25 m at
+  // 0.3 m3/h, and 5 m of pipe lead back to 1. That branch's drop, its
+  // shut-off head less nearly as much again, is a millionth of its terms, and
+  // its mesh balances to their float noise: much beside the mesh's own
+  // drops, little beside the network's. The run ends converged, its laws
+  // met, also with a flow tolerance of 1e-9, finer than single precision
+  // resolves: the flows then settle to their last bit, and the meshes
+  // balance to float noise coarser than a hundred times that.
+  for (float tolerance : {1e-5f, 1e-9f}) {
+  SCOPED_TRACE(tolerance);
+  NEW_SYSTEM1();
+  pump_loop();
+  el(2, 2, 2) = 0.0f;
+  add_junction(3, 10.0f, 20.0f);
+  JUNCTIONS.JUNC_REF = 4;
+  add_branch(1, 3, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(3, 1, {KIND_PIPE});
+  water_everywhere();
+  PUMP_DATA.NPUMP = 2;
+  const float flow[] = {0, 0.1f, 0.2f, 0.3f}, head[] = {40, 38, 33, 25};
+  for (int j = 1; j <= 4; ++j) {
+    PUMP_DATA.FLOW(j, 2) = flow[j - 1];
+    PUMP_DATA.HEAD(j, 2) = head[j - 1];
+  }
+  iel(3, 1, 2) = 2;
+  el(4, 1, 2) = 5.0f;
+  reference(1, 1.0f);
+  PERMISSABLE_ERROR.TOLE = tolerance;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(Analysis, ASmallMeshFlowInBalanceCountsAsConverged) {
   // A bridge 3 -> 4 across two nearly equal paths 2 -> 3 -> 1 and 2 -> 4 -> 1
   // (50 m of 100 mm pipe each, one 1e-5 or 3e-5 longer) behind a pump

@@ -517,26 +517,7 @@ class ClickResults : public DragToolTest {
     close_network_window(window_control);
     NEW_SYSTEM1();
     COORDINATE_VALUE = COORDINATE_VALUE_BLOCK();  // no diameter pair chosen yet
-    add_junction(1, 20.0f, 10.0f);
-    add_junction(2, 60.0f, 10.0f);
-    add_junction(3, 60.0f, 40.0f);
-    JUNCTIONS.JUNC_REF = 4;
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
-    add_branch(2, 3, {KIND_PIPE, 6});
-    add_branch(3, 1, {KIND_PIPE}, DIA3);
-    fill_with_water(3);
-    ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 1;
-    ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = 100.0f;
-    ELEMENTS.IEL_DATA(1, IGET_JPOS(2, 2)) = 1;  // the valve's built-in K
-    ELEMENTS.EL_DATA(2, IGET_JPOS(3, 1)) = 100.0f;
-    PUMP_DATA.NPUMP = 1;
-    PUMPDATA_TEXT.PUMPID(1) = "Main";
-    const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
-    for (int j = 1; j <= 4; ++j) {
-      PUMP_DATA.FLOW(j, 1) = flow[j - 1];
-      PUMP_DATA.HEAD(j, 1) = head[j - 1];
-    }
-    set_reference_pressure(1, 1.5f);
+    build_drawn_pump_triangle(DIA3);
     FILE_TO_OPEN.STORE_FILE = folder_ + "/loop.vlm";
     DRAWING_TOOLS.IN_CALCULATE = 0;
     ICALCULATE();

@@ -107,6 +107,34 @@ inline void build_pump_loop() {
   set_reference_pressure(1, 1.5f);
 }
 
+// The pump loop drawn as a triangle, ten pixels a unit: junctions 1 (20,10),
+// 2 (60,10) and 3 (60,40); branch 1 the pump (curve 1, "Main": 40, 38, 33,
+// 25 m at 0, 50, 100, 150 m3/h) from 1 to 2, branch 2 100 m of pipe and a
+// gate valve at its built-in K from 2 to 3, branch 3 100 m of pipe of DIA3 mm
+// back to 1; water, 1.5 bar at junction 1.
+inline void build_drawn_pump_triangle(float dia3 = 100.0f) {
+  add_junction(1, 20.0f, 10.0f);
+  add_junction(2, 60.0f, 10.0f);
+  add_junction(3, 60.0f, 40.0f);
+  JUNCTIONS.JUNC_REF = 4;
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(2, 3, {KIND_PIPE, KIND_GATE_VALVE});
+  add_branch(3, 1, {KIND_PIPE}, dia3);
+  fill_with_water(3);
+  ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 1;
+  ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = 100.0f;
+  ELEMENTS.IEL_DATA(1, IGET_JPOS(2, 2)) = 1;  // the valve's built-in K
+  ELEMENTS.EL_DATA(2, IGET_JPOS(3, 1)) = 100.0f;
+  PUMP_DATA.NPUMP = 1;
+  PUMPDATA_TEXT.PUMPID(1) = "Main";
+  const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
+  for (int j = 1; j <= 4; ++j) {
+    PUMP_DATA.FLOW(j, 1) = flow[j - 1];
+    PUMP_DATA.HEAD(j, 1) = head[j - 1];
+  }
+  set_reference_pressure(1, 1.5f);
+}
+
 // The pump loop in a new network, for a whole analysis as a user starts one:
 // no analysis and no batch run going on.
 inline void new_pump_loop_for_analysis() {

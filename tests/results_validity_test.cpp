@@ -55,29 +55,17 @@ class ResultsRule : public DragToolTest {
     DragToolTest::TearDown();
   }
 
+  // The drawn pump triangle with a second pump curve, "Spare", the same as
+  // the first.
   static void build_loop() {
-    add_junction(1, 20.0f, 10.0f);
-    add_junction(2, 60.0f, 10.0f);
-    add_junction(3, 60.0f, 40.0f);
-    JUNCTIONS.JUNC_REF = 4;
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
-    add_branch(2, 3, {KIND_PIPE, KIND_GATE_VALVE});
-    add_branch(3, 1, {KIND_PIPE});
-    fill_with_water(3);
-    ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 1;
-    ELEMENTS.EL_DATA(2, IGET_JPOS(2, 1)) = 100.0f;
-    ELEMENTS.IEL_DATA(1, IGET_JPOS(2, 2)) = 1;  // the valve's built-in K
-    ELEMENTS.EL_DATA(2, IGET_JPOS(3, 1)) = 100.0f;
+    build_drawn_pump_triangle();
     PUMP_DATA.NPUMP = 2;
-    PUMPDATA_TEXT.PUMPID(1) = "Main";
     PUMPDATA_TEXT.PUMPID(2) = "Spare";
-    const float flow[] = {0, 50, 100, 150}, head[] = {40, 38, 33, 25};
     for (int j = 1; j <= 4; ++j) {
-      PUMP_DATA.FLOW(j, 1) = PUMP_DATA.FLOW(j, 2) = flow[j - 1];
-      PUMP_DATA.HEAD(j, 1) = PUMP_DATA.HEAD(j, 2) = head[j - 1];
+      PUMP_DATA.FLOW(j, 2) = PUMP_DATA.FLOW(j, 1);
+      PUMP_DATA.HEAD(j, 2) = PUMP_DATA.HEAD(j, 1);
     }
     PUMP_DATA.NHEAD_VALS(1) = PUMP_DATA.NHEAD_VALS(2) = 4;
-    set_reference_pressure(1, 1.5f);
   }
 
   // EXTRA: more of the network, before it is calculated.
