@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "model/model.h"
@@ -388,48 +389,68 @@ void branch_flows_from_meshes() {
 }
 
 // A mesh flow at most this fraction of the largest is too small for its
-// relative change to tell convergence.
+// relative change to tell how far the iteration still has to go.
 const float SMALL_MESH_FLOW = 1e-5f;
-// A mesh whose flows have settled counts only when it balances to this many
-// times the flow tolerance of its own drops or of the network's largest law,
-// whichever is larger: its flows then meet their laws. Not to the tolerance
-// itself, since float drops summed around a mesh balance no closer than one
-// step of its float flows allows (a leak through a shut valve, the
-// difference of two mesh flows of 32 kg/s, settles 3e-4 out); nor of its own
-// drops alone, since a branch whose terms nearly cancel (a pump all but
-// dead-headed) leaves a drop whose float noise is its own size.
-const float BALANCE_FACTOR = 100.0f;
+// Float steps of its largest term that one branch drop carries: each of its
+// three terms and their two sums rounds once.
+const float TERM_STEPS = 4.0f;
+// A mesh whose drops all sum to less than this fraction of the largest branch
+// drop is negligible beside the network (a ring that carries no flow, a side
+// mesh through valves all but shut): it counts as balanced.
+const float NEGLIGIBLE_MESH = 1e-7f;
+// The network's drops at its start flows, times this, are a floor under the
+// largest drop: in a network that nothing drives, every drop dies away with
+// the flows, and none is ever negligible beside the others.
+const float START_DROP_SHARE = 1e-5f;
 
 // The pressure drop of every list position by its law at its flow (bar),
-// and the largest sum of the sizes of a law's terms: the scale of the float
-// noise in the drops.
+// and the float noise of that drop: a few float steps of its terms, and one
+// float step of the mesh flows the branch flow is made of times the slope of
+// its law. The largest drop of the network sets what is negligible.
 // not reset: scratch, filled before it is read
 float DROP[MAX_REQUIRED];
-double LAW_SCALE;
+float DROP_NOISE[MAX_REQUIRED];
+float DROP_MAX;
+float START_DROP_MAX;  // the largest drop at the start flows
+
+float float_step(float x) {
+  x = std::fabs(x);
+  return std::nextafter(x, std::numeric_limits<float>::infinity()) - x;
+}
 
 void branch_drops() {
-  LAW_SCALE = 0.0;
+  DROP_MAX = START_DROP_SHARE * START_DROP_MAX;
+  const float* qm = PFDA7.QM.data();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
-    float q = PFDA7.Q0(ii);
+    const float q = PFDA7.Q0(ii);
     const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii) * q, r3 = PFDA4.RINP(3, ii) * std::fabs(q) * q;
     DROP[ii - 1] = r1 + r2 + r3;
-    LAW_SCALE = std::fmax(LAW_SCALE, static_cast<double>(std::fabs(r1) + std::fabs(r2) + std::fabs(r3)));
+    DROP_MAX = std::fmax(DROP_MAX, std::fabs(DROP[ii - 1]));
+    float largest_flow = std::fabs(q);
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+      largest_flow = std::fmax(largest_flow, std::fabs(qm[MEMBER_MESH[a] - 1]));
+    const float slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
+    const float terms = std::fmax(std::fabs(r1), std::fmax(std::fabs(r2), std::fabs(r3)));
+    DROP_NOISE[ii - 1] = TERM_STEPS * float_step(terms) + float_step(largest_flow) * slope;
   }
 }
 
-// Whether mesh m balances to TOLE of the larger of its own drops and SCALE
-// (bar). A small mesh flow says nothing while its mesh is out of balance: a
-// branch held nearly shut by a check valve may be about to open again.
-bool mesh_balances(int m, float tole, double scale) {
-  double sum = 0.0, size = 0.0;
+// Whether mesh m balances: its drops sum to within TOLE of their own sizes,
+// or within the float noise of its own laws, whichever is larger; or all its
+// drops are negligible beside the largest. Never a scale of another mesh's
+// laws, which a pump beyond its curve or against a shut valve inflates.
+bool mesh_balances(int m, float tole) {
+  double sum = 0.0, size = 0.0, noise = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int s = PFDA6.ICON(m, ii);
     if (s == 0) continue;
     const double term = static_cast<double>(s) * DROP[ii - 1];
     sum += term;
     size += std::fabs(term);
+    noise += DROP_NOISE[ii - 1];
   }
-  return std::fabs(sum) <= tole * std::fmax(size, scale);
+  if (size <= NEGLIGIBLE_MESH * DROP_MAX) return true;
+  return std::fabs(sum) <= std::fmax(tole * size, noise);
 }
 
 int abort_interval() {
@@ -580,6 +601,11 @@ void CALCFL(int& ISTAT) {
     LAST_ITERATIONS = iter;
 
     linearise_all(initial);
+    if (initial) {
+      START_DROP_MAX = 0.0f;
+      branch_drops();
+      START_DROP_MAX = DROP_MAX;
+    }
     initial = false;
     ERROR_LOG.FIRST_PASS = false;
 
@@ -619,31 +645,22 @@ void CALCFL(int& ISTAT) {
     FORGET_TEE_LAWS();
     linearise_all(false);
 
-    // Convergence: every mesh flow changed by less than TOLE with its mesh
-    // in balance to BALANCE_FACTOR x TOLE (of its drops or the largest), or
-    // negligible beside the largest with its mesh in balance to TOLE of its
-    // own drops; flows at or below 1e-6 kg/s never count.
+    // Convergence: every mesh balances at the new flows, with the laws the
+    // iteration linearised there (before controllers move openings). The
+    // relative change of the meshes still out of balance is the displayed
+    // tolerance and drives the check valves' reverse ramp.
     float flow_max = 0.0f;
     for (int m = 1; m <= nmesh; ++m) flow_max = std::fmax(flow_max, std::fabs(PFDA7.QM(m)));
     FLOW_TOLERANCE.TOLMAX = -1e30f;
     int count = 0;
-    bool drops_known = false;
+    branch_drops();
     for (int m = 1; m <= nmesh; ++m) {
-      float qm = std::fabs(PFDA7.QM(m));
-      if (qm <= 1e-6f) {
-        // not counted
-      } else if (qm <= SMALL_MESH_FLOW * flow_max) {
-        if (!drops_known) branch_drops();
-        drops_known = true;
-        if (mesh_balances(m, tole, 0.0)) ++count;
-      } else {
-        float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
+      const float qm = std::fabs(PFDA7.QM(m));
+      if (mesh_balances(m, tole)) {
+        ++count;
+      } else if (qm > 1e-6f && qm > SMALL_MESH_FLOW * flow_max) {
+        const float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
         FLOW_TOLERANCE.TOLMAX = std::fmax(FLOW_TOLERANCE.TOLMAX, r);
-        if (r < tole) {
-          if (!drops_known) branch_drops();
-          drops_known = true;
-          if (mesh_balances(m, BALANCE_FACTOR * tole, LAW_SCALE)) ++count;
-        }
       }
       QM_OLD[m - 1] = PFDA7.QM(m);
     }
@@ -670,7 +687,8 @@ void CALCFL(int& ISTAT) {
     if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
     count -= nout_tol;
 
-    CALC_WINDOW.tolerance = FLOW_TOLERANCE.TOLMAX * 100.0f;
+    // Every mesh in balance leaves no change to show.
+    CALC_WINDOW.tolerance = std::fmax(FLOW_TOLERANCE.TOLMAX, 0.0f) * 100.0f;
     CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
     refresh_window_now_and_then();
     if (count == nmesh) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -131,8 +132,11 @@ class Analysis : public ::testing::Test {
       ADD_FAILURE() << "valid from the tool but not in this process";
       return;
     }
+    iterations_ = LAST_FLOW_ITERATIONS();
     const LawCheck c = check_branch_laws();
     EXPECT_TRUE(c.holds(law_fraction_)) << c.what();
+    const MeshCheck m = check_mesh_balance();
+    EXPECT_TRUE(m.holds()) << m.what();
   }
   // The results a result file holds, as raw bits.
   static std::vector<std::uint32_t> stored_result_bits() {
@@ -198,6 +202,8 @@ class Analysis : public ::testing::Test {
   std::string folder_;
   // How near each branch must meet its law, as a fraction of the largest drop.
   double law_fraction_ = 1e-4;
+  // The flow iterations of the last converged analysis.
+  int iterations_ = 0;
 };
 
 TEST_F(Analysis, PumpLoopWithTwoReferencesInOneSystem) {
@@ -368,22 +374,6 @@ TEST_F(Analysis, PumpWithoutCurveStopsBeforeTheIteration) {
   EXPECT_EQ(r.output.find("window: Calculation of flow rates"), std::string::npos) << r.output;
   EXPECT_NE(log_text().find(" Pump curve not allocated to pump in branch 1  element 1"), std::string::npos)
       << log_text();
-}
-
-TEST_F(Analysis, LoopWithoutHeadReachesTheIterationLimit) {
-  // Nothing drives the loop: its flow dies away and never counts as
-  // converged; the box at 500 solves is answered Accept.
-  junctions(2);
-  add_branch(1, 2, {KIND_PIPE});
-  add_branch(2, 1, {KIND_PIPE});
-  water_everywhere();
-  reference(1, 1.0f);
-  ToolRun r = analyse();
-  EXPECT_EQ(r.status, 3) << r.output;  // valid flows, but not converged
-  EXPECT_EQ(PFDAT.ICAL, 1);
-  EXPECT_NE(r.output.find("window: Warning"), std::string::npos) << r.output;
-  EXPECT_LT(std::fabs(flow(1)), 1e-6f);
-  expect_rel(pressure(2), 1.0, "no flow, no drop");
 }
 
 TEST_F(Analysis, BranchWithoutDiameterAskedOnceThenStops) {
@@ -974,5 +964,151 @@ INSTANTIATE_TEST_SUITE_P(Analysis, TwoPumps, ::testing::Combine(::testing::Value
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "_b_first" : "_a_first");
                          });
+
+// Networks that are solved: each ends converged within 100 solves, its laws
+// met and every mesh in balance, though a mesh of it carries no flow or a
+// flow far below the others. The pump loop (the pump from 1 to 2, 200 m of
+// pipe and an open ball valve back) with a part added at junction 2 or
+// across the pump; DRIVEN false: the loop's pump is a pipe, and nothing
+// drives any flow.
+struct SolvedCase {
+  const char* name;
+  bool driven;
+  int added;  // 0 nothing, 1 a pendant ring, 2 the ring with static heads, 3 a bypass of large drop, 4 a bridge
+};
+
+class SolvedNetworks : public Analysis, public ::testing::WithParamInterface<SolvedCase> {};
+
+TEST_P(SolvedNetworks, EndConvergedWithinAHundredSolves) {
+  const SolvedCase& c = GetParam();
+  if (c.added == 4) {
+    // A bridge 3 -> 4 across two equal paths 2 -> 3 -> 1 and 2 -> 4 -> 1,
+    // listed first so that it closes a mesh of its own: by symmetry it
+    // carries nothing.
+    junctions(4);
+    add_branch(3, 4, {KIND_PIPE});
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_PIPE});
+    add_branch(2, 3, {KIND_PIPE});
+    add_branch(3, 1, {KIND_PIPE});
+    add_branch(2, 4, {KIND_PIPE});
+    add_branch(4, 1, {KIND_PIPE});
+    water_everywhere();
+    pump_curve();
+    iel(2, 1, 2) = 1;
+    for (int b = 3; b <= 6; ++b) el(b, 1, 2) = 50.0f;
+  } else {
+    pump_loop();
+    if (!c.driven) ELEMENTS.ITYPE_EL(IGET_JPOS(1, 1)) = KIND_PIPE;
+    if (c.added == 1 || c.added == 2) {
+      add_junction(3, 20.0f, 20.0f);
+      add_junction(4, 30.0f, 20.0f);
+      JUNCTIONS.JUNC_REF = 5;
+      add_branch(2, 3, {KIND_PIPE});
+      add_branch(3, 4, {KIND_PIPE});
+      add_branch(4, 2, {KIND_PIPE});
+      water_everywhere();
+      for (int b = 3; b <= 5; ++b) el(b, 1, 2) = 50.0f;
+      if (c.added == 2) {
+        el(3, 1, 1) = 5.0f;  // 5 m up from 2 to 3, 3 m down to 4, 2 m down to 2
+        el(4, 1, 1) = -3.0f;
+        el(5, 1, 1) = -2.0f;
+      }
+    } else if (c.added == 3) {
+      // Back across the pump through a factor of 5e7 velocity heads: a
+      // thousandth of the pump's flow at the pump's head. The pump branch
+      // carries 10 m of pipe, so that the first Jacobian has a slope in it.
+      add_branch(2, 1, {KIND_GENERAL});
+      ASSERT_TRUE(INSERT_ELEMENT_GAP(1, 2));
+      SET_DEFAULT_ELEMENT(1, 2);
+      water_everywhere();
+      el(1, 2, 2) = 10.0f;
+      iel(3, 1, 1) = 2;
+      el(3, 1, 6) = 5e7f;
+    }
+  }
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+  EXPECT_LE(iterations_, 100);
+  const double main_flow = c.added == 4 ? flow(2) : flow(1);
+  if (!c.driven) {
+    EXPECT_LT(std::fabs(flow(1)), 1e-6);
+    return;
+  }
+  EXPECT_GT(main_flow, 10.0);
+  switch (c.added) {
+    case 1:
+    case 2:
+      // The static heads in bar sum round the ring to a float step, which
+      // drives a few 1e-5 kg/s.
+      for (int b = 3; b <= 5; ++b) EXPECT_LT(std::fabs(flow(b)), 1e-5 * main_flow) << "ring branch " << b;
+      break;
+    case 3:
+      EXPECT_GT(flow(3), 2e-4 * main_flow);
+      EXPECT_LT(flow(3), 2e-3 * main_flow);
+      break;
+    case 4:
+      EXPECT_LT(std::fabs(flow(1)), 1e-6 * main_flow) << "the bridge";
+      break;
+  }
+}
+
+const SolvedCase SOLVED_CASES[] = {
+    {"nothing_drives_the_loop", false, 0},
+    {"ring_without_flow", true, 1},
+    {"ring_without_flow_with_static_heads", true, 2},
+    {"small_mesh_flow_of_large_drops", true, 3},
+    {"bridge_without_flow", true, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Analysis, SolvedNetworks, ::testing::ValuesIn(SOLVED_CASES),
+                         [](const ::testing::TestParamInfo<SolvedCase>& info) { return info.param.name; });
+
+// Random looped networks of fixed loss factors: a spanning tree of junctions
+// with chords, and 2 to 12 fixed pressures, each a branch from a datum
+// junction (0 bar) with a static head rise; 50 to 300 branches of 50 to
+// 300 mm with factors of 0.5 to 50 velocity heads. Every one is solved.
+class RandomFixedK : public Analysis, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomFixedK, EndsConvergedWithItsLawsMet) {
+  std::mt19937 random(static_cast<unsigned>(GetParam()));
+  auto uniform = [&random](double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(random() >> 8) / static_cast<double>(1u << 24);
+  };
+  auto pick = [&random](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+  const int branches = pick(50, 300);
+  const int fixed = pick(2, 12);
+  const int chords = pick(1, std::min(100 - fixed, branches / 3));
+  const int nodes = branches - chords - fixed + 1;  // with the datum
+  // Junction 1 is the datum; 2..nodes the network.
+  for (int id = 1; id <= nodes; ++id) add_junction(id, static_cast<float>(id % 40) * 10.0f, static_cast<float>(id / 40) * 10.0f);
+  JUNCTIONS.JUNC_REF = nodes + 1;
+  auto general = [&](int from, int to) {
+    const int b = add_branch(from, to, {KIND_GENERAL}, static_cast<float>(uniform(50.0, 300.0)));
+    iel(b, 1, 1) = 2;
+    el(b, 1, 6) = static_cast<float>(uniform(0.5, 50.0));
+    return b;
+  };
+  for (int id = 3; id <= nodes; ++id) general(pick(2, id - 1), id);
+  for (int k = 0; k < chords; ++k) {
+    const int a = pick(2, nodes);
+    int b = pick(2, nodes - 1);
+    if (b >= a) ++b;
+    general(a, b);
+  }
+  for (int k = 0; k < fixed; ++k) {
+    const int b = general(1, pick(2, nodes));
+    el(b, 1, 1) = -static_cast<float>(uniform(5.0, 60.0));  // metres of rise
+  }
+  water_everywhere();
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) ELEMENTS.IEL_DATA(1, IGET_JPOS(b, 1)) = 2;
+  reference(1, 0.0f);
+  ToolRun r = analyse();
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Analysis, RandomFixedK, ::testing::Range(1, 21));
 
 }  // namespace

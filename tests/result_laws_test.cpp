@@ -42,10 +42,13 @@ TEST(ResultLaws, EveryDigestNetworkMeetsItsLaws) {
     ++solved;
     const LawCheck c = check_branch_laws();
     EXPECT_TRUE(c.holds()) << c.what();
+    const MeshCheck m = check_mesh_balance();
+    EXPECT_TRUE(m.holds()) << m.what();
   }
-  // The pump loop, the network of every element kind, the thermal one and
-  // the capacity network solve; the rest stop before or unconverged.
-  EXPECT_GE(solved, 4);
+  // The pump loops, the loops that nothing drives, the network of every
+  // element kind, the thermal one and the capacity network solve; the rest
+  // stop before the iteration.
+  EXPECT_GE(solved, 6);
 }
 
 }  // namespace
