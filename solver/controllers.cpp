@@ -20,6 +20,12 @@ enum class Rule { NONE, INITIAL, INTEGRATOR, PROPORTIONAL };
 // analysis; until then it does not act.
 Array<float, MAX_CONTROLLERS> LAST_MEASURED{"LAST_MEASURED"};
 Array<int, MAX_CONTROLLERS> MEASURED{"MEASURED"};
+// A pressure integrator whose valves all sat at an output limit at its last
+// step, pushing further, while it measured outside its band: the limit it
+// holds (SATURATED 1), else SATURATED 0. It cannot do more, so it does not
+// hold the iteration back, and the log says so.
+Array<int, MAX_CONTROLLERS> SATURATED{"SATURATED"};
+Array<float, MAX_CONTROLLERS> SATURATED_AT{"SATURATED_AT"};
 
 Rule rule_of(int c, bool initial, int imode) {
   if (initial) return Rule::INITIAL;
@@ -113,6 +119,17 @@ void refresh_monitor(int c, float v, float o) {
 void FORGET_CONTROLLER_MEASUREMENTS() {
   LAST_MEASURED.fill(0.0f);
   MEASURED.fill(0);
+  SATURATED.fill(0);
+  SATURATED_AT.fill(0.0f);
+}
+
+void LOG_SATURATED_CONTROLLERS() {
+  for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
+    if (SATURATED(c) == 0) continue;
+    LOG_LINE(LIST_LINE({"Controller", c, "holds its valves at their output limit", SATURATED_AT(c), "with",
+                        LAST_MEASURED(c), "bar measured outside its band", CONTROLLERS.RANGE_MEASURE(1, c), "to",
+                        CONTROLLERS.RANGE_MEASURE(2, c)}));
+  }
 }
 
 void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM) {
@@ -151,6 +168,7 @@ void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
       if (moves) target = proportional_target(c, v);
     }
     bool acted = false;
+    int outside = 0, held = 0;  // valves of a pressure integrator outside its band; of them, at a limit
     for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
       const int b = PFDA4.IREQUIRED_BRANCH(ii);
       for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
@@ -166,8 +184,18 @@ void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
           float d = v < lo ? -1.0f : (v > hi ? 1.0f : 0.0f);
           if (CONTROLLERS.ICONT_INVERT(c) == 1) d = -d;
           const float w = std::clamp(CONTROLLERS.CONT_WEIGHT(c), 5.0e-5f, 1.0f);
-          o = std::max(olo, std::min(o + w * d, ohi));
-          if (CONTROLLERS.ICONT_TYPE(c) == 2 && (v < lo || v > hi)) NOUT_TOL += 1;
+          const float pushed = o + w * d;
+          o = std::max(olo, std::min(pushed, ohi));
+          if (CONTROLLERS.ICONT_TYPE(c) == 2 && (v < lo || v > hi)) {
+            ++outside;
+            // At its limit and pushing on, the valve has done all it can.
+            if (pushed != o) {
+              ++held;
+              SATURATED_AT(c) = o;
+            } else {
+              NOUT_TOL += 1;
+            }
+          }
           acted = true;
         } else if (rule == Rule::PROPORTIONAL) {
           if (moves) {
@@ -180,6 +208,7 @@ void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
         UPDATE_LINK_SINGLE(j);
       }
     }
+    if (rule == Rule::INTEGRATOR) SATURATED(c) = outside > 0 && held == outside ? 1 : 0;
     if (rule == Rule::PROPORTIONAL && moves && acted) {
       CONTROLLERS.CONT_LAST_TEMP(c) = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
     }

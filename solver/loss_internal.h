@@ -105,6 +105,9 @@ void FORGET_LOSS_MEMOS();
 // The controllers' measurements of the analysis before forgotten: a
 // controller acts only on what this analysis measured.
 void FORGET_CONTROLLER_MEASUREMENTS();
+// A log line for every pressure integrator that ended holding its valves at
+// an output limit while it measured outside its band.
+void LOG_SATURATED_CONTROLLERS();
 void FORGET_HELD_FRICTION_FACTORS();
 // One item of a held branch law, as ELEMENT_LOSS gave it.
 struct ItemLaw {

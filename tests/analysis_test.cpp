@@ -965,6 +965,38 @@ INSTANTIATE_TEST_SUITE_P(Analysis, TwoPumps, ::testing::Combine(::testing::Value
                                   (std::get<1>(info.param) ? "_b_first" : "_a_first");
                          });
 
+TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
+  // The pump loop's ball valve driven by a pressure integrator on junction 2
+  // with a band of 6 to 7 bar, beyond the pump's reach (1 bar and its 40 m
+  // shut-off give at most 4.9 bar there): below the band it shuts the valve
+  // to its lowest opening, 0.1, and can do no more. The flows are solved for
+  // that opening; the log says why the band is not met.
+  pump_loop();
+  reference(1, 1.0f);
+  CONTROLLERS_BLOCK& C = CONTROLLERS;
+  C.NCONT_DEF = 1;
+  C.ICONT_REF(1) = 2;
+  C.ICONT_TYPE(1) = 2;
+  C.RANGE_MEASURE(1, 1) = 6.0f;
+  C.RANGE_MEASURE(2, 1) = 7.0f;
+  C.RANGE_OUTPUT(1, 1) = 0.1f;
+  C.RANGE_OUTPUT(2, 1) = 1.0f;
+  C.CONT_WEIGHT(1) = 0.05f;
+  iel(2, 2, 5) = 2;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+  EXPECT_NEAR(el(2, 2, 9), 0.1f, 1e-6f);
+  EXPECT_LT(pressure(2), 6.0f);
+  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0.1 with "), std::string::npos)
+      << log_text();
+  EXPECT_NE(log_text().find(" bar measured outside its band 6 to 7\n"), std::string::npos) << log_text();
+  // The analysis moved its own valve, from the start of its working range
+  // (0.145) to the limit: a fresh one takes that path again from 0.1 and
+  // ends at the same solution, not at the same bits.
+  NEW_SYSTEM1();
+}
+
 // Networks that are solved: each ends converged within 100 solves, its laws
 // met and every mesh in balance, though a mesh of it carries no flow or a
 // flow far below the others. The pump loop (the pump from 1 to 2, 200 m of
