@@ -404,12 +404,13 @@ const float NEGLIGIBLE_MESH = 1e-7f;
 const float START_DROP_SHARE = 1e-5f;
 
 // The pressure drop of every list position by its law at its flow (bar),
-// and the float noise of that drop: a few float steps of its terms, and one
-// float step of the mesh flows the branch flow is made of times the slope of
-// its law. The largest drop of the network sets what is negligible.
+// and the float noise of that drop: a few float steps of its terms, and a
+// float step of its flow times the slope of its law. The largest drop of the
+// network sets what is negligible.
 // not reset: scratch, filled before it is read
 float DROP[MAX_REQUIRED];
-float DROP_NOISE[MAX_REQUIRED];
+float DROP_NOISE[MAX_REQUIRED];   // the terms' steps and one step of the largest flow
+float DROP_STALLED[MAX_REQUIRED];  // the terms' steps and a step of each flow, over the damping
 float DROP_MAX;
 float START_DROP_MAX;  // the largest drop at the start flows
 
@@ -418,7 +419,14 @@ float float_step(float x) {
   return std::nextafter(x, std::numeric_limits<float>::infinity()) - x;
 }
 
-void branch_drops() {
+// The branch flow is the sum of its mesh flows: one float step of the
+// largest of them (or of the branch flow) moves its drop by that step times
+// the slope of its law. Once the iteration has stalled, the mesh flows each
+// stand up to half a step over DAMPING from where their Newton steps would
+// take them, the share of the step the iteration takes being too small to
+// move them by one float step.
+void branch_drops(float damping) {
+  const float resolution = std::fmax(1.0f, 0.5f / damping);
   DROP_MAX = START_DROP_SHARE * START_DROP_MAX;
   const float* qm = PFDA7.QM.data();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
@@ -426,12 +434,16 @@ void branch_drops() {
     const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii) * q, r3 = PFDA4.RINP(3, ii) * std::fabs(q) * q;
     DROP[ii - 1] = r1 + r2 + r3;
     DROP_MAX = std::fmax(DROP_MAX, std::fabs(DROP[ii - 1]));
-    float largest_flow = std::fabs(q);
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-      largest_flow = std::fmax(largest_flow, std::fabs(qm[MEMBER_MESH[a] - 1]));
+    float largest_flow = std::fabs(q), flow_steps = float_step(q);
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+      const float f = qm[MEMBER_MESH[a] - 1];
+      largest_flow = std::fmax(largest_flow, std::fabs(f));
+      flow_steps += float_step(f);
+    }
     const float slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
-    const float terms = std::fmax(std::fabs(r1), std::fmax(std::fabs(r2), std::fabs(r3)));
-    DROP_NOISE[ii - 1] = TERM_STEPS * float_step(terms) + float_step(largest_flow) * slope;
+    const float terms = TERM_STEPS * float_step(std::fmax(std::fabs(r1), std::fmax(std::fabs(r2), std::fabs(r3))));
+    DROP_NOISE[ii - 1] = terms + float_step(largest_flow) * slope;
+    DROP_STALLED[ii - 1] = terms + resolution * flow_steps * slope;
   }
 }
 
@@ -439,7 +451,9 @@ void branch_drops() {
 // or within the float noise of its own laws, whichever is larger; or all its
 // drops are negligible beside the largest. Never a scale of another mesh's
 // laws, which a pump beyond its curve or against a shut valve inflates.
-bool mesh_balances(int m, float tole) {
+// STALLED: the last update moved no mesh flow.
+bool mesh_balances(int m, float tole, bool stalled) {
+  const float* noise_of = stalled ? DROP_STALLED : DROP_NOISE;
   double sum = 0.0, size = 0.0, noise = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int s = PFDA6.ICON(m, ii);
@@ -447,10 +461,22 @@ bool mesh_balances(int m, float tole) {
     const double term = static_cast<double>(s) * DROP[ii - 1];
     sum += term;
     size += std::fabs(term);
-    noise += DROP_NOISE[ii - 1];
+    noise += noise_of[ii - 1];
   }
   if (size <= NEGLIGIBLE_MESH * DROP_MAX) return true;
   return std::fabs(sum) <= std::fmax(tole * size, noise);
+}
+
+// Every slot's valve opening, as controllers and links found it.
+// not reset: scratch, filled before it is read
+float OPENINGS[MAX_ELEMENTS];
+
+void keep_openings() {
+  for (int j = 1; j <= MAX_ELEMENTS; ++j) OPENINGS[j - 1] = ELEMENTS.EL_DATA(9, j);
+}
+
+void restore_openings() {
+  for (int j = 1; j <= MAX_ELEMENTS; ++j) ELEMENTS.EL_DATA(9, j) = OPENINGS[j - 1];
 }
 
 int abort_interval() {
@@ -603,7 +629,7 @@ void CALCFL(int& ISTAT) {
     linearise_all(initial);
     if (initial) {
       START_DROP_MAX = 0.0f;
-      branch_drops();
+      branch_drops(damping);
       START_DROP_MAX = DROP_MAX;
     }
     initial = false;
@@ -635,9 +661,12 @@ void CALCFL(int& ISTAT) {
       nabort = abort_interval();
     }
 
+    bool stalled = true;
     for (int m = 1; m <= nmesh; ++m) {
       F[m - 1] = damping * F[m - 1];
+      const float before = PFDA7.QM(m);
       PFDA7.QM(m) = static_cast<float>(PFDA7.QM(m) - F[m - 1]);
+      stalled = stalled && PFDA7.QM(m) == before;
     }
     branch_flows_from_meshes();
     // A branch whose flow kept its bits keeps its law, unless a tee at its
@@ -653,10 +682,10 @@ void CALCFL(int& ISTAT) {
     for (int m = 1; m <= nmesh; ++m) flow_max = std::fmax(flow_max, std::fabs(PFDA7.QM(m)));
     FLOW_TOLERANCE.TOLMAX = -1e30f;
     int count = 0;
-    branch_drops();
+    branch_drops(damping);
     for (int m = 1; m <= nmesh; ++m) {
       const float qm = std::fabs(PFDA7.QM(m));
-      if (mesh_balances(m, tole)) {
+      if (mesh_balances(m, tole, stalled)) {
         ++count;
       } else if (qm > 1e-6f && qm > SMALL_MESH_FLOW * flow_max) {
         const float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
@@ -675,6 +704,10 @@ void CALCFL(int& ISTAT) {
     if (FLOW_TOLERANCE.ITOL_SWITCH == 1 && iter % 10 == 0)
       FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
     if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_CHECK_VALVE_LAWS();
+    // The openings the balance was taken with: a run that ends here keeps
+    // them, so that its flows are the solution of the valves it stores.
+    const bool controlled = CONTROLLERS.NCONT_DEF > 0;
+    if (controlled) keep_openings();
     if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
 
     THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
@@ -692,6 +725,7 @@ void CALCFL(int& ISTAT) {
     CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
     refresh_window_now_and_then();
     if (count == nmesh) {
+      if (controlled) restore_openings();
       close_window();
       CONVERGED = true;
       return;

@@ -997,6 +997,198 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   NEW_SYSTEM1();
 }
 
+// Pump stations: pumps from junction 1 to 2, each behind a check valve,
+// into a line 2 -> 3 with a lift and a return 3 -> 1; or (BOOSTER) a pump
+// 1 -> 2, a booster 2 -> 3 with a check-valve bypass beside it and the line
+// 3 -> 4 -> 1. Curves are parabolas H0 - a Q^2 through their heads at 0 and
+// 150 m3/h at 2900 rpm; every loss a factor in velocity heads of the 100 mm
+// bore.
+struct Station {
+  int pumps = 2;
+  bool booster = false;
+  float h0[3] = {40, 40, 40}, h150[3] = {25, 25, 25};
+  float rpm[3] = {2900, 2900, 2900};
+  float kcv[3] = {1.0f, 1.0f, 1.0f};
+  bool reversed_valve[3] = {false, false, false};
+  float kline = 3.0f, lift = 20.0f, kreturn = 0.5f;
+  float kbypass = 2.0f;    // the booster's bypass check valve
+  float shut_valve = 0.0f;  // an opening for a ball valve in the line; 0: none
+  bool heater = false;      // a heater of 100 kW in the line, 40 deg C held in the return
+  float tole = 1e-5f;
+};
+
+class PumpStations : public Analysis {
+ protected:
+  void build(const Station& s) {
+    junctions(s.booster ? 4 : 3);
+    PUMP_DATA.NPUMP = s.pumps;
+    for (int p = 1; p <= s.pumps; ++p) {
+      for (int j = 1; j <= 4; ++j) {
+        const float q = 50.0f * static_cast<float>(j - 1);
+        PUMP_DATA.FLOW(j, p) = q;
+        PUMP_DATA.HEAD(j, p) = s.h0[p - 1] - (s.h0[p - 1] - s.h150[p - 1]) * (q / 150.0f) * (q / 150.0f);
+      }
+      PUMP_DATA.PUMP_SPEED_STORE(p) = 2900.0f;
+    }
+    std::vector<int> pump_branches;
+    if (s.booster) {
+      pump_branches.push_back(add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}));
+      pump_branches.push_back(add_branch(2, 3, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}));
+      add_branch(2, 3, {KIND_CHECK_VALVE});
+    } else {
+      for (int p = 1; p <= s.pumps; ++p) pump_branches.push_back(add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}));
+    }
+    const int from = s.booster ? 3 : 2, top = s.booster ? 4 : 3;
+    const int line = s.heater ? add_branch(from, top, {KIND_GENERAL, KIND_HEATEX_HOT, KIND_BALL_VALVE})
+                              : add_branch(from, top, {KIND_GENERAL, KIND_BALL_VALVE});
+    const int back = s.heater ? add_branch(top, 1, {KIND_GENERAL, KIND_HEATEX_COLD}) : add_branch(top, 1, {KIND_GENERAL});
+    water_everywhere();
+    for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
+      for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+        iel(b, k, 1) = 2;  // factors in velocity heads
+        el(b, k, 6) = 0.0f;
+      }
+    for (std::size_t i = 0; i < pump_branches.size(); ++i) {
+      const int b = pump_branches[i];
+      iel(b, 1, 2) = static_cast<int>(i) + 1;
+      el(b, 1, 11) = s.rpm[i];
+      el(b, 2, 6) = s.kcv[i];
+      if (s.reversed_valve[i]) iel(b, 2, 3) = 1;
+    }
+    if (s.booster) el(3, 1, 6) = s.kbypass;
+    el(line, 1, 6) = s.kline;
+    el(line, 1, 1) = s.lift;
+    const int valve = s.heater ? 3 : 2;
+    iel(line, valve, 1) = 1;  // the ball valve on its built-in factor
+    el(line, valve, 9) = s.shut_valve > 0.0f ? s.shut_valve : 1.0f;
+    el(back, 1, 6) = s.kreturn;
+    if (s.heater) {
+      iel(line, 2, 1) = 2;
+      el(line, 2, 6) = 0.5f;
+      el(line, 2, 10) = 100.0f;  // kW
+      iel(back, 2, 1) = 1025;    // reference, 40 deg C
+      el(back, 2, 10) = 40.0f;
+      el(back, 2, 6) = 0.5f;
+    }
+    reference(1, 1.0f);
+    PERMISSABLE_ERROR.TOLE = s.tole;
+    // A loose tolerance balances the meshes only to itself. A shut check
+    // valve's leak, the difference of two float mesh flows of 40 kg/s, meets
+    // its steep law only to a few of their float steps, which the mesh
+    // balance allows for: the branch check guards only a gross error.
+    law_fraction_ = std::max(2e-2, 10.0 * s.tole);
+  }
+  // Analysed: converged, and then every mesh balances (the fixture checks
+  // it); or stopped unconverged, and then its last iterate does not.
+  int analyse_station() {
+    ToolRun r = analyse();
+    if (r.status == 3) {
+      const std::string copy = folder_ + "/unconverged.vlm";
+      write_whole_file(copy, read_whole_file(folder_ + "/net.vlm"));
+      EXPECT_FALSE(analyse_to_valid_results(copy));
+      EXPECT_EQ(PFDAT.ICAL, 1);
+      EXPECT_FALSE(check_mesh_balance().holds()) << "stopped unconverged with every mesh in balance";
+      NEW_SYSTEM1();
+    }
+    return r.status;
+  }
+};
+
+TEST_F(PumpStations, SolvedToTheBalanceOfEveryMesh) {
+  struct Row {
+    const char* what;
+    Station s;
+  };
+  std::vector<Row> rows;
+  {
+    // The booster after a pump run at 5 % of its speed: the bypass carries
+    // the flow round it.
+    Station s;
+    s.booster = true;
+    s.rpm[1] = 145.0f;
+    s.h0[1] = 30.0f;
+    s.h150[1] = 15.0f;
+    rows.push_back({"booster at 5 % with its bypass", s});
+  }
+  {
+    // Three pumps in parallel; the third cannot reach the head rise, and its
+    // check valve shuts it.
+    Station s;
+    s.pumps = 3;
+    s.h0[2] = 18.0f;
+    s.h150[2] = 10.0f;
+    rows.push_back({"three pumps, one shut", s});
+  }
+  {
+    // Two pumps in parallel, one behind a check valve flagged reverse: it
+    // faces its own pump, which it shuts.
+    Station s;
+    s.reversed_valve[1] = true;
+    s.tole = 1e-4f;
+    rows.push_back({"a reverse-flagged check valve", s});
+  }
+  {
+    // Duty and standby: the standby slowed to 800 rpm, its valve shut.
+    Station s;
+    s.rpm[1] = 800.0f;
+    rows.push_back({"duty and standby", s});
+    s.heater = true;
+    rows.push_back({"duty and standby with a heater", s});
+  }
+  {
+    // A ball valve all but shut in the common line.
+    Station s;
+    s.shut_valve = 1e-3f;
+    s.lift = 5.0f;
+    rows.push_back({"a ball valve at 0.001", s});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    NEW_SYSTEM1();
+    build(row.s);
+    ToolRun r = analyse();
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+  }
+}
+
+// A corpus of stations, at flow tolerances of 1e-2 to 1e-9: pumps slowed or
+// too weak to open their valves, boosters, valves all but shut.
+TEST_F(PumpStations, EveryEndAtExitZeroBalancesAndEveryStopDoesNot) {
+  std::mt19937 random(7);
+  auto uniform = [&random](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
+  };
+  const float tolerances[] = {1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f};
+  int converged = 0, cases = 0;
+  for (int n = 0; n < 48; ++n) {
+    Station s;
+    s.booster = n % 4 == 3;
+    s.pumps = s.booster ? 2 : 2 + n % 2;
+    for (int p = 0; p < 3; ++p) {
+      s.h0[p] = uniform(25.0f, 50.0f);
+      s.h150[p] = s.h0[p] - uniform(8.0f, 20.0f);
+      s.kcv[p] = uniform(0.5f, 3.0f);
+    }
+    const int odd = static_cast<int>(random() % 3);
+    if (odd == 1) s.rpm[1] = uniform(100.0f, 2000.0f);  // slowed
+    if (odd == 2) s.h0[1] = s.h150[1] + 1.0f;          // too weak
+    s.kline = uniform(1.0f, 10.0f);
+    s.lift = uniform(0.0f, 25.0f);
+    s.kreturn = uniform(0.1f, 1.0f);
+    if (n % 6 == 5) s.shut_valve = 1e-3f;
+    s.tole = tolerances[n % 8];
+    SCOPED_TRACE(n);
+    NEW_SYSTEM1();
+    build(s);
+    ++cases;
+    if (analyse_station() == 0) ++converged;
+  }
+  // Most of them solve; a count of them guards against a rule that stops none.
+  EXPECT_GE(converged, cases * 3 / 4);
+  std::printf("%d of %d stations converged\n", converged, cases);
+}
+
 // Networks that are solved: each ends converged within 100 solves, its laws
 // met and every mesh in balance, though a mesh of it carries no flow or a
 // flow far below the others. The pump loop (the pump from 1 to 2, 200 m of

@@ -7,6 +7,7 @@
 // iteration evaluated otherwise than afresh shows on every branch holding it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -75,14 +76,16 @@ inline LawCheck check_branch_laws() {
 }
 
 // FILE analysed in this process as velmor-analyse runs it (every box closes
-// unanswered); true when its results are valid and converged, the results
-// then left in the tables for check_branch_laws.
-inline bool analyse_to_valid_results(const std::string& file) {
+// unanswered), at flow tolerance TOLE when that is above 0; true when its
+// results are valid and converged, the results then left in the tables for
+// check_branch_laws.
+inline bool analyse_to_valid_results(const std::string& file, float tole = 0.0f) {
   gui_test::close_boxes_quietly(true);
   NEW_SYSTEM1();
   NODRAW.I_NO_DRAW = 1;
   FILE_TO_OPEN.STORE_FILE = file;
   if (READ_NETWORK() != 0) return false;
+  if (tole > 0.0f) PERMISSABLE_ERROR.TOLE = tole;
   DRAWING_TOOLS.INTERACTIVE_MODE = 0;
   DRAWING_TOOLS.IN_CALCULATE = 0;
   DRAWING_TOOLS.IBATCH_MODE = 0;
@@ -94,8 +97,9 @@ inline bool analyse_to_valid_results(const std::string& file) {
 // Whether every mesh of the last analysis balances at its final flows, each
 // branch law worked out afresh in double precision: the drops round a mesh
 // sum to within TOLE of their sizes, or within the float noise of the laws
-// (a few float steps of each law's largest term, and one float step of the
-// largest flow a branch is made of times the slope of its law), or the
+// (a few float steps of each law's largest term, and a float step of each
+// mesh flow a branch is made of, over the share of its Newton step the
+// damped iteration last took, times the slope of its law), or the
 // mesh's drops are all negligible beside the largest branch drop or too small
 // for the junction pressures to show.
 struct MeshCheck {
@@ -122,6 +126,11 @@ inline MeshCheck check_mesh_balance() {
   const int n = PFDA4.NBRANCH_REQUIRED;
   std::vector<double> drop(n + 1), noise(n + 1);
   const double eps = std::numeric_limits<float>::epsilon();
+  // The iteration takes this share of its Newton step at its last
+  // iteration, and resolves no flow finer than half a float step over it.
+  const int iter = std::max(1, LAST_FLOW_ITERATIONS());
+  const double damping = std::fmax(1e-4, std::fmin(1.0, 25.0 / iter));
+  const double resolution = std::fmax(1.0, 0.5 / damping);
   for (int ii = 1; ii <= n; ++ii) {
     const float q = PFDA7.Q0(ii);
     float quad[3], deriv[2];
@@ -131,12 +140,12 @@ inline MeshCheck check_mesh_balance() {
                  t3 = static_cast<double>(quad[2]) * std::fabs(q) * q;
     drop[ii] = t1 + t2 + t3;
     c.largest = std::fmax(c.largest, std::fabs(drop[ii]));
-    double flow = std::fabs(q);
+    double flows = std::fabs(q);
     for (int m = 1; m <= PFDAT.NMESH; ++m)
-      if (PFDA6.ICON(m, ii) != 0) flow = std::fmax(flow, std::fabs(PFDA7.QM(m)));
+      if (PFDA6.ICON(m, ii) != 0) flows += std::fabs(PFDA7.QM(m));
     const double slope = std::fabs(quad[1] + 2.0 * quad[2] * std::fabs(q));
     noise[ii] = 4.0 * eps * std::fmax(std::fabs(t1), std::fmax(std::fabs(t2), std::fabs(t3))) +
-                2.0 * eps * flow * slope;
+                2.0 * eps * resolution * flows * slope;
   }
   double worst = 0.0;
   for (int m = 1; m <= PFDAT.NMESH; ++m) {
@@ -149,8 +158,9 @@ inline MeshCheck check_mesh_balance() {
       allowed_noise += noise[ii];
     }
     if (size <= std::fmax(1e-7 * c.largest, largest_pressure_step())) continue;
-    // Twice the noise: the iteration sums its float drops, this the exact ones.
-    const double allowed = std::fmax(PERMISSABLE_ERROR.TOLE * size, 2.0 * allowed_noise);
+    // Twice the noise, and on top of the tolerance: the iteration sums its
+    // float drops, this the exact ones.
+    const double allowed = PERMISSABLE_ERROR.TOLE * size + 2.0 * allowed_noise;
     if (std::fabs(sum) > allowed && std::fabs(sum) / allowed > worst) {
       worst = std::fabs(sum) / allowed;
       c.worst_mesh = m;

@@ -51,4 +51,24 @@ TEST(ResultLaws, EveryDigestNetworkMeetsItsLaws) {
   EXPECT_GE(solved, 6);
 }
 
+// At flow tolerances finer than single precision resolves, the same
+// networks end converged once their meshes balance to float: the tolerance
+// asks for no finer balance than their float laws give.
+TEST(ResultLaws, EveryDigestNetworkEndsAtToleranceFinerThanFloats) {
+  const std::string folder = test_folder();
+  for (const float tole : {1e-8f, 1e-9f}) {
+    int solved = 0;
+    for (const std::string& file : digest_networks(folder)) {
+      SCOPED_TRACE(file + (tole < 5e-9f ? " at 1e-9" : " at 1e-8"));
+      const bool converged = analyse_to_valid_results(file, tole);
+      if (PFDAT.ICAL != 1) continue;  // stopped before the iteration
+      EXPECT_TRUE(converged) << "solved at " << LAST_FLOW_ITERATIONS() << " iterations";
+      ++solved;
+      const MeshCheck m = check_mesh_balance();
+      EXPECT_TRUE(m.holds()) << m.what();
+    }
+    EXPECT_GE(solved, 6);
+  }
+}
+
 }  // namespace
