@@ -1003,7 +1003,7 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
 // 3 -> 4 -> 1. Curves are parabolas H0 - a Q^2 through their heads at 0 and
 // 150 m3/h at 2900 rpm; every loss a factor in velocity heads of the 100 mm
 // bore.
-struct Station {
+struct StationLayout {
   int pumps = 2;
   bool booster = false;
   float h0[3] = {40, 40, 40}, h150[3] = {25, 25, 25};
@@ -1017,9 +1017,9 @@ struct Station {
   float tole = 1e-5f;
 };
 
-class PumpStations : public Analysis {
+class StationCorpus : public Analysis {
  protected:
-  void build(const Station& s) {
+  void build(const StationLayout& s) {
     junctions(s.booster ? 4 : 3);
     PUMP_DATA.NPUMP = s.pumps;
     for (int p = 1; p <= s.pumps; ++p) {
@@ -1094,16 +1094,16 @@ class PumpStations : public Analysis {
   }
 };
 
-TEST_F(PumpStations, SolvedToTheBalanceOfEveryMesh) {
+TEST_F(StationCorpus, SolvedToTheBalanceOfEveryMesh) {
   struct Row {
     const char* what;
-    Station s;
+    StationLayout s;
   };
   std::vector<Row> rows;
   {
     // The booster after a pump run at 5 % of its speed: the bypass carries
     // the flow round it.
-    Station s;
+    StationLayout s;
     s.booster = true;
     s.rpm[1] = 145.0f;
     s.h0[1] = 30.0f;
@@ -1113,7 +1113,7 @@ TEST_F(PumpStations, SolvedToTheBalanceOfEveryMesh) {
   {
     // Three pumps in parallel; the third cannot reach the head rise, and its
     // check valve shuts it.
-    Station s;
+    StationLayout s;
     s.pumps = 3;
     s.h0[2] = 18.0f;
     s.h150[2] = 10.0f;
@@ -1122,14 +1122,14 @@ TEST_F(PumpStations, SolvedToTheBalanceOfEveryMesh) {
   {
     // Two pumps in parallel, one behind a check valve flagged reverse: it
     // faces its own pump, which it shuts.
-    Station s;
+    StationLayout s;
     s.reversed_valve[1] = true;
     s.tole = 1e-4f;
     rows.push_back({"a reverse-flagged check valve", s});
   }
   {
     // Duty and standby: the standby slowed to 800 rpm, its valve shut.
-    Station s;
+    StationLayout s;
     s.rpm[1] = 800.0f;
     rows.push_back({"duty and standby", s});
     s.heater = true;
@@ -1137,7 +1137,7 @@ TEST_F(PumpStations, SolvedToTheBalanceOfEveryMesh) {
   }
   {
     // A ball valve all but shut in the common line.
-    Station s;
+    StationLayout s;
     s.shut_valve = 1e-3f;
     s.lift = 5.0f;
     rows.push_back({"a ball valve at 0.001", s});
@@ -1154,7 +1154,7 @@ TEST_F(PumpStations, SolvedToTheBalanceOfEveryMesh) {
 
 // A corpus of stations, at flow tolerances of 1e-2 to 1e-9: pumps slowed or
 // too weak to open their valves, boosters, valves all but shut.
-TEST_F(PumpStations, EveryEndAtExitZeroBalancesAndEveryStopDoesNot) {
+TEST_F(StationCorpus, EveryEndAtExitZeroBalancesAndEveryStopDoesNot) {
   std::mt19937 random(7);
   auto uniform = [&random](float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
@@ -1162,7 +1162,7 @@ TEST_F(PumpStations, EveryEndAtExitZeroBalancesAndEveryStopDoesNot) {
   const float tolerances[] = {1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f};
   int converged = 0, cases = 0;
   for (int n = 0; n < 48; ++n) {
-    Station s;
+    StationLayout s;
     s.booster = n % 4 == 3;
     s.pumps = s.booster ? 2 : 2 + n % 2;
     for (int p = 0; p < 3; ++p) {
