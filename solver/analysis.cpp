@@ -263,6 +263,7 @@ int ICALCULATE() {
   CALNDR(DATES.ETAD, DATES.EMIT);
   if (PFDAT.ICAL == 1) {
     LOG_PUMPS_OFF_CURVE();
+    LOG_CONTROL_VALVES_OFF_SETTING();
     int iextra = 0, istat = 0;
     CALCPR(iextra, istat);
     if (!PRESSURES_FINITE()) {
