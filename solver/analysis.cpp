@@ -264,6 +264,7 @@ int ICALCULATE() {
   if (PFDAT.ICAL == 1) {
     LOG_PUMPS_OFF_CURVE();
     LOG_SATURATED_CONTROLLERS();
+    LOG_CONTROL_VALVES_OFF_SETTING();
     int iextra = 0, istat = 0;
     CALCPR(iextra, istat);
     if (!PRESSURES_FINITE()) {

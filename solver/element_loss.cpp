@@ -7,6 +7,7 @@
 // the branch law in bar, each item times its own density x g / 1e5.
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -166,20 +167,63 @@ void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& r
 
 float flow_direction(int jpos) { return ELEMENTS.IEL_DATA(3, jpos) == 1 ? -1.0f : 1.0f; }
 
-// Centrifugal pump: a fixed head at the head the curve gives at the present
-// flow, or beyond the curve's last point the straight line through it.
-void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
-  int jpos = c.jpos;
-  int ipump = std::max(ELEMENTS.IEL_DATA(2, jpos), 1);
+// Where a centrifugal pump stands on its curve: the flow at design speed by
+// the affinity laws, in the branch's direction and in the pump's own, and
+// which part of the curve that is. The law and the log both read it here.
+struct PumpPoint {
+  int ipump = 0;  // 0: the curve is outside the library (no head)
+  double s = 1.0;  // speed ratio
+  float flow_dir = 1.0f;
+  float use = 0.0f, directed = 0.0f;  // m3/s at design speed
+  int state = PUMP_ON_CURVE;
+};
+
+PumpPoint pump_point(int jpos, float qflow) {
+  PumpPoint p;
+  const int ipump = std::max(ELEMENTS.IEL_DATA(2, jpos), 1);
   // A curve outside the library (possible in a hidden branch, which the pump
   // check skips) gives no head.
-  if (ipump > std::min(PUMP_DATA.NPUMP, 50)) return;
-  float flow_dir = flow_direction(jpos);
-  double s = 1.0;
-  float design = PUMP_DATA.PUMP_SPEED_STORE(ipump);
-  float operating = ELEMENTS.EL_DATA(11, jpos);
-  if (design > 0.0f && operating > 0.0f) s = operating / design;
-  float qflow_use = static_cast<float>(c.qflow / s);
+  if (ipump > std::min(PUMP_DATA.NPUMP, 50)) return p;
+  p.ipump = ipump;
+  p.flow_dir = flow_direction(jpos);
+  const float design = PUMP_DATA.PUMP_SPEED_STORE(ipump);
+  const float operating = ELEMENTS.EL_DATA(11, jpos);
+  if (design > 0.0f && operating > 0.0f) p.s = operating / design;
+  p.use = static_cast<float>(qflow / p.s);
+  p.directed = p.use * p.flow_dir;
+  const int n = PUMP_DATACALC4.NVAL_HEAD(ipump);
+  const float qn = n >= 2 ? PUMP_DATACALC4.FLOWHEAD_CALC4(n, 1, ipump) / 3600.0f : 0.0f;
+  if (n >= 2 && p.directed >= qn)
+    p.state = PUMP_BEYOND_CURVE;
+  else if (n >= 2 && p.directed < -qn)
+    p.state = PUMP_REVERSED_BEYOND_CURVE;
+  else if (p.directed < 0.0f)
+    p.state = PUMP_REVERSED;
+  return p;
+}
+
+// How much faster than the curve falls over its last 5 % the head of a pump
+// driven backwards beyond its last point rises again. It must resist: held
+// at the last point's head (or rising only as the curve falls) a reversed
+// pump near its shut-off head is still too easy a passage, and the
+// iteration of two pumps in series against a lift near their shut-off heads
+// swings into reverse and stays there, shut by the check valve. Steeper,
+// the head the linearisation leaves out (it holds no slope) throws the
+// iteration of pumps in parallel about for longer than it has.
+constexpr float REVERSED_RISE = 2.5f;
+
+// Centrifugal pump: a fixed head at the head the curve gives at the present
+// flow, or beyond the curve's last point the straight line through it.
+// Driven backwards, it resists the flow: the head by the magnitude of the
+// flow, beyond the last point rising again from that point's head, never
+// below it nor below nothing, so that no reversed pump is a free passage.
+void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
+  int jpos = c.jpos;
+  const PumpPoint pp = pump_point(jpos, c.qflow);
+  if (pp.ipump == 0) return;
+  const int ipump = pp.ipump;
+  const double s = pp.s;
+  const float flow_dir = pp.flow_dir;
 
   int n = PUMP_DATACALC4.NVAL_HEAD(ipump);
   float q[10], h[10];
@@ -196,18 +240,15 @@ void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
     float y5 = hn;
     INTERP(q, h, n, qn - 0.05f * range, y5);
     float dydx = (hn - y5) / (0.05f * range);
-    float directed = qflow_use * flow_dir;
-    float magnitude = std::fabs(qflow_use);
-    if (directed < qn && magnitude <= qn) {
+    float magnitude = std::fabs(pp.use);
+    if (pp.state == PUMP_ON_CURVE || pp.state == PUMP_REVERSED) {
       float yval = h[0];
       INTERP(q, h, n, std::fmax(magnitude, q[0]), yval);
       c1 = s * s * yval;
-      if (directed < 0.0f) c1 = std::fmax(0.0, c1);  // no head that drives a reverse flow on
-    } else if (directed < qn) {
-      // Driven backwards faster than the last point: the same line, by the
-      // magnitude of the flow, so the head stays continuous; but never below
-      // nothing, or the pump would drive the reverse flow on.
-      c1 = std::fmax(0.0, s * s * (hn + dydx * (magnitude - qn)));
+      if (pp.state == PUMP_REVERSED) c1 = std::fmax(0.0, c1);  // no head that drives a reverse flow on
+    } else if (pp.state == PUMP_REVERSED_BEYOND_CURVE) {
+      const double rise = REVERSED_RISE * std::fmax(-dydx, 0.0f);
+      c1 = s * s * (std::fmax(hn, 0.0f) + rise * (magnitude - qn));
     } else {
       c1 = s * s * (hn - dydx * qn);
       c2 = dydx * s;
@@ -471,32 +512,64 @@ int PUMP_CURVE_STATE(int IBRANCH, int IELEM, float MASSFLOW) {
   if (IELEM < 1 || IELEM > BRANCHES.NELEM(IBRANCH)) return PUMP_ON_CURVE;
   const int jpos = BRANCHES.IELEM_POS(IBRANCH) + IELEM - 1;
   if (ELEMENTS.ITYPE_EL(jpos) != KIND_CENTRIFUGAL_PUMP) return PUMP_ON_CURVE;
-  const int ipump = std::max(ELEMENTS.IEL_DATA(2, jpos), 1);
-  if (ipump > std::min(PUMP_DATA.NPUMP, 50)) return PUMP_ON_CURVE;
-  // The flow at design speed in the pump's own direction, as its law takes it.
-  double s = 1.0;
-  const float design = PUMP_DATA.PUMP_SPEED_STORE(ipump);
-  const float operating = ELEMENTS.EL_DATA(11, jpos);
-  if (design > 0.0f && operating > 0.0f) s = operating / design;
-  const float directed = static_cast<float>(MASSFLOW / ELEMENTS.ELEM_DENS(jpos) / s) * flow_direction(jpos);
-  const int n = PUMP_DATACALC4.NVAL_HEAD(ipump);
-  const float qn = n >= 2 ? PUMP_DATACALC4.FLOWHEAD_CALC4(n, 1, ipump) / 3600.0f : 0.0f;
-  const bool beyond = n >= 2 && std::fabs(directed) > qn;
-  if (directed < 0.0f) return beyond ? PUMP_REVERSED_BEYOND_CURVE : PUMP_REVERSED;
-  return beyond ? PUMP_BEYOND_CURVE : PUMP_ON_CURVE;
+  return pump_point(jpos, MASSFLOW / ELEMENTS.ELEM_DENS(jpos)).state;
 }
+
+namespace {
+
+// Whether a check valve of branch IBRANCH is shut against the branch flow
+// MASSFLOW, as its law shuts it: a check valve, or a globe or angle valve
+// with the check function, passed against its own direction once the
+// iteration closes them.
+bool shut_by_check_valve(int IBRANCH, float MASSFLOW) {
+  if (FLOW_TOLERANCE.ITOL_SWITCH != 1) return false;
+  for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
+    const int jpos = BRANCHES.IELEM_POS(IBRANCH) + k - 1;
+    const int kind = ELEMENTS.ITYPE_EL(jpos);
+    bool checks = kind == KIND_CHECK_VALVE;
+    if (kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE) {
+      int icheck = 0;
+      CHECK_VALVE(ELEMENTS.IEL_DATA(1, jpos), icheck);
+      checks = icheck == 1;
+    }
+    if (checks && flow_direction(jpos) * MASSFLOW < 0.0f) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void LOG_PUMPS_OFF_CURVE() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    // The leak that a shut check valve of the branch lets back is no pump
+    // running in reverse.
+    const bool held = shut_by_check_valve(b, PFDA7.Q0(ii));
     for (int j = 1; j <= BRANCHES.NELEM(b); ++j) {
       const int state = PUMP_CURVE_STATE(b, j, PFDA7.Q0(ii));
-      if (state == PUMP_REVERSED)
+      if (state == PUMP_REVERSED && !held)
         LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs in reverse"}));
-      else if (state == PUMP_REVERSED_BEYOND_CURVE)
+      else if (state == PUMP_REVERSED_BEYOND_CURVE && !held)
         LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs in reverse beyond its last curve point"}));
       else if (state == PUMP_BEYOND_CURVE)
         LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs beyond its last curve point"}));
+    }
+  }
+}
+
+void LOG_CONTROL_VALVES_OFF_SETTING() {
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    for (int j = 1; j <= BRANCHES.NELEM(b); ++j) {
+      const int jpos = BRANCHES.IELEM_POS(b) + j - 1;
+      if (ELEMENTS.ITYPE_EL(jpos) != KIND_CONTROL_VALVE || (ELEMENTS.IEL_DATA(1, jpos) / 256) % 2 == 1) continue;
+      // The set flow as its law takes it, and the flow it passes, m3/h.
+      const float set = std::fmax(ELEMENTS.EL_DATA(3, jpos), 1e-6f);
+      const float passed = std::fabs(PFDA7.Q0(ii) / ELEMENTS.ELEM_DENS(jpos)) * 3600.0f;
+      if (std::fabs(passed - set) <= PERMISSABLE_ERROR.TOLE * set) continue;
+      char flows[80];
+      std::snprintf(flows, sizeof flows, " passes %.6g m3/h, set to %.6g m3/h", passed, set);
+      LOG_LINE(LIST_LINE({"Control valve in branch", b, " element", j, flows}));
     }
   }
 }

@@ -136,3 +136,7 @@ int PUMP_CURVE_STATE(int IBRANCH, int IELEM, float MASSFLOW);
 // A log line for every pump of the analysed branches that runs in reverse or
 // beyond its curve's last flow at the flows Q0.
 void LOG_PUMPS_OFF_CURVE();
+// A log line for every control valve in flow control of the analysed
+// branches whose flow at Q0 is off its set flow by more than the flow
+// tolerance: at its set flow it throttles at most 25 m.
+void LOG_CONTROL_VALVES_OFF_SETTING();

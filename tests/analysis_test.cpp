@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -174,6 +176,16 @@ class Analysis : public ::testing::Test {
     EXPECT_NEAR(got, want, 1e-4 * std::fabs(want)) << what;
   }
   std::string log_text() const { return read_whole_file(folder_ + "/net.log"); }
+  // The head (m) that pump K of branch B gives in the branch's direction at
+  // the branch's final flow.
+  static double pump_head(int b, int k) {
+    PREPARE_CENTRIFUGAL_PUMPS();
+    float quad[3], deriv[2], static_head = 0.0f, factor = 0.0f;
+    int ielem = k, istat = 0, itee = 0;
+    const float m = flow(b);
+    ELEMENT_LOSS(b, ielem, quad, deriv, m, static_head, false, factor, istat, itee);
+    return -(quad[0] + quad[1] * m + quad[2] * std::fabs(m) * m);
+  }
 
   // A pump loop: branch 1 a pump from junction 1 to 2, branch 2 back
   // through 200 m of pipe and an open ball valve, all 100 mm.
@@ -720,15 +732,15 @@ TEST_F(Analysis, APumpDrivenBackwardsBeyondItsCurveAddsNoHead) {
   // A strong pump (40 m shut-off, 25 m at 600 m3/h) and a weak one (12 m,
   // 6 m at 150 m3/h) in parallel from 1 to 2 without check valves, each with
   // a loss factor, and a return 2 -> 1: the weak pump is driven backwards
-  // beyond its last curve point. Its head by the line of its last 5 % falls
-  // to nothing at 226.9 m3/h and stays there; it never drives the reverse
-  // flow on. Reference flows by bisection (tests/reverse_pump_reference.py).
+  // beyond its last curve point. It resists the flow: its head rises again
+  // from the last point's 6 m, never drives the reverse flow on and is no
+  // free passage. Reference flows by bisection (tests/reverse_pump_reference.py).
   const struct {
     float ka, kw, kr;
     double strong, weak, rise, weak_head;
   } rows[] = {
-      {1.0f, 5.0f, 20.0f, 111.5441222, -74.36274813, 22.93587439, 0.0},
-      {2.0f, 8.0f, 20.0f, 90.56676218, -54.1961628, 21.94650393, 2.454275181},
+      {1.0f, 5.0f, 20.0f, 95.35099951, -54.61516488, 27.53072627, 15.15898191},
+      {2.0f, 8.0f, 20.0f, 84.89588968, -46.75370135, 24.13657498, 9.63028286},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.kw);
@@ -762,19 +774,58 @@ TEST_F(Analysis, APumpDrivenBackwardsBeyondItsCurveAddsNoHead) {
     EXPECT_NEAR(flow(2), row.weak, 1e-4 * largest) << "weak pump, backwards";
     const double bar_per_metre = RHO * 9.80665 / 1e5;
     EXPECT_NEAR(pressure(2) - pressure(1), row.rise * bar_per_metre, 1e-4 * row.rise * bar_per_metre);
-    // The weak pump's own head at its final flow: never below nothing.
-    PREPARE_CENTRIFUGAL_PUMPS();
-    float quad[3], deriv[2], static_head = 0.0f, factor = 0.0f;
-    int ielem = 1, istat = 0, itee = 0;
-    const float m = flow(2);
-    ELEMENT_LOSS(2, ielem, quad, deriv, m, static_head, false, factor, istat, itee);
-    const double head = -(quad[0] + quad[1] * m + quad[2] * std::fabs(m) * m);
-    EXPECT_GE(head, 0.0);
+    // The weak pump's own head at its final flow: never below its last
+    // point's.
+    const double head = pump_head(2, 1);
+    EXPECT_GE(head, 6.0 - 1e-4);
     EXPECT_NEAR(head, row.weak_head, 1e-3);
     EXPECT_NE(log_text().find(" Pump in branch 2  element 1  runs in reverse beyond its last curve point\n"),
               std::string::npos)
         << log_text();
     EXPECT_EQ(log_text().find("Pump in branch 1 "), std::string::npos) << log_text();
+  }
+}
+
+TEST_F(Analysis, AReverseFlaggedPumpIsJudgedInItsOwnDirection) {
+  // The pump loop's pump reverse-flagged in a branch drawn from 2 to 1, so
+  // that it drives from 1 to 2, its own direction, against a return of K 40
+  // (on its curve, 111 m3/h: no log line) or K 10 (beyond its last point,
+  // 177 m3/h), 100 mm. Reference flows by bisection
+  // (tests/reverse_pump_reference.py).
+  const struct {
+    float k;
+    double flow;
+    const char* line;
+  } rows[] = {
+      {40.0f, 30.80342268, nullptr},
+      {10.0f, 49.08543536, " Pump in branch 1  element 1  runs beyond its last curve point\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.k);
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(2, 1, {KIND_CENTRIFUGAL_PUMP});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    pump_curve();
+    iel(1, 1, 2) = 1;
+    iel(1, 1, 3) = 1;  // reverse flag
+    iel(2, 1, 1) = 2;  // K in velocity heads
+    el(2, 1, 6) = row.k;
+    reference(1, 1.0f);
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NEAR(flow(1), -row.flow, 1e-4 * row.flow);
+    const std::string log = log_text();
+    if (row.line != nullptr) {
+      EXPECT_NE(log.find(row.line), std::string::npos) << log;
+    }
+    // Once at most, and never as running in reverse.
+    const std::size_t at = log.find("Pump in branch");
+    EXPECT_EQ(at != std::string::npos, row.line != nullptr) << log;
+    if (at != std::string::npos) {
+      EXPECT_EQ(log.find("Pump in branch", at + 1), std::string::npos) << log;
+    }
   }
 }
 
@@ -923,6 +974,9 @@ TEST_P(TwoPumps, BothRunAtTheSolutionOfTheirLaws) {
   const double bar_per_metre = RHO * 9.80665 / 1e5;
   EXPECT_NEAR(pressure(2) - pressure(1), c.rise * bar_per_metre, 1e-4 * c.rise * bar_per_metre) << "head rise";
   EXPECT_NEAR(pressure(1), 1.0, 1e-6) << "the reference junction";
+  // A pump whose reverse flow is the leak of its shut check valve is not
+  // logged as running in reverse.
+  EXPECT_EQ(log_text().find("Pump in branch"), std::string::npos) << log_text();
 }
 
 const TwoPumpCase TWO_PUMP_CASES[] = {
@@ -1334,5 +1388,185 @@ TEST_P(RandomFixedK, EndsConvergedWithItsLawsMet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Analysis, RandomFixedK, ::testing::Range(1, 21));
+
+// A supply branch 1 -> 2 (a head rise of H0 m as a static head, K 1 and a
+// control valve in flow control at 60 m3/h) into a lattice 2 -> 3, 2 -> 4,
+// 3 -> 5, 4 -> 5 with a bridge 3 -> 4 (K 2, 3, 4, 1.5, 5) and a return 5 -> 1
+// (K 1), all 100 mm. At its set flow the valve throttles at most 25 m: H0 is
+// the network's loss at the set flow and 18 m more, which it holds, or 38 m
+// more, which it cannot: its flow then ends where its drop, 25 m x flow /
+// set flow, and the network's loss take up H0, and the log says so.
+// Reference flows (kg/s) from the laws, the lattice by Newton's method
+// (tests/control_valve_reference.py).
+TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
+  const struct {
+    float needed, h0;
+    double supply, lattice[5];  // 2-3, 2-4, 3-5, 4-5, 3-4
+    bool logged;
+  } rows[] = {
+      {18.0f, 18.7347365f, 16.63666667, {8.854024939, 7.782641728, 6.62149178, 10.01517489, 2.232533159}, false},
+      {38.0f, 38.7347365f, 24.69900952, {13.14479942, 11.55421011, 9.830351946, 14.86865758, 3.314447471}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.needed);
+    NEW_SYSTEM1();
+    junctions(5);
+    add_branch(1, 2, {KIND_GENERAL, KIND_CONTROL_VALVE});
+    add_branch(2, 3, {KIND_GENERAL});
+    add_branch(2, 4, {KIND_GENERAL});
+    add_branch(3, 5, {KIND_GENERAL});
+    add_branch(4, 5, {KIND_GENERAL});
+    add_branch(3, 4, {KIND_GENERAL});
+    add_branch(5, 1, {KIND_GENERAL});
+    water_everywhere();
+    const float k[] = {1.0f, 2.0f, 3.0f, 4.0f, 1.5f, 5.0f, 1.0f};
+    for (int b = 1; b <= 7; ++b) {
+      iel(b, 1, 1) = 2;  // K in velocity heads
+      el(b, 1, 6) = k[b - 1];
+    }
+    el(1, 1, 1) = -row.h0;
+    el(1, 2, 3) = 60.0f;  // m3/h; option word 1: flow control
+    reference(1, 1.0f);
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::printf("cv %g: %d iterations, %.9g\n", row.needed, LAST_FLOW_ITERATIONS(), flow(1));
+    if (row.logged)
+      EXPECT_NEAR(flow(1), row.supply, 1e-4 * row.supply);
+    else
+      EXPECT_NEAR(flow(1), row.supply, 1e-5 * row.supply) << "the set flow";
+    for (int b = 2; b <= 6; ++b)
+      EXPECT_NEAR(flow(b), row.lattice[b - 2], 1e-4 * row.supply) << "branch " << b;
+    EXPECT_NEAR(flow(7), flow(1), 1e-5 * row.supply);
+    // The valve named with the flow it passes and its set flow, m3/h.
+    const std::string log = log_text();
+    const std::string line = " Control valve in branch 1  element 2  passes ";
+    const std::size_t at = log.find(line);
+    EXPECT_EQ(at != std::string::npos, row.logged) << log;
+    if (at != std::string::npos) {
+      char* end = nullptr;
+      const double passed = std::strtod(log.c_str() + at + line.size(), &end);
+      EXPECT_NEAR(passed, row.supply / RHO * 3600.0, 1e-4 * passed);
+      EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 60 m3/h");
+    }
+  }
+}
+
+// Pump stations of two pumps from a sump (junction 1, 0.5 bar) to a header
+// (junction 2) and a delivery line back to the sump that carries the lift as
+// a static head; everything 150 mm but pump B's branch (100 mm), water, each
+// loss a K in velocity heads. Pump A: 48 m shut-off, h = 48 - q^2/1800 (q in
+// m3/h) at 1450 rpm, points at 0, 100, 200 and 280 m3/h; pump B at 2900 rpm.
+// Reference flows by bisection (tests/reverse_pump_reference.py).
+enum class Station { NO_CHECK_VALVES, PARALLEL, SERIES };
+struct StationCase {
+  const char* name;
+  Station kind;
+  float lift;             // m
+  double qa, qb, qline;   // kg/s; qb of the second pump (in series: its own flow)
+};
+
+class PumpStations : public Analysis, public ::testing::WithParamInterface<StationCase> {
+ protected:
+  static void curve(int p, float design, float shutoff, float per, std::initializer_list<float> flows) {
+    PUMP_DATA.PUMP_SPEED_STORE(p) = design;
+    int j = 0;
+    for (float q : flows) {
+      ++j;
+      PUMP_DATA.FLOW(j, p) = q;
+      PUMP_DATA.HEAD(j, p) = shutoff - q * q / per;
+    }
+  }
+  static void pump(int b, int k, int p, float rpm) {
+    iel(b, k, 2) = p;
+    el(b, k, 11) = rpm;
+  }
+  static void loss(int b, int k, float kfactor) {
+    iel(b, k, 1) = 2;  // K in velocity heads
+    el(b, k, 6) = kfactor;
+  }
+  void build(const StationCase& c) {
+    PUMP_DATA.NPUMP = 2;
+    curve(1, 1450.0f, 48.0f, 1800.0f, {0, 100, 200, 280});
+    if (c.kind == Station::SERIES) {
+      // A, then A again at 1305 rpm and one check valve.
+      junctions(3);
+      add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP}, 150.0f);
+      add_branch(2, 3, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}, 150.0f);
+      add_branch(3, 1, {KIND_GENERAL}, 150.0f);
+      water_everywhere();
+      pump(1, 1, 1, 1450.0f);
+      pump(2, 1, 1, 1305.0f);
+      loss(2, 2, 0.2f);
+      loss(3, 1, 3.0f);
+      el(3, 1, 1) = c.lift;
+      reference(1, 0.5f);
+      return;
+    }
+    junctions(2);
+    const bool valves = c.kind == Station::PARALLEL;
+    if (valves) {
+      // B: 30 m shut-off, h = 30 - q^2/1200, points at 0, 50, 100, 150 m3/h;
+      // a swing check valve of K 0.5 behind each pump.
+      curve(2, 2900.0f, 30.0f, 1200.0f, {0, 50, 100, 150});
+      add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL, KIND_CHECK_VALVE}, 150.0f);
+      add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL, KIND_CHECK_VALVE}, 100.0f);
+    } else {
+      // B: 12 m shut-off, h = 12 - q^2/1200, points at 0, 45, 90 m3/h.
+      curve(2, 2900.0f, 12.0f, 1200.0f, {0, 45, 90});
+      add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL}, 150.0f);
+      add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL}, 100.0f);
+    }
+    add_branch(2, 1, {KIND_GENERAL}, 150.0f);
+    water_everywhere();
+    pump(1, 1, 1, 1450.0f);
+    pump(2, 1, 2, 2900.0f);
+    loss(1, 2, 1.0f);
+    loss(2, 2, 2.0f);
+    if (valves) {
+      loss(1, 3, 0.5f);
+      loss(2, 3, 0.5f);
+    }
+    loss(3, 1, valves ? 1.0f : 3.0f);
+    el(3, 1, 1) = c.lift;
+    reference(1, 0.5f);
+  }
+};
+
+TEST_P(PumpStations, EndAtTheSolutionOfTheirLaws) {
+  const StationCase& c = GetParam();
+  build(c);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;  // within 500 solves
+  EXPECT_NEAR(flow(1), c.qa, 1e-4 * c.qline) << "pump A";
+  EXPECT_NEAR(flow(2), c.qb, 1e-4 * c.qline) << "pump B";
+  EXPECT_NEAR(flow(3), c.qline, 1e-4 * c.qline) << "delivery";
+  if (c.kind != Station::NO_CHECK_VALVES) {
+    EXPECT_EQ(log_text().find("Pump in branch"), std::string::npos) << log_text();
+    return;
+  }
+  // Pump A forwards; B, driven backwards beyond its last point (90 m3/h,
+  // 5.25 m), resists with more than that point's head.
+  EXPECT_NEAR(pump_head(2, 1), 18.32308865, 1e-3);
+  EXPECT_NE(log_text().find(" Pump in branch 2  element 1  runs in reverse beyond its last curve point\n"),
+            std::string::npos)
+      << log_text();
+  EXPECT_EQ(log_text().find("Pump in branch 1 "), std::string::npos) << log_text();
+}
+
+// The lift of the parallel pair: 15 m and 0.5 bar more at the delivery than
+// at the sump. In series the flows of the other solver's are 42.366 and
+// 11.2042 kg/s at 60 and 85 m.
+const StationCase STATION_CASES[] = {
+    {"no_check_valves", Station::NO_CHECK_VALVES, 20.0f, 61.17952089, -34.86919342, 26.31032747},
+    {"parallel", Station::PARALLEL, 15.0f + 0.5f / (RHO * 9.80665f / 1e5f), 59.76557002, 25.93969121,
+     85.70526123},
+    {"series_60m", Station::SERIES, 60.0f, 42.36546333, 42.36546333, 42.36546333},
+    {"series_85m", Station::SERIES, 85.0f, 11.20408133, 11.20408133, 11.20408133},
+    {"series_86_5m", Station::SERIES, 86.5f, 5.037199209, 5.037199209, 5.037199209},
+};
+void PrintTo(const StationCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Analysis, PumpStations, ::testing::ValuesIn(STATION_CASES),
+                         [](const ::testing::TestParamInfo<StationCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -81,7 +81,10 @@ class PumpElements : public ::testing::Test {
 TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
   // Heads from the prepared curve (the pump curve tests' python3 values);
   // beyond the last point the line H(n) - DYDX q(n) + DYDX Q with
-  // DYDX = -798.6834 m per m3/s, C1 = 72.3713 m.
+  // DYDX = -798.6834 m per m3/s, C1 = 72.3713 m. Driven backwards beyond
+  // the last point the head rises again from its 28 m, by 2.5 x 798.6834 m
+  // per m3/s.
+  const double rise = 2.5 * 798.6834 / 3600.0;  // m per m3/h
   struct {
     double q;  // m3/h, signed
     double head;
@@ -93,14 +96,13 @@ TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
       {200.0, 28.0, "at the last point: both formulas agree"},
       {250.0, 16.907174999999995, "beyond the last point"},
       {-75.0, 47.074032738095234, "backwards, slowly: by the magnitude"},
-      {-250.0, 16.907174999999995, "backwards beyond the curve: the same line"},
-      // The line reaches nothing at 72.3713 / 798.6834 m3/s, 326.2 m3/h;
-      // forwards it goes on below (the pump brakes the flow), backwards the
-      // head stays at nothing: it never drives a reverse flow on.
+      // Forwards the line goes on below nothing (the pump brakes the flow);
+      // backwards the pump resists the more, the faster it is driven.
       {400.0, 16.907174999999995 - 798.6834 / 24.0, "forwards far beyond: the line below nothing"},
-      {-300.0, 16.907174999999995 - 798.6834 / 72.0, "backwards, still on the line"},
-      {-400.0, 0.0, "backwards far beyond: no head"},
-      {-3000.0, 0.0, "backwards ten times beyond: no head"},
+      {-250.0, 28.0 + rise * 50.0, "backwards beyond the curve: rising again"},
+      {-300.0, 28.0 + rise * 100.0, "backwards, further beyond"},
+      {-400.0, 28.0 + rise * 200.0, "backwards far beyond"},
+      {-3000.0, 28.0 + rise * 2800.0, "backwards ten times beyond"},
   };
   for (const auto& c : cases) {
     float m = m_of(c.q);
@@ -112,14 +114,17 @@ TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
   expect_rel(PUMP_DATA.COEFF(1, 1), 72.3713, "COEFF(1) beyond");
   expect_rel(PUMP_DATA.COEFF(2, 1), -798.6834, "COEFF(2) beyond");
   expect_rel(beyond.quad[1], 798.6834 / 1000.0, "slope per kg/s");
-  // The reverse-flagged pump driven forwards far beyond: no head either.
+  // The reverse-flagged pump driven along the branch far beyond: backwards
+  // in its own direction, so it resists towards the start.
   iel_ref(1, 1, 3) = 1;
-  EXPECT_EQ(head_rise(loss(1, 1, m_of(400.0)), m_of(400.0)), 0.0);
-  expect_rel(-loss(1, 1, m_of(250.0)).quad[0], -16.907174999999995, "flagged, backwards on the line");
+  expect_rel(head_rise(loss(1, 1, m_of(400.0)), m_of(400.0)), -(28.0 + rise * 200.0), "flagged, far beyond");
+  expect_rel(-loss(1, 1, m_of(250.0)).quad[0], -(28.0 + rise * 50.0), "flagged, backwards beyond");
   iel_ref(1, 1, 3) = 0;
-  // Backwards just past the last point stays close to the last head.
+  // Backwards just past the last point stays close to the last head, and
+  // never below it.
   Law just_past = loss(1, 1, m_of(-200.5));
   EXPECT_NEAR(head_rise(just_past, m_of(-200.5)), 28.0, 0.5);
+  EXPECT_GE(head_rise(just_past, m_of(-200.5)), 28.0);
 }
 
 TEST_F(PumpElements, CentrifugalPumpReverseFlagAndSpeed) {
