@@ -3,6 +3,7 @@
 // library PUMP_DATA / PUMPDATA_TEXT. Flows m3/h, heads and NPSH m, power kW,
 // efficiency %, speeds rpm; the copy is double precision, the library single.
 #include <algorithm>
+#include <type_traits>
 
 #include "dialogs/dialogs.h"
 #include "model/model.h"
@@ -36,6 +37,30 @@ void blank_copy() {
 // an earlier pump left in it.
 void clear_library_column(int p) { CLEAR_PUMP_RECORD(p); }
 
+// F(library value, working copy, in the table) for each value of pump p
+// that the working copy holds: its speeds, duty flow and margins, then every
+// cell of its table (flow, head, NPSH, power, efficiency). One list for the
+// load and the store, so neither leaves out what the other takes.
+template <typename F>
+void pump_values(int p, F f) {
+  PUMP_DATA_BLOCK& L = PUMP_DATA;
+  PUMP_DATA8_BLOCK& W = PUMP_DATA8;
+  f(L.PUMP_SPEED_STORE(p), W.PUMP_SPEED_DESIGN, false);
+  f(L.PUMP_DISPLAY_STORE(p), W.PUMP_SPEED_DISPLAY, false);
+  f(L.DUTY_FLOW_STORE(p), W.DUTY_FLOW, false);
+  f(L.NPSH_MARGIN1_STORE(p), W.NPSH_MARGIN1, false);
+  f(L.NPSH_MARGIN2_STORE(p), W.NPSH_MARGIN2, false);
+  f(L.NPSH_MARGIN2_FLOW_STORE(p), W.NPSH_MARGIN2_FLOW, false);
+  f(L.ISMOOTH_MARGIN_STORE(p), W.ISMOOTH_MARGIN, false);
+  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
+    f(L.FLOW(j, p), W.FLOWHEADS8(j, 1), true);
+    f(L.HEAD(j, p), W.FLOWHEADS8(j, 2), true);
+    f(L.HEADNPSH(j, p), W.FLOWHEADS8(j, 3), true);
+    f(L.FLOWPOWR(j, p), W.FLOWHEADS8(j, 4), true);
+    f(L.FLOWEFFY(j, p), W.FLOWHEADS8(j, 5), true);
+  }
+}
+
 }  // namespace
 
 void ZERO_PUMP_DATA() {
@@ -56,14 +81,13 @@ void GET_PUMP_DATA() {
   if (!in_library(p)) return;
   PUMP_DATA8_BLOCK& W = PUMP_DATA8;
   const PUMP_DATA_BLOCK& L = PUMP_DATA;
-  // 1. The per-pump values.
-  W.PUMP_SPEED_DESIGN = L.PUMP_SPEED_STORE(p);
-  W.PUMP_SPEED_DISPLAY = L.PUMP_DISPLAY_STORE(p);
-  W.DUTY_FLOW = L.DUTY_FLOW_STORE(p);
-  W.NPSH_MARGIN1 = L.NPSH_MARGIN1_STORE(p);
-  W.NPSH_MARGIN2 = L.NPSH_MARGIN2_STORE(p);
-  W.NPSH_MARGIN2_FLOW = L.NPSH_MARGIN2_FLOW_STORE(p);
-  W.ISMOOTH_MARGIN = L.ISMOOTH_MARGIN_STORE(p);
+  // 1. The per-pump values, and the table to 3 decimals.
+  pump_values(p, [](const auto& library, auto& copy, bool in_table) {
+    copy = library;
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(copy)>, double>) {
+      if (in_table) SET_ACCURACY(copy, 3);
+    }
+  });
   W.DUTY_FLOW_DES = W.DUTY_FLOW;
   // 2. The stored pump's duty point at design speed, NPSH without margin.
   PREPARE_CENTRIFUGAL_PUMPS();
@@ -94,40 +118,19 @@ void GET_PUMP_DATA() {
     W.DUTY_NPSH_OP = W.DUTY_NPSH_DES;
     PUMPDATA_TEXT_TEMP.PUMP_SPEED_DESIGN_C = "Undefined";
   }
-  // 5. The table, to 3 decimals.
-  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-    const float row[5] = {L.FLOW(j, p), L.HEAD(j, p), L.HEADNPSH(j, p), L.FLOWPOWR(j, p), L.FLOWEFFY(j, p)};
-    for (int c = 1; c <= 5; ++c) {
-      double v = row[c - 1];
-      SET_ACCURACY(v, 3);
-      W.FLOWHEADS8(j, c) = v;
-    }
-  }
 }
 
 void UPDATE_CURRENT_PUMP() {
   const int p = PUMP_DATA.IPUMP_POS;
   if (p < 1 || p > MAX_PUMPS) return;
   PUMP_DATA_BLOCK& L = PUMP_DATA;
-  const PUMP_DATA8_BLOCK& W = PUMP_DATA8;
   L.NPUMP = std::max(L.NPUMP, p);
   Text<40> name = PUMPDATA_TEXT_TEMP.PUMPID_TEMP;
   NONULL1(name);
   PUMPDATA_TEXT.PUMPID(p) = name;
-  for (int j = 1; j <= MAX_PUMP_POINTS; ++j) {
-    L.FLOW(j, p) = static_cast<float>(W.FLOWHEADS8(j, 1));
-    L.HEAD(j, p) = static_cast<float>(W.FLOWHEADS8(j, 2));
-    L.HEADNPSH(j, p) = static_cast<float>(W.FLOWHEADS8(j, 3));
-    L.FLOWPOWR(j, p) = static_cast<float>(W.FLOWHEADS8(j, 4));
-    L.FLOWEFFY(j, p) = static_cast<float>(W.FLOWHEADS8(j, 5));
-  }
-  L.PUMP_SPEED_STORE(p) = static_cast<float>(W.PUMP_SPEED_DESIGN);
-  L.PUMP_DISPLAY_STORE(p) = static_cast<float>(W.PUMP_SPEED_DISPLAY);
-  L.DUTY_FLOW_STORE(p) = static_cast<float>(W.DUTY_FLOW);
-  L.NPSH_MARGIN1_STORE(p) = static_cast<float>(W.NPSH_MARGIN1);
-  L.NPSH_MARGIN2_STORE(p) = static_cast<float>(W.NPSH_MARGIN2);
-  L.NPSH_MARGIN2_FLOW_STORE(p) = static_cast<float>(W.NPSH_MARGIN2_FLOW);
-  L.ISMOOTH_MARGIN_STORE(p) = W.ISMOOTH_MARGIN;
+  pump_values(p, [](auto& library, const auto& copy, bool) {
+    library = static_cast<std::remove_cvref_t<decltype(library)>>(copy);
+  });
 }
 
 void APPEND_BLANK_PUMP() {

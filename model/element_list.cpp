@@ -55,13 +55,12 @@ bool INSERT_ELEMENT_GAP(int IBRANCH, int IJOINT) {
 
 void SET_DEFAULT_ELEMENT(int IBRANCH, int IJOINT) {
   int s = IGET_JPOS(IBRANCH, IJOINT);
+  // The element's own members blank (the group too, which nothing sets);
+  // its 3-D joint stays.
+  for_each_element_field(s, s, ELEMENT_OWN, clear_field);
   ELEMENTS.ITYPE_EL(s) = KIND_PIPE;
-  for (int k = 1; k <= 11; ++k) ELEMENTS.EL_DATA(k, s) = 0.0f;
   ELEMENTS.EL_DATA(9, s) = 1.0f;  // open
   ELEMENTS.IEL_DATA(1, s) = 1;    // built-in data
-  for (int k = 2; k <= 7; ++k) ELEMENTS.IEL_DATA(k, s) = 0;
-  ELEMENTS_TEXT.ELEMENT_NAME(s) = "";
-  ELEMENTS.EL_PROPORTION(s) = 0.0f;
 }
 
 void DELETE_ELEMENTS_IN_BRANCH(int IWHICH) {

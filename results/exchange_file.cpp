@@ -65,7 +65,20 @@ void branch_values(int I, float& flow, float& velocity) {
   }
 }
 
+std::chrono::steady_clock::time_point now() {
+  return EXCHANGE_CLOCK.NOW ? EXCHANGE_CLOCK.NOW() : std::chrono::steady_clock::now();
+}
+
+void pause(std::chrono::microseconds d) {
+  if (EXCHANGE_CLOCK.PAUSE)
+    EXCHANGE_CLOCK.PAUSE(d);
+  else
+    std::this_thread::sleep_for(d);
+}
+
 }  // namespace
+
+EXCHANGE_CLOCK_BLOCK EXCHANGE_CLOCK;
 
 void PRINT_BRANCH(int I, int& IERR) {
   IERR = 0;
@@ -91,7 +104,7 @@ void PRINT_ALL_BRANCHES_RESULTS() {
   }
   // A reader that holds its lock is waited for a little only: the analysis
   // runs on the window's thread, and a reader that hangs must not stop it.
-  const auto give_up = std::chrono::steady_clock::now() + LOCK_TRIED_FOR;
+  const auto give_up = now() + LOCK_TRIED_FOR;
   auto write = [&records] {
     return records.empty() ? 0 : WRITE_DIRECT_BLOCK(EXCHANGE_UNIT, 1, records.data(), records.size());
   };
@@ -100,8 +113,8 @@ void PRINT_ALL_BRANCHES_RESULTS() {
     FILE_CLOSE(EXCHANGE_UNIT);
     if (FILE_OPEN_DIRECT(EXCHANGE_UNIT, name.trim(), FileStatus::UNKNOWN, RECORD_BYTES) != 0) continue;
     int rc = write();
-    while (rc == FILE_LOCKED && std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(LOCK_RETRY);
+    while (rc == FILE_LOCKED && now() < give_up) {
+      pause(LOCK_RETRY);
       rc = write();
     }
     locked = rc == FILE_LOCKED;

@@ -3,7 +3,7 @@
 // graph window 3 beside the table (results/pump_plot.cpp). The working copy
 // it edits is the dialogs' (dialogs/pump_working_copy.cpp).
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
 #include "dialogs/dialogs.h"
 #include "graphics/graphics.h"
@@ -16,42 +16,30 @@ namespace {
 
 const float PAPER_WIDTH = 150.0f, PAPER_HEIGHT = 125.0f;  // graph window 3
 
-// What the change count compares: the library and the elements' pump numbers.
+// What the change count compares: the pump count, every stored member of
+// every pump record as the pump list walks them, bit for bit (but the point
+// count, which Ok counts again from the table compared here), and the
+// elements' pump numbers.
 struct LibraryState {
-  PUMP_DATA_BLOCK pumps;
-  PUMPDATA_TEXT_BLOCK names;
-  Array<int, MAX_ELEMENTS> pump_of_element{"pump_of_element"};
+  int npump = 0;
+  std::vector<unsigned char> pumps;
+  std::vector<int> pump_of_element;
+  bool operator==(const LibraryState&) const = default;
 };
 
 LibraryState take_state() {
   LibraryState s;
-  s.pumps = PUMP_DATA;
-  s.names = PUMPDATA_TEXT;
-  for (int e = 1; e <= MAX_ELEMENTS; ++e) s.pump_of_element(e) = ELEMENTS.IEL_DATA(2, e);
+  s.npump = PUMP_DATA.NPUMP;
+  auto take = [&s](const auto& cell, const auto&) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&cell);
+    s.pumps.insert(s.pumps.end(), bytes, bytes + sizeof cell);
+  };
+  for_each_member<PUMP_MEMBERS, IN_RECORD, NOT_STORED>([&take](auto& a, unsigned) {
+    if (static_cast<const void*>(&a) == static_cast<const void*>(&PUMP_DATA.NHEAD_VALS)) return;
+    for (int p = 1; p <= MAX_PUMPS; ++p) for_each_cell(a, p, p, take);
+  });
+  for (int e = 1; e <= MAX_ELEMENTS; ++e) s.pump_of_element.push_back(ELEMENTS.IEL_DATA(2, e));
   return s;
-}
-
-template <typename A>
-bool same(const A& a, const A& b, std::size_t n) {
-  return std::memcmp(a.data(), b.data(), n * sizeof(*a.data())) == 0;
-}
-
-bool same_state(const LibraryState& a, const LibraryState& b) {
-  const PUMP_DATA_BLOCK &p = a.pumps, &q = b.pumps;
-  const std::size_t table = MAX_PUMP_POINTS * MAX_PUMPS;
-  if (p.NPUMP != q.NPUMP) return false;
-  for (int i = 1; i <= MAX_PUMPS; ++i)
-    if (!(a.names.PUMPID(i) == b.names.PUMPID(i))) return false;
-  return same(p.FLOW, q.FLOW, table) && same(p.HEAD, q.HEAD, table) && same(p.HEADNPSH, q.HEADNPSH, table) &&
-         same(p.FLOWPOWR, q.FLOWPOWR, table) && same(p.FLOWEFFY, q.FLOWEFFY, table) &&
-         same(p.DUTY_FLOW_STORE, q.DUTY_FLOW_STORE, MAX_PUMPS) &&
-         same(p.PUMP_SPEED_STORE, q.PUMP_SPEED_STORE, MAX_PUMPS) &&
-         same(p.PUMP_DISPLAY_STORE, q.PUMP_DISPLAY_STORE, MAX_PUMPS) &&
-         same(p.NPSH_MARGIN1_STORE, q.NPSH_MARGIN1_STORE, MAX_PUMPS) &&
-         same(p.NPSH_MARGIN2_STORE, q.NPSH_MARGIN2_STORE, MAX_PUMPS) &&
-         same(p.NPSH_MARGIN2_FLOW_STORE, q.NPSH_MARGIN2_FLOW_STORE, MAX_PUMPS) &&
-         same(p.ISMOOTH_MARGIN_STORE, q.ISMOOTH_MARGIN_STORE, MAX_PUMPS) &&
-         same(a.pump_of_element, b.pump_of_element, MAX_ELEMENTS);
 }
 
 // Set by Delete while the dialog is open: a deletion is a change even when
@@ -257,7 +245,7 @@ int PUMP_DETAILS_RESULTS() {
     gui::window_update(L.NPUMP);
     gui::window_update(PUMPDATA_TEXT.PUMPID);
   }
-  if (pump_deleted || !same_state(before, take_state())) CHANGED();
+  if (pump_deleted || !(before == take_state())) CHANGED();
   DRAWING_TOOLS.IPREVENT_CLOSE = prevent_close;
   return 2;
 }

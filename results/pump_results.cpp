@@ -41,8 +41,8 @@ Text<12> number(float v, int decimals) {
 void pump_row(int n, int s, float rho, float V, float q, float dP, float dPs, float P) {
   const PUMP_DATA_BLOCK& L = PUMP_DATA;
   // 1. The loss factor from the head change.
-  const float dH = dP * 100000.0f / 9.80665f / rho;
-  const float K = std::fabs(V) <= 1.0e-8f ? 1.0e9f : std::fabs(dH) * 19.6133f / (V * V);
+  const float dH = dP * 100000.0f / REPORT_GRAVITY / rho;
+  const float K = REPORTED_LOSS_FACTOR(dH, V);
   // 2. The curve at the flow and speed; a number outside the library is no curve.
   const int c = ELEMENTS.IEL_DATA(2, s);
   const bool has_curve = c >= 1 && c <= std::min(L.NPUMP, MAX_PUMPS);

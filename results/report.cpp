@@ -227,8 +227,8 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
     ELEMENT_LOSS(b, code, quad, deriv, M, h, false, F, lstat, tee_type);
     const float dP = (quad[0] + quad[1] * M + quad[2] * M * std::fabs(M)) * F;
     const float dPs = F * h;
-    const float dH = dP * 100000.0f / 9.80665f / rho;
-    const float K = std::fabs(V) <= 1.0e-8f ? 1.0e9f : std::fabs(dH) * 19.6133f / (V * V);
+    const float dH = dP * 100000.0f / REPORT_GRAVITY / rho;
+    const float K = REPORTED_LOSS_FACTOR(dH, V);
 
     if (code < 0 && !(lstat == 0 && code >= -4 && code <= -1)) continue;
 

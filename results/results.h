@@ -1,6 +1,9 @@
 // What the results folder offers the rest of the program.
 #pragma once
 
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <string_view>
 
 #include "model/edit_buffer.h"
@@ -21,6 +24,24 @@ void PRINT_ALL_BRANCHES_RESULTS();
 // Writes record I of a marked branch on the open exchange file; IERR = 1
 // when the write failed.
 void PRINT_BRANCH(int I, int& IERR);
+// The clock the exchange file's wait for a reader's lock is measured on, and
+// its pause between tries: the steady clock and a sleep unless a test puts
+// in its own (empty: those).
+struct EXCHANGE_CLOCK_BLOCK {
+  std::function<std::chrono::steady_clock::time_point()> NOW;
+  std::function<void(std::chrono::microseconds)> PAUSE;
+};
+extern EXCHANGE_CLOCK_BLOCK EXCHANGE_CLOCK;
+
+// The loss factor K of an element in the report and the pump list, from its
+// loss head DH (m) and velocity V (m/s): |DH| x 2g / V^2, or STANDING_FLOW_K
+// for a standing flow (|V| <= 1e-8), which their K fields show as asterisks.
+// The column listing gives the closed valve's 1e10 there instead.
+constexpr float REPORT_GRAVITY = 9.80665f;  // m/s2, of the loss heads
+constexpr float STANDING_FLOW_K = 1.0e9f;
+inline float REPORTED_LOSS_FACTOR(float DH, float V) {
+  return std::fabs(V) <= 1.0e-8f ? STANDING_FLOW_K : std::fabs(DH) * (2.0f * REPORT_GRAVITY) / (V * V);
+}
 
 // ---- Called by the main window ----
 // The list and log viewers.

@@ -11,8 +11,6 @@
 
 namespace {
 
-const float TWO_G = 19.6133f;
-
 // Loss coefficient K of a 90-degree bend: rows by radius ratio R/D, one column
 // per relative roughness e/D.
 const int NRD = 13;

@@ -124,7 +124,8 @@ void PRINT_DATA() {
       if (i < 1 || i > n) continue;
       float head = static_cast<float>(dp * 100000.0 / 9.80665 / density);
       float v = static_cast<float>(qvol / (dia * dia * QUARTER_PI_MM2));
-      float k = std::fabs(v) <= 1e-8f ? CLOSED_FACTOR : std::fabs(head) * 19.6133f / (v * v);
+      // A standing flow lists the closed valve's factor (the report gives 1e9).
+      float k = std::fabs(v) <= 1e-8f ? CLOSED_FACTOR : std::fabs(head) * TWO_G / (v * v);
       int s = IGET_JPOS(b, i);
       int kind = ELEMENTS.ITYPE_EL(s);
       int row = kind >= KIND_FIRST_CODE && kind <= KIND_LAST_ELEMENT ? kind : KIND_NULL;  // a damaged kind lists as "Null"

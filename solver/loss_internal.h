@@ -5,10 +5,14 @@
 
 #include "solver/solver.h"
 
-// Standard gravity, m/s2, of every loss law.
+// Standard gravity, m/s2, of every loss law, and twice it (the velocity
+// head's 2g).
 constexpr float GRAVITY = 9.80665f;
+constexpr float TWO_G = 2.0f * GRAVITY;
 // The loss factor of a shut valve and a check valve's full reverse block, and
-// the cap of every user factor; the listing's K of a standing flow.
+// the cap of every user factor; the listing's K of a standing flow (the
+// report's and the pump list's is STANDING_FLOW_K, 1e9: they print it in
+// fields it overflows either way, the listing keeps the closed valve's).
 constexpr float CLOSED_FACTOR = 1.0e10f;
 
 // One line (2I4,1X,A) on the analysis log for a zero or negative user loss

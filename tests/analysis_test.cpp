@@ -88,6 +88,19 @@ class Analysis : public ::testing::Test {
     C.ICONT_DISABLE(c) = disabled;
   }
   static float& el(int b, int k, int i) { return ELEMENTS.EL_DATA(i, IGET_JPOS(b, k)); }
+  // Branch 3's valve at OPENING tied by link 1 of LINK_TYPE to branch 2's
+  // valve (element 2), which a controller of junction 2 sets.
+  static void linked_to_controlled(float opening, int link_type, int disabled) {
+    el(3, 1, 9) = opening;
+    LINKS.NLINK_DEF = 1;
+    LINKS.LINK_REF(1) = 1;
+    LINKS.LINK_TYPE(1) = link_type;
+    iel(2, 2, 4) = 1;
+    iel(3, 1, 4) = 1;
+    iel(2, 2, 5) = 2;
+    controller(2, 0.0f, 1.0f, disabled);
+  }
+
   static int& iel(int b, int k, int i) { return ELEMENTS.IEL_DATA(i, IGET_JPOS(b, k)); }
   void junctions(int n) {
     for (int id = 1; id <= n; ++id) add_junction(id, 10.0f * id, 5.0f * (id % 2));
@@ -672,6 +685,72 @@ TEST_F(Analysis, InputsWithAMeaningAnalyseAsTheirDefaultOrClamp) {
   }
 }
 
+// The opening a controller sets is looked at once the iteration has set it;
+// every other one is looked at before the analysis. In an analysis that
+// stops before its iteration (the pump's curve is not in the library) only
+// the stored ones are warned about: a valve of a disabled controller, or
+// ganged to one, or tied by a knockout link, is; one of a working
+// controller, its own or its valve-link partner's, is not.
+TEST_F(Analysis, OpeningsLeftAsStoredAreWarnedAboutBeforeTheIteration) {
+  const struct {
+    const char* name;
+    void (*set)();
+    const char* warned;  // null: no valve opening warned about
+  } rows[] = {
+      {"no controller", [] { el(2, 2, 9) = 1.5f; }, "Branch 2 element 2"},
+      {"a disabled controller",
+       [] {
+         el(2, 2, 9) = 1.5f;
+         iel(2, 2, 5) = 2;
+         controller(2, 0.0f, 1.0f, 1);
+       },
+       "Branch 2 element 2"},
+      {"a working controller",
+       [] {
+         el(2, 2, 9) = 1.5f;
+         iel(2, 2, 5) = 2;
+         controller(2, 0.0f, 1.0f, 0);
+       },
+       nullptr},
+      {"ganged to a working controller's valve", [] { linked_to_controlled(1.5f, 0, 0); }, nullptr},
+      {"ganged to a disabled controller's valve", [] { linked_to_controlled(1.5f, 0, 1); }, "Branch 3 element 1"},
+      {"knockout-linked to a working controller's valve", [] { linked_to_controlled(1.5f, 2, 0); },
+       "Branch 3 element 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NEW_SYSTEM1();
+    pump_loop();
+    add_junction(3, 30.0f, 20.0f);
+    JUNCTIONS.JUNC_REF = 4;
+    add_branch(2, 3, {KIND_BALL_VALVE});  // a spur
+    water_everywhere();
+    reference(1, 1.0f);
+    iel(1, 1, 2) = 9;  // no such curve: the analysis stops before its iteration
+    row.set();
+    const std::string in = folder_ + "/net.vlm";
+    FILE_TO_OPEN.STORE_FILE = in;
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    const ToolRun r = run_tool(in, folder_ + "/out.vlm");
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::string log = log_text();
+    // The knockout takes branch 2 out, and the pump's with it (an unconnected
+    // end): too few branches are left, which stops the analysis before its
+    // iteration as well.
+    if (std::string(row.name).rfind("knockout", 0) != 0) {
+      EXPECT_NE(log.find("Pump curve not allocated"), std::string::npos) << log;
+    }
+    if (row.warned) {
+      EXPECT_NE(log.find(std::string("Warning - ") + row.warned +
+                         ": the valve opening 1.5 is outside 0 to 1 - analysed as 1"),
+                std::string::npos)
+          << log;
+    } else {
+      EXPECT_EQ(log.find("the valve opening"), std::string::npos) << log;
+    }
+  }
+}
+
 TEST_F(Analysis, ANegativeDiameterIsMissingAsAZeroOneIs) {
   // Both open the branch details dialog for the branch, then stop.
   pump_loop();
@@ -932,6 +1011,10 @@ struct TwoPumpCase {
   float h0b, h150b, kcvb;
   double qa, qb, rise;
 };
+
+// A case by its name, so that the test's name in ctest stays the same from
+// build to build (not the bytes of the case).
+void PrintTo(const TwoPumpCase& c, std::ostream* os) { *os << c.name; }
 
 class TwoPumps : public Analysis, public ::testing::WithParamInterface<std::tuple<TwoPumpCase, bool>> {};
 

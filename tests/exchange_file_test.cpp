@@ -421,6 +421,58 @@ TEST(ExchangeFileAfterAnalysis, ARefusedOrAbortedInteractiveAnalysisLeavesZerosA
   }
 }
 
+namespace {
+
+// A reader in another process holding a read lock over the whole file FILE,
+// for 10 s or until let go.
+class HeldReadLock {
+ public:
+  explicit HeldReadLock(const std::string& file) {
+    int locked[2];
+    if (::pipe(locked) != 0 || ::pipe(release_) != 0) return;
+    reader_ = ::fork();
+    if (reader_ == 0) {
+      ::close(locked[0]);
+      ::close(release_[1]);
+      const int fd = ::open(file.c_str(), O_RDONLY);
+      struct flock range {};
+      range.l_type = F_RDLCK;
+      range.l_whence = SEEK_SET;
+      if (fd < 0 || ::fcntl(fd, F_SETLKW, &range) != 0) std::_Exit(2);
+      const char ready = 'L';
+      if (::write(locked[1], &ready, 1) != 1) std::_Exit(3);
+      pollfd p{release_[0], POLLIN, 0};
+      ::poll(&p, 1, 10000);
+      std::_Exit(0);
+    }
+    ::close(locked[1]);
+    ::close(release_[0]);
+    char ready = 0;
+    held_ = reader_ > 0 && ::read(locked[0], &ready, 1) == 1;
+    ::close(locked[0]);
+  }
+  HeldReadLock(const HeldReadLock&) = delete;
+  HeldReadLock& operator=(const HeldReadLock&) = delete;
+  ~HeldReadLock() { let_go(); }
+  bool held() const { return held_; }
+  // The reader lets go and ends; whether it ended as it should.
+  bool let_go() {
+    if (reader_ <= 0) return false;
+    ::close(release_[1]);
+    int status = 0;
+    const bool ended = ::waitpid(reader_, &status, 0) == reader_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    reader_ = 0;
+    return ended;
+  }
+
+ private:
+  pid_t reader_ = 0;
+  int release_[2] = {-1, -1};
+  bool held_ = false;
+};
+
+}  // namespace
+
 // A reader in another process that takes a read lock over the records and
 // keeps it for 10 s: the interactive analysis does not wait for it. It ends
 // well before the reader lets go, leaves the file as the last analysis wrote
@@ -437,30 +489,8 @@ TEST(ExchangeFileAfterAnalysis, AReaderHoldingItsLockDoesNotHoldTheAnalysis) {
   ASSERT_EQ(PFDAT.ICAL, 1);
   const std::string first = read_whole_file(exchange);
   ASSERT_GT(record(first, 1).flow, 0.0f);
-  int locked[2], release[2];
-  ASSERT_EQ(::pipe(locked), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t reader = ::fork();
-  ASSERT_GE(reader, 0);
-  if (reader == 0) {
-    // The lock over the whole file, held for 10 s or until told to let go.
-    ::close(locked[0]);
-    ::close(release[1]);
-    const int fd = ::open(exchange.c_str(), O_RDONLY);
-    struct flock range {};
-    range.l_type = F_RDLCK;
-    range.l_whence = SEEK_SET;
-    if (fd < 0 || ::fcntl(fd, F_SETLKW, &range) != 0) std::_Exit(2);
-    const char ready = 'L';
-    if (::write(locked[1], &ready, 1) != 1) std::_Exit(3);
-    pollfd p{release[0], POLLIN, 0};
-    ::poll(&p, 1, 10000);
-    std::_Exit(0);
-  }
-  ::close(locked[1]);
-  ::close(release[0]);
-  char ready = 0;
-  ASSERT_EQ(::read(locked[0], &ready, 1), 1);
+  HeldReadLock reader(exchange);
+  ASSERT_TRUE(reader.held());
   BRANCHES_TEXT.BRANCH_NAMES(2) = "Return!";  // this analysis would write another record 2
   const auto start = std::chrono::steady_clock::now();
   ICALCULATE();
@@ -473,15 +503,51 @@ TEST(ExchangeFileAfterAnalysis, AReaderHoldingItsLockDoesNotHoldTheAnalysis) {
   EXPECT_NE(log.find("The exchange file " + exchange + " is locked by another program: left as it was"),
             std::string::npos)
       << log;
-  ::close(release[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ::close(locked[0]);
+  EXPECT_TRUE(reader.let_go());
   ICALCULATE();
   DRAWING_TOOLS.INTERACTIVE_MODE = 0;
   EXPECT_EQ(record(read_whole_file(exchange), 2).name.substr(0, 8), "Return! ");
   EXPECT_EQ(read_whole_file(folder + "/loop.log").find("locked by another program"), std::string::npos);
+  FILE_TO_OPEN.STORE_FILE = "";
+  PFDAT.ICAL = 0;
+}
+
+// The bound of that wait, on a clock the test keeps: the write is tried
+// every 0.2 ms of it for 0.2 s, then given up. The pauses take no real time,
+// so the count is exact however loaded the machine is.
+TEST(ExchangeFileAfterAnalysis, AHeldLockIsTriedFor0_2sEvery0_2ms) {
+  gui_test::reset();
+  const std::string folder = test_folder();
+  const std::string exchange = folder + "/loop.vmi";
+  new_pump_loop_for_analysis();
+  BRANCHES_TEXT.BRANCH_NAMES(1) = "Pump!";
+  FILE_TO_OPEN.STORE_FILE = folder + "/loop.vlm";
+  DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+  ICALCULATE();
+  ASSERT_EQ(PFDAT.ICAL, 1);
+  const std::string first = read_whole_file(exchange);
+  HeldReadLock reader(exchange);
+  ASSERT_TRUE(reader.held());
+  std::chrono::steady_clock::time_point clock{};
+  long pauses = 0;
+  std::chrono::microseconds paused{0};
+  EXCHANGE_CLOCK.NOW = [&clock] { return clock; };
+  EXCHANGE_CLOCK.PAUSE = [&](std::chrono::microseconds d) {
+    ++pauses;
+    paused += d;
+    clock += d;
+  };
+  ICALCULATE();
+  EXCHANGE_CLOCK = {};
+  EXPECT_EQ(PFDAT.ICAL, 1);
+  // 0.2 s of 0.2 ms pauses: the try at 0.2 s is the last.
+  EXPECT_EQ(pauses, 1000);
+  EXPECT_EQ(paused, std::chrono::milliseconds(200));
+  EXPECT_EQ(read_whole_file(exchange), first);
+  EXPECT_NE(read_whole_file(folder + "/loop.log").find("is locked by another program: left as it was"),
+            std::string::npos);
+  EXPECT_TRUE(reader.let_go());
+  DRAWING_TOOLS.INTERACTIVE_MODE = 0;
   FILE_TO_OPEN.STORE_FILE = "";
   PFDAT.ICAL = 0;
 }

@@ -81,8 +81,12 @@ class MainWindow : public ::testing::Test {
     command_line({});
     network = dir + "/pumps.vlm";
     write_network(network);
+    // The title block shows the time a network was saved, to the second: a
+    // drawing before and after a save differs by none of the clock's ticks.
+    SET_CLOCK_FOR_TESTS("05/01/08", "14:03:59");
   }
   void TearDown() override {
+    SET_CLOCK_FOR_TESTS("", "");
     unsetenv("XDG_CONFIG_HOME");
     command_line({});
     EXPECT_EQ(gui_test::pending_answers(), 0);
@@ -595,15 +599,18 @@ TEST_F(MainWindow, SaveOfAnUnnamedNetworkCancelledSaysNothing) {
   });
 }
 
-// Help with a desktop launcher that takes 5 s to find no viewer (exit 3):
-// the program does not wait for it; the main window takes the next menu
-// command while the launcher still runs, and the message comes once the
-// launcher has ended.
+// Help with a desktop launcher that finds no viewer (exit 3) only when the
+// test lets it go (30 s at most): the program does not wait for it; the
+// main window takes the next menu command while the launcher still runs,
+// and the message comes once the launcher has ended.
 TEST_F(MainWindow, HelpDoesNotWaitForTheLauncherAndTellsItsFailureWhenItEnds) {
   const std::string manual = dir + "/lib/velmor_manual.pdf", bin = dir + "/bin", ended = dir + "/ended";
+  const std::string release = dir + "/release";
   write_whole_file(manual, "%PDF-1.4\n");
   std::filesystem::create_directories(bin);
-  write_whole_file(bin + "/xdg-open", "#!/bin/sh\nsleep 5\n: > '" + ended + "'\nexit 3\n");
+  write_whole_file(bin + "/xdg-open", "#!/bin/sh\nn=0\nwhile [ ! -e '" + release +
+                                          "' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done\n: > '" + ended +
+                                          "'\nexit 3\n");
   std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
   const char* path = std::getenv("PATH");
   const std::string old_path = path ? path : "";
@@ -620,6 +627,7 @@ TEST_F(MainWindow, HelpDoesNotWaitForTheLauncherAndTellsItsFailureWhenItEnds) {
     EXPECT_FALSE(FILE_EXISTS(ended)) << "Help waited for the launcher";
     w.press_menu({"&Help", "&About Velmor"});
     EXPECT_TRUE(about_while_running);
+    write_whole_file(release, "");  // the launcher ends now
     gui_test::answer("Help on Velmor", [&](gui_test::Window& m) {
       message_after_end = FILE_EXISTS(ended);
       for (const std::string& t : m.texts()) said += t + "\n";

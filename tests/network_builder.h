@@ -19,9 +19,12 @@ inline int add_junction(int id, float x, float y) {
 
 // A branch appended after the last one, its elements appended to the list.
 // Each element is named by TAG and its position ("b2e1" for branch 2,
-// element 1) so tests can follow records as they move; pipes get 1 m.
+// element 1) so tests can follow records as they move; pipes get 1 m. The
+// branch and its elements start blank, as the record operations blank them,
+// whatever an earlier network left in their slots; the 3-D joints unplaced.
 inline int add_branch(int start, int end, std::initializer_list<int> kinds, float dia = 100.0f) {
   int b = ++BRANCHES.NBRANCH;
+  CLEAR_BRANCH_RECORD(b);
   BRANCHES.ISTART(b) = start;
   BRANCHES.IEND(b) = end;
   BRANCHES.BRANCH_DIA(b) = dia;
@@ -32,12 +35,11 @@ inline int add_branch(int start, int end, std::initializer_list<int> kinds, floa
   for (int kind : kinds) {
     ++k;
     int j = IGET_JPOS(b, k);
+    for_each_element_field(j, j, ELEMENT_OWN | ELEMENT_JOINT_3D | ELEMENT_SPARE | ELEMENT_FLUID, clear_field);
+    ELEMENTS.XYZ_ELEM(1, j) = UNPLACED_3D;
     ELEMENTS.ITYPE_EL(j) = kind;
-    for (int i = 1; i <= 11; ++i) ELEMENTS.EL_DATA(i, j) = 0.0f;
-    for (int i = 1; i <= 7; ++i) ELEMENTS.IEL_DATA(i, j) = 0;
     ELEMENTS.EL_DATA(2, j) = 1.0f;
     ELEMENTS.EL_DATA(9, j) = 1.0f;
-    ELEMENTS.EL_PROPORTION(j) = 0.0f;
     std::string tag = "b";
     tag += std::to_string(b);
     tag += 'e';

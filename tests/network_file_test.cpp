@@ -937,11 +937,19 @@ TEST_F(NetworkFile, InconsistentCountsAreRefused) {
   std::size_t ical = count + 1 + 5 * 27 + 2 * 68 + 2 * 3 + 1 + 2 * 28;
   ASSERT_EQ(good[ical], 1);
   write_patched("results.vlm", ical + 1 + 1 + 6 + 1, 9);
-  // An element kind and a fluid that index nothing.
-  write_patched("kind.vlm", count + 1, 19);
+  // Element kinds that index nothing: beyond the last kind, below the null
+  // one, and the codes -4 to -1 of the tees and end fittings, which the loss
+  // walk gives those and no element record holds. And a fluid.
+  std::vector<std::string> names = {"many.vlm", "few.vlm", "results.vlm"};
+  for (int kind : {KIND_LAST_ELEMENT + 1, -1, -2, -3, -4, -5}) {
+    names.push_back("kind" + std::to_string(kind) + ".vlm");
+    write_patched(names.back(), count + 1, kind);
+  }
   write_patched("fluid.vlm", branches + 9, 102);
   write_patched("end.vlm", branches, INT32_MIN);
-  for (const char* n : {"many.vlm", "few.vlm", "results.vlm", "kind.vlm", "fluid.vlm", "end.vlm"}) {
+  names.push_back("fluid.vlm");
+  names.push_back("end.vlm");
+  for (const std::string& n : names) {
     SCOPED_TRACE(n);
     expect_message("File read error");
     EXPECT_NE(read(n), 0);

@@ -207,6 +207,16 @@ TEST(EmptyNetwork, BlanksEveryBranchElementAndPumpMemberItDoesNotKeep) {
     for (int j = 1; j <= MAX_PUMP_POINTS; ++j) EXPECT_EQ(PUMP_DATA.FLOWEFFY(j, p), 0.0f) << p << " " << j;
   EXPECT_EQ(PUMP_DATA.NEFFY_VALS(1), 0);
   EXPECT_EQ(not_blank<PUMP_MEMBERS>(0), std::vector<std::string>{});
+  // What it keeps, written out here rather than read from the roles the
+  // blanking walks: the ends, the element index, the joint fractions, the
+  // adapted heads, the groups, the unplaced 3-D joints and the analysis's
+  // values; a branch's de-activation among them would outlive its network.
+  EXPECT_EQ(not_blank<BRANCH_MEMBERS>(0),
+            (std::vector<std::string>{"ISTART", "IEND", "BRANCH_ENERGY", "START_END_DIA", "ISTART_END_COUNT",
+                                      "IELEM_POS", "NUM_BRANCH"}));
+  EXPECT_EQ(not_blank<ELEMENT_MEMBERS>(0),
+            (std::vector<std::string>{"EL_PROPORTION", "SPARE_DATA", "IGROUP_ELEM", "XYZ_ELEM", "ELEM_DENS",
+                                      "ELEM_VISC", "ELEM_CP", "ELEM_VAP", "ELEM_P1"}));
   // The element index starts every branch at slot 1; the 3-D joints are not placed.
   EXPECT_EQ(not_blank<BRANCH_MEMBERS>(NEW_KEEPS), std::vector<std::string>{"IELEM_POS"});
   EXPECT_EQ(BRANCHES.IELEM_POS(1), 1);

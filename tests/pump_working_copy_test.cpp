@@ -3,6 +3,10 @@
 // choosing a pump or none, and the "Pump NN" names.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "model/model.h"
@@ -136,6 +140,46 @@ TEST_F(PumpWorkingCopy, StoreWritesTheCopyBackAndNothingWithoutAPump) {
   UPDATE_CURRENT_PUMP();
   EXPECT_EQ(PUMP_DATA.NPUMP, 3);
   for (int p = 1; p <= MAX_PUMPS; ++p) EXPECT_NE(PUMP_DATA.HEAD(6, p), 99.0f);
+}
+
+// Every stored member of a pump record, walked from the pump list, goes into
+// the working copy and back: pump 2 filled with its own whole numbers (the
+// table keeps them to 3 decimals), loaded, its library column emptied, and
+// stored again. The point count is Ok's to count (the library dialog's).
+TEST_F(PumpWorkingCopy, EveryStoredMemberOfAPumpGoesThroughTheCopyAndBack) {
+  PUMP_DATA.NPUMP = 2;
+  PUMPDATA_TEXT.PUMPID(2) = "Booster";
+  int v = 1;
+  auto fill = [&v](auto& cell, const auto&) {
+    using T = std::remove_cvref_t<decltype(cell)>;
+    if constexpr (std::is_arithmetic_v<T>) {
+      cell = static_cast<T>(v % 2 ? v : -v);  // either sign
+      ++v;
+    }
+  };
+  auto walk = [](auto op) {
+    for_each_member<PUMP_MEMBERS, IN_RECORD, NOT_STORED>([&op](auto& a, unsigned) {
+      if (static_cast<const void*>(&a) != static_cast<const void*>(&PUMP_DATA.NHEAD_VALS)) for_each_cell(a, 2, 2, op);
+    });
+  };
+  walk(fill);
+  PUMP_DATA.ISMOOTH_MARGIN_STORE(2) = 1;  // a switch
+  std::vector<std::string> before;
+  auto take = [&before](const auto& cell, const auto&) {
+    if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(cell)>>)
+      before.push_back(std::to_string(cell));
+    else
+      before.push_back(std::string(cell.trim()));
+  };
+  walk(take);
+  ASSERT_GT(v, 10);
+  GET_PUMP_PARAMETERS(2);
+  CLEAR_PUMP_RECORD(2);
+  UPDATE_CURRENT_PUMP();
+  std::vector<std::string> want;
+  want.swap(before);
+  walk(take);
+  EXPECT_EQ(before, want);
 }
 
 // An element without a pump asks for pump 0 each time its panel is built:

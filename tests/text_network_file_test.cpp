@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
@@ -85,6 +87,57 @@ void three_branches() {
   PERMISSABLE_ERROR.TEMP_ERR_MAX = 0.02f;
 }
 
+// One cell of a record, as the table's member list walks it.
+struct Cell {
+  std::string what;  // member, row and slot
+  bool real = false;
+  double number = 0.0;
+  std::string text;
+};
+
+// Every cell in slots 1 to N of the members of LIST a file holds (their
+// record's, neither left out of every file nor the analysis's): so a member
+// added to a table and its list is in the round trip.
+template <typename LIST>
+std::vector<Cell> stored_cells(int n) {
+  std::vector<Cell> cells;
+  for_each_member<LIST, IN_RECORD, NOT_STORED | BY_ANALYSIS>([&](auto& a, unsigned) {
+    for (int s = 1; s <= n; ++s) {
+      int row = 0;
+      auto take = [&](auto& cell, const auto&) {
+        using T = std::remove_cvref_t<decltype(cell)>;
+        Cell c;
+        c.what = std::string(a.name()) + " row " + std::to_string(++row) + " slot " + std::to_string(s);
+        if constexpr (std::is_arithmetic_v<T>) {
+          c.real = std::is_floating_point_v<T>;
+          c.number = static_cast<double>(cell);
+        } else {
+          c.text = std::string(cell.trim());
+        }
+        cells.push_back(c);
+      };
+      for_each_cell(a, s, s, take);
+    }
+  });
+  return cells;
+}
+
+// The cells read back against those saved: texts and whole numbers exactly,
+// reals to G15.8 (eight significant digits, within a few units of the last
+// float digit).
+void expect_same_cells(const std::vector<Cell>& got, const std::vector<Cell>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE(want[k].what);
+    ASSERT_EQ(got[k].what, want[k].what);
+    if (want[k].real)
+      EXPECT_FLOAT_EQ(static_cast<float>(got[k].number), static_cast<float>(want[k].number));
+    else
+      EXPECT_EQ(got[k].number, want[k].number);
+    EXPECT_EQ(got[k].text, want[k].text);
+  }
+}
+
 }  // namespace
 
 TEST_F(TextNetworkFile, RoundTrip) {
@@ -94,10 +147,8 @@ TEST_F(TextNetworkFile, RoundTrip) {
   EXPECT_EQ(FILE_OPENED.BANNER.trimmed(), "Velmor V2.01 [RING.VMT]");
   // Saved values to compare with; then a network to read over.
   auto junctions = std::make_unique<JUNCTIONS_BLOCK>(JUNCTIONS);
-  auto branches = std::make_unique<BRANCHES_BLOCK>(BRANCHES);
-  auto names = std::make_unique<BRANCHES_TEXT_BLOCK>(BRANCHES_TEXT);
-  auto elements = std::make_unique<ELEMENTS_BLOCK>(ELEMENTS);
-  auto element_names = std::make_unique<ELEMENTS_TEXT_BLOCK>(ELEMENTS_TEXT);
+  const std::vector<Cell> branches = stored_cells<BRANCH_MEMBERS>(3);
+  const std::vector<Cell> elements = stored_cells<ELEMENT_MEMBERS>(6);
   DESCRIPT_BLOCK descript = DESCRIPT;
   NEW_SYSTEM1();
   add_junction(9, 1.0f, 1.0f);
@@ -125,36 +176,9 @@ TEST_F(TextNetworkFile, RoundTrip) {
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(JUNCTIONS.JUNC(s).xyz(c), junctions->JUNC(s).xyz(c));
   }
   ASSERT_EQ(BRANCHES.NBRANCH, 3);
-  for (int b = 1; b <= 3; ++b) {
-    SCOPED_TRACE(b);
-    EXPECT_EQ(BRANCHES.ISTART(b), branches->ISTART(b));
-    EXPECT_EQ(BRANCHES.IEND(b), branches->IEND(b));
-    // G15.8: eight significant digits, within a few units of the last float digit.
-    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DIA(b), branches->BRANCH_DIA(b));
-    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_ROUGH(b), branches->BRANCH_ROUGH(b));
-    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_VISC(b), branches->BRANCH_VISC(b));
-    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_DENS(b), branches->BRANCH_DENS(b));
-    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_TEMP(b), branches->BRANCH_TEMP(b));
-    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_CP(b), branches->BRANCH_CP(b));
-    EXPECT_FLOAT_EQ(BRANCHES.BRANCH_VAP(b), branches->BRANCH_VAP(b));
-    EXPECT_EQ(BRANCHES.IFLUID_TYPE(b), branches->IFLUID_TYPE(b));
-    EXPECT_EQ(BRANCHES.IENLARGE(b), branches->IENLARGE(b));
-    EXPECT_EQ(BRANCHES.ITEE_START(b), branches->ITEE_START(b));
-    EXPECT_EQ(BRANCHES.ITEE_END(b), branches->ITEE_END(b));
-    EXPECT_EQ(BRANCHES.IDEACTIVATE(b), branches->IDEACTIVATE(b));
-    EXPECT_EQ(BRANCHES.NELEM(b), 2);
-    EXPECT_EQ(BRANCHES_TEXT.BRANCH_NAMES(b), names->BRANCH_NAMES(b));
-  }
   EXPECT_EQ(BRANCHES.IELEM_POS(4), 7);  // the position after the last branch
-  for (int j = 1; j <= 6; ++j) {
-    SCOPED_TRACE(j);
-    EXPECT_EQ(ELEMENTS.ITYPE_EL(j), elements->ITYPE_EL(j));
-    for (int k = 1; k <= 11; ++k) EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(k, j), elements->EL_DATA(k, j));
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(ELEMENTS.IEL_DATA(k, j), elements->IEL_DATA(k, j));
-    EXPECT_FLOAT_EQ(ELEMENTS.EL_PROPORTION(j), elements->EL_PROPORTION(j));
-    for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(ELEMENTS.XYZ_ELEM(k, j), elements->XYZ_ELEM(k, j));
-    EXPECT_EQ(ELEMENTS_TEXT.ELEMENT_NAME(j), element_names->ELEMENT_NAME(j));
-  }
+  expect_same_cells(stored_cells<BRANCH_MEMBERS>(3), branches);
+  expect_same_cells(stored_cells<ELEMENT_MEMBERS>(6), elements);
   EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), ("File read:" + path("ring.vmt")).substr(0, 80));
 }
 
