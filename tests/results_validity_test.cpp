@@ -441,7 +441,9 @@ TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
     EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_EQ(PFDAT.ICAL, 0);
     EXPECT_TRUE(drawn_as_redrawn());
-    if (c.early) EXPECT_TRUE(at_box.pixels == gui_test::region_image(1).pixels) << "the old results shown with the box";
+    if (c.early) {
+      EXPECT_TRUE(at_box.pixels == gui_test::region_image(1).pixels) << "the old results shown with the box";
+    }
     EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
     bool saved_results = true;
     EXPECT_EQ(saved_as_analysed(&saved_results), "");
@@ -565,49 +567,65 @@ TEST_F(ResultsRule, AZeroOfEitherSignIsOneValue) {
 }
 
 // Two references in the loop's system: 1.5 bar at junction 1 (entry 1) and
-// 0.7 bar at junction 2 (entry 2). A new 3.0 bar reference at junction 3
-// takes entry 1, and the analysis, walking branch 1 from junction 1 to 2,
-// then meets junction 2's entry first: the pressures stay those of 0.7 bar
-// at junction 2. After Ok they are what the next Calculate gives, whether
-// the results came from an analysis or from the file.
+// 0.7 bar at junction 2 or 3 (entry 2). A new 3.0 bar reference at any
+// junction takes entry 1; the analysis fixes the first reference it meets
+// walking its branch list, which may be entry 2. After Ok the pressures are
+// those the next Calculate gives, whether the results came from an
+// analysis or from the file (where the new pressures are shifted, not
+// worked out: to a rounding).
 TEST_F(ResultsRule, ANewReferenceShowsWhatTheNextCalculateGives) {
-  const auto two_references = [] {
-    PFDAT.NREFPR = 2;
-    PFDA3.IDRNOL(2) = 2;
-    PFDA3.RNOINP(2) = 0.7f;
-    PFDA3.RSPINP(2) = 0.0f;
-  };
-  const auto new_reference_at_3 = [] {
-    CLEAR_MODES();
-    choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
-    gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
-      w.set_field(3, "3.0");
-      w.press("Ok");
-    });
-    left_click(60.0f, 40.0f);
-  };
-  for (bool from_file : {false, true}) {
-    SCOPED_TRACE(from_file ? "after Open" : "after Calculate");
-    calculated_loop(two_references);
-    float p2 = 0.0f;
-    int istat = 1;
-    FIND_PRESSURE(2, p2, istat);
-    ASSERT_EQ(p2, 0.7f);
-    if (from_file) {
-      FILE_TO_OPEN.STORE_FILE = folder_ + "/two.vlm";
-      ASSERT_EQ(SAVE_NETWORK(), 0);
-      NEW_SYSTEM1();
-      FILE_TO_OPEN.STORE_FILE = folder_ + "/two.vlm";
-      ASSERT_EQ(READ_NETWORK(), 0);
-      ASSERT_EQ(PFDAT.ICAL, 1);
-      DRAW();
+  const float at[4][2] = {{}, {20.0f, 10.0f}, {60.0f, 10.0f}, {60.0f, 40.0f}};
+  for (int second : {2, 3}) {
+    for (int target = 1; target <= 3; ++target) {
+      for (bool from_file : {false, true}) {
+        SCOPED_TRACE(std::string(from_file ? "after Open" : "after Calculate") + ", second reference at " +
+                     std::to_string(second) + ", new one at " + std::to_string(target));
+        calculated_loop([second] {
+          PFDAT.NREFPR = 2;
+          PFDA3.IDRNOL(2) = second;
+          PFDA3.RNOINP(2) = 0.7f;
+          PFDA3.RSPINP(2) = 0.0f;
+        });
+        if (from_file) {
+          FILE_TO_OPEN.STORE_FILE = folder_ + "/two.vlm";
+          ASSERT_EQ(SAVE_NETWORK(), 0);
+          NEW_SYSTEM1();
+          FILE_TO_OPEN.STORE_FILE = folder_ + "/two.vlm";
+          ASSERT_EQ(READ_NETWORK(), 0);
+          ASSERT_EQ(PFDAT.ICAL, 1);
+        }
+        CLEAR_MODES();
+        choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
+        gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
+          w.set_field(3, "3.0");
+          w.press("Ok");
+        });
+        left_click(at[target][0], at[target][1]);
+        ASSERT_EQ(PFDA3.IDRNOL(1), target);
+        ASSERT_TRUE(RESULTS_VALID());
+        float shown[4] = {};
+        for (int j = 1; j <= 3; ++j) {
+          int istat = 1;
+          FIND_PRESSURE(j, shown[j], istat);
+          ASSERT_EQ(istat, 0);
+        }
+        if (!from_file) {
+          EXPECT_EQ(valid_results_not_fresh(), "");
+          continue;
+        }
+        gui_test::close_boxes_quietly(true);
+        ICALCULATE();
+        gui_test::close_boxes_quietly(false);
+        gui_test::reset();
+        ASSERT_EQ(PFDAT.ICAL, 1);
+        for (int j = 1; j <= 3; ++j) {
+          float p = 0.0f;
+          int istat = 1;
+          FIND_PRESSURE(j, p, istat);
+          EXPECT_NEAR(shown[j], p, 1.0e-4f) << "junction " << j;
+        }
+      }
     }
-    new_reference_at_3();
-    ASSERT_EQ(PFDA3.IDRNOL(1), 3);
-    ASSERT_TRUE(RESULTS_VALID());
-    FIND_PRESSURE(2, p2, istat);
-    EXPECT_EQ(p2, 0.7f);
-    EXPECT_EQ(valid_results_not_fresh(), "");
   }
 }
 
