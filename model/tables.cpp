@@ -72,9 +72,8 @@ namespace {
 // digest, by value.
 template <typename LIST>
 void digest_record(int S, InputDigest& D) {
-  for_each_member<LIST, IN_RECORD, DIGEST_LEAVES_OUT>([&](auto& a, unsigned) {
-    for_each_cell(a, S, S, [&D](auto& cell, const auto&) { D.add(cell); });
-  });
+  auto into = [&D](auto& cell, const auto&) { D.add(cell); };
+  for_each_member<LIST, IN_RECORD, DIGEST_LEAVES_OUT>([&](auto& a, unsigned) { for_each_cell(a, S, S, into); });
 }
 
 }  // namespace
