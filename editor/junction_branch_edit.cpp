@@ -156,13 +156,30 @@ int IDUPLICATE_BRANCH(int I1, int I2) {
   return found;
 }
 
+// The stored temperatures of junction slot S as a junction new to the
+// analysis has them.
+static void blank_junction_results(int S) {
+  PFDA7.TNODE(S, 1) = PFDA7.TNODE(S, 2) = 0.0f;
+  PFDA7.TNODE_OK(S) = false;
+}
+
 void DELETE_NODE(int IWHICH) {
-  for (int i = IWHICH + 1; i <= JUNCTIONS.NJUNCTION; ++i) JUNCTIONS.JUNC(i - 1) = JUNCTIONS.JUNC(i);
+  // The temperatures are kept by slot: they move down with their junctions.
+  const int n = JUNCTIONS.NJUNCTION;
+  for (int i = IWHICH + 1; i <= n; ++i) {
+    JUNCTIONS.JUNC(i - 1) = JUNCTIONS.JUNC(i);
+    for (int c = 1; c <= 2; ++c) PFDA7.TNODE(i - 1, c) = PFDA7.TNODE(i, c);
+    PFDA7.TNODE_OK(i - 1) = PFDA7.TNODE_OK(i);
+  }
+  if (n >= 1) blank_junction_results(n);
   JUNCTIONS.NJUNCTION -= 1;
 }
 
 void JUNCTION_EDIT(char& CH, float& RX, float& RY) {
   JUNCTIONS_BLOCK& J = JUNCTIONS;
+  // A junction no branch ends at is no part of the analysis: valid results
+  // stay, their temperatures with their junctions.
+  const bool had_results = RESULTS_VALID();
   if (CH == ' ') {
     if (J.NJUNCTION >= J.IP1_NODES_MAX) {
       CAPACITY_WARNING("Junctions");
@@ -196,6 +213,8 @@ void JUNCTION_EDIT(char& CH, float& RX, float& RY) {
     v.x = x;
     v.y = y;
     v.xyz(1) = UNPLACED_3D;
+    blank_junction_results(n);
+    if (had_results) RESULTS_TAKEN();
     if (in_plan()) draw_junction(n, IRED());
     CHANGED();
     return;
@@ -214,6 +233,7 @@ void JUNCTION_EDIT(char& CH, float& RX, float& RY) {
     SQUARE3(v.xyz(1), v.xyz(2), v.xyz(3));
   }
   DELETE_NODE(slot);
+  if (had_results) RESULTS_TAKEN();
   CHANGED();
 }
 

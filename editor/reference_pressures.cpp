@@ -27,6 +27,19 @@ int new_id(int old) {
   return pos;
 }
 
+// The reference entry an analysis fixes in system SYS, as it walks its
+// branch list in order and the references in order at each branch; 0 when no
+// analysed branch of the system ends at a reference.
+int imposed_reference(int sys) {
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    const int start = std::abs(PFDA4.IBR_CONN(ii, 1)), end = std::abs(PFDA4.IBR_CONN(ii, 2));
+    if (system_of(start, false) != sys) continue;
+    for (int k = 1; k <= PFDAT.NREFPR; ++k)
+      if (PFDA3.IDRNOL(k) == start || PFDA3.IDRNOL(k) == end) return k;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
@@ -74,12 +87,15 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
     PFDA3.RNOINP(entry) = pressure;
     PFDA3.RSPINP(entry) = surface;
     // Valid results follow the new reference at once; the shift makes them
-    // those of the network with it.
+    // those of the network with it. The analysis fixes one reference of a
+    // system, the first it meets, which need not be this one when the
+    // system has two: the shift is taken there.
+    const int fixed = imposed_reference(sys);
     float old_p = 0.0f;
     int istat = 1;
-    FIND_PRESSURE(id, old_p, istat);
+    FIND_PRESSURE(fixed == 0 ? id : PFDA3.IDRNOL(fixed), old_p, istat);
     if (had_results && istat == 0) {
-      float shift = pressure - old_p;
+      float shift = (fixed == 0 ? pressure : PFDA3.RNOINP(fixed)) - old_p;
       for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
         int jid = JUNCTIONS.JUNC(j).id;
         if (system_of(jid, false) != sys) continue;
@@ -106,14 +122,19 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
 }
 
 int JUNCTION_RENUMBER() {
+  const bool had_results = RESULTS_VALID();
   // Every reference is mapped from its old id once, before any id changes.
   std::unordered_map<int, int> to_new;
   for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
     int id = JUNCTIONS.JUNC(j).id;
     if (!to_new.count(id)) to_new[id] = new_id(id);
   }
+  // A reference to a junction not in the table becomes 0: the network
+  // then changed, and its results with it.
+  bool lost = false;
   auto map = [&](int old) {
     auto it = to_new.find(old);
+    if (it == to_new.end() && old != 0) lost = true;
     return it == to_new.end() ? 0 : it->second;
   };
   for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
@@ -126,27 +147,41 @@ int JUNCTION_RENUMBER() {
   for (int e = 1; e <= last_slot && e <= MAX_ELEMENTS; ++e)
     if (ELEMENTS.IEL_DATA(5, e) != 0) ELEMENTS.IEL_DATA(5, e) = map(ELEMENTS.IEL_DATA(5, e));
   for (int k = 1; k <= PFDAT.NREFPR; ++k) PFDA3.IDRNOL(k) = map(PFDA3.IDRNOL(k));
-  // The results go out of date with the ids: the analysis orders its
-  // thermal pass by junction id, so renumbered results would not be those a
-  // new analysis gives (RESULTS_VALID sees the new ids).
+  // Valid results stay, their junctions renumbered with the network's: an
+  // analysis numbers its nodes in the order the branch ends come, whatever
+  // their ids.
+  const bool keep = had_results && !lost;
+  if (keep) {
+    for (int k = 1; k <= PFDAT.NNODE; ++k) PFDA4.NODMAP(k) = map(PFDA4.NODMAP(k));
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+      for (int e = 1; e <= 2; ++e) {
+        const int end = PFDA4.IBR_CONN(ii, e);
+        PFDA4.IBR_CONN(ii, e) = end < 0 ? -map(-end) : map(end);
+      }
+    }
+  }
   bool renumbered = false;
   for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
     if (JUNCTIONS.JUNC(j).id != j) renumbered = true;
     JUNCTIONS.JUNC(j).id = j;
   }
   JUNCTIONS.JUNC_REF = JUNCTIONS.NJUNCTION + 1;
+  if (keep && !lost) RESULTS_TAKEN();
   if (renumbered) CHANGED();
   DRAW();
   return 1;
 }
 
 int DELETE_UNUSED() {
+  // No branch ends at them: valid results stay, as for Junction > Delete.
+  const bool had_results = RESULTS_VALID();
   bool removed = false;
   for (int j = JUNCTIONS.NJUNCTION; j >= 1; --j) {
     if (IUSAGE_COUNT(j) != 0) continue;
     DELETE_NODE(j);
     removed = true;
   }
+  if (had_results) RESULTS_TAKEN();
   if (removed) CHANGED();
   DRAW();
   return 1;

@@ -32,7 +32,8 @@ void COPY_ELEMENT_RECORD(int FROM, int TO, int WHAT) {
 }
 
 void DIGEST_ELEMENT_RECORD(int J, InputDigest& D) {
-  for_each_element_field(J, J, ELEMENT_OWN | ELEMENT_SPARE, [&D](auto& cell, const auto&) { D.add(cell); });
+  auto into = [&D](auto& cell, const auto&) { D.add(cell); };
+  for_each_member<ELEMENT_MEMBERS, IN_RECORD, DIGEST_LEAVES_OUT>([&](auto& a, unsigned) { for_each_cell(a, J, J, into); });
 }
 
 void SWAP_ELEMENT_RECORDS(int I, int J) {

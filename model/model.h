@@ -1,6 +1,7 @@
 // What the network model offers the rest of the program.
 #pragma once
 
+#include "model/analysis_settings.h"
 #include "model/edit_buffer.h"
 #include "model/element_kinds.h"
 #include "model/helpers.h"

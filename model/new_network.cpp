@@ -41,8 +41,9 @@ static void empty_branches_and_elements() {
 int NEW_SYSTEM1() {
   DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
   SET_ZOOM_FACTOR(1.4142135f);
-  PERMISSABLE_ERROR.TOLE = 1.0e-5f;
-  PERMISSABLE_ERROR.TEMP_ERR_MAX = 0.005f;
+  for_each_analysis_setting([](const char*, auto& setting, auto value, unsigned role) {
+    if ((role & SETTING_NEW_KEEPS) == 0) setting = value;
+  });
   SET_MORE();
   ALLOW_CLOSE();
   CLEAR_MODES();
@@ -97,7 +98,6 @@ int NEW_SYSTEM1() {
   T.ISNAP_MODE = 0;
   T.IORTHO_MODE = 0;
   T.IGRID_MODE = 0;
-  T.ITHERM_REQ = 0;
   gui::window_update(T.ITHERM_REQ);
   gui::window_update(T.ISNAP_MODE);
   gui::window_update(T.IORTHO_MODE);
@@ -112,7 +112,6 @@ int NEW_SYSTEM1() {
   T.IELEM_DET = 0;
   JUNCTIONS.NJUNCTION = 0;
   BRANCHES.NBRANCH = 0;
-  T.IBEND_TYPE = 0;
   T.ITEMP_PLOT = 0;
   T.IBAR = 1;
   T.IPASCAL = 0;

@@ -1,8 +1,8 @@
 // Whether the stored results still belong to the network: one digest of
 // everything an analysis reads, taken when the results are, compared when
-// they are used. The tables go in through their member lists, so a member
-// added to a record is covered; only what the analysis does not read is
-// named here to be left out.
+// they are used. The tables go in through their member lists and the
+// settings through theirs, so a member or setting added to a list is
+// covered; what the analysis does not read is left out by its role there.
 #include <algorithm>
 
 #include "model/input_digest.h"
@@ -29,7 +29,6 @@ void branches(InputDigest& d) {
 void elements(InputDigest& d) {
   const int last = std::min(LAST_ELEMENT_SLOT(), MAX_ELEMENTS);
   for (int j = 1; j <= last; ++j) {
-    d.skip(&ELEMENTS.EL_PROPORTION(j));  // where the joint is drawn
     DIGEST_ELEMENT_RECORD(j, d);
     d.end_record();
   }
@@ -52,13 +51,11 @@ void pumps_in_use(InputDigest& d) {
 void links_and_controllers(InputDigest& d) {
   d.add(LINKS.NLINK_DEF);
   for (int k = 1; k <= std::min(LINKS.NLINK_DEF, MAX_LINKS); ++k) {
-    for (int e = 1; e <= 2; ++e) d.skip(&LINKS.XY_LINK(e, k));  // the symbol's place
     DIGEST_LINK_RECORD(k, d);
     d.end_record();
   }
   d.add(CONTROLLERS.NCONT_DEF);
   for (int c = 1; c <= std::min(CONTROLLERS.NCONT_DEF, MAX_CONTROLLERS); ++c) {
-    for (int e = 1; e <= 2; ++e) d.skip(&CONTROLLERS.XY_CONT(e, c));
     DIGEST_CONTROLLER_RECORD(c, d);
     d.end_record();
   }
@@ -73,13 +70,13 @@ void reference_pressures(InputDigest& d) {
   }
 }
 
-// The settings stored with the network that the analysis reads.
+// The settings stored with the network that the analysis reads; the
+// thermal pass's own only while the last analysis ran one.
 void settings(InputDigest& d) {
-  d.add(PERMISSABLE_ERROR.TOLE);
-  d.add(PERMISSABLE_ERROR.TEMP_ERR_MAX);
-  d.add(THERMAL.THERMAL_REQUIRED);
-  d.add(DRAWING_TOOLS.ITHERM_REQ);
-  d.add(DRAWING_TOOLS.IBEND_TYPE);
+  const bool thermal = THERMAL.THERMAL_REQUIRED;
+  for_each_analysis_setting([&d, thermal](const char*, const auto& setting, auto, unsigned role) {
+    if ((role & SETTING_READ) != 0 || ((role & THERMAL_PASS) != 0 && thermal)) d.add(setting);
+  });
 }
 
 }  // namespace

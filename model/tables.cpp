@@ -68,17 +68,20 @@ void CLEAR_CONTROLLER_RECORD(int C) { for_each_controller_field(C, C, clear_fiel
 
 namespace {
 
-// The walks' cells into a digest, every member by value.
-auto into(InputDigest& D) {
-  return [&D](auto& cell, const auto&) { D.add(cell); };
+// Slot S of every member of LIST's records that the analysis reads into a
+// digest, by value.
+template <typename LIST>
+void digest_record(int S, InputDigest& D) {
+  auto into = [&D](auto& cell, const auto&) { D.add(cell); };
+  for_each_member<LIST, IN_RECORD, DIGEST_LEAVES_OUT>([&](auto& a, unsigned) { for_each_cell(a, S, S, into); });
 }
 
 }  // namespace
 
-void DIGEST_BRANCH_RECORD(int I, InputDigest& D) { for_each_branch_field(I, I, into(D)); }
+void DIGEST_BRANCH_RECORD(int I, InputDigest& D) { digest_record<BRANCH_MEMBERS>(I, D); }
 
-void DIGEST_PUMP_RECORD(int P, InputDigest& D) { for_each_pump_field(P, P, into(D)); }
+void DIGEST_PUMP_RECORD(int P, InputDigest& D) { digest_record<PUMP_MEMBERS>(P, D); }
 
-void DIGEST_LINK_RECORD(int K, InputDigest& D) { for_each_link_field(K, K, into(D)); }
+void DIGEST_LINK_RECORD(int K, InputDigest& D) { digest_record<LINK_MEMBERS>(K, D); }
 
-void DIGEST_CONTROLLER_RECORD(int C, InputDigest& D) { for_each_controller_field(C, C, into(D)); }
+void DIGEST_CONTROLLER_RECORD(int C, InputDigest& D) { digest_record<CONTROLLER_MEMBERS>(C, D); }

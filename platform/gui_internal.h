@@ -101,6 +101,7 @@ struct Item {
   std::string pictures[3];     // released, pressed, greyed
   std::vector<std::string> path;  // of a menu item
   int* check = nullptr;        // menu check mark
+  bool check_when_set = false; // a check box only while the flag is set (items added at run time)
   bool toggle = false;
   int gang = 0;
   bool has_spin = false;

@@ -115,7 +115,7 @@ void unbind_control(Control* c) {
 QAction* make_action(OpenWindow* w, Control* c, QObject* parent) {
   Item& it = *c->item;
   auto* a = new QAction(latin1(it.text), parent);
-  if (it.check) a->setCheckable(true);
+  if (it.check) a->setCheckable(!it.check_when_set || *it.check != 0);
   QObject::connect(a, &QAction::triggered, a, [ref = ref_of(w), c]() {
     if (auto w = while_open(ref)) run_menu_action(c);
   });
@@ -461,6 +461,7 @@ void refresh_part(Control* c) {
   QObject* o = c->object.data();
   if (!o) return;
   if (auto* a = qobject_cast<QAction*>(o)) {
+    if (it.check && it.check_when_set) a->setCheckable(*it.check != 0);
     if (it.check) a->setChecked(*it.check != 0);
     if (it.enable) a->setEnabled(*it.enable != 0);
   } else if (auto* b = qobject_cast<QToolButton*>(o)) {
@@ -486,6 +487,7 @@ int add_menu_item(int handle, std::string_view text, int& enable, int& check, Ca
   it.text = std::string(text);
   it.enable = &enable;
   it.check = &check;
+  it.check_when_set = true;  // a flag never set shows no empty box
   it.cb = std::move(cb);
   auto c = std::make_unique<Control>();
   c->win = p->win;

@@ -398,6 +398,11 @@ bool Window::menu_checked(const std::vector<std::string>& path) const {
   return a && a->isChecked();
 }
 
+bool Window::menu_checkable(const std::vector<std::string>& path) const {
+  QAction* a = find_action(s_.get(), path);
+  return a && a->isCheckable();
+}
+
 bool Window::menu_enabled(const std::vector<std::string>& path) const {
   QAction* a = find_action(s_.get(), path);
   return a && a->isEnabled();

@@ -82,6 +82,8 @@ class Window {
   // (separators and insertion points left out).
   void press_menu(const std::vector<std::string>& path);
   bool menu_checked(const std::vector<std::string>& path) const;
+  // True when the item shows a check box, ticked or not.
+  bool menu_checkable(const std::vector<std::string>& path) const;
   bool menu_enabled(const std::vector<std::string>& path) const;
   std::vector<std::string> menu_texts(const std::vector<std::string>& menu) const;
   // Pulls a menu down as a click on its title does, and leaves it open;

@@ -190,12 +190,14 @@ int ICALCULATE() {
   SET_CALC_INVALID();
   if (DRAWING_TOOLS.IN_CALCULATE == 1) return 2;
   // Every way out that leaves no results takes the old ones, and their
-  // time, off the drawing.
+  // time, off the drawing; an early stop does so before its box.
   struct Unshown {
     bool drawn;
-    ~Unshown() {
+    void now() {
       if (drawn && PFDAT.ICAL != 1) DRAW();
+      drawn = false;
     }
+    ~Unshown() { now(); }
   } unshown{had_results};
   NO_UPDATE();
   DRAWING_TOOLS.IN_CALCULATE = 1;
@@ -216,6 +218,7 @@ int ICALCULATE() {
   if (CHECK_ANALYSIS_INPUTS(first_fault) != 0) {
     close_preparation_window();
     PRINT_ALL_BRANCHES();
+    unshown.now();
     refused_input_box(first_fault);
     return leave();
   }
@@ -223,6 +226,7 @@ int ICALCULATE() {
   FIND_ACTIVE_HEX(ierror);
   if (ierror != 0) {
     close_preparation_window();
+    unshown.now();
     stop_without_results(thermal_aborted_box);
     return leave();
   }
@@ -239,6 +243,7 @@ int ICALCULATE() {
   MESH_DEFINE_BRANCH(ierror);
   if (ierror != 0) {
     close_preparation_window();
+    unshown.now();
     if (DRAWING_TOOLS.INTERACTIVE_MODE != 1) insufficient_branches_box();
     PRINT_ALL_BRANCHES();
     return leave();
@@ -250,6 +255,7 @@ int ICALCULATE() {
   PREPARE_CENTRIFUGAL_PUMPS();
   ierror += check_pumps();
   if (ierror != 0) {
+    unshown.now();
     stop_without_results(errors_box);
     CLOSE_ANALYSIS_LOG();
     close_preparation_window();

@@ -284,13 +284,13 @@ TEST_F(Dispatch, LeftClickTestsTheModesInTheirOrder) {
       // The text tool's left click asks for a new text.
       if (std::string(rows[k].handler) == "TEXT_CREATE")
         gui_test::answer("Text Creation", [](gui_test::Window& w) { w.press("Cancel"); });
-      const int junctions = JUNCTIONS.NJUNCTION;
       gui_test::mouse(1, M::LEFT_DOWN, 40, 40);
       ASSERT_EQ(g_calls.size(), 1u) << rows[k].handler;
       EXPECT_EQ(g_calls[0], (Call{rows[k].handler, rows[k].ch, 1})) << k;
-      // A click on nothing changes nothing: the results stay valid. The
-      // junction and branch tools place a junction there: an edit.
-      EXPECT_EQ(PFDAT.ICAL, JUNCTIONS.NJUNCTION == junctions ? 1 : 0) << rows[k].handler;
+      // A click on nothing changes nothing the analysis reads: the results
+      // stay valid. The junction and branch tools may place a junction
+      // there, which no branch ends at yet.
+      EXPECT_EQ(PFDAT.ICAL, 1) << rows[k].handler;
       EXPECT_EQ(BROWSE.JPOS_OLD, std::string(rows[k].handler) == "ELEMENT_DATA1" ? 0 : 9);
       EXPECT_EQ(NO_MORE.INOMORE, 0);
       gui_test::mouse(1, M::LEFT_UP, 40, 40);

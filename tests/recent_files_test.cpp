@@ -112,6 +112,9 @@ TEST(RecentFiles, ChoosingAnItemReadsItsFile) {
   FILE_TO_OPEN.STORE_FILE = "";
   MainWindow main;
   UPDATE_FILE_LIST();
+  // The items carry a flag that nothing sets: no check box, not even an empty one.
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_FALSE(main.window().menu_checkable({"&File", HISTORY.HISTORY_TEXT(k).trim()})) << k;
   NODRAW.I_NO_DRAW = 1;
   main.window().press_menu({"&File", HISTORY.HISTORY_TEXT(2).trim()});
   EXPECT_EQ(NODRAW.I_NO_DRAW, 0);

@@ -183,9 +183,10 @@ TEST_F(ReferencePressures, RenumberingKeepsEveryReferenceOnItsJunction) {
   EXPECT_EQ(CONTROLLERS.ICONT_REF(1), 3);
   EXPECT_EQ(ELEMENTS.IEL_DATA(5, IGET_JPOS(3, 1)), 3);
   EXPECT_EQ(PFDA3.IDRNOL(1), 4);
-  // The results go out of date with the ids: the thermal pass of an
-  // analysis takes the junctions in the order of their ids.
-  EXPECT_EQ(PFDAT.ICAL, 0);
+  // The results stay, each pressure on its junction under the new id.
+  EXPECT_TRUE(RESULTS_VALID());
+  const float moved[5] = {1.0f, 0.8f, 0.5f, 2.0f, 1.9f};
+  for (int id = 1; id <= 5; ++id) EXPECT_EQ(computed(id), moved[id - 1]) << id;
   EXPECT_TRUE(WAS_CHANGED());
   CONTROLLERS.NCONT_DEF = 0;
   // Numbered 1..n already: nothing to count.

@@ -10,12 +10,15 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "drag_test_support.h"
 #include "editor/editor.h"
 #include "fresh_results.h"
+#include "model/analysis_settings.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
@@ -143,6 +146,86 @@ class ResultsRule : public DragToolTest {
     left_click(20.0f, 10.0f);
   }
 
+  // A reverse-acting proportional pressure controller on junction 3
+  // driving the gate valve.
+  static void pressure_controller() {
+    const int valve = IGET_JPOS(2, 2);
+    ELEMENTS.IEL_DATA(5, valve) = 3;
+    CONTROLLERS.NCONT_DEF = 1;
+    CONTROLLERS.ICONT_REF(1) = 3;
+    CONTROLLERS.ICONT_TYPE(1) = 3;
+    CONTROLLERS.ICONT_INVERT(1) = 1;
+    CONTROLLERS.RANGE_MEASURE(1, 1) = 2.0f;
+    CONTROLLERS.RANGE_MEASURE(2, 1) = 3.5f;
+    CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
+    CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
+    CONTROLLERS.CONT_WEIGHT(1) = 0.5f;
+    CONTROLLERS.XY_CONT(1, 1) = 70.0f;
+    CONTROLLERS.XY_CONT(2, 1) = 30.0f;
+  }
+  // Branch 3 heats the water: a 100 kW heater, then a reference exchanger
+  // at 20 degrees C; the thermal calculation on.
+  static void heated() {
+    ASSERT_TRUE(INSERT_ELEMENT_GAP(3, 2));
+    ASSERT_TRUE(INSERT_ELEMENT_GAP(3, 3));
+    SET_DEFAULT_ELEMENT(3, 2);
+    SET_DEFAULT_ELEMENT(3, 3);
+    const int heater = IGET_JPOS(3, 2), reference = IGET_JPOS(3, 3);
+    ELEMENTS.ITYPE_EL(heater) = KIND_HEATEX_HOT;
+    ELEMENTS.EL_DATA(10, heater) = 100.0f;
+    ELEMENTS.ITYPE_EL(reference) = KIND_HEATEX_COLD;
+    ELEMENTS.IEL_DATA(1, reference) = 1025;  // a reference exchanger
+    ELEMENTS.EL_DATA(10, reference) = 20.0f;
+    DRAWING_TOOLS.ITHERM_REQ = 0;
+  }
+  // The heated loop with its junctions out of order: junction 3 is 9, and
+  // a junction no branch ends at, 4 at (30, 30), comes first in the table.
+  static void heated_with_a_free_junction() {
+    heated();
+    for (int i = 1; i <= BRANCHES.NBRANCH; ++i) {
+      if (BRANCHES.ISTART(i) == 3) BRANCHES.ISTART(i) = 9;
+      if (BRANCHES.IEND(i) == 3) BRANCHES.IEND(i) = 9;
+    }
+    JUNCTIONS.JUNC(3).id = 9;
+    add_junction(4, 30.0f, 30.0f);
+    const VERTEX free = JUNCTIONS.JUNC(4);
+    for (int s = 4; s >= 2; --s) JUNCTIONS.JUNC(s) = JUNCTIONS.JUNC(s - 1);
+    JUNCTIONS.JUNC(1) = free;
+    JUNCTIONS.JUNC_REF = 10;
+  }
+  // The gate valve a control valve holding 40 m3/h.
+  static void flow_control_valve() {
+    const int valve = IGET_JPOS(2, 2);
+    ELEMENTS.ITYPE_EL(valve) = KIND_CONTROL_VALVE;
+    ELEMENTS.EL_DATA(3, valve) = 40.0f;
+  }
+  // The pump a positive displacement pump of 80 m3/h.
+  static void displacement_pump() {
+    const int pump = IGET_JPOS(1, 1);
+    ELEMENTS.ITYPE_EL(pump) = KIND_PD_PUMP;
+    ELEMENTS.IEL_DATA(2, pump) = 0;
+    ELEMENTS.EL_DATA(3, pump) = 80.0f;
+  }
+  void print() {
+    gui_test::answer_printer(folder_ + "/print.pdf");
+    from_menu(PRINT_DATA2);
+  }
+  static void print_pumps() {
+    from_menu([] {
+      gui_test::answer("Centrifugal pump results", [](gui_test::Window& w) { w.close(); });
+      return PRINT_PUMPS();
+    });
+  }
+  static void tolerances(int field, const char* value) {
+    from_menu([field, value] {
+      gui_test::answer("Calculation tolerances", [field, value](gui_test::Window& w) {
+        w.set_field(field, value);
+        w.press("&OK");
+      });
+      return SET_TOLERANCES();
+    });
+  }
+
   static void ok_box(const char* caption) {
     gui_test::answer(caption, [](gui_test::Window& w) { w.press(1); });
   }
@@ -159,8 +242,62 @@ TEST_F(ResultsRule, EveryChangeIsJudgedByWhatTheAnalysisReads) {
     const char* what;
     std::function<void()> change;
     bool kept;
+    std::function<void()> network = {};  // more of the network before it is calculated
+    // The junction tool writes a new junction's number with glyphs a few
+    // pixels off those of a full redraw, results or none: not compared.
+    bool drawing_compared = true;
+  };
+  const auto pump_field = [](int field, const char* value) {
+    return [field, value] {
+      pumps_dialog([field, value](gui_test::Window& w) {
+        w.set_field(field, value);
+        w.press("Ok");
+      });
+    };
   };
   const Case cases[] = {
+      {"the NPSH of the pump in use edited", pump_field(pump_cell(2, 3), "5"), true},
+      {"the power of the pump in use edited", pump_field(pump_cell(2, 4), "12"), true},
+      {"the efficiency of the pump in use edited", pump_field(pump_cell(2, 5), "70"), true},
+      {"the name of the pump in use edited", pump_field(2, "Booster"), true},
+      {"an NPSH margin of the pump in use edited", pump_field(65, "0.5"), true},
+      {"the design speed of the pump in use edited", pump_field(58, "1450"), false},
+      {"the temperature tolerance, no thermal calculation", [] { tolerances(2, "0.01"); }, true},
+      {"the temperature tolerance of a thermal calculation", [] { tolerances(2, "0.01"); }, false, heated},
+      {"Print, a flow control valve", [this] { print(); }, true, flow_control_valve},
+      {"Print Pumps, a flow control valve", print_pumps, true, flow_control_valve},
+      {"Print, a positive displacement pump", [this] { print(); }, true, displacement_pump},
+      {"Print Pumps, a positive displacement pump", print_pumps, true, displacement_pump},
+      {"a junction created",
+       [] {
+         CLEAR_MODES();
+         choose_mode(DRAWING_TOOLS.IJUNC_CRE, JUNCTION_CRE_MODE);
+         DRAW();  // the tool's own drawing of the network, as Redraw gives it
+         left_click(80.0f, 40.0f);
+         ASSERT_EQ(JUNCTIONS.NJUNCTION, 5);
+       },
+       true, heated_with_a_free_junction, false},
+      {"a free junction deleted",
+       [] {
+         CLEAR_MODES();
+         choose_mode(DRAWING_TOOLS.IJUNC_DEL, JUNCTION_DEL_MODE);
+         DRAW();  // the tool's own drawing of the network, as Redraw gives it
+         left_click(30.0f, 30.0f);
+         ASSERT_EQ(JUNCTIONS.NJUNCTION, 3);
+       },
+       true, heated_with_a_free_junction},
+      {"unused junctions deleted",
+       [] {
+         from_menu(DELETE_UNUSED);
+         ASSERT_EQ(JUNCTIONS.NJUNCTION, 3);
+       },
+       true, heated_with_a_free_junction},
+      {"junctions out of order renumbered",
+       [] {
+         from_menu(JUNCTION_RENUMBER);
+         ASSERT_EQ(JUNCTIONS.JUNC(4).id, 4);
+       },
+       true, heated_with_a_free_junction},
       {"the curve of the pump in use edited",
        [] {
          pumps_dialog([](gui_test::Window& w) {
@@ -218,11 +355,13 @@ TEST_F(ResultsRule, EveryChangeIsJudgedByWhatTheAnalysisReads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    calculated_loop();
+    calculated_loop(c.network);
     c.change();
     EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_EQ(RESULTS_VALID(), c.kept);
-    EXPECT_TRUE(drawn_as_redrawn());
+    if (c.drawing_compared) {
+      EXPECT_TRUE(drawn_as_redrawn());
+    }
     if (!c.kept) {
       EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
     }
@@ -266,6 +405,7 @@ TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
     const char* what;
     std::function<void()> spoil;
     const char* box;
+    bool early = true;  // stopped before the iteration: the old results go before the box
   };
   const Case cases[] = {
       {"input refused", [] { el(2, 1, 2) = -40.0f; }, "Analysis Aborted"},
@@ -282,7 +422,7 @@ TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
        },
        "Analysis Aborted"},
       {"insufficient branches", [] { BRANCHES.IDEACTIVATE(2) = 1; }, "Analysis Aborted"},
-      {"an overflowing head", [] { el(2, 1, 1) = 1.0e38f; }, "Analysis aborted"},
+      {"an overflowing head", [] { el(2, 1, 1) = 1.0e38f; }, "Analysis aborted", false},
       {"a solution not finite",
        [] {
          // Accepted after two solves, when the second step has taken the
@@ -292,18 +432,25 @@ TEST_F(ResultsRule, AnAbortedCalculateTakesTheOldResultsOffTheDrawing) {
          DRAWING_TOOLS.NBATCH_ABORT = 2;
          gui_test::answer("Warning", [](gui_test::Window& w) { w.press("Accept"); });
        },
-       "Analysis aborted"},
+       "Analysis aborted", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     calculated_loop();
     c.spoil();
     // Nothing is taken off before Calculate: the change came from no user event.
-    ok_box(c.box);
+    gui_test::Image at_box;
+    gui_test::answer(c.box, [&at_box](gui_test::Window& w) {
+      at_box = gui_test::region_image(1);
+      w.press(1);
+    });
     ICALCULATE();
     EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_EQ(PFDAT.ICAL, 0);
     EXPECT_TRUE(drawn_as_redrawn());
+    if (c.early) {
+      EXPECT_TRUE(at_box.pixels == gui_test::region_image(1).pixels) << "the old results shown with the box";
+    }
     EXPECT_FALSE(gui_test::region_image(1).pixels == with_results_.pixels);
     bool saved_results = true;
     EXPECT_EQ(saved_as_analysed(&saved_results), "");
@@ -370,23 +517,7 @@ TEST_F(ResultsRule, ARefusedTickShowsNoStaleFlows) {
 // (here a controller's valve opening, moved since the pipe was lengthened
 // after the last results).
 TEST_F(ResultsRule, ATickDuringALookKeepsTheFreshResults) {
-  // A reverse-acting proportional pressure controller on junction 3 driving
-  // the gate valve.
-  calculated_loop([] {
-    const int valve = IGET_JPOS(2, 2);
-    ELEMENTS.IEL_DATA(5, valve) = 3;
-    CONTROLLERS.NCONT_DEF = 1;
-    CONTROLLERS.ICONT_REF(1) = 3;
-    CONTROLLERS.ICONT_TYPE(1) = 3;
-    CONTROLLERS.ICONT_INVERT(1) = 1;
-    CONTROLLERS.RANGE_MEASURE(1, 1) = 2.0f;
-    CONTROLLERS.RANGE_MEASURE(2, 1) = 3.5f;
-    CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
-    CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
-    CONTROLLERS.CONT_WEIGHT(1) = 0.5f;
-    CONTROLLERS.XY_CONT(1, 1) = 70.0f;
-    CONTROLLERS.XY_CONT(2, 1) = 30.0f;
-  });
+  calculated_loop(pressure_controller);
   const float& opening = ELEMENTS.EL_DATA(9, IGET_JPOS(2, 2));
   const float opening_before = opening;
   el(2, 1, 2) = 300.0f;
@@ -440,6 +571,208 @@ TEST_F(ResultsRule, AZeroOfEitherSignIsOneValue) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(ELEMENTS.EL_DATA(1, pump)), 0x80000000u);
   EXPECT_TRUE(RESULTS_VALID());
   EXPECT_EQ(saved_as_analysed(), "");
+}
+
+// Two references in the loop's system: 1.5 bar at junction 1 (entry 1) and
+// 0.7 bar at junction 2 or 3 (entry 2). A new 3.0 bar reference at any
+// junction takes entry 1; the analysis fixes the first reference it meets
+// walking its branch list, which may be entry 2. After Ok the pressures are
+// those the next Calculate gives, whether the results came from an
+// analysis or from the file (where the new pressures are shifted, not
+// worked out: to a rounding).
+TEST_F(ResultsRule, ANewReferenceShowsWhatTheNextCalculateGives) {
+  const float at[4][2] = {{}, {20.0f, 10.0f}, {60.0f, 10.0f}, {60.0f, 40.0f}};
+  for (int second : {2, 3}) {
+    for (int target = 1; target <= 3; ++target) {
+      for (bool from_file : {false, true}) {
+        SCOPED_TRACE(std::string(from_file ? "after Open" : "after Calculate") + ", second reference at " +
+                     std::to_string(second) + ", new one at " + std::to_string(target));
+        calculated_loop([second] {
+          PFDAT.NREFPR = 2;
+          PFDA3.IDRNOL(2) = second;
+          PFDA3.RNOINP(2) = 0.7f;
+          PFDA3.RSPINP(2) = 0.0f;
+        });
+        if (from_file) {
+          FILE_TO_OPEN.STORE_FILE = folder_ + "/two.vlm";
+          ASSERT_EQ(SAVE_NETWORK(), 0);
+          NEW_SYSTEM1();
+          FILE_TO_OPEN.STORE_FILE = folder_ + "/two.vlm";
+          ASSERT_EQ(READ_NETWORK(), 0);
+          ASSERT_EQ(PFDAT.ICAL, 1);
+        }
+        CLEAR_MODES();
+        choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
+        gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
+          w.set_field(3, "3.0");
+          w.press("Ok");
+        });
+        left_click(at[target][0], at[target][1]);
+        ASSERT_EQ(PFDA3.IDRNOL(1), target);
+        ASSERT_TRUE(RESULTS_VALID());
+        float shown[4] = {};
+        for (int j = 1; j <= 3; ++j) {
+          int istat = 1;
+          FIND_PRESSURE(j, shown[j], istat);
+          ASSERT_EQ(istat, 0);
+        }
+        if (!from_file) {
+          EXPECT_EQ(valid_results_not_fresh(), "");
+          continue;
+        }
+        gui_test::close_boxes_quietly(true);
+        ICALCULATE();
+        gui_test::close_boxes_quietly(false);
+        gui_test::reset();
+        ASSERT_EQ(PFDAT.ICAL, 1);
+        for (int j = 1; j <= 3; ++j) {
+          float p = 0.0f;
+          int istat = 1;
+          FIND_PRESSURE(j, p, istat);
+          EXPECT_NEAR(shown[j], p, 1.0e-4f) << "junction " << j;
+        }
+      }
+    }
+  }
+}
+
+// Another value for a cell of any type the tables hold.
+template <typename V>
+void give_another_value(V& v) {
+  if constexpr (std::is_same_v<V, bool>) {
+    v = !v;
+  } else if constexpr (std::is_arithmetic_v<V>) {
+    v = v == V{} ? V{1} : static_cast<V>(v * 3 / 2 + 1);
+  } else {
+    v = v.trimmed() == "Q" ? "R" : "Q";
+  }
+}
+
+// One cell of a record: its name, and how to give it another value and its
+// own back.
+struct Cell {
+  std::string name;
+  std::function<void()> change, restore;
+};
+template <typename C>
+Cell cell_of(std::string name, C& c) {
+  const C kept = c;
+  return {std::move(name), [&c] { give_another_value(c); }, [&c, kept] { c = kept; }};
+}
+// Every cell of slot S of the records of LIST, as its one member list
+// names them.
+template <typename LIST>
+void record_cells(int s, std::vector<Cell>& out) {
+  for_each_member<LIST, IN_RECORD>([&](auto& a, unsigned) {
+    using A = std::remove_cvref_t<decltype(a)>;
+    if constexpr (requires { A::ROWS; }) {
+      for (int r = 1; r <= A::ROWS; ++r)
+        out.push_back(cell_of(a.name() + std::string("(") + std::to_string(r) + ")", a(r, s)));
+    } else {
+      out.push_back(cell_of(std::string(a.name()), a(s)));
+    }
+  });
+}
+std::string member_of_cell(const std::string& name) { return name.substr(0, name.find('(')); }
+
+// The members no analysis reads, written out by hand: where the drawing puts
+// an element, a link or a controller; what every analysis works out afresh
+// (the held heads, the property copies); what only the pump results show (the
+// NPSH, power and efficiency curves, the margins) and the
+// pump's name; the controller's monitor flag.
+const std::set<std::string> NOT_READ = {
+    "EL_PROPORTION", "XYZ_ELEM", "SPARE_DATA", "ELEM_DENS", "ELEM_VISC", "ELEM_CP", "ELEM_VAP",
+    "NNPSH_VALS", "HEADNPSH", "NPOWR_VALS", "FLOWPOWR", "NEFFY_VALS", "FLOWEFFY",
+    "NPSH_MARGIN1_STORE", "NPSH_MARGIN2_STORE", "NPSH_MARGIN2_FLOW_STORE", "ISMOOTH_MARGIN_STORE", "PUMPID",
+    "XY_LINK", "ICONT_MONITOR", "XY_CONT"};
+
+// Each cell of every record of the calculated network, and each setting,
+// given another value in turn: the results go out of date exactly when the
+// analysis reads it. The pump runs on the last curve of the library; a
+// controller drives the valve; a link record stands beside them.
+TEST_F(ResultsRule, EveryCellTheAnalysisReadsCountsAndNoOther) {
+  calculated_loop([] {
+    pressure_controller();
+    ELEMENTS.IEL_DATA(2, IGET_JPOS(1, 1)) = 2;  // "Spare", the last curve
+    LINKS.NLINK_DEF = 1;
+    LINKS.LINK_REF(1) = 7;
+    LINKS.LINK_TYPE(1) = 1;
+    LINKS.XY_LINK(1, 1) = 40.0f;
+    LINKS.XY_LINK(2, 1) = 30.0f;
+  });
+  ASSERT_EQ(PUMP_DATA.NPUMP, 2);
+  std::vector<Cell> cells;
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) record_cells<BRANCH_MEMBERS>(b, cells);
+  for (int j = 1; j <= LAST_ELEMENT_SLOT(); ++j) record_cells<ELEMENT_MEMBERS>(j, cells);
+  record_cells<PUMP_MEMBERS>(2, cells);
+  record_cells<LINK_MEMBERS>(1, cells);
+  record_cells<CONTROLLER_MEMBERS>(1, cells);
+  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) {
+    cells.push_back(cell_of("id", JUNCTIONS.JUNC(s).id));
+    cells.push_back(cell_of("x", JUNCTIONS.JUNC(s).x));  // where it is drawn
+  }
+  cells.push_back(cell_of("IDRNOL", PFDA3.IDRNOL(1)));
+  cells.push_back(cell_of("RNOINP", PFDA3.RNOINP(1)));
+  cells.push_back(cell_of("RSPINP", PFDA3.RSPINP(1)));
+  for_each_analysis_setting([&](const char* name, auto& setting, auto, unsigned) {
+    cells.push_back(cell_of(name, setting));
+  });
+  // No thermal calculation ran: its tolerance is not read.
+  const std::set<std::string> not_read_here = {"x", "TEMP_ERR_MAX"};
+  int read = 0;
+  for (const Cell& c : cells) {
+    const bool kept = NOT_READ.count(member_of_cell(c.name)) != 0 || not_read_here.count(c.name) != 0;
+    c.change();
+    EXPECT_EQ(RESULTS_VALID(), kept) << c.name;
+    c.restore();
+    PFDAT.ICAL = 1;
+    ASSERT_TRUE(RESULTS_VALID()) << c.name << " given its own value back";
+    if (!kept) ++read;
+  }
+  EXPECT_GT(read, 100);
+
+  // With a thermal calculation its tolerance counts.
+  calculated_loop(heated);
+  ASSERT_TRUE(THERMAL.THERMAL_REQUIRED);
+  PERMISSABLE_ERROR.TEMP_ERR_MAX *= 2.0f;
+  EXPECT_FALSE(RESULTS_VALID());
+}
+
+// A change the editor never saw (a table edited behind its back, as a batch
+// line does): Save compares what the analysis reads and stores no results.
+TEST_F(ResultsRule, SaveStoresNoResultsOfAChangeNoHandlerSaw) {
+  calculated_loop();
+  el(2, 1, 2) = 300.0f;
+  ASSERT_EQ(PFDAT.ICAL, 1);
+  bool saved_results = true;
+  EXPECT_EQ(saved_as_analysed(&saved_results), "");
+  EXPECT_FALSE(saved_results);
+}
+
+// Every setting of the one list: File > New gives it its value, and the file
+// keeps what it was given.
+TEST_F(ResultsRule, FileNewAndTheFileTakeEverySettingOfTheList) {
+  const auto as_text = [](const auto& v) { return std::to_string(v); };
+  calculated_loop();
+  std::vector<std::string> given;
+  for_each_analysis_setting([&](const char*, auto& setting, auto, unsigned) {
+    give_another_value(setting);
+    given.push_back(as_text(setting));
+  });
+  FILE_TO_OPEN.STORE_FILE = folder_ + "/settings.vlm";
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  NEW_SYSTEM1();
+  std::size_t i = 0;
+  for_each_analysis_setting([&](const char* name, auto& setting, auto value, unsigned role) {
+    EXPECT_EQ(as_text(setting), (role & SETTING_NEW_KEEPS) != 0 ? given[i] : as_text(value)) << name;
+    ++i;
+  });
+  FILE_TO_OPEN.STORE_FILE = folder_ + "/settings.vlm";
+  ASSERT_EQ(READ_NETWORK(), 0);
+  i = 0;
+  for_each_analysis_setting([&](const char* name, auto& setting, auto, unsigned) {
+    EXPECT_EQ(as_text(setting), given[i++]) << name;
+  });
 }
 
 }  // namespace
