@@ -7,7 +7,6 @@
 // the branch law in bar, each item times its own density x g / 1e5.
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -548,11 +547,11 @@ void LOG_PUMPS_OFF_CURVE() {
     for (int j = 1; j <= BRANCHES.NELEM(b); ++j) {
       const int state = PUMP_CURVE_STATE(b, j, PFDA7.Q0(ii));
       if (state == PUMP_REVERSED && !held)
-        LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs in reverse"}));
+        LOG_LINE(LIST_LINE({"Pump in branch", b, "element", j, "runs in reverse"}));
       else if (state == PUMP_REVERSED_BEYOND_CURVE && !held)
-        LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs in reverse beyond its last curve point"}));
+        LOG_LINE(LIST_LINE({"Pump in branch", b, "element", j, "runs in reverse beyond its last curve point"}));
       else if (state == PUMP_BEYOND_CURVE)
-        LOG_LINE(LIST_LINE({"Pump in branch", b, " element", j, " runs beyond its last curve point"}));
+        LOG_LINE(LIST_LINE({"Pump in branch", b, "element", j, "runs beyond its last curve point"}));
     }
   }
 }
@@ -567,9 +566,7 @@ void LOG_CONTROL_VALVES_OFF_SETTING() {
       const float set = std::fmax(ELEMENTS.EL_DATA(3, jpos), 1e-6f);
       const float passed = std::fabs(PFDA7.Q0(ii) / ELEMENTS.ELEM_DENS(jpos)) * 3600.0f;
       if (std::fabs(passed - set) <= PERMISSABLE_ERROR.TOLE * set) continue;
-      char flows[80];
-      std::snprintf(flows, sizeof flows, " passes %.6g m3/h, set to %.6g m3/h", passed, set);
-      LOG_LINE(LIST_LINE({"Control valve in branch", b, " element", j, flows}));
+      LOG_LINE(LIST_LINE({"Control valve in branch", b, "element", j, "passes", passed, "m3/h, set to", set, "m3/h"}));
     }
   }
 }

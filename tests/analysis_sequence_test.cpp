@@ -57,9 +57,26 @@ const std::vector<BadEnding>& bad_endings() {
          el(2, 1, 2) = 0.0f;
        },
        [] { ok("Analysis aborted"); }, "Check that the elements are capable of creating"},
-      // Nothing drives the loop: its flow dies away and never converges; the
-      // first box is answered Accept.
-      {"unconverged stop", [] { ELEMENTS.ITYPE_EL(IGET_JPOS(1, 1)) = KIND_PIPE; },
+      // A pressure integrator at its smallest step, 5e-5 a pass, shutting a
+      // ball valve in the return from 0.95 towards the band of 5.0 to 5.05
+      // bar at junction 2, which the pump reaches with the valve half shut:
+      // it is far from there at 500 solves; the box is answered Accept.
+      {"unconverged stop",
+       [] {
+         const int j = IGET_JPOS(2, 1);
+         ELEMENTS.ITYPE_EL(j) = KIND_BALL_VALVE;
+         ELEMENTS.IEL_DATA(1, j) = 1;
+         ELEMENTS.EL_DATA(9, j) = 1.0f;
+         ELEMENTS.IEL_DATA(5, j) = 2;
+         CONTROLLERS.NCONT_DEF = 1;
+         CONTROLLERS.ICONT_REF(1) = 2;
+         CONTROLLERS.ICONT_TYPE(1) = 2;
+         CONTROLLERS.RANGE_MEASURE(1, 1) = 5.0f;
+         CONTROLLERS.RANGE_MEASURE(2, 1) = 5.05f;
+         CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
+         CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
+         CONTROLLERS.CONT_WEIGHT(1) = 0.0f;
+       },
        [] { gui_test::answer("Warning", [](gui_test::Window& w) { w.press("Accept"); }); }, nullptr},
       {"Halt then Abort", [] {},
        [] {

@@ -858,7 +858,7 @@ TEST_F(Analysis, APumpDrivenBackwardsBeyondItsCurveAddsNoHead) {
     const double head = pump_head(2, 1);
     EXPECT_GE(head, 6.0 - 1e-4);
     EXPECT_NEAR(head, row.weak_head, 1e-3);
-    EXPECT_NE(log_text().find(" Pump in branch 2  element 1  runs in reverse beyond its last curve point\n"),
+    EXPECT_NE(log_text().find(" Pump in branch 2 element 1 runs in reverse beyond its last curve point\n"),
               std::string::npos)
         << log_text();
     EXPECT_EQ(log_text().find("Pump in branch 1 "), std::string::npos) << log_text();
@@ -877,7 +877,7 @@ TEST_F(Analysis, AReverseFlaggedPumpIsJudgedInItsOwnDirection) {
     const char* line;
   } rows[] = {
       {40.0f, 30.80342268, nullptr},
-      {10.0f, 49.08543536, " Pump in branch 1  element 1  runs beyond its last curve point\n"},
+      {10.0f, 49.08543536, " Pump in branch 1 element 1 runs beyond its last curve point\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.k);
@@ -1512,7 +1512,6 @@ TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
     reference(1, 1.0f);
     ToolRun r = analyse();
     ASSERT_EQ(r.status, 0) << r.output;
-    std::printf("cv %g: %d iterations, %.9g\n", row.needed, LAST_FLOW_ITERATIONS(), flow(1));
     if (row.logged)
       EXPECT_NEAR(flow(1), row.supply, 1e-4 * row.supply);
     else
@@ -1522,7 +1521,7 @@ TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
     EXPECT_NEAR(flow(7), flow(1), 1e-5 * row.supply);
     // The valve named with the flow it passes and its set flow, m3/h.
     const std::string log = log_text();
-    const std::string line = " Control valve in branch 1  element 2  passes ";
+    const std::string line = " Control valve in branch 1 element 2 passes ";
     const std::size_t at = log.find(line);
     EXPECT_EQ(at != std::string::npos, row.logged) << log;
     if (at != std::string::npos) {
@@ -1630,7 +1629,7 @@ TEST_P(PumpStations, EndAtTheSolutionOfTheirLaws) {
   // Pump A forwards; B, driven backwards beyond its last point (90 m3/h,
   // 5.25 m), resists with more than that point's head.
   EXPECT_NEAR(pump_head(2, 1), 18.32308865, 1e-3);
-  EXPECT_NE(log_text().find(" Pump in branch 2  element 1  runs in reverse beyond its last curve point\n"),
+  EXPECT_NE(log_text().find(" Pump in branch 2 element 1 runs in reverse beyond its last curve point\n"),
             std::string::npos)
       << log_text();
   EXPECT_EQ(log_text().find("Pump in branch 1 "), std::string::npos) << log_text();
