@@ -1150,6 +1150,7 @@ struct StationLayout {
   float kline = 3.0f, lift = 20.0f, kreturn = 0.5f;
   float kbypass = 2.0f;    // the booster's bypass check valve
   float shut_valve = 0.0f;  // an opening for a ball valve in the line; 0: none
+  bool recirculation = false;  // a pump of curve 1 and a globe valve at 1e-5 from 2 back to 1
   bool heater = false;      // a heater of 100 kW in the line, 40 deg C held in the return
   float tole = 1e-5f;
 };
@@ -1179,6 +1180,7 @@ class StationCorpus : public Analysis {
     const int line = s.heater ? add_branch(from, top, {KIND_GENERAL, KIND_HEATEX_HOT, KIND_BALL_VALVE})
                               : add_branch(from, top, {KIND_GENERAL, KIND_BALL_VALVE});
     const int back = s.heater ? add_branch(top, 1, {KIND_GENERAL, KIND_HEATEX_COLD}) : add_branch(top, 1, {KIND_GENERAL});
+    const int recirculation = s.recirculation ? add_branch(2, 1, {KIND_CENTRIFUGAL_PUMP, KIND_GLOBE_VALVE}) : 0;
     water_everywhere();
     for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
       for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
@@ -1199,6 +1201,11 @@ class StationCorpus : public Analysis {
     iel(line, valve, 1) = 1;  // the ball valve on its built-in factor
     el(line, valve, 9) = s.shut_valve > 0.0f ? s.shut_valve : 1.0f;
     el(back, 1, 6) = s.kreturn;
+    if (recirculation != 0) {
+      iel(recirculation, 1, 2) = 1;
+      iel(recirculation, 2, 1) = 1;  // the globe valve on its built-in law
+      el(recirculation, 2, 9) = 1e-5f;
+    }
     if (s.heater) {
       iel(line, 2, 1) = 2;
       el(line, 2, 6) = 0.5f;
@@ -1273,6 +1280,14 @@ TEST_F(StationCorpus, SolvedToTheBalanceOfEveryMesh) {
     rows.push_back({"duty and standby with a heater", s});
   }
   {
+    // A recirculation with its own pump, 2 -> 1 beside the return, held all
+    // but shut by a globe valve open 1e-5.
+    StationLayout s;
+    s.pumps = 1;
+    s.recirculation = true;
+    rows.push_back({"a recirculation through a globe valve at 1e-5", s});
+  }
+  {
     // A ball valve all but shut in the common line.
     StationLayout s;
     s.shut_valve = 1e-3f;
@@ -1286,7 +1301,62 @@ TEST_F(StationCorpus, SolvedToTheBalanceOfEveryMesh) {
     ToolRun r = analyse();
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+    // In interactive mode too: converged, balanced, and no box.
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/net.vlm";
+    ASSERT_EQ(READ_NETWORK(), 0);
+    NODRAW.I_NO_DRAW = 1;
+    DRAWING_TOOLS.INTERACTIVE_MODE = 1;
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    gui_test::reset();
+    ICALCULATE();
+    DRAWING_TOOLS.INTERACTIVE_MODE = 0;
+    EXPECT_TRUE(LAST_FLOW_CONVERGED()) << "interactive";
+    const MeshCheck m = check_mesh_balance();
+    EXPECT_TRUE(m.holds()) << "interactive: " << m.what();
+    for (const std::string& caption : gui_test::opened_captions())
+      EXPECT_TRUE(caption == "Set up Analysis" || caption == "Calculation of flow rates") << caption;
   }
+}
+
+// A pressure proportional controller never holds the iteration back: the
+// pump loop's return valve driven on the pressure at junction 2 ends in as
+// many iterations as with the valve held at the opening it ends at (a few
+// more, while the controller still moves it), not many more.
+TEST_F(Analysis, AMovingProportionalControllerDoesNotHoldTheIterationBack) {
+  int iterations[2] = {0, 0};
+  float opening = 0.0f;
+  for (int held : {0, 1}) {
+    NEW_SYSTEM1();
+    pump_loop();
+    reference(1, 1.0f);
+    if (held == 0) {
+      CONTROLLERS_BLOCK& C = CONTROLLERS;
+      C.NCONT_DEF = 1;
+      C.ICONT_REF(1) = 2;
+      C.ICONT_TYPE(1) = 3;
+      C.ICONT_INVERT(1) = 1;  // shuts the valve as the pressure rises
+      C.RANGE_MEASURE(1, 1) = 3.5f;
+      C.RANGE_MEASURE(2, 1) = 5.0f;
+      C.RANGE_OUTPUT(1, 1) = 0.0f;
+      C.RANGE_OUTPUT(2, 1) = 1.0f;
+      C.CONT_WEIGHT(1) = 0.3f;
+      iel(2, 2, 5) = 2;
+    } else {
+      el(2, 2, 9) = opening;
+    }
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    iterations[held] = iterations_;
+    opening = el(2, 2, 9);
+    // The analysis moved its own valve: a fresh one ends at the same
+    // solution, not at the same bits.
+    if (held == 0) NEW_SYSTEM1();
+  }
+  EXPECT_GT(opening, 0.05f);
+  EXPECT_LT(opening, 0.95f);
+  EXPECT_LE(iterations[0], iterations[1] + 20) << "held at " << opening << ": " << iterations[1];
 }
 
 // A corpus of stations, at flow tolerances of 1e-2 to 1e-9: pumps slowed or
