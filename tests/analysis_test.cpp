@@ -1359,6 +1359,46 @@ TEST_F(Analysis, AMovingProportionalControllerDoesNotHoldTheIterationBack) {
   EXPECT_LE(iterations[0], iterations[1] + 20) << "held at " << opening << ": " << iterations[1];
 }
 
+// A grid of ten branches behind a pump run beyond its curve (its last point
+// at 50 m3/h), a swing check valve in the bridge 4 -> 3 held shut by the
+// higher pressure at 3 (the way to 3 has a tenth of the factor of the way to
+// 4): converged, every mesh in balance, the valve's leak back.
+TEST_F(StationCorpus, AGridWithAPumpBeyondItsCurveAndAShutCheckValve) {
+  junctions(6);
+  PUMP_DATA.NPUMP = 1;
+  for (int j = 1; j <= 4; ++j) {
+    const float q = 50.0f / 3.0f * static_cast<float>(j - 1);
+    PUMP_DATA.FLOW(j, 1) = q;
+    PUMP_DATA.HEAD(j, 1) = 40.0f - 10.0f * (q / 50.0f) * (q / 50.0f);
+  }
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
+  const struct {
+    int from, to;
+    float k;
+  } grid[] = {{2, 3, 1.0f}, {2, 4, 10.0f}, {3, 5, 2.0f}, {4, 5, 2.0f}, {3, 6, 4.0f}, {5, 6, 1.0f}, {4, 6, 3.0f}, {6, 1, 1.0f}};
+  for (const auto& g : grid) add_branch(g.from, g.to, {KIND_GENERAL});
+  const int bridge = add_branch(4, 3, {KIND_GENERAL, KIND_CHECK_VALVE});
+  water_everywhere();
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) iel(b, k, 1) = 2;
+  iel(1, 1, 1) = 0;
+  iel(1, 1, 2) = 1;
+  el(1, 2, 6) = 1.0f;
+  for (int i = 0; i < 8; ++i) el(2 + i, 1, 6) = grid[i].k;
+  el(bridge, 1, 6) = 1.0f;
+  el(bridge, 2, 6) = 2.0f;
+  reference(1, 1.0f);
+  law_fraction_ = 2e-2;  // the shut valve's leak meets its law to its float steps
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+  EXPECT_GT(flow(1) / RHO * 3600.0, 50.0) << "beyond the curve";
+  EXPECT_LT(flow(bridge), 0.0f) << "the leak back through the shut valve";
+  EXPECT_GT(flow(bridge), -1e-3f * flow(1));
+  EXPECT_NE(log_text().find(" Pump in branch 1 element 1 runs beyond its last curve point\n"), std::string::npos)
+      << log_text();
+}
+
 // A corpus of stations, at flow tolerances of 1e-2 to 1e-9: pumps slowed or
 // too weak to open their valves, boosters, valves all but shut.
 TEST_F(StationCorpus, EveryEndAtExitZeroBalancesAndEveryStopDoesNot) {
@@ -1492,6 +1532,8 @@ const SolvedCase SOLVED_CASES[] = {
     {"small_mesh_flow_of_large_drops", true, 3},
     {"bridge_without_flow", true, 4},
 };
+
+void PrintTo(const SolvedCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Analysis, SolvedNetworks, ::testing::ValuesIn(SOLVED_CASES),
                          [](const ::testing::TestParamInfo<SolvedCase>& info) { return info.param.name; });
