@@ -32,6 +32,31 @@ struct LawCheck {
   }
 };
 
+// While it lives, branch laws are worked out afresh, with nothing kept and
+// no log lines of zero factors again; the working values the laws write
+// (adapted heads, pump coefficients, the error log position) are put back
+// as they were when it goes.
+struct LawsAfresh {
+  LawsAfresh() {
+    KEPT_STATE.IOFF = 1;
+    ERROR_LOG.FIRST_PASS = false;
+  }
+  ~LawsAfresh() {
+    KEPT_STATE.IOFF = keeping;
+    ERROR_LOG = log;
+    ELEMENTS.SPARE_DATA = spare;
+    ELEMENTS.EL_DATA = el_data;
+    PUMP_DATA.COEFF = coeff;
+  }
+  LawsAfresh(const LawsAfresh&) = delete;
+  LawsAfresh& operator=(const LawsAfresh&) = delete;
+  const decltype(ELEMENTS.SPARE_DATA) spare = ELEMENTS.SPARE_DATA;
+  const decltype(ELEMENTS.EL_DATA) el_data = ELEMENTS.EL_DATA;
+  const decltype(PUMP_DATA.COEFF) coeff = PUMP_DATA.COEFF;
+  const ERROR_LOG_BLOCK log = ERROR_LOG;
+  const int keeping = KEPT_STATE.IOFF;
+};
+
 // A float step of the largest junction pressure of the last analysis, bar.
 inline double largest_pressure_step() {
   float p = 0.0f;
@@ -44,13 +69,7 @@ inline double largest_pressure_step() {
 // error log position) are put back as they were.
 inline LawCheck check_branch_laws() {
   LawCheck c;
-  const auto spare = ELEMENTS.SPARE_DATA;
-  const auto el_data = ELEMENTS.EL_DATA;
-  const auto coeff = PUMP_DATA.COEFF;
-  const ERROR_LOG_BLOCK log = ERROR_LOG;
-  const int keeping = KEPT_STATE.IOFF;
-  KEPT_STATE.IOFF = 1;
-  ERROR_LOG.FIRST_PASS = false;  // no log lines of zero factors again
+  const LawsAfresh afresh;
   c.pressure_step = largest_pressure_step();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const float q = PFDA7.Q0(ii);
@@ -67,11 +86,6 @@ inline LawCheck check_branch_laws() {
       c.law_drop = law;
     }
   }
-  KEPT_STATE.IOFF = keeping;
-  ERROR_LOG = log;
-  ELEMENTS.SPARE_DATA = spare;
-  ELEMENTS.EL_DATA = el_data;
-  PUMP_DATA.COEFF = coeff;
   return c;
 }
 
@@ -116,13 +130,7 @@ struct MeshCheck {
 
 inline MeshCheck check_mesh_balance() {
   MeshCheck c;
-  const auto spare = ELEMENTS.SPARE_DATA;
-  const auto el_data = ELEMENTS.EL_DATA;
-  const auto coeff = PUMP_DATA.COEFF;
-  const ERROR_LOG_BLOCK log = ERROR_LOG;
-  const int keeping = KEPT_STATE.IOFF;
-  KEPT_STATE.IOFF = 1;
-  ERROR_LOG.FIRST_PASS = false;
+  const LawsAfresh afresh;
   const int n = PFDA4.NBRANCH_REQUIRED;
   std::vector<double> drop(n + 1), noise(n + 1);
   const double eps = std::numeric_limits<float>::epsilon();
@@ -169,10 +177,5 @@ inline MeshCheck check_mesh_balance() {
       c.size = size;
     }
   }
-  KEPT_STATE.IOFF = keeping;
-  ERROR_LOG = log;
-  ELEMENTS.SPARE_DATA = spare;
-  ELEMENTS.EL_DATA = el_data;
-  PUMP_DATA.COEFF = coeff;
   return c;
 }
