@@ -147,9 +147,10 @@ void element_data(Click& c) {
   if (ELEMENT_DATA1(c.CH, c.RX, c.RY, 0)) summarise_again(c);
 }
 void element_inquire(Click& c) {
-  const bool apply = c.CH != '!';
+  const int changes = DRAWING_TOOLS.NSAVES;
   ELEMENT_INQUIRE(c.CH, c.RX, c.RY, 0);
-  if (apply) summarise_again(c);
+  // A clone written into an element counts a change.
+  if (DRAWING_TOOLS.NSAVES != changes) summarise_again(c);
 }
 
 const Entry LEFT_CLICK[] = {

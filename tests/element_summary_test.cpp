@@ -341,7 +341,6 @@ TEST_F(ElementSummary, AfterElementDetailsOkAndACloneTheSummaryShowsTheNewData) 
   });
   // The release of the opening click goes to the dialog.
   send(gui_test::Mouse::LEFT_DOWN, x2, y);
-  MOUSE_STATUS.ILEFT = 0;
   EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(2, IGET_JPOS(1, 2)), 25.0f);
   EXPECT_EQ(shown(), "Br 1/2 Pipe Dia=100.00mm dh=0.000m Length=25.000 m");
   gui_test::answer("Element details", [](gui_test::Window& w) {
@@ -349,7 +348,6 @@ TEST_F(ElementSummary, AfterElementDetailsOkAndACloneTheSummaryShowsTheNewData) 
     w.press("&Cancel");
   });
   send(gui_test::Mouse::LEFT_DOWN, x2, y);
-  MOUSE_STATUS.ILEFT = 0;
   EXPECT_EQ(shown(), "Modifications cancelled");
   EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(2, IGET_JPOS(1, 2)), 25.0f);
 
