@@ -313,8 +313,8 @@ void UPDATE_CURRENT_VIS();
 // values and name go into the boxes.
 void UPDATE_PARAMETERS_VIS(int IWHICH);
 // The element dialog for the element at (RX, RY) (IFLAG 0) when CH is " ",
-// which then becomes "x".
-void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG);
+// which then becomes "x". True when the dialog opened and closed with Ok.
+bool ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG);
 // Element INEW of the current branch becomes the one the element dialog shows.
 void SELECT_ELEMENT(int INEW);
 // Removes branch IWHICH and its elements; later branches move down one

@@ -240,13 +240,13 @@ void SET_OK() { NOT_OK_DATA.YES = true; }
 
 int NOT_OK() { return NOT_OK_DATA.YES ? 0 : 2; }
 
-void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
+bool ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   BRANCHES_BLOCK& B = BRANCHES;
   DRAWING_TOOLS_BLOCK& D = DRAWING_TOOLS;
   // 1-2. The left button only; the branch and element at the click.
   if (CH != ' ') {
     B.ID_CURRENT = 0;
-    return;
+    return false;
   }
   CH = 'x';
   if (IFLAG == 0) {
@@ -260,7 +260,7 @@ void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   if (B.ID_CURRENT < 1 || B.ID_CURRENT > B.NBRANCH) {
     ALLOW_CLOSE();
     B.ID_CURRENT = 0;
-    return;
+    return false;
   }
   // 4. The copy Cancel puts back, held in memory: no file to fail, be
   // shared with a second instance or planted.
@@ -272,7 +272,7 @@ void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   if (B.ISTART(ib) < 0 || !ELEMENT_DIALOG_CAN_SHOW(ib)) {
     ALLOW_CLOSE();
     B.ID_CURRENT = 0;
-    return;
+    return false;
   }
   // 6. The branch is erased from the drawing while it is edited.
   DRAW_BRANCH(ib, IWHITE(), IWHITE(), IYELLOW());
@@ -321,6 +321,7 @@ void ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   B.ID_CURRENT = 0;
   MOUSE_STATUS.ILEFT = 0;  // the release of the opening click went to the dialog
   g_closed_by = 0;
+  return ok;
 }
 
 int IATT() {

@@ -135,11 +135,23 @@ void branch_fluid(Click& c) {
   int ibut = 0;  // the button that closed the dialog is no business of the dispatch
   BRANCH_FLUID1(c.CH, c.RX, c.RY, 0, ibut);
 }
+// The element under the cursor may now hold other data: the status line
+// summarises it afresh without waiting for the mouse to move.
+void summarise_again(const Click& c) {
+  BROWSE.JPOS_OLD = 0;
+  ELEMENT_BROWSE(c.RX, c.RY);
+}
 void element_data(Click& c) {
   BROWSE.JPOS_OLD = 0;
-  ELEMENT_DATA1(c.CH, c.RX, c.RY, 0);
+  // Cancel keeps its message in the status line.
+  if (ELEMENT_DATA1(c.CH, c.RX, c.RY, 0)) summarise_again(c);
 }
-void element_inquire(Click& c) { ELEMENT_INQUIRE(c.CH, c.RX, c.RY, 0); }
+void element_inquire(Click& c) {
+  const int changes = DRAWING_TOOLS.NSAVES;
+  ELEMENT_INQUIRE(c.CH, c.RX, c.RY, 0);
+  // A clone written into an element counts a change.
+  if (DRAWING_TOOLS.NSAVES != changes) summarise_again(c);
+}
 
 const Entry LEFT_CLICK[] = {
     {&T::IREF_MODE, "REFERENCE_EDIT", 0, plain<REFERENCE_EDIT>},

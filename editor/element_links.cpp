@@ -395,9 +395,17 @@ void LINK_MOVE(char CH, float RX, float RY) {
     RY = std::round(RY / step) * step;
   }
   if (!(std::fabs(RX - M.RXOLD) > 1.0e-6f || std::fabs(RY - M.RYOLD) > 1.0e-6f)) return;
-  XORON();
   const int lines = IMAGENTA() ^ IWHITE(), box = IRED() ^ IWHITE();
-  draw_moved(M.IWHICH, lines, box, 1);
+  // The old picture goes: the normal drawing on the first step (its filled
+  // box hides the legs, so an XOR over it would leave them), the last XOR
+  // picture afterwards.
+  if (!g_moved) {
+    draw_moved(M.IWHICH, IWHITE(), IWHITE(), 0);
+    XORON();
+  } else {
+    XORON();
+    draw_moved(M.IWHICH, lines, box, 1);
+  }
   M.RXOLD = RX;
   M.RYOLD = RY;
   if (M.IWHICH > 0) {
@@ -419,7 +427,12 @@ void FIX_LINK() {
   FIRST_MOVE.MOVE_FIRST = false;
   draw_moved(M.IWHICH, IMAGENTA(), IRED(), 0);
   M.IWHICH = 0;
-  // A moved symbol must not be lost without the save question.
-  if (g_moved) CHANGED();
+  // A moved symbol must not be lost without the save question; what the
+  // white erasing took from the lines under the old symbol, and the pixels
+  // the XOR picture left, come back with a redraw of the whole drawing.
+  if (g_moved) {
+    CHANGED();
+    DRAW();
+  }
   g_moved = false;
 }

@@ -74,20 +74,47 @@ bool TAKE_SAVE_NAME(std::string_view NAME) {
   // "." and ".." name a folder: forcing the extension would save a hidden
   // ".vlm" or one beside the folder meant.
   if (NAMES_A_DOT_FOLDER(NAME)) {
-    FILE_MESSAGE("File name error", "File name error, file not saved:\n\"" + std::string(NAME) + "\"\nit names a folder");
+    FILE_MESSAGE("File name error", REFUSED_NAME_TEXT(NAME, "it names a folder"));
     return false;
   }
   return TAKE_FILE_NAME(NAME);
 }
 
-std::string SAVE_TARGET(std::string_view EXT) {
+std::string REFUSED_NAME_TEXT(std::string_view NAME, std::string_view WHY) {
+  return "File name error, file not saved:\n\"" + std::string(NAME) + "\"\n" + std::string(WHY);
+}
+
+std::string SAVE_TARGET(std::string_view EXT, std::string& WHY) {
+  WHY.clear();
   std::string_view given = FILE_TO_OPEN.STORE_FILE.trimmed();
-  if (given.empty() || given.back() == '/' || given.back() == '\\' || NAMES_A_DOT_FOLDER(given)) return "";
-  if (!EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, EXT)) return "";
+  if (given.empty()) {
+    WHY = "it is blank";
+    return "";
+  }
+  if (given.back() == '/' || given.back() == '\\') {
+    WHY = "it ends in a separator, which names a folder";
+    return "";
+  }
+  if (NAMES_A_DOT_FOLDER(given)) {
+    WHY = "it names a folder";
+    return "";
+  }
+  if (!EXTENSION_FITS(FILE_TO_OPEN.STORE_FILE, EXT)) {
+    WHY = "it leaves no room for the extension";
+    return "";
+  }
   FORCE_EXTENSION(FILE_TO_OPEN.STORE_FILE, EXT);
   std::string target = FILE_LINK_TARGET(FILE_TO_OPEN.STORE_FILE.trim());
+  if (target.empty()) {
+    WHY = "it leads through too many symbolic links";
+    return "";
+  }
   // A folder, a device node or a FIFO would be replaced by a regular file.
-  if (target.empty() || NON_FILE_EXISTS(target)) return "";
+  const std::string kind = NON_FILE_KIND(target);
+  if (!kind.empty()) {
+    WHY = "it names " + kind;
+    return "";
+  }
   return target;
 }
 

@@ -33,8 +33,12 @@ bool TAKE_SAVE_NAME(std::string_view NAME);
 // STORE_FILE, symbolic links followed. Blank when the name cannot name a
 // file: it ends in a separator or in "." or "..", has no room for the
 // extension, or names (or leads to) anything but a regular file: a folder,
-// a device node, a FIFO. An extension EXT in another letter case is kept.
-std::string SAVE_TARGET(std::string_view EXT);
+// a device node, a FIFO; WHY then says which ("it names a FIFO"). An
+// extension EXT in another letter case is kept.
+std::string SAVE_TARGET(std::string_view EXT, std::string& WHY);
+// The text of a refused save name: "File name error, file not saved", the
+// name and why it was refused.
+std::string REFUSED_NAME_TEXT(std::string_view NAME, std::string_view WHY);
 // STORE_FILE as a reader opens it: a name whose extension is EXT in another
 // letter case (NET.VLM) stays as it is when that file exists; otherwise EXT
 // is forced, replacing any extension. False when the name has no room for

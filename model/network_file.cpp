@@ -312,9 +312,11 @@ int rotate_backups(const std::string& file) {
   return FILE_KEEP_COPY(file, backup_name(file, 1));
 }
 
-void refuse_name() {
+// The box names the file and why it cannot be saved under that name.
+void refuse_name(const std::string& why) {
+  const std::string name = trimmed_name();
   RESTORE_OPEN_FILE_NAME();
-  FILE_MESSAGE("File save error", "File name error, file not saved");
+  FILE_MESSAGE("File save error", REFUSED_NAME_TEXT(name, why));
 }
 
 }  // namespace
@@ -332,12 +334,14 @@ int SAVE_NETWORK() {
       return 1;
   }
   if (blank_or_wild(FILE_TO_OPEN.STORE_FILE)) {
-    FILE_MESSAGE("File save error", "File name error, file not saved");
+    FILE_MESSAGE("File save error",
+                 REFUSED_NAME_TEXT(trimmed_name(), FILE_TO_OPEN.STORE_FILE.blank() ? "it is blank" : "it holds a \"*\""));
     return 1;
   }
-  const std::string target = SAVE_TARGET("vlm");
+  std::string why;
+  const std::string target = SAVE_TARGET("vlm", why);
   if (target.empty()) {
-    refuse_name();
+    refuse_name(why);
     return 1;
   }
   bool scratch = SCRATCH_NAME();

@@ -343,9 +343,10 @@ void GETINT(int* IARRAY, int NSIZE, int& NGOT, int& ISTAT) {
 
 int SAVE_FILE_ASCII() {
   if (blank_or_wild()) return 2;
-  const std::string target = SAVE_TARGET("vmt");
+  std::string why;
+  const std::string target = SAVE_TARGET("vmt", why);
   if (target.empty()) {
-    FILE_MESSAGE("File save error", "File name error, file not saved");
+    FILE_MESSAGE("File save error", REFUSED_NAME_TEXT(FILE_TO_OPEN.STORE_FILE.trim(), why));
     return 2;
   }
   bool scratch = SCRATCH_NAME();

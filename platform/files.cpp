@@ -407,6 +407,16 @@ bool NON_FILE_EXISTS(const std::string& name) {
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+std::string NON_FILE_KIND(const std::string& name) {
+  struct stat st;
+  if (name.empty() || ::stat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "no regular file";
+}
+
 int MAKE_FOLDER(const std::string& name) {
   if (::mkdir(name.c_str(), 0777) == 0) return 0;
   return errno ? errno : 1;

@@ -85,6 +85,10 @@ bool FOLDER_EXISTS(const std::string& name);
 // Something other than a regular file stands at NAME (followed through
 // symbolic links): a folder, a device node, a FIFO, a socket.
 bool NON_FILE_EXISTS(const std::string& name);
+// What stands at NAME (followed through symbolic links) when it is no
+// regular file: "a folder", "a FIFO", "a device", "a socket"; "" when NAME is
+// a regular file or nothing.
+std::string NON_FILE_KIND(const std::string& name);
 int MAKE_FOLDER(const std::string& name);
 std::string CURRENT_FOLDER();
 // NAME as a path from the root: a relative NAME is taken from the current

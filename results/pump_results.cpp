@@ -123,8 +123,12 @@ int PRINT_PUMPS() {
       const float V = M / rho / area;
       float quad[3] = {0.0f, 0.0f, 0.0f}, deriv[2] = {0.0f, 0.0f}, h = 0.0f, F = 0.0f;
       int item = k, lstat = 0, tee_type = 0;
+      // The laws adapt a control valve's held head as they are evaluated:
+      // put back, as the density is.
+      const float held = ELEMENTS.SPARE_DATA(1, s);
       ELEMENT_LOSS(b, item, quad, deriv, M, h, false, F, lstat, tee_type);
       ELEMENTS.ELEM_DENS(s) = stored_density;
+      ELEMENTS.SPARE_DATA(1, s) = held;
       const float dP = (quad[0] + quad[1] * M + quad[2] * M * std::fabs(M)) * F;
       const float dPs = F * h;
       if (ELEMENTS.ITYPE_EL(s) == KIND_CENTRIFUGAL_PUMP && n < MAX_ELEMENTS) {

@@ -224,7 +224,12 @@ void branch_rows(Print& p, int ii, int& IBUILD, float& P) {
 
     float quad[3] = {0, 0, 0}, deriv[2] = {0, 0}, h = 0.0f, F = 0.0f;
     int lstat = 0, tee_type = 0;
+    // The laws adapt a control valve's held head as they are evaluated; a
+    // look at the results puts it back: what Save stores is what the
+    // analysis left.
+    const float held = nelem > 0 ? ELEMENTS.SPARE_DATA(1, s) : 0.0f;
     ELEMENT_LOSS(b, code, quad, deriv, M, h, false, F, lstat, tee_type);
+    if (nelem > 0) ELEMENTS.SPARE_DATA(1, s) = held;
     const float dP = (quad[0] + quad[1] * M + quad[2] * M * std::fabs(M)) * F;
     const float dPs = F * h;
     const float dH = dP * 100000.0f / REPORT_GRAVITY / rho;

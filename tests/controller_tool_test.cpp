@@ -409,6 +409,24 @@ TEST_F(ControllerTool, ControllerSymbolsAreMovedLikeLinks) {
   EXPECT_EQ(changes(), 1);
 }
 
+// After a move of a controller box the drawing is what a full redraw gives.
+TEST_F(ControllerTool, AfterAMoveTheDrawingEqualsAFullRedraw) {
+  add_controller(3, gate, 40, 40);
+  DRAW();
+  tool(&DRAWING_TOOLS_BLOCK::ILINK_MOV);
+  gui_test::mouse(1, M::LEFT_DOWN, px(40), py(25));
+  ASSERT_EQ(MOVE_JUNCTION.IWHICH, -1);
+  gui_test::mouse(1, M::MOVE, px(50), py(35));
+  gui_test::mouse(1, M::MOVE, px(60), py(30));
+  gui_test::mouse(1, M::LEFT_UP, px(60), py(30));
+  const gui_test::Image moved = image();
+  DRAW();
+  const gui_test::Image redrawn = image();
+  ASSERT_EQ(moved.pixels.size(), redrawn.pixels.size());
+  EXPECT_TRUE(same_in(moved, redrawn, 0, 0, 100, 50));
+  EXPECT_EQ(count(moved, RED_PX, 38, 38, 42, 42), 0);  // nothing at the old box
+}
+
 // Valid results go out of date when a controller's output range changes in
 // its dialog, the lowest or the highest opening alone; an Ok that changes
 // nothing keeps them.

@@ -308,6 +308,27 @@ TEST_F(LinkTool, TheSymbolIsDraggedInXorAndTheReleaseCountsTheMove) {
   EXPECT_EQ(MOVE_JUNCTION.IWHICH, 0);
 }
 
+// After a move the drawing is what a full redraw gives: no piece of the old
+// symbol (its legs inside the filled box, the letter) stays, and the branch
+// lines under the old legs are whole again.
+TEST_F(LinkTool, AfterAMoveTheDrawingEqualsAFullRedraw) {
+  add_link(3, 0, v1, v2, 50, 40);
+  LINKS.LINK_INVERT(1) = 0;
+  DRAW();
+  tool(&DRAWING_TOOLS_BLOCK::ILINK_MOV);
+  gui_test::mouse(1, M::LEFT_DOWN, px(35), py(25));
+  ASSERT_EQ(MOVE_JUNCTION.IWHICH, 1);
+  gui_test::mouse(1, M::MOVE, px(45), py(30));
+  gui_test::mouse(1, M::MOVE, px(60), py(30));
+  gui_test::mouse(1, M::LEFT_UP, px(60), py(30));
+  const gui_test::Image moved = image();
+  DRAW();
+  const gui_test::Image redrawn = image();
+  ASSERT_EQ(moved.pixels.size(), redrawn.pixels.size());
+  EXPECT_TRUE(same_in(moved, redrawn, 0, 0, 100, 50));
+  EXPECT_EQ(count(moved, MAGENTA_PX, 48, 38, 52, 42), 0);  // nothing at the old box
+}
+
 TEST_F(LinkTool, ResetRemovesEveryLinkAndCountsAChange) {
   add_link(3, 0, v1, v2, 50, 40);
   add_link(5, 2, v4, v5, 50, 48);

@@ -324,3 +324,42 @@ TEST_F(ElementSummary, AfterBranchDeleteNothingDescribesTheDeletedElement) {
   send(gui_test::Mouse::MOVE, 87.0f, 45.3f);
   EXPECT_EQ(shown().substr(0, 14), "Br 1/1 Gateval");
 }
+
+// An Ok of the element dialog and a clone onto the hovered element change
+// the element under the cursor: the status line shows its new data at once,
+// with no further move of the mouse. A Cancel keeps its message.
+TEST_F(ElementSummary, AfterElementDetailsOkAndACloneTheSummaryShowsTheNewData) {
+  build(1, 2, KIND_PIPE, 100, 3);
+  ELEMENTS.EL_DATA(2, IGET_JPOS(1, 3)) = 7.0f;
+  const float x2 = 10.0f + 40.0f * 1.5f / 3.0f, y = 10.3f;
+  choose_mode(DRAWING_TOOLS.IELEM_DET, ELEMENT_DETAILS);
+  hover(2);
+  EXPECT_EQ(shown(), "Br 1/2 Pipe Dia=100.00mm dh=0.000m Length=1.000 m");
+  gui_test::answer("Element details", [](gui_test::Window& w) {
+    gui_test::open_windows("").back().set_field(1, "25");
+    w.press("&Ok");
+  });
+  // The release of the opening click goes to the dialog.
+  send(gui_test::Mouse::LEFT_DOWN, x2, y);
+  EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(2, IGET_JPOS(1, 2)), 25.0f);
+  EXPECT_EQ(shown(), "Br 1/2 Pipe Dia=100.00mm dh=0.000m Length=25.000 m");
+  gui_test::answer("Element details", [](gui_test::Window& w) {
+    gui_test::open_windows("").back().set_field(1, "30");
+    w.press("&Cancel");
+  });
+  send(gui_test::Mouse::LEFT_DOWN, x2, y);
+  EXPECT_EQ(shown(), "Modifications cancelled");
+  EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(2, IGET_JPOS(1, 2)), 25.0f);
+
+  // Clone: element 3 (7 m) grabbed, then written onto element 2 under the cursor.
+  CLEAR_MODES();
+  choose_mode(DRAWING_TOOLS.INQ_MODE, INQ_SET);
+  gui_test::answer("Clone Element", [](gui_test::Window& w) { w.press("&Ok"); });
+  hover(3);
+  right_click(10.0f + 40.0f * 2.5f / 3.0f, y);
+  hover(2);
+  EXPECT_EQ(shown(), "Br 1/2 Pipe Dia=100.00mm dh=0.000m Length=25.000 m");
+  left_click(x2, y);
+  EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(2, IGET_JPOS(1, 2)), 7.0f);
+  EXPECT_EQ(shown(), "Br 1/2 Pipe Dia=100.00mm dh=0.000m Length=7.000 m");
+}

@@ -486,17 +486,18 @@ TEST_F(MainWindow, SaveNamesAreForcedToTheExtensionOrRefusedThroughEveryWay) {
     const char* given;
     const char* written;  // nullptr: refused
     const char* old;      // the file already at the name written ("" none), or what stands in the way
+    const char* why;      // a refusal: the reason its box gives
   } rows[] = {
-      {"pump.dat, no pump.vlm", "pump.dat", "pump.vlm", ""},
-      {"pump.dat with pump.vlm", "pump.dat", "pump.vlm", "file"},
-      {"x.", "x.", "x.vlm", ""},
-      {"a blank at the end", "out.vlm ", "out.vlm", "file"},
-      {"net with net.vlm", "net", "net.vlm", "file"},
-      {".", ".", nullptr, ""},
-      {"..", "..", nullptr, ""},
-      {"a folder", "dir.vlm", nullptr, "folder"},
-      {"a FIFO", "pipe.vlm", nullptr, "fifo"},
-      {"a link to a device node", "dev.vlm", nullptr, "node"},
+      {"pump.dat, no pump.vlm", "pump.dat", "pump.vlm", "", ""},
+      {"pump.dat with pump.vlm", "pump.dat", "pump.vlm", "file", ""},
+      {"x.", "x.", "x.vlm", "", ""},
+      {"a blank at the end", "out.vlm ", "out.vlm", "file", ""},
+      {"net with net.vlm", "net", "net.vlm", "file", ""},
+      {".", ".", nullptr, "", "it names a folder"},
+      {"..", "..", nullptr, "", "it names a folder"},
+      {"a folder", "dir.vlm", nullptr, "folder", "it names a folder"},
+      {"a FIFO", "pipe.vlm", nullptr, "fifo", "it names a FIFO"},
+      {"a link to a device node", "dev.vlm", nullptr, "node", "it names a device"},
   };
   enum Way { SAVE_AS, BATCH, UNNAMED_SAVE, OPEN_QUESTION };
   const char* const ways[] = {"Save as", "batch SAVE_AS", "Save of an unnamed network", "the save question of Open"};
@@ -534,8 +535,14 @@ TEST_F(MainWindow, SaveNamesAreForcedToTheExtensionOrRefusedThroughEveryWay) {
         NOTE_OPEN_FILE();
         CHANGED();
         const std::string given = folder + "/" + row.given;
+        // Each refusal keeps its box and says why.
+        std::string refusal;
         if (!row.written)
-          gui_test::answer(row.old[0] ? "File save error" : "File name error", [](gui_test::Window& m) { m.press("OK"); });
+          gui_test::answer(row.old[0] ? "File save error" : "File name error", [&refusal](gui_test::Window& m) {
+            for (const std::string& line : m.texts())
+              if (line.find_first_not_of(' ') != std::string::npos) refusal += line + "\n";
+            m.press("OK");
+          });
         switch (way) {
           case SAVE_AS:
             gui_test::answer_file_dialog("Save file", given);
@@ -560,6 +567,9 @@ TEST_F(MainWindow, SaveNamesAreForcedToTheExtensionOrRefusedThroughEveryWay) {
         EXPECT_EQ(gui_test::pending_answers(), 0);
         const auto after = folder_tree(folder);
         if (!row.written) {
+          EXPECT_EQ(refusal.rfind("File name error, file not saved", 0), 0u) << refusal;
+          EXPECT_NE(refusal.find(row.why), std::string::npos) << refusal;
+          EXPECT_NE(refusal.find(row.given), std::string::npos) << refusal;
           EXPECT_EQ(after, before);
           EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trimmed(), open);
           continue;

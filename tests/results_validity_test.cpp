@@ -112,12 +112,24 @@ class ResultsRule : public DragToolTest {
     if (READ_NETWORK() != 0) return "not read back";
     if (had_results) *had_results = PFDAT.ICAL == 1;
     if (PFDAT.ICAL != 1) return "";
-    const std::vector<std::uint32_t> saved = analysis_result_bits();
+    const std::vector<std::uint32_t> saved = analysis_result_bits(), saved_heads = held_heads();
     gui_test::close_boxes_quietly(true);
     ICALCULATE();
     gui_test::close_boxes_quietly(false);
     if (PFDAT.ICAL != 1) return "the saved network does not solve";
-    return analysis_result_bits() == saved ? "" : "the saved results are not those of the saved network";
+    if (analysis_result_bits() != saved) return "the saved results are not those of the saved network";
+    return held_heads() == saved_heads ? "" : "the saved held heads are not those of the saved network";
+  }
+  // The held head of every element of an analysed branch, which the file
+  // stores with the results.
+  static std::vector<std::uint32_t> held_heads() {
+    std::vector<std::uint32_t> b;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+      const int branch = PFDA4.IREQUIRED_BRANCH(ii);
+      for (int k = 1; k <= BRANCHES.NELEM(branch); ++k)
+        b.push_back(std::bit_cast<std::uint32_t>(ELEMENTS.SPARE_DATA(1, IGET_JPOS(branch, k))));
+    }
+    return b;
   }
 
   // Runs ITEM as the menu item of a window runs it, the window layer's

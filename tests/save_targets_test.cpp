@@ -42,6 +42,15 @@ class SaveTargets : public ::testing::Test {
   static void expect_message(const std::string& caption) {
     gui_test::answer(caption, [](gui_test::Window& w) { w.press("OK"); });
   }
+  // The same, keeping the box's lines in TEXT.
+  static void expect_message(const std::string& caption, std::string& text) {
+    gui_test::answer(caption, [&text](gui_test::Window& w) {
+      text.clear();
+      for (const std::string& line : w.texts())
+        if (line.find_first_not_of(' ') != std::string::npos) text += line + "\n";
+      w.press("OK");
+    });
+  }
   // Every name under the folder with its bytes (folders as "/").
   std::vector<std::pair<std::string, std::string>> tree() const { return folder_tree(dir); }
   // A small network titled TITLE saved to NAME in the folder.
@@ -82,6 +91,7 @@ TEST_F(SaveTargets, NamesThatCannotBeAFileAreRefusedAndNothingMoves) {
     const char* name;
     std::string (*prepare)(const std::string& dir);
     const char* target;  // relative to the folder
+    const char* why;     // the reason the box gives
   } rows[] = {
       {"a folder",
        [](const std::string& d) {
@@ -89,38 +99,38 @@ TEST_F(SaveTargets, NamesThatCannotBeAFileAreRefusedAndNothingMoves) {
          write_whole_file(d + "/x.vlm/inside", "kept");
          return std::string();
        },
-       "x.vlm"},
+       "x.vlm", "it names a folder"},
       {"a folder named without the extension",
        [](const std::string& d) {
          fs::create_directories(d + "/y.vlm");
          return std::string();
        },
-       "y"},
+       "y", "it names a folder"},
       {"a name ending in a separator",
        [](const std::string& d) {
          fs::create_directories(d + "/sub");
          return std::string();
        },
-       "sub/"},
+       "sub/", "it ends in a separator, which names a folder"},
       {"a link to a folder",
        [](const std::string& d) {
          fs::create_directories(d + "/real");
          fs::create_directory_symlink("real", d + "/z.vlm");
          return std::string();
        },
-       "z.vlm"},
+       "z.vlm", "it names a folder"},
       {"a FIFO",
        [](const std::string& d) {
          return ::mkfifo((d + "/f.vlm").c_str(), 0644) == 0 ? std::string() : std::string(std::strerror(errno));
        },
-       "f.vlm"},
+       "f.vlm", "it names a FIFO"},
       {"a link to a FIFO",
        [](const std::string& d) {
          if (::mkfifo((d + "/pipe").c_str(), 0644) != 0) return std::string(std::strerror(errno));
          fs::create_symlink("pipe", d + "/out.vlm");
          return std::string();
        },
-       "out.vlm"},
+       "out.vlm", "it names a FIFO"},
       {"a link to a device node",
        [](const std::string& d) {
          // The null device's numbers; making a node needs root.
@@ -129,7 +139,7 @@ TEST_F(SaveTargets, NamesThatCannotBeAFileAreRefusedAndNothingMoves) {
          fs::create_symlink("null", d + "/dev.vlm");
          return std::string();
        },
-       "dev.vlm"},
+       "dev.vlm", "it names a device"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -143,9 +153,14 @@ TEST_F(SaveTargets, NamesThatCannotBeAFileAreRefusedAndNothingMoves) {
     }
     const auto before = tree();
     NEW_SYSTEM1();
-    expect_message("File save error");
+    std::string text;
+    expect_message("File save error", text);
     FILE_TO_OPEN.STORE_FILE = path(row.target);
     EXPECT_NE(SAVE_NETWORK(), 0);
+    // The box says why, naming the file.
+    EXPECT_EQ(text.rfind("File name error, file not saved", 0), 0u) << text;
+    EXPECT_NE(text.find(row.why), std::string::npos) << text;
+    EXPECT_NE(text.find(row.target[0] == 'y' ? "y.vlm" : row.target), std::string::npos) << text;
     EXPECT_EQ(gui_test::pending_answers(), 0);
     EXPECT_EQ(tree(), before);
     // The tool: exit 2; only the log and exchange file of the run are new.
@@ -173,8 +188,10 @@ TEST_F(SaveTargets, NameLongerThanAStoredNameIsRefusedNotCut) {
   // A name of 254 characters without an extension has no room for ".vlm".
   std::string no_room = dir + "/" + std::string(254 - dir.size() - 1, 'e');
   ASSERT_TRUE(TAKE_FILE_NAME(no_room));
-  expect_message("File save error");
+  std::string text;
+  expect_message("File save error", text);
   EXPECT_NE(SAVE_NETWORK(), 0);
+  EXPECT_NE(text.find("it leaves no room for the extension"), std::string::npos) << text;
   EXPECT_EQ(gui_test::pending_answers(), 0);
   EXPECT_EQ(tree(), before);
 
