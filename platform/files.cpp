@@ -402,11 +402,6 @@ bool FOLDER_EXISTS(const std::string& name) {
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool NON_FILE_EXISTS(const std::string& name) {
-  struct stat st;
-  return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
 std::string NON_FILE_KIND(const std::string& name) {
   struct stat st;
   if (name.empty() || ::stat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";

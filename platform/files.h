@@ -82,9 +82,6 @@ int FILE_DELETE(const std::string& name);
 int FILE_RENAME(const std::string& from, const std::string& to);
 bool FILE_EXISTS(const std::string& name);
 bool FOLDER_EXISTS(const std::string& name);
-// Something other than a regular file stands at NAME (followed through
-// symbolic links): a folder, a device node, a FIFO, a socket.
-bool NON_FILE_EXISTS(const std::string& name);
 // What stands at NAME (followed through symbolic links) when it is no
 // regular file: "a folder", "a FIFO", "a device", "a socket"; "" when NAME is
 // a regular file or nothing.
