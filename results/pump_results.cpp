@@ -37,14 +37,18 @@ Text<12> number(float v, int decimals) {
 }
 
 // Row n for the pump in slot s: density rho, velocity V, flow q, friction loss dP
-// and static change dPs across it, its inlet at P bar.
-void pump_row(int n, int s, float rho, float V, float q, float dP, float dPs, float P) {
+// and static change dPs across it, its inlet at P bar, and the head its law
+// gave in its own direction (m).
+void pump_row(int n, int s, float rho, float V, float q, float dP, float dPs, float P, float law_head) {
   const PUMP_DATA_BLOCK& L = PUMP_DATA;
   // 1. The loss factor from the head change.
   const float dH = dP * 100000.0f / REPORT_GRAVITY / rho;
   const float K = REPORTED_LOSS_FACTOR(dH, V);
-  // 2. The curve at the flow and speed; a number outside the library is no curve.
+  // 2. The curve at the flow and speed, in the pump's own direction (a
+  // reverse-flagged pump runs forwards on a flow against its branch); a
+  // number outside the library is no curve.
   const int c = ELEMENTS.IEL_DATA(2, s);
+  const float directed = ELEMENTS.IEL_DATA(3, s) == 1 ? -q : q;
   const bool has_curve = c >= 1 && c <= std::min(L.NPUMP, MAX_PUMPS);
   float H = 0.0f, N = 0.0f, W = 0.0f, E = 0.0f;
   if (has_curve) {
@@ -52,8 +56,11 @@ void pump_row(int n, int s, float rho, float V, float q, float dP, float dPs, fl
     const float Nd = L.PUMP_SPEED_STORE(c), No = ELEMENTS.EL_DATA(11, s);
     if (Nd > 0.0f && No > 0.0f) r = No / Nd;
     float margin = 0.0f;
-    GET_CENTRIFUGAL_PUMP_OP(c, q / r, H, N, W, E, margin);
+    GET_CENTRIFUGAL_PUMP_OP(c, directed / r, H, N, W, E, margin);
     H *= r * r;
+    // Driven backwards it has no point on its curve: the head shown is the
+    // one the analysis resisted with.
+    if (directed < 0.0f) H = law_head;
     N *= r * r;
     W *= r * r * r;
   }
@@ -129,11 +136,12 @@ int PRINT_PUMPS() {
       ELEMENT_LOSS(b, item, quad, deriv, M, h, false, F, lstat, tee_type);
       ELEMENTS.ELEM_DENS(s) = stored_density;
       ELEMENTS.SPARE_DATA(1, s) = held;
-      const float dP = (quad[0] + quad[1] * M + quad[2] * M * std::fabs(M)) * F;
+      const float law = quad[0] + quad[1] * M + quad[2] * M * std::fabs(M);
+      const float dP = law * F;
       const float dPs = F * h;
       if (ELEMENTS.ITYPE_EL(s) == KIND_CENTRIFUGAL_PUMP && n < MAX_ELEMENTS) {
         ++n;
-        pump_row(n, s, rho, V, q, dP, dPs, P);
+        pump_row(n, s, rho, V, q, dP, dPs, P, ELEMENTS.IEL_DATA(3, s) == 1 ? law : -law);
       }
       P = P - dPs - dP;
     }

@@ -174,6 +174,7 @@ struct PumpPoint {
   double s = 1.0;  // speed ratio
   float flow_dir = 1.0f;
   float use = 0.0f, directed = 0.0f;  // m3/s at design speed
+  float last = 0.0f;  // the curve's last flow, m3/s at design speed (0: fewer than two points)
   int state = PUMP_ON_CURVE;
 };
 
@@ -192,6 +193,7 @@ PumpPoint pump_point(int jpos, float qflow) {
   p.directed = p.use * p.flow_dir;
   const int n = PUMP_DATACALC4.NVAL_HEAD(ipump);
   const float qn = n >= 2 ? PUMP_DATACALC4.FLOWHEAD_CALC4(n, 1, ipump) / 3600.0f : 0.0f;
+  p.last = qn;
   if (n >= 2 && p.directed >= qn)
     p.state = PUMP_BEYOND_CURVE;
   else if (n >= 2 && p.directed < -qn)
@@ -201,21 +203,19 @@ PumpPoint pump_point(int jpos, float qflow) {
   return p;
 }
 
-// How much faster than the curve falls over its last 5 % the head of a pump
-// driven backwards beyond its last point rises again. It must resist: held
-// at the last point's head (or rising only as the curve falls) a reversed
-// pump near its shut-off head is still too easy a passage, and the
-// iteration of two pumps in series against a lift near their shut-off heads
-// swings into reverse and stays there, shut by the check valve. Steeper,
-// the head the linearisation leaves out (it holds no slope) throws the
-// iteration of pumps in parallel about for longer than it has.
+// How much more steeply than the curve falls the head of a pump driven
+// backwards rises from its shut-off head. Any rise makes the law monotone,
+// so that pumps and pipes have one solution; a steep one lets little flow
+// back through a pump beside a stronger one, but much steeper the first
+// solves of pumps in series throw their flows about for longer.
 constexpr float REVERSED_RISE = 2.5f;
 
 // Centrifugal pump: a fixed head at the head the curve gives at the present
 // flow, or beyond the curve's last point the straight line through it.
-// Driven backwards, it resists the flow: the head by the magnitude of the
-// flow, beyond the last point rising again from that point's head, never
-// below it nor below nothing, so that no reversed pump is a free passage.
+// Driven backwards, it resists the flow: from its shut-off head (never
+// below nothing) the head rises linearly with the reverse flow, its slope in
+// the law, so that the head falls as the flow rises everywhere and no
+// reversed pump is a source or a free passage.
 void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
   int jpos = c.jpos;
   const PumpPoint pp = pump_point(jpos, c.qflow);
@@ -240,14 +240,17 @@ void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
     INTERP(q, h, n, qn - 0.05f * range, y5);
     float dydx = (hn - y5) / (0.05f * range);
     float magnitude = std::fabs(pp.use);
-    if (pp.state == PUMP_ON_CURVE || pp.state == PUMP_REVERSED) {
+    if (pp.state == PUMP_ON_CURVE) {
       float yval = h[0];
       INTERP(q, h, n, std::fmax(magnitude, q[0]), yval);
       c1 = s * s * yval;
-      if (pp.state == PUMP_REVERSED) c1 = std::fmax(0.0, c1);  // no head that drives a reverse flow on
-    } else if (pp.state == PUMP_REVERSED_BEYOND_CURVE) {
-      const double rise = REVERSED_RISE * std::fmax(-dydx, 0.0f);
-      c1 = s * s * (std::fmax(hn, 0.0f) + rise * (magnitude - qn));
+    } else if (pp.state == PUMP_REVERSED || pp.state == PUMP_REVERSED_BEYOND_CURVE) {
+      // The steeper of the curve's fall over its last 5 % and its mean fall;
+      // a curve that ends no lower than it starts, its heads over its range.
+      float fall = std::fmax(-dydx, (h[0] - hn) / range);
+      if (!(fall > 0.0f)) fall = std::fmax(std::fabs(h[0]), std::fabs(hn)) / range;
+      c1 = s * s * std::fmax(h[0], 0.0f);
+      c2 = -static_cast<double>(REVERSED_RISE * fall) * s;
     } else {
       c1 = s * s * (hn - dydx * qn);
       c2 = dydx * s;
@@ -545,7 +548,14 @@ void LOG_PUMPS_OFF_CURVE() {
     // running in reverse.
     const bool held = shut_by_check_valve(b, PFDA7.Q0(ii));
     for (int j = 1; j <= BRANCHES.NELEM(b); ++j) {
-      const int state = PUMP_CURVE_STATE(b, j, PFDA7.Q0(ii));
+      int state = PUMP_CURVE_STATE(b, j, PFDA7.Q0(ii));
+      if (state == PUMP_BEYOND_CURVE || state == PUMP_REVERSED_BEYOND_CURVE) {
+        // A flow solved to the flow tolerance at the last point is at it.
+        const int jpos = BRANCHES.IELEM_POS(b) + j - 1;
+        const PumpPoint pp = pump_point(jpos, PFDA7.Q0(ii) / ELEMENTS.ELEM_DENS(jpos));
+        if (std::fabs(pp.directed) - pp.last <= PERMISSABLE_ERROR.TOLE * pp.last)
+          state = state == PUMP_BEYOND_CURVE ? PUMP_ON_CURVE : PUMP_REVERSED;
+      }
       if (state == PUMP_REVERSED && !held)
         LOG_LINE(LIST_LINE({"Pump in branch", b, "element", j, "runs in reverse"}));
       else if (state == PUMP_REVERSED_BEYOND_CURVE && !held)

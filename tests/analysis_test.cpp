@@ -807,19 +807,19 @@ TEST_F(Analysis, MissingInputFile) {
   EXPECT_EQ(r.status, 2);
 }
 
-TEST_F(Analysis, APumpDrivenBackwardsBeyondItsCurveAddsNoHead) {
+TEST_F(Analysis, APumpDrivenBackwardsResistsFromItsShutOffHead) {
   // A strong pump (40 m shut-off, 25 m at 600 m3/h) and a weak one (12 m,
   // 6 m at 150 m3/h) in parallel from 1 to 2 without check valves, each with
-  // a loss factor, and a return 2 -> 1: the weak pump is driven backwards
-  // beyond its last curve point. It resists the flow: its head rises again
-  // from the last point's 6 m, never drives the reverse flow on and is no
-  // free passage. Reference flows by bisection (tests/reverse_pump_reference.py).
+  // a loss factor, and a return 2 -> 1: the weak pump is driven backwards.
+  // It resists the flow: its head rises from its 12 m shut-off head with the
+  // reverse flow, never drives the reverse flow on and is no free passage.
+  // Reference flows by bisection (tests/reverse_pump_reference.py).
   const struct {
     float ka, kw, kr;
     double strong, weak, rise, weak_head;
   } rows[] = {
-      {1.0f, 5.0f, 20.0f, 95.35099951, -54.61516488, 27.53072627, 15.15898191},
-      {2.0f, 8.0f, 20.0f, 84.89588968, -46.75370135, 24.13657498, 9.63028286},
+      {1.0f, 5.0f, 20.0f, 70.74280169, -26.05179733, 33.13634935, 30.32134014},
+      {2.0f, 8.0f, 20.0f, 65.02294841, -22.01037234, 30.69413069, 27.47914384},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.kw);
@@ -853,13 +853,12 @@ TEST_F(Analysis, APumpDrivenBackwardsBeyondItsCurveAddsNoHead) {
     EXPECT_NEAR(flow(2), row.weak, 1e-4 * largest) << "weak pump, backwards";
     const double bar_per_metre = RHO * 9.80665 / 1e5;
     EXPECT_NEAR(pressure(2) - pressure(1), row.rise * bar_per_metre, 1e-4 * row.rise * bar_per_metre);
-    // The weak pump's own head at its final flow: never below its last
-    // point's.
+    // The weak pump's own head at its final flow: never below its shut-off
+    // head.
     const double head = pump_head(2, 1);
-    EXPECT_GE(head, 6.0 - 1e-4);
+    EXPECT_GE(head, 12.0);
     EXPECT_NEAR(head, row.weak_head, 1e-3);
-    EXPECT_NE(log_text().find(" Pump in branch 2 element 1 runs in reverse beyond its last curve point\n"),
-              std::string::npos)
+    EXPECT_NE(log_text().find(" Pump in branch 2 element 1 runs in reverse\n"), std::string::npos)
         << log_text();
     EXPECT_EQ(log_text().find("Pump in branch 1 "), std::string::npos) << log_text();
   }
@@ -1657,9 +1656,11 @@ struct StationCase {
   Station kind;
   float lift;             // m
   double qa, qb, qline;   // kg/s; qb of the second pump (in series: its own flow)
+  double head_a = 0.0, head_b = 0.0;  // m, of a pump driven backwards
 };
 
-class PumpStations : public Analysis, public ::testing::WithParamInterface<StationCase> {
+// The parts the stations are made of.
+class StationParts : public Analysis {
  protected:
   static void curve(int p, float design, float shutoff, float per, std::initializer_list<float> flows) {
     PUMP_DATA.PUMP_SPEED_STORE(p) = design;
@@ -1678,6 +1679,10 @@ class PumpStations : public Analysis, public ::testing::WithParamInterface<Stati
     iel(b, k, 1) = 2;  // K in velocity heads
     el(b, k, 6) = kfactor;
   }
+};
+
+class PumpStations : public StationParts, public ::testing::WithParamInterface<StationCase> {
+ protected:
   void build(const StationCase& c) {
     PUMP_DATA.NPUMP = 2;
     curve(1, 1450.0f, 48.0f, 1800.0f, {0, 100, 200, 280});
@@ -1731,19 +1736,29 @@ TEST_P(PumpStations, EndAtTheSolutionOfTheirLaws) {
   build(c);
   ToolRun r = analyse();
   ASSERT_EQ(r.status, 0) << r.output;  // within 500 solves
-  EXPECT_NEAR(flow(1), c.qa, 1e-4 * c.qline) << "pump A";
-  EXPECT_NEAR(flow(2), c.qb, 1e-4 * c.qline) << "pump B";
-  EXPECT_NEAR(flow(3), c.qline, 1e-4 * c.qline) << "delivery";
+  const double largest = std::fabs(c.qline);
+  EXPECT_NEAR(flow(1), c.qa, 1e-4 * largest) << "pump A";
+  EXPECT_NEAR(flow(2), c.qb, 1e-4 * largest) << "pump B";
+  EXPECT_NEAR(flow(3), c.qline, 1e-4 * largest) << "delivery";
+  if (c.kind == Station::SERIES && c.qline < 0.0) {
+    // Above their shut-off heads (48 and 38.88 m) the check valve shuts;
+    // driven backwards by its leak, each pump resists with more than its
+    // shut-off head.
+    EXPECT_GE(pump_head(1, 1), 48.0);
+    EXPECT_GE(pump_head(2, 1), 48.0 * 0.81);
+    EXPECT_NEAR(pump_head(1, 1), c.head_a, 1e-3);
+    return;
+  }
   if (c.kind != Station::NO_CHECK_VALVES) {
     EXPECT_EQ(log_text().find("Pump in branch"), std::string::npos) << log_text();
     return;
   }
-  // Pump A forwards; B, driven backwards beyond its last point (90 m3/h,
-  // 5.25 m), resists with more than that point's head.
-  EXPECT_NEAR(pump_head(2, 1), 18.32308865, 1e-3);
-  EXPECT_NE(log_text().find(" Pump in branch 2 element 1 runs in reverse beyond its last curve point\n"),
-            std::string::npos)
-      << log_text();
+  // Pump A forwards; B, driven backwards within its curve's range, resists
+  // with more than its 12 m shut-off head: the one solution of their laws.
+  EXPECT_GT(flow(1), 0.0f);
+  EXPECT_GE(pump_head(2, 1), 12.0);
+  EXPECT_NEAR(pump_head(2, 1), c.head_b, 1e-3);
+  EXPECT_NE(log_text().find(" Pump in branch 2 element 1 runs in reverse\n"), std::string::npos) << log_text();
   EXPECT_EQ(log_text().find("Pump in branch 1 "), std::string::npos) << log_text();
 }
 
@@ -1751,16 +1766,107 @@ TEST_P(PumpStations, EndAtTheSolutionOfTheirLaws) {
 // at the sump. In series the flows of the other solver's are 42.366 and
 // 11.2042 kg/s at 60 and 85 m.
 const StationCase STATION_CASES[] = {
-    {"no_check_valves", Station::NO_CHECK_VALVES, 20.0f, 61.17952089, -34.86919342, 26.31032747},
+    {"no_check_valves", Station::NO_CHECK_VALVES, 20.0f, 60.0195208, -7.050353991, 52.96916681, 0.0, 21.29676261},
     {"parallel", Station::PARALLEL, 15.0f + 0.5f / (RHO * 9.80665f / 1e5f), 59.76557002, 25.93969121,
      85.70526123},
     {"series_60m", Station::SERIES, 60.0f, 42.36546333, 42.36546333, 42.36546333},
     {"series_85m", Station::SERIES, 85.0f, 11.20408133, 11.20408133, 11.20408133},
     {"series_86_5m", Station::SERIES, 86.5f, 5.037199209, 5.037199209, 5.037199209},
+    {"series_95m", Station::SERIES, 95.0f, -0.002224508001, -0.002224508001, -0.002224508001, 48.00608386},
 };
 void PrintTo(const StationCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Analysis, PumpStations, ::testing::ValuesIn(STATION_CASES),
                          [](const ::testing::TestParamInfo<StationCase>& info) { return std::string(info.param.name); });
+
+// Dead-heads: pump A of the stations at 1450 rpm behind a swing check valve
+// of K 0.5 from the sump (1, 0.5 bar) to 2, against a delivery (K 3) that
+// carries a lift above its 48 m shut-off head, all 150 mm: the valve shuts,
+// and the pump, driven backwards by its leak, resists. With a bypass of K 10
+// in 50 mm from 1 to 2 beside the pump and its valve, which carries the
+// lift's backflow; in a lattice, the pump's branch into 2-3 (K 1), 2-4 (K 2),
+// 3-4 (K 1), 3-5 (K 2), 4-5 (K 1) and the delivery from 5 back to 1.
+// Reference flows and head rise (m, 2 over 1) by bisection
+// (tests/reverse_pump_reference.py).
+enum class DeadHead { ALONE, BYPASS, LATTICE };
+struct DeadHeadCase {
+  const char* name;
+  DeadHead layout;
+  float lift;          // m
+  double pump, rise;   // kg/s, m
+  double bypass;       // kg/s, 2 -> 1
+  int iterations;      // at most
+};
+
+class DeadHeads : public StationParts, public ::testing::WithParamInterface<DeadHeadCase> {
+ protected:
+  void build(const DeadHeadCase& c) {
+    PUMP_DATA.NPUMP = 1;
+    curve(1, 1450.0f, 48.0f, 1800.0f, {0, 100, 200, 280});
+    const int to = c.layout == DeadHead::LATTICE ? 5 : 2;
+    junctions(to);
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}, 150.0f);
+    const struct {
+      int from, to;
+      float k;
+    } lattice[] = {{2, 3, 1.0f}, {2, 4, 2.0f}, {3, 4, 1.0f}, {3, 5, 2.0f}, {4, 5, 1.0f}};
+    if (c.layout == DeadHead::LATTICE)
+      for (const auto& l : lattice) add_branch(l.from, l.to, {KIND_GENERAL}, 150.0f);
+    delivery_ = add_branch(to, 1, {KIND_GENERAL}, 150.0f);
+    if (c.layout == DeadHead::BYPASS) add_branch(1, 2, {KIND_GENERAL}, 50.0f);
+    water_everywhere();
+    pump(1, 1, 1, 1450.0f);
+    loss(1, 2, 0.5f);
+    if (c.layout == DeadHead::LATTICE)
+      for (int i = 0; i < 5; ++i) loss(2 + i, 1, lattice[i].k);
+    loss(delivery_, 1, 3.0f);
+    el(delivery_, 1, 1) = c.lift;
+    if (c.layout == DeadHead::BYPASS) loss(3, 1, 10.0f);
+    reference(1, 0.5f);
+  }
+  int delivery_ = 0;
+};
+
+TEST_P(DeadHeads, EndWithTheValveShutAndThePumpResisting) {
+  const DeadHeadCase& c = GetParam();
+  build(c);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_LE(iterations_, c.iterations);
+  // The leak, the only flow without the bypass, meets the steep law of the
+  // shut valve only to 1e-3 of itself at the end of the valve's ramp.
+  const double largest = std::fmax(std::fabs(c.pump), std::fabs(c.bypass));
+  EXPECT_LT(flow(1), 0.0f) << "the leak back through the shut valve";
+  EXPECT_NEAR(flow(1), c.pump, 1e-3 * largest) << "the pump's branch";
+  if (c.layout == DeadHead::BYPASS) {
+    EXPECT_NEAR(flow(3), -c.bypass, 1e-4 * largest) << "the bypass";
+  }
+  const double bar_per_metre = RHO * 9.80665 / 1e5;
+  EXPECT_NEAR(pressure(2) - pressure(1), c.rise * bar_per_metre, 1e-4 * c.rise * bar_per_metre) << "head rise";
+  EXPECT_GE(pump_head(1, 1), 48.0) << "below its shut-off head";
+  EXPECT_EQ(log_text().find("Pump in branch"), std::string::npos) << log_text();
+}
+
+// With a bypass or a lattice, the count waits for the leak's mesh to settle
+// after every step of the valve's ramp at the damped step of the iteration:
+// 82 to 91 iterations.
+const DeadHeadCase DEAD_HEAD_CASES[] = {
+    {"alone_49m", DeadHead::ALONE, 49.0f, -0.0007803714236, 49.0, 0.0, 80},
+    {"alone_55m", DeadHead::ALONE, 55.0f, -0.002066041147, 55.0, 0.0, 80},
+    {"alone_70m", DeadHead::ALONE, 70.0f, -0.003663344217, 70.0, 0.0, 80},
+    {"alone_90m", DeadHead::ALONE, 90.0f, -0.005061955906, 90.0, 0.0, 80},
+    {"bypass_49m", DeadHead::BYPASS, 49.0f, -0.0007062216518, 48.81917492, 19.17864891, 95},
+    {"bypass_55m", DeadHead::BYPASS, 55.0f, -0.002035852082, 54.79700745, 20.31894768, 95},
+    {"bypass_70m", DeadHead::BYPASS, 70.0f, -0.003641763246, 69.74161564, 22.92285954, 95},
+    {"bypass_90m", DeadHead::BYPASS, 90.0f, -0.00504189211, 89.6677683, 25.99207621, 95},
+    {"lattice_49m", DeadHead::LATTICE, 49.0f, -0.0007803714236, 49.0, 0.0, 95},
+    {"lattice_55m", DeadHead::LATTICE, 55.0f, -0.002066041147, 55.0, 0.0, 95},
+    {"lattice_70m", DeadHead::LATTICE, 70.0f, -0.003663344217, 70.0, 0.0, 95},
+    {"lattice_90m", DeadHead::LATTICE, 90.0f, -0.005061955906, 90.0, 0.0, 95},
+};
+void PrintTo(const DeadHeadCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Analysis, DeadHeads, ::testing::ValuesIn(DEAD_HEAD_CASES),
+                         [](const ::testing::TestParamInfo<DeadHeadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

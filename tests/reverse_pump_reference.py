@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # Reference solutions of the reversed-pump tests in tests/analysis_test.cpp.
-# A pump driven backwards has the head of its curve by the magnitude of the
-# flow; beyond its last curve point the head rises again from that point's
-# head, two and a half times as steeply as the curve falls over the last 5 %
-# of its flow range (never below the last point's head, nor below nothing).
+# A pump driven backwards resists from its shut-off head (never below
+# nothing), its head rising linearly with the reverse flow, two and a half
+# times as steeply as the curve falls over the last 5 % of its flow range (or
+# by its mean fall, when that is steeper).
 # Curves are parabolas through their points, which the four-point
 # interpolation gives exactly; every loss is K v^2 / 2g of its bore; water
 # 998.2 kg/m3.
@@ -26,12 +26,11 @@ class Curve:  # h = shutoff - q^2 / per (q in m3/h) through points up to last
         return self.h0 - q * q / self.per
 
     def reversed(self, q):  # head against a reverse flow of magnitude q, m3/h
-        if q <= self.qn:
-            return max(0.0, self.at(q))
         hn = self.at(self.qn)
         y5 = self.at(self.qn - 0.05 * (self.qn - self.q1))
         slope = (hn - y5) / (0.05 * (self.qn - self.q1))
-        return max(hn, 0.0) + RISE * max(-slope, 0.0) * (q - self.qn)
+        fall = max(-slope, (self.h0 - hn) / (self.qn - self.q1))
+        return max(self.h0, 0.0) + RISE * fall * q
 
 
 def root(f, lo, hi):  # f changes sign once on [lo, hi]
@@ -66,7 +65,7 @@ A = Curve(48, 1800, 0, 280)
 cA, cB = c_of(1, 0.15), c_of(2, 0.1)
 
 # Without check valves (B: 12 m, points to 90 m3/h), delivery K 3, lift 20 m:
-# A forwards, B driven backwards beyond its curve.
+# A forwards, B driven backwards.
 B = Curve(12, 1200, 0, 90)
 cD = c_of(3, 0.15)
 qa = lambda r: root(lambda q: A.at(q * 3600) - cA * q * q - r, 0, 1)
@@ -92,6 +91,39 @@ c = c_of(3.2, 0.15)
 for lift in (60, 85, 86.5):
     q = root(lambda q: A.at(q * 3600) + 0.81 * A.at(q * 3600 / 0.9) - c * q * q - lift, 0, 1)
     print(f"series, lift {lift} m: {q * RHO:.10g}")
+
+# Above the pair's 86.88 m of shut-off heads the check valve shuts (K 1e10 of
+# the reverse flow); both pumps, driven backwards by its leak, resist.
+CLOSED = c_of(1e10, 0.15)
+for lift in (95,):
+    cd = c_of(3, 0.15)
+    q = root(lambda q: A.reversed(q * 3600) + 0.81 * A.reversed(q * 3600 / 0.9) + (CLOSED + cd) * q * q - lift, 0, 1)
+    print(f"series, lift {lift} m: {-q * RHO:.10g}, A's head {A.reversed(q * 3600):.10g} m")
+
+# Dead-head: A at 1450 rpm behind a swing check valve from the sump (1) to 2,
+# the delivery 2 -> 1 (K 3) carrying a lift above its 48 m shut-off head, all
+# 150 mm; the valve shuts and leaks back against the pump's reverse head.
+# With a bypass: K 10 in 50 mm from 1 to 2 beside the pump and its valve,
+# which carries the lift's backflow. In a lattice: the pump's branch into a
+# lattice 2-3 (K 1), 2-4 (K 2), 3-4 (K 1), 3-5 (K 2), 4-5 (K 1), all 150 mm,
+# and the delivery from 5; the leak's loss across the lattice (below 1e-9 m)
+# is left out.
+cd, cb, cv = c_of(3, 0.15), c_of(10, 0.05), c_of(0.5, 0.15)
+
+
+def pumped(rise):  # the flow of the pump's branch at a rise of 2 over 1, m3/s
+    if rise < A.h0:
+        return root(lambda q: A.at(q * 3600) - cv * q * q - rise, 0, 1)
+    return -root(lambda q: A.reversed(q * 3600) + CLOSED * q * q - rise, 0, 1)
+
+
+for lift in (49, 55, 70, 90):
+    q = root(lambda q: A.reversed(q * 3600) + (CLOSED + cd) * q * q - lift, 0, 1)
+    print(f"dead-head, lift {lift} m: {-q * RHO:.10g} kg/s, rise {lift - cd * q * q:.10g} m")
+    # The bypass: rise r across it (2 over 1) and across the pump's branch.
+    r = root(lambda r: pumped(r) - math.sqrt(r / cb) + math.sqrt((lift - r) / cd), 0, lift)
+    print(f"  with a bypass: pump {pumped(r) * RHO:.10g}, bypass {-math.sqrt(r / cb) * RHO:.10g},"
+          f" delivery {-math.sqrt((lift - r) / cd) * RHO:.10g} kg/s, rise {r:.10g} m")
 
 # ReverseFlaggedPump: the pump loop's curve (40, 38, 33, 25 m at 0, 50, 100,
 # 150 m3/h, the cubic through them) reverse-flagged in a branch drawn against
