@@ -907,6 +907,43 @@ TEST_F(Analysis, AReverseFlaggedPumpIsJudgedInItsOwnDirection) {
   }
 }
 
+// The pump loop's pump (its last point 25 m at 150 m3/h) against a return
+// of a loss factor in 100 mm that it meets at, or beyond, its last point;
+// exact flows from its curve and K v^2 / 2g (tests/reverse_pump_reference.py).
+// Solved to the flow tolerance (1e-5) at its last point, it is not beyond it.
+TEST_F(Analysis, APumpAtItsLastPointToTheToleranceIsNotBeyondIt) {
+  const struct {
+    float k;
+    double flow;  // m3/h
+    bool beyond;
+  } rows[] = {
+      {17.4216153f, 150.0005, false},
+      {17.4214345f, 150.001, false},
+      {17.0642447f, 151.0, true},
+      {17.4583024f, 149.9, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.flow);
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    pump_curve();
+    iel(1, 1, 2) = 1;
+    iel(2, 1, 1) = 2;  // K in velocity heads
+    el(2, 1, 6) = row.k;
+    reference(1, 1.0f);
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const double shown = flow(1) / RHO * 3600.0;
+    EXPECT_NEAR(shown, row.flow, 1e-5 * row.flow);
+    const std::string log = log_text();
+    EXPECT_EQ(log.find(" Pump in branch 1 element 1 runs beyond its last curve point\n") != std::string::npos, row.beyond)
+        << log << "at " << shown << " m3/h";
+  }
+}
+
 TEST_F(Analysis, AMeshWhoseBranchDropsCancelWithinThemConverges) {
   // The pump loop (200 m back) beside a second pump from junction 1 to 3,
   // nearly dead-headed: its curve falls from 40 m at no flow to 25 m at

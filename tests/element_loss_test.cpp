@@ -81,9 +81,9 @@ class PumpElements : public ::testing::Test {
 TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
   // Heads from the prepared curve (the pump curve tests' python3 values);
   // beyond the last point the line H(n) - DYDX q(n) + DYDX Q with
-  // DYDX = -798.6834 m per m3/s, C1 = 72.3713 m. Driven backwards beyond
-  // the last point the head rises again from its 28 m, by 2.5 x 798.6834 m
-  // per m3/s.
+  // DYDX = -798.6834 m per m3/s, C1 = 72.3713 m. Driven backwards the head
+  // rises from the 50 m shut-off head by 2.5 x 798.6834 m per m3/s (steeper
+  // than the mean fall, 22 m over 190 m3/h), that slope in the law.
   const double rise = 2.5 * 798.6834 / 3600.0;  // m per m3/h
   struct {
     double q;  // m3/h, signed
@@ -95,14 +95,14 @@ TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
       {5.0, 50.0, "below the first point"},
       {200.0, 28.0, "at the last point: both formulas agree"},
       {250.0, 16.907174999999995, "beyond the last point"},
-      {-75.0, 47.074032738095234, "backwards, slowly: by the magnitude"},
+      {-5.0, 50.0 + rise * 5.0, "backwards, slowly: from the shut-off head"},
+      {-75.0, 50.0 + rise * 75.0, "backwards within the curve's range"},
       // Forwards the line goes on below nothing (the pump brakes the flow);
       // backwards the pump resists the more, the faster it is driven.
       {400.0, 16.907174999999995 - 798.6834 / 24.0, "forwards far beyond: the line below nothing"},
-      {-250.0, 28.0 + rise * 50.0, "backwards beyond the curve: rising again"},
-      {-300.0, 28.0 + rise * 100.0, "backwards, further beyond"},
-      {-400.0, 28.0 + rise * 200.0, "backwards far beyond"},
-      {-3000.0, 28.0 + rise * 2800.0, "backwards ten times beyond"},
+      {-250.0, 50.0 + rise * 250.0, "backwards beyond the curve"},
+      {-400.0, 50.0 + rise * 400.0, "backwards far beyond"},
+      {-3000.0, 50.0 + rise * 3000.0, "backwards fifteen times beyond"},
   };
   for (const auto& c : cases) {
     float m = m_of(c.q);
@@ -114,17 +114,49 @@ TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
   expect_rel(PUMP_DATA.COEFF(1, 1), 72.3713, "COEFF(1) beyond");
   expect_rel(PUMP_DATA.COEFF(2, 1), -798.6834, "COEFF(2) beyond");
   expect_rel(beyond.quad[1], 798.6834 / 1000.0, "slope per kg/s");
-  // The reverse-flagged pump driven along the branch far beyond: backwards
-  // in its own direction, so it resists towards the start.
+  // Backwards the law holds its rise: the shut-off head and the slope.
+  Law backwards = loss(1, 1, m_of(-75.0));
+  expect_rel(PUMP_DATA.COEFF(1, 1), 50.0, "COEFF(1) backwards");
+  expect_rel(PUMP_DATA.COEFF(2, 1), -2.5 * 798.6834, "COEFF(2) backwards");
+  expect_rel(backwards.quad[0], -50.0, "the shut-off head");
+  expect_rel(backwards.quad[1], 2.5 * 798.6834 / 1000.0, "the rise per kg/s");
+  // The reverse-flagged pump driven along the branch: backwards in its own
+  // direction, so it resists towards the start.
   iel_ref(1, 1, 3) = 1;
-  expect_rel(head_rise(loss(1, 1, m_of(400.0)), m_of(400.0)), -(28.0 + rise * 200.0), "flagged, far beyond");
-  expect_rel(-loss(1, 1, m_of(250.0)).quad[0], -(28.0 + rise * 50.0), "flagged, backwards beyond");
+  expect_rel(head_rise(loss(1, 1, m_of(400.0)), m_of(400.0)), -(50.0 + rise * 400.0), "flagged, far beyond");
+  expect_rel(head_rise(loss(1, 1, m_of(75.0)), m_of(75.0)), -(50.0 + rise * 75.0), "flagged, backwards");
   iel_ref(1, 1, 3) = 0;
-  // Backwards just past the last point stays close to the last head, and
-  // never below it.
-  Law just_past = loss(1, 1, m_of(-200.5));
-  EXPECT_NEAR(head_rise(just_past, m_of(-200.5)), 28.0, 0.5);
-  EXPECT_GE(head_rise(just_past, m_of(-200.5)), 28.0);
+}
+
+// Curves of two points, read as the line through them: driven backwards at
+// 50 m3/h, the head rises from the shut-off head (never below nothing) by
+// 2.5 times the steeper of the fall over the last 5 % and the mean fall, or
+// by the heads over the flow range for a curve that ends no lower than it
+// starts, so that every reversed pump resists.
+TEST_F(PumpElements, APumpDrivenBackwardsRisesFromItsShutOffHead) {
+  const struct {
+    float h0, h100;  // m at 0 and 100 m3/h
+    double rise;     // m per m3/h
+    const char* what;
+  } rows[] = {
+      {40.0f, 20.0f, 2.5 * 0.2, "falling"},
+      {40.0f, 40.0f, 2.5 * 0.4, "flat"},
+      {30.0f, 40.0f, 2.5 * 0.4, "rising"},
+  };
+  iel_ref(1, 1, 2) = 2;
+  for (const auto& r : rows) {
+    PUMP_DATA.FLOW(1, 2) = 0.0f;
+    PUMP_DATA.HEAD(1, 2) = r.h0;
+    PUMP_DATA.FLOW(2, 2) = 100.0f;
+    PUMP_DATA.HEAD(2, 2) = r.h100;
+    PREPARE_CENTRIFUGAL_PUMPS();
+    for (double q : {-1.0, -50.0, -300.0}) {
+      const float m = m_of(q);
+      const Law l = loss(1, 1, m);
+      expect_rel(head_rise(l, m), r.h0 - r.rise * q, r.what);
+      expect_rel(l.quad[1], r.rise * 3600.0 / 1000.0, r.what);
+    }
+  }
 }
 
 TEST_F(PumpElements, CentrifugalPumpReverseFlagAndSpeed) {

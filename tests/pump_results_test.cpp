@@ -110,6 +110,46 @@ TEST_F(PumpResults, OperatingPointAtTheElementsSpeed) {
   EXPECT_EQ(ALLOW_CALLBACK.OK_CALL, true);
 }
 
+// The head column is the head the analysis used, in the pump's own
+// direction. Driven backwards (100 m3/h against it at r = 2, 50 m3/h at
+// design speed) a pump has no point on its curve: its law resists from the
+// 40 m shut-off head rising 2.5 x 0.1855 m per m3/h (the fall over the last
+// 5 % of the cubic through the points, steeper than the mean 0.1), so
+// 4 x (40 + 2.5 x 0.1855 x 50) = 252.75 m, and dP is that head's pressure,
+// 24.7863 bar. A reverse-flagged pump is read at its own flow: forwards on a
+// flow against its branch it shows the curve's 152 m as any pump.
+TEST_F(PumpResults, TheHeadIsTheOneTheAnalysisUsedInThePumpsDirection) {
+  const struct {
+    float massflow;
+    int flag;
+    double head, dp;
+  } rows[] = {
+      {-27.777779f, 0, 252.75, 24.78630788},
+      {27.777779f, 1, 252.75, -24.78630788},
+      {-27.777779f, 1, 152.0, -14.9061},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.flag * 10 + (r.massflow > 0.0f));
+    ELEMENTS.IEL_DATA(3, 1) = r.flag;
+    results(r.massflow, 1000.0f);  // the results of this network
+    const std::vector<std::string> rows_shown = shown();
+    ASSERT_FALSE(rows_shown.empty());
+    std::vector<std::string> fields;
+    std::string field;
+    for (char ch : rows_shown[0] + "|") {
+      if (ch != '|') {
+        field += ch;
+        continue;
+      }
+      fields.push_back(field);
+      field.clear();
+    }
+    ASSERT_EQ(fields.size(), 12u) << rows_shown[0];
+    EXPECT_NEAR(std::stod(fields[4]), r.head, 1e-3) << rows_shown[0];
+    EXPECT_NEAR(std::stod(fields[8]), r.dp, 1e-3) << rows_shown[0];
+  }
+}
+
 TEST_F(PumpResults, ZeroFlowShowsAsterisksForK) {
   results(0.0f, 1000.0f);
   const std::vector<std::string> rows = shown();

@@ -142,3 +142,10 @@ for k in (40, 10):
     head = lambda q: cubic(q) if q <= 150 else 25 + slope * (q - 150)
     q = root(lambda q: head(q * 3600) - c * q * q, 0, 1)
     print(f"reverse-flagged, return K {k}: {q * RHO:.10g} kg/s, {q * 3600:.6g} m3/h")
+
+# LastPoint (APumpAtItsLastPointToTheToleranceIsNotBeyondIt): the same curve
+# forwards against a return of K in 100 mm; the K that puts the pump at each
+# flow (m3/h).
+for q in (150.0005, 150.001, 151, 149.9):
+    k = (cubic(q) if q <= 150 else 25 + slope * (q - 150)) / c_of(1, 0.1) / (q / 3600) ** 2
+    print(f"at its last point, {q} m3/h: K {k:.9g}")
