@@ -174,13 +174,12 @@ TEST_F(ExactSolver, StopsAtFloatResolutionWhereALawJumpsAtZeroFlow) {
   EXPECT_GT(std::fabs(x.drop[b] - across), 0.1 * std::fabs(x.drop[b])) << x.drop[b] << " " << across;
 }
 
-// A supply 1 -> 2 (a 38.7347365 m head as a static head, K 1, and a control
+// A supply 1 -> 2 (a 18.7347365 m head as a static head, K 1, and a control
 // valve holding 60 m3/h) into a lattice 2 -> 3, 2 -> 4, 3 -> 5, 4 -> 5, bridge
-// 3 -> 4 (K 2, 3, 4, 1.5, 5), return 5 -> 1 (K 1), all 100 mm. The valve
-// cannot throttle the 38 m more than the network's loss at its set flow:
-// the flows end where the valve's held head and the losses take up the
-// head (tests/control_valve_reference.py). The exact solver holds the valve
-// at the head the analysis left, which the law would adapt at every other
+// 3 -> 4 (K 2, 3, 4, 1.5, 5), return 5 -> 1 (K 1), all 100 mm: the valve
+// throttles the 18 m more than the network's loss at its set flow
+// (tests/control_valve_reference.py). The exact solver holds the valve at
+// the head the analysis left, which the law would adapt at every other
 // flow.
 TEST_F(ExactSolver, HoldsTheHeadsTheAnalysisHeld) {
   corpus::junctions(5);
@@ -193,16 +192,23 @@ TEST_F(ExactSolver, HoldsTheHeadsTheAnalysisHeld) {
     iel(b, 1, 1) = 2;
     el(b, 1, 6) = k[b - 1];
   }
-  el(1, 1, 1) = -38.7347365f;
+  el(1, 1, 1) = -18.7347365f;
   el(1, 2, 3) = 60.0f;
   corpus::reference(1, 1.0f);
   ASSERT_TRUE(analyse(1e-6f));
+  EXPECT_TRUE(compare_with_exact(exact_solution(), 1e-6).holds()) << compare_with_exact(exact_solution(), 1e-6).what();
+  // Started 5 % off the stored flows, where the law would adapt the head
+  // at each evaluation, Newton comes back to the same solution.
+  const std::vector<float> qm(PFDA7.QM.data(), PFDA7.QM.data() + PFDAT.NMESH);
+  const std::vector<float> q0(PFDA7.Q0.data(), PFDA7.Q0.data() + PFDA4.NBRANCH_REQUIRED);
+  for (int m = 1; m <= PFDAT.NMESH; ++m) PFDA7.QM(m) *= 1.05f;
   const ExactSolution x = exact_solution();
+  std::copy(qm.begin(), qm.end(), PFDA7.QM.data());
+  std::copy(q0.begin(), q0.end(), PFDA7.Q0.data());
   ASSERT_TRUE(x.solved) << x.why;
-  const double supply = 24.69900952, lattice[] = {13.14479942, 11.55421011, 9.830351946, 14.86865758, 3.314447471};
+  const double supply = 16.63666667, lattice[] = {8.854024939, 7.782641728, 6.62149178, 10.01517489, 2.232533159};
   EXPECT_NEAR(x.flow[position(1) - 1], supply, 1e-4 * supply);
   for (int b = 2; b <= 6; ++b) EXPECT_NEAR(x.flow[position(b) - 1], lattice[b - 2], 1e-4 * supply) << b;
-  EXPECT_TRUE(compare_with_exact(x, 1e-6).holds()) << compare_with_exact(x, 1e-6).what();
 }
 
 }  // namespace
