@@ -39,6 +39,11 @@ struct ExactSolution {
   // reference: a few float steps of each drop's terms and of its flows times
   // its slope, summed along the best way (bar).
   std::vector<double> pressure_resolution;
+  // A flow is only as good as the laws' float noise lets the iteration
+  // balance its meshes: a few float steps of each term of a mesh over the
+  // mesh's stiffness (the diagonal of the matrix), summed over the meshes
+  // of the branch (kg/s, by list position - 1).
+  std::vector<double> flow_resolution;
   double largest_flow = 0.0, largest_drop = 0.0, largest_term = 0.0;
 };
 
@@ -227,18 +232,13 @@ inline ExactSolution exact_solution() {
   qm = best_qm;
   branch_flows();
   x.resolution = best;
-  // A few float steps of the largest flow: the coefficients' own float steps
-  // keep Newton from coming closer.
-  x.solved = x.why.empty() && best <= 8.0 * float_step_of(scale);
-  if (x.why.empty() && !x.solved)
-    x.why = "Newton's steps end at " + std::to_string(best) + " kg/s of flows up to " + std::to_string(scale);
 
   // The drops at the exact flows, and the pressures from the reference of
   // each system along the drops best resolved.
   x.flow = q;
   laws.set_flows(q);
   x.drop.assign(n, 0.0);
-  std::vector<double> uncertainty(n);
+  std::vector<double> uncertainty(n), noise(n), stiffness(n);
   for (int ii = 0; ii < n; ++ii) {
     double own = 0.0, term = 0.0;
     x.drop[ii] = laws.drop(ii + 1, q[ii], &own, &term);
@@ -251,7 +251,27 @@ inline ExactSolution exact_solution() {
     double flows = std::fabs(q[ii]);
     for (const auto& [m, sign] : member[ii]) flows = std::fmax(flows, std::fabs(qm[m]));
     uncertainty[ii] = 4.0 * float_step_of(term) + 2.0 * float_step_of(flows) * std::fmax(sl, std::fabs(own));
+    noise[ii] = 4.0 * float_step_of(term);
+    stiffness[ii] = std::fmax(sl, std::fabs(own));
   }
+  std::vector<double> mesh_noise(nmesh, 0.0), mesh_stiffness(nmesh, 0.0);
+  for (int ii = 0; ii < n; ++ii)
+    for (const auto& [m, sign] : member[ii]) {
+      mesh_noise[m] += noise[ii];
+      mesh_stiffness[m] += stiffness[ii];
+    }
+  x.flow_resolution.assign(n, 0.0);
+  for (int ii = 0; ii < n; ++ii)
+    for (const auto& [m, sign] : member[ii])
+      if (mesh_stiffness[m] > 0.0) x.flow_resolution[ii] += mesh_noise[m] / mesh_stiffness[m];
+  // A few float steps of the largest flow, or the flows the laws' float
+  // noise leaves open: the coefficients' own float steps keep Newton from
+  // coming closer.
+  const double open_flow =
+      x.flow_resolution.empty() ? 0.0 : *std::max_element(x.flow_resolution.begin(), x.flow_resolution.end());
+  x.solved = x.why.empty() && best <= 8.0 * float_step_of(scale) + open_flow;
+  if (x.why.empty() && !x.solved)
+    x.why = "Newton's steps end at " + std::to_string(best) + " kg/s of flows up to " + std::to_string(scale);
   x.pressure.assign(nnode, 0.0);
   x.pressure_resolution.assign(nnode, std::numeric_limits<double>::infinity());
   // The reference of each system as the pressure calculation takes it: the
@@ -307,8 +327,9 @@ inline ExactSolution exact_solution() {
 // How far the last analysis's flows and pressures are from the exact
 // solution, each against what it is allowed: TOLE times five of the largest
 // exact flow (drop), and float resolution (a few float steps of the largest
-// flow and of each flow's mesh flows; of the largest law term and of the
-// drops on each junction's best way from its reference).
+// flow and of each flow's mesh flows, and its meshes' law terms over their
+// stiffness; of the largest law term and of the drops on each junction's
+// best way from its reference).
 struct ExactComparison {
   double flow_ratio = 0.0, pressure_ratio = 0.0;  // the worst error over its allowance
   int worst_branch = 0, worst_junction = 0;
@@ -331,7 +352,8 @@ inline ExactComparison compare_with_exact(const ExactSolution& x, double tole) {
     double steps = 0.0;
     for (int m = 1; m <= PFDAT.NMESH; ++m)
       if (PFDA6.ICON(m, ii) != 0) steps += float_step_of(PFDA7.QM(m));
-    const double allowed = 5.0 * tole * x.largest_flow + 4.0 * float_step_of(x.largest_flow) + steps + x.resolution;
+    const double allowed = 5.0 * tole * x.largest_flow + 4.0 * float_step_of(x.largest_flow) + steps +
+                           x.flow_resolution[ii - 1] + x.resolution;
     const double error = std::fabs(PFDA7.Q0(ii) - x.flow[ii - 1]);
     if (error / allowed > c.flow_ratio) {
       c.flow_ratio = error / allowed;
