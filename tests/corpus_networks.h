@@ -326,8 +326,8 @@ inline void build_valve_grid(unsigned seed, float tole) {
   PERMISSABLE_ERROR.TOLE = tole;
 }
 
-// The pump loop (curve 1: 40 m shut-off, 25 m at 150 m3/h; pump 1 -> 2,
-// then 200 m of 100 mm pipe and a ball valve back to 1) with a second return
+// The pump loop (curve 1: 40 m shut-off, 25 m at 150 m3/h; pump and 10 m of
+// pipe 1 -> 2, then 200 m of 100 mm pipe and a ball valve back to 1) with a second return
 // 2 -> 1 of K KBYPASS, and a pressure controller on junction 2 driving the
 // ball valve: TYPE 3 proportional over the band LO to HI bar (opening the
 // valve as the pressure rises), TYPE 2 an integrator keeping junction 2
@@ -335,13 +335,16 @@ inline void build_valve_grid(unsigned seed, float tole) {
 inline void build_pressure_controlled_loop(int type, float lo, float hi, float olo, float ohi, float weight,
                                            float kbypass, float tole) {
   junctions(2);
-  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+  // 10 m of pipe beside the pump, so that the first solve has a slope in
+  // every mesh at the start flows (the second return starts without flow).
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_PIPE});
   const int controlled = add_branch(2, 1, {KIND_PIPE, KIND_BALL_VALVE});
   const int bypass = add_branch(2, 1, {KIND_GENERAL});
   water_at_20_degrees();
   PUMP_DATA.NPUMP = 1;
   parabola_curve(1, 40.0f, 25.0f);
   iel(1, 1, 2) = 1;
+  el(1, 2, 2) = 10.0f;
   el(controlled, 1, 2) = 200.0f;
   iel(controlled, 2, 1) = 1;
   el(controlled, 2, 9) = 0.5f * (olo + ohi);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -247,6 +248,9 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
   for (int i = block.first; i < std::min(block.first + block.count, static_cast<int>(nets.size())); ++i) {
     const CorpusNetwork& net = nets[static_cast<std::size_t>(i)];
     const Outcome o = analyse_network(net, folder);
+    if (std::getenv("VELMOR_CORPUS_LIST") != nullptr)
+      std::printf("%s: %s after %d iterations\n", net.name.c_str(),
+                  o.converged ? "exit 0" : o.valid ? "stopped" : "not valid", o.iterations);
     if (!o.converged) continue;
     ++exit_zero;
     const ExactSolution x = exact_solution();
