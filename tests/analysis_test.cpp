@@ -19,6 +19,7 @@
 
 #include "editor/editor.h"
 #include "model/model.h"
+#include "corpus_networks.h"
 #include "network_builder.h"
 #include "result_laws.h"
 #include "solver/solver.h"
@@ -48,18 +49,7 @@ class Analysis : public ::testing::Test {
   }
 
   // Water in every branch, 0.046 mm roughness.
-  static void water_everywhere() {
-    for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
-      BRANCHES.IFLUID_TYPE(b) = 1;
-      BRANCHES.BRANCH_DENS(b) = RHO;
-      BRANCHES.BRANCH_VISC(b) = NU_CST;
-      BRANCHES.BRANCH_CP(b) = 4.18f;
-      BRANCHES.BRANCH_VAP(b) = 0.0234f;
-      BRANCHES.BRANCH_TEMP(b) = 20.0f;
-      BRANCHES.BRANCH_ROUGH(b) = 0.046f;
-      for (int k = 1; k <= BRANCHES.NELEM(b); ++k) ELEMENTS.IEL_DATA(1, IGET_JPOS(b, k)) = 1;
-    }
-  }
+  static void water_everywhere() { water_at_20_degrees(); }
   // Pump curve 1: 0, 50, 100, 150 m3/h at 40, 38, 33, 25 m.
   static void pump_curve() {
     PUMP_DATA.NPUMP = 1;
@@ -1170,88 +1160,12 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   NEW_SYSTEM1();
 }
 
-// Pump stations: pumps from junction 1 to 2, each behind a check valve,
-// into a line 2 -> 3 with a lift and a return 3 -> 1; or (BOOSTER) a pump
-// 1 -> 2, a booster 2 -> 3 with a check-valve bypass beside it and the line
-// 3 -> 4 -> 1. Curves are parabolas H0 - a Q^2 through their heads at 0 and
-// 150 m3/h at 2900 rpm; every loss a factor in velocity heads of the 100 mm
-// bore.
-struct StationLayout {
-  int pumps = 2;
-  bool booster = false;
-  float h0[3] = {40, 40, 40}, h150[3] = {25, 25, 25};
-  float rpm[3] = {2900, 2900, 2900};
-  float kcv[3] = {1.0f, 1.0f, 1.0f};
-  bool reversed_valve[3] = {false, false, false};
-  float kline = 3.0f, lift = 20.0f, kreturn = 0.5f;
-  float kbypass = 2.0f;    // the booster's bypass check valve
-  float shut_valve = 0.0f;  // an opening for a ball valve in the line; 0: none
-  bool recirculation = false;  // a pump of curve 1 and a globe valve at 1e-5 from 2 back to 1
-  bool heater = false;      // a heater of 100 kW in the line, 40 deg C held in the return
-  float tole = 1e-5f;
-};
+using corpus::StationLayout;
 
 class StationCorpus : public Analysis {
  protected:
   void build(const StationLayout& s) {
-    junctions(s.booster ? 4 : 3);
-    PUMP_DATA.NPUMP = s.pumps;
-    for (int p = 1; p <= s.pumps; ++p) {
-      for (int j = 1; j <= 4; ++j) {
-        const float q = 50.0f * static_cast<float>(j - 1);
-        PUMP_DATA.FLOW(j, p) = q;
-        PUMP_DATA.HEAD(j, p) = s.h0[p - 1] - (s.h0[p - 1] - s.h150[p - 1]) * (q / 150.0f) * (q / 150.0f);
-      }
-      PUMP_DATA.PUMP_SPEED_STORE(p) = 2900.0f;
-    }
-    std::vector<int> pump_branches;
-    if (s.booster) {
-      pump_branches.push_back(add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}));
-      pump_branches.push_back(add_branch(2, 3, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}));
-      add_branch(2, 3, {KIND_CHECK_VALVE});
-    } else {
-      for (int p = 1; p <= s.pumps; ++p) pump_branches.push_back(add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}));
-    }
-    const int from = s.booster ? 3 : 2, top = s.booster ? 4 : 3;
-    const int line = s.heater ? add_branch(from, top, {KIND_GENERAL, KIND_HEATEX_HOT, KIND_BALL_VALVE})
-                              : add_branch(from, top, {KIND_GENERAL, KIND_BALL_VALVE});
-    const int back = s.heater ? add_branch(top, 1, {KIND_GENERAL, KIND_HEATEX_COLD}) : add_branch(top, 1, {KIND_GENERAL});
-    const int recirculation = s.recirculation ? add_branch(2, 1, {KIND_CENTRIFUGAL_PUMP, KIND_GLOBE_VALVE}) : 0;
-    water_everywhere();
-    for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
-      for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
-        iel(b, k, 1) = 2;  // factors in velocity heads
-        el(b, k, 6) = 0.0f;
-      }
-    for (std::size_t i = 0; i < pump_branches.size(); ++i) {
-      const int b = pump_branches[i];
-      iel(b, 1, 2) = static_cast<int>(i) + 1;
-      el(b, 1, 11) = s.rpm[i];
-      el(b, 2, 6) = s.kcv[i];
-      if (s.reversed_valve[i]) iel(b, 2, 3) = 1;
-    }
-    if (s.booster) el(3, 1, 6) = s.kbypass;
-    el(line, 1, 6) = s.kline;
-    el(line, 1, 1) = s.lift;
-    const int valve = s.heater ? 3 : 2;
-    iel(line, valve, 1) = 1;  // the ball valve on its built-in factor
-    el(line, valve, 9) = s.shut_valve > 0.0f ? s.shut_valve : 1.0f;
-    el(back, 1, 6) = s.kreturn;
-    if (recirculation != 0) {
-      iel(recirculation, 1, 2) = 1;
-      iel(recirculation, 2, 1) = 1;  // the globe valve on its built-in law
-      el(recirculation, 2, 9) = 1e-5f;
-    }
-    if (s.heater) {
-      iel(line, 2, 1) = 2;
-      el(line, 2, 6) = 0.5f;
-      el(line, 2, 10) = 100.0f;  // kW
-      iel(back, 2, 1) = 1025;    // reference, 40 deg C
-      el(back, 2, 10) = 40.0f;
-      el(back, 2, 6) = 0.5f;
-    }
-    reference(1, 1.0f);
-    PERMISSABLE_ERROR.TOLE = s.tole;
+    corpus::build_station(s);
     // A loose tolerance balances the meshes only to itself. A shut check
     // valve's leak, the difference of two float mesh flows of 40 kg/s, meets
     // its steep law only to a few of their float steps, which the mesh
@@ -1581,38 +1495,7 @@ INSTANTIATE_TEST_SUITE_P(Analysis, SolvedNetworks, ::testing::ValuesIn(SOLVED_CA
 class RandomFixedK : public Analysis, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RandomFixedK, EndsConvergedWithItsLawsMet) {
-  std::mt19937 random(static_cast<unsigned>(GetParam()));
-  auto uniform = [&random](double lo, double hi) {
-    return lo + (hi - lo) * static_cast<double>(random() >> 8) / static_cast<double>(1u << 24);
-  };
-  auto pick = [&random](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
-  const int branches = pick(50, 300);
-  const int fixed = pick(2, 12);
-  const int chords = pick(1, std::min(100 - fixed, branches / 3));
-  const int nodes = branches - chords - fixed + 1;  // with the datum
-  // Junction 1 is the datum; 2..nodes the network.
-  for (int id = 1; id <= nodes; ++id) add_junction(id, static_cast<float>(id % 40) * 10.0f, static_cast<float>(id / 40) * 10.0f);
-  JUNCTIONS.JUNC_REF = nodes + 1;
-  auto general = [&](int from, int to) {
-    const int b = add_branch(from, to, {KIND_GENERAL}, static_cast<float>(uniform(50.0, 300.0)));
-    iel(b, 1, 1) = 2;
-    el(b, 1, 6) = static_cast<float>(uniform(0.5, 50.0));
-    return b;
-  };
-  for (int id = 3; id <= nodes; ++id) general(pick(2, id - 1), id);
-  for (int k = 0; k < chords; ++k) {
-    const int a = pick(2, nodes);
-    int b = pick(2, nodes - 1);
-    if (b >= a) ++b;
-    general(a, b);
-  }
-  for (int k = 0; k < fixed; ++k) {
-    const int b = general(1, pick(2, nodes));
-    el(b, 1, 1) = -static_cast<float>(uniform(5.0, 60.0));  // metres of rise
-  }
-  water_everywhere();
-  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) ELEMENTS.IEL_DATA(1, IGET_JPOS(b, 1)) = 2;
-  reference(1, 0.0f);
+  corpus::build_random_fixed_k(static_cast<unsigned>(GetParam()));
   ToolRun r = analyse();
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;

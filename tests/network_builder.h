@@ -81,6 +81,21 @@ inline void fill_with_water(int n) {
   }
 }
 
+// Water at 20 degrees C in every branch, 0.046 mm rough, every element on
+// its built-in data.
+inline void water_at_20_degrees() {
+  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
+    BRANCHES.IFLUID_TYPE(b) = 1;
+    BRANCHES.BRANCH_DENS(b) = 998.2f;
+    BRANCHES.BRANCH_VISC(b) = 1.004f;
+    BRANCHES.BRANCH_CP(b) = 4.18f;
+    BRANCHES.BRANCH_VAP(b) = 0.0234f;
+    BRANCHES.BRANCH_TEMP(b) = 20.0f;
+    BRANCHES.BRANCH_ROUGH(b) = 0.046f;
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) ELEMENTS.IEL_DATA(1, IGET_JPOS(b, k)) = 1;
+  }
+}
+
 // The network's one reference pressure: BAR at junction ID.
 inline void set_reference_pressure(int id, float bar) {
   PFDAT.NREFPR = 1;

@@ -1,0 +1,325 @@
+// A generated corpus analysed in this process as velmor-analyse runs it:
+// every run that ends converged with valid results (exit 0) is the solution
+// of the network's own laws, its flows and pressures within five times the
+// flow tolerance (and float resolution) of the exact solution of those laws.
+// Each family is split into blocks that ctest runs side by side; a network
+// off its exact solution is named with its seed and how far off it is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "corpus_networks.h"
+#include "editor/editor.h"
+#include "exact_solution.h"
+#include "model/model.h"
+#include "network_builder.h"
+#include "result_laws.h"
+#include "solver/solver.h"
+#include "test_support.h"
+
+namespace {
+
+const float TOLERANCES[] = {1e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-6f, 1e-7f, 1e-8f, 1e-9f};
+
+std::string tolerance_name(float tole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "_tole%g", static_cast<double>(tole));
+  return text;
+}
+
+struct CorpusNetwork {
+  std::string name;
+  std::function<void()> build;
+};
+
+enum class Family { FIXED_K, STATIONS, BOOSTERS, DEAD_HEAD, VALVE_GRIDS, PROPORTIONAL, INTEGRATORS };
+
+// Pump stations of 2 to 8 pumps in parallel behind mixed check valves (swing
+// on a factor, tilting disc, globe valve with the check function), each pump
+// slowed to 40 to 80 % of its speed one time in three, up to two too weak to
+// open their valves against the lift; a line bore that grows with the pumps.
+corpus::StationLayout station(int i) {
+  std::mt19937 random(static_cast<unsigned>(5000 + i));
+  auto uniform = [&random](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
+  };
+  corpus::StationLayout s;
+  s.pumps = 2 + i % 7;
+  const int shut = std::min(i % 3, s.pumps - 1);
+  s.lift = shut > 0 ? uniform(15.0f, 25.0f) : uniform(0.0f, 25.0f);
+  for (int p = 0; p < s.pumps; ++p) {
+    s.h0[p] = uniform(30.0f, 50.0f);
+    s.h150[p] = s.h0[p] - uniform(8.0f, 20.0f);
+    s.kcv[p] = uniform(0.5f, 3.0f);
+    s.check[p] = static_cast<corpus::CheckKind>(random() % 3);
+    if (random() % 3 == 0) s.rpm[p] = 2900.0f * uniform(0.4f, 0.8f);
+  }
+  for (int p = 0; p < shut; ++p) {
+    // Below the lift alone at its own speed.
+    s.h0[s.pumps - 1 - p] = uniform(0.3f, 0.8f) * s.lift;
+    s.h150[s.pumps - 1 - p] = 0.5f * s.h0[s.pumps - 1 - p];
+    s.rpm[s.pumps - 1 - p] = 2900.0f;
+  }
+  s.kline = uniform(1.0f, 10.0f);
+  s.kreturn = uniform(0.1f, 1.0f);
+  s.line_dia = std::round(100.0f * std::sqrt(static_cast<float>(s.pumps)));
+  s.tole = TOLERANCES[i % 8];
+  return s;
+}
+
+std::string station_name(int i) {
+  const corpus::StationLayout s = station(i);
+  return "station" + std::to_string(i) + "_seed" + std::to_string(5000 + i) + "_" + std::to_string(s.pumps) +
+         "pumps" + tolerance_name(s.tole);
+}
+
+std::vector<CorpusNetwork> family_networks(Family f) {
+  std::vector<CorpusNetwork> nets;
+  switch (f) {
+    case Family::FIXED_K:
+      for (int i = 0; i < 120; ++i) {
+        const unsigned seed = 1001u + static_cast<unsigned>(i);
+        const bool heads = i % 2 == 1;
+        const float tole = TOLERANCES[i % 8];
+        nets.push_back({"fixed_k_seed" + std::to_string(seed) + (heads ? "_static_heads" : "_flat") +
+                            tolerance_name(tole),
+                        [=] {
+                          corpus::build_random_fixed_k(seed, heads);
+                          PERMISSABLE_ERROR.TOLE = tole;
+                        }});
+      }
+      break;
+    case Family::STATIONS:
+      for (int i = 0; i < 200; ++i) nets.push_back({station_name(i), [=] { corpus::build_station(station(i)); }});
+      break;
+    case Family::BOOSTERS: {
+      // A pump into a booster with a check-valve bypass, the booster at full
+      // speed and slowed until the bypass opens and carries the flow.
+      const float speeds[] = {1.0f, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
+      for (int layout = 0; layout < 5; ++layout)
+        for (int k = 0; k < 8; ++k) {
+          const int i = layout * 8 + k;
+          std::mt19937 random(static_cast<unsigned>(6000 + layout));
+          auto uniform = [&random](float lo, float hi) {
+            return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
+          };
+          corpus::StationLayout s;
+          s.booster = true;
+          s.h0[0] = uniform(30.0f, 50.0f);
+          s.h150[0] = s.h0[0] - uniform(8.0f, 20.0f);
+          s.h0[1] = uniform(20.0f, 40.0f);
+          s.h150[1] = s.h0[1] - uniform(8.0f, 15.0f);
+          s.kcv[0] = uniform(0.5f, 3.0f);
+          s.kcv[1] = uniform(0.5f, 3.0f);
+          s.kbypass = uniform(0.5f, 5.0f);
+          s.lift = uniform(0.0f, 30.0f);
+          s.kline = uniform(1.0f, 10.0f);
+          s.kreturn = uniform(0.1f, 1.0f);
+          s.rpm[1] = 2900.0f * speeds[k];
+          s.tole = TOLERANCES[(i + layout) % 8];
+          char name[96];
+          std::snprintf(name, sizeof name, "booster_seed%d_at%d%%", 6000 + layout, static_cast<int>(100 * speeds[k]));
+          nets.push_back({name + tolerance_name(s.tole), [=] { corpus::build_station(s); }});
+        }
+      break;
+    }
+    case Family::DEAD_HEAD: {
+      const char* kinds[] = {"alone", "bypass", "lattice", "series"};
+      for (int kind = 0; kind < 4; ++kind)
+        for (int k = 0; k < 10; ++k) {
+          // 1.0 to 1.9 times the shut-off head: 48 m, in series 48 m and
+          // 48 m at 90 % of the speed.
+          const float shutoff = kind == 3 ? 48.0f * (1.0f + 0.81f) : 48.0f;
+          const float lift = shutoff * (1.0f + 0.1f * static_cast<float>(k));
+          const float tole = TOLERANCES[(kind + k) % 8];
+          char name[96];
+          std::snprintf(name, sizeof name, "dead_head_%s_lift%.1fm", kinds[kind], static_cast<double>(lift));
+          nets.push_back({name + tolerance_name(tole),
+                          [=] { corpus::build_dead_head(static_cast<corpus::DeadHead>(kind), lift, tole); }});
+        }
+      break;
+    }
+    case Family::VALVE_GRIDS:
+      for (int i = 0; i < 60; ++i) {
+        const unsigned seed = 2001u + static_cast<unsigned>(i);
+        const float tole = TOLERANCES[i % 8];
+        nets.push_back({"valve_grid_seed" + std::to_string(seed) + tolerance_name(tole),
+                        [=] { corpus::build_valve_grid(seed, tole); }});
+      }
+      break;
+    case Family::PROPORTIONAL: {
+      const float weights[] = {0.005f, 0.01f, 0.02f, 0.05f, 0.1f, 0.2f};
+      const float bands[][2] = {{2.5f, 3.5f}, {3.0f, 4.0f}, {2.0f, 4.5f}, {3.5f, 4.5f}, {1.5f, 3.0f}};
+      for (int w = 0; w < 6; ++w)
+        for (int b = 0; b < 5; ++b) {
+          const float tole = TOLERANCES[(w + b) % 8];
+          char name[96];
+          std::snprintf(name, sizeof name, "proportional_weight%g_band%g-%g", static_cast<double>(weights[w]),
+                        static_cast<double>(bands[b][0]), static_cast<double>(bands[b][1]));
+          nets.push_back({name + tolerance_name(tole), [=] {
+                            corpus::build_pressure_controlled_loop(3, bands[b][0], bands[b][1], 0.05f, 1.0f,
+                                                                   weights[w], 50.0f, tole);
+                          }});
+        }
+      break;
+    }
+    case Family::INTEGRATORS: {
+      // Bands beyond reach: above it the valve shuts to its lowest opening
+      // (0.1, or 0: shut), below it the valve opens fully.
+      struct Limit {
+        const char* what;
+        float lo, hi, olo;
+      } limits[] = {{"shut_to_0.1", 6.0f, 7.0f, 0.1f}, {"shut_to_0", 6.0f, 7.0f, 0.0f}, {"open_to_1", 0.2f, 0.5f, 0.1f}};
+      for (int l = 0; l < 3; ++l)
+        for (int k = 0; k < 10; ++k) {
+          const float weight = 0.01f + 0.02f * static_cast<float>(k);
+          const float tole = TOLERANCES[(l + k) % 8];
+          const Limit lim = limits[l];
+          char name[96];
+          std::snprintf(name, sizeof name, "integrator_%s_weight%g", lim.what, static_cast<double>(weight));
+          nets.push_back({name + tolerance_name(tole), [=] {
+                            corpus::build_pressure_controlled_loop(2, lim.lo, lim.hi, lim.olo, 1.0f, weight, 20.0f,
+                                                                   tole);
+                          }});
+        }
+      break;
+    }
+  }
+  return nets;
+}
+
+const char* family_name(Family f) {
+  switch (f) {
+    case Family::FIXED_K: return "fixed_k";
+    case Family::STATIONS: return "stations";
+    case Family::BOOSTERS: return "boosters";
+    case Family::DEAD_HEAD: return "dead_head";
+    case Family::VALVE_GRIDS: return "valve_grids";
+    case Family::PROPORTIONAL: return "proportional";
+    case Family::INTEGRATORS: return "integrators";
+  }
+  return "";
+}
+
+// What one network's analysis gave.
+struct Outcome {
+  bool valid = false, converged = false;
+  int iterations = 0;
+};
+
+// NET saved to FOLDER and analysed from its file in this process, as
+// velmor-analyse analyses it; its results left in the tables.
+Outcome analyse_network(const CorpusNetwork& net, const std::string& folder) {
+  NEW_SYSTEM1();
+  net.build();
+  const std::string file = folder + "/" + net.name + ".vlm";
+  FILE_TO_OPEN.STORE_FILE = file;
+  EXPECT_EQ(SAVE_NETWORK(), 0) << net.name;
+  Outcome o;
+  o.converged = analyse_to_valid_results(file);
+  o.valid = PFDAT.ICAL == 1;
+  o.iterations = LAST_FLOW_ITERATIONS();
+  std::remove(file.c_str());
+  return o;
+}
+
+struct Block {
+  Family family;
+  int first, count;
+};
+
+void PrintTo(const Block& b, std::ostream* os) { *os << family_name(b.family) << "_" << b.first; }
+
+class ExactCorpus : public ::testing::TestWithParam<Block> {};
+
+TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
+  const Block& block = GetParam();
+  const std::vector<CorpusNetwork> nets = family_networks(block.family);
+  const std::string folder = test_folder();
+  int exit_zero = 0, off = 0;
+  for (int i = block.first; i < std::min(block.first + block.count, static_cast<int>(nets.size())); ++i) {
+    const CorpusNetwork& net = nets[static_cast<std::size_t>(i)];
+    const Outcome o = analyse_network(net, folder);
+    if (std::getenv("VELMOR_CORPUS_LIST") != nullptr)
+      std::printf("%s: %s after %d iterations\n", net.name.c_str(),
+                  o.converged ? "exit 0" : o.valid ? "stopped" : "not valid", o.iterations);
+    if (!o.converged) continue;
+    ++exit_zero;
+    const ExactSolution x = exact_solution();
+    if (!x.solved) {
+      ++off;
+      ADD_FAILURE() << "OFF " << net.name << ": no exact solution near its results (" << x.why << ")";
+      continue;
+    }
+    const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
+    if (!c.holds()) {
+      ++off;
+      ADD_FAILURE() << "OFF " << net.name << " after " << o.iterations << " iterations: " << c.what();
+    }
+  }
+  std::printf("%s %d-%d: %d exit 0, %d of them off the exact solution\n", family_name(block.family), block.first,
+              block.first + block.count - 1, exit_zero, off);
+}
+
+std::vector<Block> blocks() {
+  std::vector<Block> b;
+  const struct {
+    Family family;
+    int networks, size;
+  } families[] = {{Family::FIXED_K, 120, 10},    {Family::STATIONS, 200, 25},    {Family::BOOSTERS, 40, 20},
+                  {Family::DEAD_HEAD, 40, 20},   {Family::VALVE_GRIDS, 60, 20},  {Family::PROPORTIONAL, 30, 30},
+                  {Family::INTEGRATORS, 30, 30}};
+  for (const auto& f : families)
+    for (int first = 0; first < f.networks; first += f.size) b.push_back({f.family, first, f.size});
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ExactCorpus, ::testing::ValuesIn(blocks()),
+                         [](const ::testing::TestParamInfo<Block>& info) {
+                           return std::string(family_name(info.param.family)) + "_from_" +
+                                  std::to_string(info.param.first);
+                         });
+
+// The pump stations: how many end within 500 solves, and in how many
+// iterations; printed for comparison between builds (a count, not a goal).
+TEST(ExactCorpusSummary, PumpStationsEndingWithin500Solves) {
+  const std::vector<CorpusNetwork> nets = family_networks(Family::STATIONS);
+  const std::string folder = test_folder();
+  std::vector<int> counts;
+  int ended = 0, stopped = 0, refused = 0, solved_at_stop = 0;
+  for (const CorpusNetwork& net : nets) {
+    const Outcome o = analyse_network(net, folder);
+    if (o.converged) {
+      ++ended;
+      counts.push_back(o.iterations);
+    } else if (o.valid) {
+      ++stopped;
+      // Stopped at the limit with flows that are the solution all the same.
+      const ExactSolution x = exact_solution();
+      if (x.solved && compare_with_exact(x, PERMISSABLE_ERROR.TOLE).holds()) ++solved_at_stop;
+    } else {
+      ++refused;
+    }
+  }
+  std::sort(counts.begin(), counts.end());
+  auto at = [&counts](double share) {
+    return counts.empty() ? 0 : counts[static_cast<std::size_t>(share * static_cast<double>(counts.size() - 1))];
+  };
+  std::printf("pump stations: %d of %zu end within 500 solves, %d stop at the limit (%d of them solved there), "
+              "%d not valid\n",
+              ended, nets.size(), stopped, solved_at_stop, refused);
+  std::printf("iterations of those that end: min %d, quartiles %d %d %d, max %d\n", at(0.0), at(0.25), at(0.5),
+              at(0.75), at(1.0));
+  EXPECT_EQ(ended + stopped + refused, static_cast<int>(nets.size()));
+  EXPECT_GT(ended, 0);
+}
+
+}  // namespace
