@@ -27,6 +27,11 @@ Array<int, MAX_CONTROLLERS> MEASURED{"MEASURED"};
 Array<int, MAX_CONTROLLERS> SATURATED{"SATURATED"};
 Array<float, MAX_CONTROLLERS> SATURATED_AT{"SATURATED_AT"};
 
+// not reset: set by every run of the flow iteration before it is read
+bool OPENINGS_HELD = false;
+// not reset: set by every pressure step before it is read
+bool PROPORTIONAL_MOVED = false;
+
 Rule rule_of(int c, bool initial, int imode) {
   if (initial) return Rule::INITIAL;
   const int type = CONTROLLERS.ICONT_TYPE(c);
@@ -132,6 +137,13 @@ void LOG_SATURATED_CONTROLLERS() {
   }
 }
 
+void HOLD_CONTROLLED_OPENINGS(bool HOLD) {
+  OPENINGS_HELD = HOLD;
+  PROPORTIONAL_MOVED = false;
+}
+
+bool PROPORTIONAL_CONTROLLERS_MOVED() { return PROPORTIONAL_MOVED; }
+
 void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& ISYSTM) {
   JMATCH = 0;
   IBRANCH = 0;
@@ -146,6 +158,8 @@ void FIND_MATCHING_LINK(int JPOS, int& JMATCH, int& IBRANCH, int& IELEM, int& IS
 
 void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
   NOUT_TOL = 0;
+  if (!INITIAL && IMODE == 2) PROPORTIONAL_MOVED = false;
+  if (!INITIAL && OPENINGS_HELD) return;
   // Valve openings may move, the linked partners' too: no law is worked out
   // again before this step ends.
   if (CONTROLLERS.NCONT_DEF > 0) FORGET_BRANCH_LAWS();
@@ -200,7 +214,9 @@ void UPDATE_LINK_ALL(bool INITIAL, int IMODE, int& NOUT_TOL) {
         } else if (rule == Rule::PROPORTIONAL) {
           if (moves) {
             const float w = std::clamp(CONTROLLERS.CONT_WEIGHT(c), 0.005f, 1.0f);
+            const float before = o;
             o = std::max(olo, std::min(w * target + (1.0f - w) * o, ohi));
+            if (IMODE == 2 && o != before) PROPORTIONAL_MOVED = true;
           }
           acted = true;
         }

@@ -541,6 +541,8 @@ bool shut_by_check_valve(int IBRANCH, float MASSFLOW) {
 
 }  // namespace
 
+bool BRANCH_SHUT_BY_CHECK_VALVE(int IBRANCH, float MASSFLOW) { return shut_by_check_valve(IBRANCH, MASSFLOW); }
+
 void LOG_PUMPS_OFF_CURVE() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);

@@ -161,6 +161,10 @@ void build_terms(int nmesh) {
   BY_ELEMENT = true;
 }
 
+// The mesh volume flow of the start flows (m3/s).
+// not reset: set by every analysis's start flows before it is read
+float START_VOLUME_FLOW = 0.0f;
+
 // What the calculation window shows; bound to its fields, so kept here.
 int LAST_ITERATIONS = 0;
 bool CONVERGED = false;  // the last run of CALCFL met its tolerance
@@ -376,6 +380,15 @@ void assemble(int nmesh) {
   }
 }
 
+// A float step of a branch's mesh flows may move its drop by this many
+// float steps of the largest drop before it counts as unresolved, however
+// fine the tolerance: the pressures resolve no finer.
+const float RESOLVED_DROP_STEPS = 8.0f;
+// not reset: scratch of the pressure walk, filled before it is read
+bool RESOLVED[MAX_REQUIRED];
+// Whether the flow iteration runs, its member lists those of the network.
+bool ITERATING = false;
+
 void branch_flows_from_meshes() {
   // The meshes of the lists are 1..NMESH, checked against QM once.
   array_check(PFDA7.QM.name(), PFDAT.NMESH, 0, decltype(PFDA7.QM)::SIZE + 1);
@@ -394,89 +407,90 @@ const float SMALL_MESH_FLOW = 1e-5f;
 // Float steps of its largest term that one branch drop carries: each of its
 // three terms and their two sums rounds once.
 const float TERM_STEPS = 4.0f;
-// A mesh whose drops all sum to less than this fraction of the largest branch
-// drop is negligible beside the network (a ring that carries no flow, a side
-// mesh through valves all but shut): it counts as balanced.
-const float NEGLIGIBLE_MESH = 1e-7f;
-// The network's drops at its start flows, times this, are a floor under the
-// largest drop: in a network that nothing drives, every drop dies away with
-// the flows, and none is ever negligible beside the others.
-const float START_DROP_SHARE = 1e-5f;
-
-// The pressure drop of every list position by its law at its flow (bar),
-// and the float noise of that drop: a few float steps of its terms, and a
-// float step of its flow times the slope of its law. The largest drop of the
-// network sets what is negligible.
-// not reset: scratch, filled before it is read
-float DROP[MAX_REQUIRED];
-float DROP_NOISE[MAX_REQUIRED];   // the terms' steps and one step of the largest flow
-float DROP_STALLED[MAX_REQUIRED];  // the terms' steps and a step of each flow, over the damping
-float DROP_MAX;
-float START_DROP_MAX;  // the largest drop at the start flows
+// Float steps of the mesh flows a branch is made of, the resolution of its
+// flow.
+const float FLOW_STEPS = 4.0f;
 
 float float_step(float x) {
   x = std::fabs(x);
   return std::nextafter(x, std::numeric_limits<float>::infinity()) - x;
 }
 
-// The branch flow is the sum of its mesh flows: one float step of the
-// largest of them (or of the branch flow) moves its drop by that step times
-// the slope of its law. Once the iteration has stalled, the mesh flows each
-// stand up to half a step over DAMPING from where their Newton steps would
-// take them, the share of the step the iteration takes being too small to
-// move them by one float step.
-void branch_drops(float damping) {
-  const float resolution = std::fmax(1.0f, 0.5f / damping);
-  DROP_MAX = START_DROP_SHARE * START_DROP_MAX;
+// Per mesh, at the flows of the last solve: the float resolution of its
+// correction (kg/s) and, scratch for working it out, the float noise of its
+// drops (bar), its stiffness (the matrix diagonal) and whether anything
+// could drive it.
+// not reset: scratch, filled at every solve before it is read
+double FLOOR[MAX_MESHES];
+double MESH_NOISE[MAX_MESHES];
+double MESH_STIFFNESS[MAX_MESHES];
+bool MESH_DRIVEN[MAX_MESHES];
+
+// The float resolution of each mesh's correction: the float noise of its
+// drops carried through its own stiffness. A drop's noise is a few float
+// steps of its largest term (the static and pump heads among them) and its
+// law's slope times a few float steps of the mesh flows its branch is made
+// of. A mesh with no head of its own and no branch shared with another has
+// nothing that could drive it: its flow dies away, and it is resolved once
+// its drops are below a float step of the pressures the network holds.
+void correction_floors(int nmesh) {
+  for (int m = 0; m < nmesh; ++m) {
+    MESH_NOISE[m] = 0.0;
+    MESH_STIFFNESS[m] = 0.0;
+    MESH_DRIVEN[m] = false;
+  }
+  float pressure = 0.0f;
+  for (int j = 1; j <= PFDAT.NREFPR; ++j) pressure = std::fmax(pressure, std::fabs(PFDA3.RNOINP(j)));
   const float* qm = PFDA7.QM.data();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const float q = PFDA7.Q0(ii);
     const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii) * q, r3 = PFDA4.RINP(3, ii) * std::fabs(q) * q;
-    DROP[ii - 1] = r1 + r2 + r3;
-    DROP_MAX = std::fmax(DROP_MAX, std::fabs(DROP[ii - 1]));
-    float largest_flow = std::fabs(q), flow_steps = float_step(q);
+    pressure = std::fmax(pressure, std::fabs(r1));
+    const float slope = PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q);
+    float largest = std::fabs(q);
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+      largest = std::fmax(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
+    const float noise = TERM_STEPS * float_step(std::fmax(std::fabs(r1), std::fmax(std::fabs(r2), std::fabs(r3)))) +
+                        FLOW_STEPS * std::fabs(slope) * float_step(largest);
+    const bool drives = r1 != 0.0f || MEMBER_START[ii] - MEMBER_START[ii - 1] > 1;
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
-      const float f = qm[MEMBER_MESH[a] - 1];
-      largest_flow = std::fmax(largest_flow, std::fabs(f));
-      flow_steps += float_step(f);
+      const int m = MEMBER_MESH[a] - 1;
+      MESH_NOISE[m] += noise;
+      MESH_STIFFNESS[m] += slope;
+      MESH_DRIVEN[m] = MESH_DRIVEN[m] || drives;
     }
-    const float slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
-    const float terms = TERM_STEPS * float_step(std::fmax(std::fabs(r1), std::fmax(std::fabs(r2), std::fabs(r3))));
-    DROP_NOISE[ii - 1] = terms + float_step(largest_flow) * slope;
-    DROP_STALLED[ii - 1] = terms + resolution * flow_steps * slope;
   }
-}
-
-// Whether mesh m balances: its drops sum to within TOLE of their own sizes,
-// or within the float noise of its own laws, whichever is larger; or all its
-// drops are negligible beside the largest. Never a scale of another mesh's
-// laws, which a pump beyond its curve or against a shut valve inflates.
-// STALLED: the last update moved no mesh flow.
-bool mesh_balances(int m, float tole, bool stalled) {
-  const float* noise_of = stalled ? DROP_STALLED : DROP_NOISE;
-  double sum = 0.0, size = 0.0, noise = 0.0;
+  for (int m = 0; m < nmesh; ++m) {
+    const double stiffness = std::fabs(MESH_STIFFNESS[m]);
+    const double noise = MESH_DRIVEN[m] ? MESH_NOISE[m] : std::fmax(MESH_NOISE[m], float_step(pressure));
+    FLOOR[m] = stiffness > 0.0 ? noise / stiffness : 0.0;
+  }
+  // The meshes sharing a branch pass their own resolution on through its
+  // slope: the solve couples their noise into this mesh's correction.
+  for (int m = 0; m < nmesh; ++m) MESH_NOISE[m] = 0.0;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
-    const int s = PFDA6.ICON(m, ii);
-    if (s == 0) continue;
-    const double term = static_cast<double>(s) * DROP[ii - 1];
-    sum += term;
-    size += std::fabs(term);
-    noise += noise_of[ii - 1];
+    if (MEMBER_START[ii] - MEMBER_START[ii - 1] < 2) continue;
+    const float q = PFDA7.Q0(ii);
+    const double slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
+    double coarsest = 0.0;
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) coarsest = std::fmax(coarsest, FLOOR[MEMBER_MESH[a] - 1]);
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) MESH_NOISE[MEMBER_MESH[a] - 1] += slope * coarsest;
   }
-  if (size <= NEGLIGIBLE_MESH * DROP_MAX) return true;
-  return std::fabs(sum) <= std::fmax(tole * size, noise);
+  for (int m = 0; m < nmesh; ++m) {
+    const double stiffness = std::fabs(MESH_STIFFNESS[m]);
+    if (stiffness > 0.0) FLOOR[m] += MESH_NOISE[m] / stiffness;
+  }
 }
 
-// Every slot's valve opening, as controllers and links found it.
-// not reset: scratch, filled before it is read
-float OPENINGS[MAX_ELEMENTS];
-
-void keep_openings() {
-  for (int j = 1; j <= MAX_ELEMENTS; ++j) OPENINGS[j - 1] = ELEMENTS.EL_DATA(9, j);
-}
-
-void restore_openings() {
-  for (int j = 1; j <= MAX_ELEMENTS; ++j) ELEMENTS.EL_DATA(9, j) = OPENINGS[j - 1];
+// How far mesh m still is from its solution, against the flow tolerance:
+// the full correction the solve gives it over its flow, or over its float
+// resolution per TOLE where that is coarser. At most TOLE exactly when the
+// mesh counts.
+double correction_measure(int m, float tole) {
+  const double c = std::fabs(F[m - 1]);
+  const double scale = std::fmax(std::fabs(static_cast<double>(PFDA7.QM(m))), tole > 0.0f ? FLOOR[m - 1] / tole : 0.0);
+  if (c <= FLOOR[m - 1]) return 0.0;
+  return scale > 0.0 ? c / scale : std::numeric_limits<double>::infinity();
 }
 
 int abort_interval() {
@@ -582,16 +596,43 @@ void STRTFL(int& ISTAT) {
       float v = 4.0f * q / (BRANCHES.BRANCH_DENS(b) * PI * d * d);
       vmax = std::fmax(vmax, v);
     }
+    START_VOLUME_FLOW = qq0;
     if (vmax < 2.0f) break;
     qq0 = 2.0f * qq0 / vmax / 1.1f;
   }
 }
 
+// Controlled openings are held only within the run that held them.
+struct HoldOpeningsDuringRun {
+  HoldOpeningsDuringRun() { HOLD_CONTROLLED_OPENINGS(false); }
+  ~HoldOpeningsDuringRun() { HOLD_CONTROLLED_OPENINGS(false); }
+  void hold() { HOLD_CONTROLLED_OPENINGS(true); }
+};
+
 // Branch laws are held only while the iteration runs, whichever way it ends.
 struct HeldLawsDuringRun {
-  HeldLawsDuringRun() { HOLD_BRANCH_LAWS(true); }
-  ~HeldLawsDuringRun() { HOLD_BRANCH_LAWS(false); }
+  HeldLawsDuringRun() {
+    HOLD_BRANCH_LAWS(true);
+    ITERATING = true;
+  }
+  ~HeldLawsDuringRun() {
+    HOLD_BRANCH_LAWS(false);
+    ITERATING = false;
+  }
 };
+
+// Branches that start without flow, each given the start flow of one mesh
+// in its own direction: true when there was one. A law without slope at no
+// flow leaves the first matrix singular though the network can carry flow.
+bool start_idle_branches() {
+  bool any = false;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    if (PFDA7.Q0(ii) != 0.0f) continue;
+    PFDA7.Q0(ii) = BRANCHES.BRANCH_DENS(PFDA4.IREQUIRED_BRANCH(ii)) * START_VOLUME_FLOW;
+    any = any || PFDA7.Q0(ii) != 0.0f;
+  }
+  return any;
+}
 
 void CALCFL(int& ISTAT) {
   const int nmesh = PFDAT.NMESH;
@@ -619,6 +660,7 @@ void CALCFL(int& ISTAT) {
   for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
   int nout_tol = 0;
   const float tole = PERMISSABLE_ERROR.TOLE;
+  HoldOpeningsDuringRun openings;
 
   for (int iter = 1; iter <= MAX_ITERATIONS; ++iter) {
     yield_now_and_then(iter);
@@ -627,17 +669,16 @@ void CALCFL(int& ISTAT) {
     LAST_ITERATIONS = iter;
 
     linearise_all(initial);
-    if (initial) {
-      START_DROP_MAX = 0.0f;
-      branch_drops(damping);
-      START_DROP_MAX = DROP_MAX;
-    }
-    initial = false;
-    ERROR_LOG.FIRST_PASS = false;
-
     assemble(nmesh);
     int ier = 0;
     GAUSS_ELIMINATION8_LD(F, D, nmesh, LD, 1, 0.0, ier);
+    if (ier != 0 && initial && start_idle_branches()) {
+      linearise_all(true);
+      assemble(nmesh);
+      GAUSS_ELIMINATION8_LD(F, D, nmesh, LD, 1, 0.0, ier);
+    }
+    initial = false;
+    ERROR_LOG.FIRST_PASS = false;
     ++solves;
     if (ier != 0) {
       LOG_LINE(LIST_LINE({"Check that the elements are capable of creating"}));
@@ -647,6 +688,33 @@ void CALCFL(int& ISTAT) {
       ISTAT = 2;
       return;
     }
+
+    // Convergence, judged at the flows and laws the correction was solved
+    // for: every mesh's full correction within TOLE of its flow or within
+    // its float resolution; the reverse ramp at 1, no pressure integrator
+    // outside its band and, in a thermal run, the temperatures settled, as
+    // the passes after the last update left them.
+    correction_floors(nmesh);
+    double measure = 0.0;
+    int count = 0;
+    for (int m = 1; m <= nmesh; ++m) {
+      const double r = correction_measure(m, tole);
+      measure = std::fmax(measure, r);
+      if (r <= tole) ++count;
+    }
+    const int meshes_met = count;
+    if (THERMAL.THERMAL_REQUIRED && TEMP_ERROR.TEMP_ERR > PERMISSABLE_ERROR.TEMP_ERR_MAX) --count;
+    if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
+    count -= nout_tol;
+    CALC_WINDOW.tolerance = static_cast<float>(std::fmin(measure, 1e30)) * 100.0f;
+    CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
+    refresh_window_now_and_then();
+    if (count == nmesh) {
+      close_window();
+      CONVERGED = true;
+      return;
+    }
+
     if (solves % nabort == 0 || HALT_ITERATION.IHALT == 1) {
       bool halted = HALT_ITERATION.IHALT == 1;
       WRITE_INLET_PRESSURE_LISTING();  // the user may look while the box waits
@@ -661,12 +729,14 @@ void CALCFL(int& ISTAT) {
       nabort = abort_interval();
     }
 
-    bool stalled = true;
+    // A mesh whose damped step is too small to move its flow, while its
+    // correction is above its float resolution, takes the correction whole:
+    // otherwise the iteration stands still short of the solution.
     for (int m = 1; m <= nmesh; ++m) {
-      F[m - 1] = damping * F[m - 1];
       const float before = PFDA7.QM(m);
-      PFDA7.QM(m) = static_cast<float>(PFDA7.QM(m) - F[m - 1]);
-      stalled = stalled && PFDA7.QM(m) == before;
+      PFDA7.QM(m) = static_cast<float>(before - damping * F[m - 1]);
+      if (PFDA7.QM(m) == before && std::fabs(F[m - 1]) > FLOOR[m - 1])
+        PFDA7.QM(m) = static_cast<float>(before - F[m - 1]);
     }
     branch_flows_from_meshes();
     // A branch whose flow kept its bits keeps its law, unless a tee at its
@@ -674,20 +744,16 @@ void CALCFL(int& ISTAT) {
     FORGET_TEE_LAWS();
     linearise_all(false);
 
-    // Convergence: every mesh balances at the new flows, with the laws the
-    // iteration linearised there (before controllers move openings). The
-    // relative change of the meshes still out of balance is the displayed
-    // tolerance and drives the check valves' reverse ramp.
+    // The damped relative change of every mesh whose change is more than
+    // its float resolution: it drives the check valves' reverse ramp and
+    // the pressure and thermal passes.
     float flow_max = 0.0f;
     for (int m = 1; m <= nmesh; ++m) flow_max = std::fmax(flow_max, std::fabs(PFDA7.QM(m)));
     FLOW_TOLERANCE.TOLMAX = -1e30f;
-    int count = 0;
-    branch_drops(damping);
     for (int m = 1; m <= nmesh; ++m) {
       const float qm = std::fabs(PFDA7.QM(m));
-      if (mesh_balances(m, tole, stalled)) {
-        ++count;
-      } else if (qm > 1e-6f && qm > SMALL_MESH_FLOW * flow_max) {
+      const double change = std::fabs(PFDA7.QM(m) - QM_OLD[m - 1]);
+      if (qm > 1e-6f && qm > SMALL_MESH_FLOW * flow_max && change > FLOOR[m - 1]) {
         const float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
         FLOW_TOLERANCE.TOLMAX = std::fmax(FLOW_TOLERANCE.TOLMAX, r);
       }
@@ -704,32 +770,18 @@ void CALCFL(int& ISTAT) {
     if (FLOW_TOLERANCE.ITOL_SWITCH == 1 && iter % 10 == 0)
       FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
     if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_CHECK_VALVE_LAWS();
-    // The openings the balance was taken with: a run that ends here keeps
-    // them, so that its flows are the solution of the valves it stores.
-    const bool controlled = CONTROLLERS.NCONT_DEF > 0;
-    if (controlled) keep_openings();
+    // Every damped change within TOLE, the ramp at 1 and every integrator
+    // settled, yet a proportional controller still moves its valves: the
+    // flows only lag behind it. The openings stay where they are from here
+    // and the flows are finished for them.
+    if (meshes_met < nmesh && FLOW_TOLERANCE.TOLMAX < tole && FLOW_TOLERANCE.REV_RATIO >= 1.0f && nout_tol == 0 &&
+        PROPORTIONAL_CONTROLLERS_MOVED())
+      openings.hold();
     if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
 
     THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
     CALC_WINDOW.temperature = TEMP_ERROR.TEMP_ERR;
     SET_ACCURACY(CALC_WINDOW.temperature, 3);
-    if (THERMAL.THERMAL_REQUIRED) {
-      if (TEMP_ERROR.TEMP_ERR > PERMISSABLE_ERROR.TEMP_ERR_MAX) --count;
-      FLOW_TOLERANCE.TOLMAX = 2.0f * tole;
-    }
-    if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
-    count -= nout_tol;
-
-    // Every mesh in balance leaves no change to show.
-    CALC_WINDOW.tolerance = std::fmax(FLOW_TOLERANCE.TOLMAX, 0.0f) * 100.0f;
-    CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
-    refresh_window_now_and_then();
-    if (count == nmesh) {
-      if (controlled) restore_openings();
-      close_window();
-      CONVERGED = true;
-      return;
-    }
   }
   close_window();
 }
@@ -811,18 +863,44 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
     }
   }
 
-  // 2. Sweep out from the known nodes along the branches. A sweep that fixes
-  // nothing new ends it, leaving unreachable nodes at 0.0.
+  // 2. Sweep out from the known nodes along the branches whose drop the
+  // flows resolve; only where none reaches further, across the first other
+  // branch in list order, then on along resolved ones again. A branch shut
+  // by its check valve, or so steep that a float step of its mesh flows
+  // moves its drop by more than the tolerance of the largest drop, holds
+  // whatever difference the rest of the network gives it. A sweep that
+  // fixes nothing new ends it, leaving unreachable nodes at 0.0.
+  if (!ITERATING) build_membership();
+  float drop_max = 0.0f;
+  for (int ii = 1; ii <= n; ++ii) drop_max = std::fmax(drop_max, std::fabs(PDIF.DP(ii)));
+  const float allowed = std::fmax(PERMISSABLE_ERROR.TOLE, RESOLVED_DROP_STEPS * std::numeric_limits<float>::epsilon()) *
+                        drop_max;
+  const float* qm = PFDA7.QM.data();
+  for (int ii = 1; ii <= n; ++ii) {
+    const float q = PFDA7.Q0(ii);
+    float largest = std::fabs(q);
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+      largest = std::fmax(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
+    const float slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
+    RESOLVED[ii - 1] = !(slope * float_step(largest) > allowed) &&
+                       !BRANCH_SHUT_BY_CHECK_VALVE(PFDA4.IREQUIRED_BRANCH(ii), q);
+  }
+  auto cross = [&fix](int ii, bool ks, bool ke) {
+    const int start = PFDA4.LICON(ii, 1), end = PFDA4.LICON(ii, 2);
+    if (ks && !ke)
+      fix(end, PFDA7.PNODE(start) - PDIF.DP(ii));
+    else if (ke && !ks)
+      fix(start, PFDA7.PNODE(end) + PDIF.DP(ii));
+  };
   while (known < nnode) {
     int before = known;
     for (int ii = 1; ii <= n; ++ii) {
-      int start = PFDA4.LICON(ii, 1), end = PFDA4.LICON(ii, 2);
-      bool ks = PDIF.ISA10(start) == 1, ke = PDIF.ISA10(end) == 1;
-      if (ks && !ke)
-        fix(end, PFDA7.PNODE(start) - PDIF.DP(ii));
-      else if (ke && !ks)
-        fix(start, PFDA7.PNODE(end) + PDIF.DP(ii));
+      if (!RESOLVED[ii - 1]) continue;
+      cross(ii, PDIF.ISA10(PFDA4.LICON(ii, 1)) == 1, PDIF.ISA10(PFDA4.LICON(ii, 2)) == 1);
     }
+    if (known > before) continue;
+    for (int ii = 1; ii <= n && known == before; ++ii)
+      cross(ii, PDIF.ISA10(PFDA4.LICON(ii, 1)) == 1, PDIF.ISA10(PFDA4.LICON(ii, 2)) == 1);
     if (known == before) break;
   }
 }

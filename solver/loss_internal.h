@@ -112,6 +112,15 @@ void FORGET_CONTROLLER_MEASUREMENTS();
 // A log line for every pressure integrator that ended holding its valves at
 // an output limit while it measured outside its band.
 void LOG_SATURATED_CONTROLLERS();
+// While held, the controllers' steps in the iteration leave every opening
+// where it is (the flows are being finished for them).
+void HOLD_CONTROLLED_OPENINGS(bool HOLD);
+// Whether a check valve of branch IBRANCH is shut against the flow MASSFLOW,
+// as the iteration's reverse ramp shuts it.
+bool BRANCH_SHUT_BY_CHECK_VALVE(int IBRANCH, float MASSFLOW);
+// Whether the last pressure step moved the opening of a proportional
+// controller's valve.
+bool PROPORTIONAL_CONTROLLERS_MOVED();
 void FORGET_HELD_FRICTION_FACTORS();
 // One item of a held branch law, as ELEMENT_LOSS gave it.
 struct ItemLaw {

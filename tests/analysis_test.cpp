@@ -1790,3 +1790,122 @@ INSTANTIATE_TEST_SUITE_P(Analysis, DeadHeads, ::testing::ValuesIn(DEAD_HEAD_CASE
                          [](const ::testing::TestParamInfo<DeadHeadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The worked loop of the manual (a pump 1 -> 2, 120 m of pipe to 3 and 80 m
+// back to 1, 100 mm, water, 1.5 bar at 1) with a bypass of 30 m of pipe
+// from 2 back to 1 beside the pump. The bypass starts without flow and the
+// pump's first law has no slope: the first matrix is singular only there.
+// Solved: the pump's flow is the loop's and the bypass's.
+TEST_F(Analysis, TheManualsLoopWithABypassBesideThePumpIsSolved) {
+  junctions(3);
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(2, 3, {KIND_PIPE});
+  add_branch(3, 1, {KIND_PIPE});
+  add_branch(2, 1, {KIND_PIPE});
+  water_everywhere();
+  pump_curve();
+  iel(1, 1, 2) = 1;
+  el(2, 1, 2) = 120.0f;
+  el(3, 1, 2) = 80.0f;
+  el(4, 1, 2) = 30.0f;
+  reference(1, 1.5f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("Analysis aborted"), std::string::npos) << r.output;
+  EXPECT_NEAR(flow(1), flow(2) + flow(4), 1e-5 * flow(1));
+  EXPECT_NEAR(flow(2), flow(3), 1e-5 * flow(1));
+  // The bypass's 30 m take the same drop as the loop's 200 m.
+  EXPECT_GT(flow(4), flow(2));
+  EXPECT_NEAR(pressure(2) - pressure(1), pressure(2) - pressure(3) + pressure(3) - pressure(1), 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// The pump loop's return valve under a pressure integrator on junction 2
+// whose band, 6 to 7 bar, lies beyond the shut end: the pump's 40 m shut-off
+// head and the 1 bar reference give at most 4.9 bar there. The integrator
+// shuts the valve to its limit of 0 and holds it there; the run ends with
+// the valve shut, only its leak passing, and junction 2 at the pump's shut-off head.
+TEST_F(Analysis, APressureIntegratorThatMustShutItsValveShutsIt) {
+  pump_loop();
+  reference(1, 1.0f);
+  CONTROLLERS_BLOCK& C = CONTROLLERS;
+  C.NCONT_DEF = 1;
+  C.ICONT_REF(1) = 2;
+  C.ICONT_TYPE(1) = 2;
+  C.RANGE_MEASURE(1, 1) = 6.0f;
+  C.RANGE_MEASURE(2, 1) = 7.0f;
+  C.RANGE_OUTPUT(1, 1) = 0.0f;
+  C.RANGE_OUTPUT(2, 1) = 1.0f;
+  C.CONT_WEIGHT(1) = 0.05f;
+  iel(2, 2, 5) = 2;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(el(2, 2, 9), 0.0f);
+  EXPECT_LT(std::fabs(flow(1)), 1e-2) << "a shut valve's leak";
+  // 1 bar and 40 m of water at 998.2 kg/m3.
+  EXPECT_NEAR(pressure(2), 1.0 + 40.0 * 998.2 * 9.80665 / 1e5, 1e-3);
+  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0 with "), std::string::npos)
+      << log_text();
+  NEW_SYSTEM1();
+}
+
+}  // namespace
+
+namespace {
+
+// The pump loop's return valve under a reverse-acting pressure proportional
+// controller on junction 2 (band 3.5 to 5 bar, openings 0 to 1) of weights
+// 0.2 and 0.5: each run ends converged, within a tenth more iterations
+// than the count of every damped change within the tolerance took before,
+// and its flows are the solution for the opening it stores: analysed again
+// with the valve held there, the same flows.
+TEST_F(Analysis, ProportionalControllersEndAtTheSolutionOfTheOpeningsTheyStore) {
+  const struct {
+    float weight;
+    int before;  // iterations of the balance count before, measured
+  } rows[] = {{0.2f, 64}, {0.5f, 60}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.weight);
+    NEW_SYSTEM1();
+    pump_loop();
+    reference(1, 1.0f);
+    CONTROLLERS_BLOCK& C = CONTROLLERS;
+    C.NCONT_DEF = 1;
+    C.ICONT_REF(1) = 2;
+    C.ICONT_TYPE(1) = 3;
+    C.ICONT_INVERT(1) = 1;
+    C.RANGE_MEASURE(1, 1) = 3.5f;
+    C.RANGE_MEASURE(2, 1) = 5.0f;
+    C.RANGE_OUTPUT(1, 1) = 0.0f;
+    C.RANGE_OUTPUT(2, 1) = 1.0f;
+    C.CONT_WEIGHT(1) = row.weight;
+    iel(2, 2, 5) = 2;
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::printf("weight %g: %d iterations\n", row.weight, iterations_);
+    if (row.before > 0) {
+      EXPECT_LE(iterations_, row.before * 11 / 10);
+    }
+    const float opening = el(2, 2, 9);
+    const float q = flow(1);
+    // Held at the stored opening, from the network as stored.
+    CONTROLLERS.NCONT_DEF = 0;
+    iel(2, 2, 5) = 0;
+    el(2, 2, 9) = opening;
+    NODRAW.I_NO_DRAW = 1;
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    gui_test::close_boxes_quietly(true);
+    ICALCULATE();
+    gui_test::close_boxes_quietly(false);
+    ASSERT_TRUE(LAST_FLOW_CONVERGED());
+    EXPECT_NEAR(flow(1), q, 2e-5 * std::fabs(q)) << "held at " << opening;
+    NEW_SYSTEM1();
+  }
+}
+
+}  // namespace

@@ -5,10 +5,14 @@
 // kept (no held laws, memos or prepared friction). A mesh left out of
 // balance shows as a chord whose drop differs from its law; a law the
 // iteration evaluated otherwise than afresh shows on every branch holding it.
+// A steep law (a shut check valve, a valve all but shut) is met only to its
+// slope times a few float steps of the mesh flows it is made of: its mesh is
+// judged in flow (check_mesh_balance).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,15 +24,17 @@
 
 struct LawCheck {
   double largest = 0.0;  // the largest drop by a law, bar
-  double worst = 0.0;    // the largest difference of junction drop and law, bar
+  double worst = 0.0;    // the largest difference of junction drop and law beyond its float resolution, bar
   int worst_branch = 0;
   double junction_drop = 0.0, law_drop = 0.0;  // at the worst branch
+  double flow = 0.0, slope = 0.0;               // of the worst branch, kg/s and bar/(kg/s)
   double pressure_step = 0.0;  // a float step of the largest junction pressure, bar
   // Junction pressures are floats: a drop finer than their step cannot show.
   bool holds(double fraction = 1e-4) const { return worst <= fraction * largest + 2.0 * pressure_step; }
   std::string what() const {
     return "branch " + std::to_string(worst_branch) + ": the junctions differ by " + std::to_string(junction_drop) +
-           " bar, its law gives " + std::to_string(law_drop) + " bar (largest drop " + std::to_string(largest) + ")";
+           " bar, its law gives " + std::to_string(law_drop) + " bar at " + std::to_string(flow) + " kg/s, slope " +
+           std::to_string(slope) + " (largest drop " + std::to_string(largest) + ")";
   }
 };
 
@@ -79,11 +85,25 @@ inline LawCheck check_branch_laws() {
     const double law = quad[0] + static_cast<double>(quad[1]) * q + static_cast<double>(quad[2]) * std::fabs(q) * q;
     const double nodes = static_cast<double>(PFDA7.PNODE(PFDA4.LICON(ii, 1))) - PFDA7.PNODE(PFDA4.LICON(ii, 2));
     c.largest = std::fmax(c.largest, std::fabs(law));
-    if (std::fabs(nodes - law) >= c.worst) {
-      c.worst = std::fabs(nodes - law);
+    // A float flow meets a steep law no nearer than its slope times what is
+    // left of the mesh flows it is made of.
+    float flows = std::fabs(q);
+    for (int m = 1; m <= PFDAT.NMESH; ++m)
+      if (PFDA6.ICON(m, ii) != 0) flows = std::fmax(flows, std::fabs(PFDA7.QM(m)));
+    const double slope = std::fabs(quad[1] + 2.0 * quad[2] * std::fabs(q));
+    // Its mesh flows are each solved to the tolerance and a few of their
+    // float steps, and a leak is the difference of two of them.
+    const double unresolved =
+        slope * (2.0 * PERMISSABLE_ERROR.TOLE * flows +
+                 16.0 * (std::nextafter(flows, std::numeric_limits<float>::infinity()) - flows));
+    const double off = std::fmax(0.0, std::fabs(nodes - law) - unresolved);
+    if (off >= c.worst) {
+      c.worst = off;
       c.worst_branch = PFDA4.IREQUIRED_BRANCH(ii);
       c.junction_drop = nodes;
       c.law_drop = law;
+      c.flow = q;
+      c.slope = slope;
     }
   }
   return c;
@@ -108,37 +128,46 @@ inline bool analyse_to_valid_results(const std::string& file, float tole = 0.0f)
   return PFDAT.ICAL == 1 && LAST_FLOW_CONVERGED();
 }
 
-// Whether every mesh of the last analysis balances at its final flows, each
-// branch law worked out afresh in double precision: the drops round a mesh
-// sum to within TOLE of their sizes, or within the float noise of the laws
-// (a few float steps of each law's largest term, and a float step of each
-// mesh flow a branch is made of, over the share of its Newton step the
-// damped iteration last took, times the slope of its law), or the
-// mesh's drops are all negligible beside the largest branch drop or too small
-// for the junction pressures to show.
+// Whether every mesh of the last analysis is solved at its final flows:
+// the branch laws worked out afresh and linearised there in double
+// precision, the Newton correction of the mesh flows that the loop
+// equations still ask for, each mesh's within twice the flow tolerance of
+// its flow plus twice its float resolution: the float noise of its drops (a
+// few float steps of each law's largest term, and its slope times a few
+// float steps of the mesh flows its branch is made of) through its
+// stiffness.
+// A steep law's drop is resolved no finer than that; a flat law's small
+// head residual can still hide a flow error, which shows here.
 struct MeshCheck {
-  double largest = 0.0;  // the largest branch drop, bar
-  int worst_mesh = 0;    // the mesh furthest out of balance for its allowance
-  double sum = 0.0, allowed = 0.0, size = 0.0;  // of that mesh, bar
+  double largest = 0.0;  // the largest mesh flow, kg/s
+  int worst_mesh = 0;    // the mesh furthest from its solution for its allowance; -1 singular
+  double correction = 0.0, allowed = 0.0, flow = 0.0;  // of that mesh, kg/s
   bool holds() const { return worst_mesh == 0; }
   std::string what() const {
-    return "mesh " + std::to_string(worst_mesh) + " sums to " + std::to_string(sum) + " bar of drops " +
-           std::to_string(size) + " bar, allowed " + std::to_string(allowed) + " (largest branch drop " +
-           std::to_string(largest) + ")";
+    if (worst_mesh < 0) return "the loop equations are singular at the final flows";
+    char text[200];
+    std::snprintf(text, sizeof text, "mesh %d of flow %.9g kg/s still needs %.9g kg/s, allowed %.9g (largest mesh flow %.9g)",
+                  worst_mesh, flow, correction, allowed, largest);
+    return text;
   }
 };
 
 inline MeshCheck check_mesh_balance() {
   MeshCheck c;
   const LawsAfresh afresh;
-  const int n = PFDA4.NBRANCH_REQUIRED;
-  std::vector<double> drop(n + 1), noise(n + 1);
-  const double eps = std::numeric_limits<float>::epsilon();
-  // The iteration takes this share of its Newton step at its last
-  // iteration, and resolves no flow finer than half a float step over it.
-  const int iter = std::max(1, LAST_FLOW_ITERATIONS());
-  const double damping = std::fmax(1e-4, std::fmin(1.0, 25.0 / iter));
-  const double resolution = std::fmax(1.0, 0.5 / damping);
+  const int n = PFDA4.NBRANCH_REQUIRED, nm = PFDAT.NMESH;
+  std::vector<double> drop(n + 1), slope(n + 1), noise(n + 1), flows(n + 1);
+  std::vector<bool> drives(n + 1);
+  // The float step of the pressures the network holds: its largest
+  // junction pressure or head.
+  double pressure = largest_pressure_step();
+  // A float step of a float value, so that a drop gone below the smallest
+  // normal float keeps the step floats give it.
+  auto step = [](float x) {
+    x = std::fabs(x);
+    return static_cast<double>(std::nextafter(x, std::numeric_limits<float>::infinity()) - x);
+  };
+  for (int m = 1; m <= nm; ++m) c.largest = std::fmax(c.largest, std::fabs(PFDA7.QM(m)));
   for (int ii = 1; ii <= n; ++ii) {
     const float q = PFDA7.Q0(ii);
     float quad[3], deriv[2];
@@ -147,34 +176,76 @@ inline MeshCheck check_mesh_balance() {
     const double t1 = quad[0], t2 = static_cast<double>(quad[1]) * q,
                  t3 = static_cast<double>(quad[2]) * std::fabs(q) * q;
     drop[ii] = t1 + t2 + t3;
-    c.largest = std::fmax(c.largest, std::fabs(drop[ii]));
-    double flows = std::fabs(q);
-    for (int m = 1; m <= PFDAT.NMESH; ++m)
-      if (PFDA6.ICON(m, ii) != 0) flows += std::fabs(PFDA7.QM(m));
-    const double slope = std::fabs(quad[1] + 2.0 * quad[2] * std::fabs(q));
-    noise[ii] = 4.0 * eps * std::fmax(std::fabs(t1), std::fmax(std::fabs(t2), std::fabs(t3))) +
-                2.0 * eps * resolution * flows * slope;
+    slope[ii] = quad[1] + 2.0 * quad[2] * std::fabs(q);
+    float largest = std::fabs(q);
+    int meshes = 0;
+    for (int m = 1; m <= nm; ++m)
+      if (PFDA6.ICON(m, ii) != 0) {
+        largest = std::fmax(largest, std::fabs(PFDA7.QM(m)));
+        ++meshes;
+      }
+    flows[ii] = largest;
+    noise[ii] = 4.0 * step(static_cast<float>(std::fmax(std::fabs(t1), std::fmax(std::fabs(t2), std::fabs(t3))))) +
+                4.0 * std::fabs(slope[ii]) * step(largest);
+    drives[ii] = quad[0] != 0.0f || meshes > 1;
+    pressure = std::fmax(pressure, step(quad[0]));
+  }
+  // J x = F by elimination with partial pivoting.
+  std::vector<double> J(static_cast<std::size_t>(nm) * nm, 0.0), F(nm, 0.0), noise_of(nm, 0.0), stiff(nm, 0.0);
+  std::vector<bool> driven(nm, false);
+  for (int ii = 1; ii <= n; ++ii) {
+    for (int j = 1; j <= nm; ++j) {
+      const int sj = PFDA6.ICON(j, ii);
+      if (sj == 0) continue;
+      F[j - 1] += sj * drop[ii];
+      noise_of[j - 1] += noise[ii];
+      driven[j - 1] = driven[j - 1] || drives[ii];
+      for (int k = 1; k <= nm; ++k) {
+        const int sk = PFDA6.ICON(k, ii);
+        if (sk != 0) J[(j - 1) * nm + (k - 1)] += sj * sk * slope[ii];
+      }
+    }
+  }
+  for (int m = 0; m < nm; ++m) stiff[m] = std::fabs(J[m * nm + m]);
+  for (int col = 0; col < nm; ++col) {
+    int pivot = col;
+    for (int r = col + 1; r < nm; ++r)
+      if (std::fabs(J[r * nm + col]) > std::fabs(J[pivot * nm + col])) pivot = r;
+    if (J[pivot * nm + col] == 0.0) {
+      c.worst_mesh = -1;
+      return c;
+    }
+    if (pivot != col) {
+      for (int k = 0; k < nm; ++k) std::swap(J[pivot * nm + k], J[col * nm + k]);
+      std::swap(F[pivot], F[col]);
+    }
+    for (int r = col + 1; r < nm; ++r) {
+      const double f = J[r * nm + col] / J[col * nm + col];
+      if (f == 0.0) continue;
+      for (int k = col; k < nm; ++k) J[r * nm + k] -= f * J[col * nm + k];
+      F[r] -= f * F[col];
+    }
+  }
+  for (int r = nm - 1; r >= 0; --r) {
+    double v = F[r];
+    for (int k = r + 1; k < nm; ++k) v -= J[r * nm + k] * F[k];
+    F[r] = v / J[r * nm + r];
   }
   double worst = 0.0;
-  for (int m = 1; m <= PFDAT.NMESH; ++m) {
-    double sum = 0.0, size = 0.0, allowed_noise = 0.0;
-    for (int ii = 1; ii <= n; ++ii) {
-      const int s = PFDA6.ICON(m, ii);
-      if (s == 0) continue;
-      sum += s * drop[ii];
-      size += std::fabs(drop[ii]);
-      allowed_noise += noise[ii];
-    }
-    if (size <= std::fmax(1e-7 * c.largest, largest_pressure_step())) continue;
-    // Twice the noise, and on top of the tolerance: the iteration sums its
-    // float drops, this the exact ones.
-    const double allowed = PERMISSABLE_ERROR.TOLE * size + 2.0 * allowed_noise;
-    if (std::fabs(sum) > allowed && std::fabs(sum) / allowed > worst) {
-      worst = std::fabs(sum) / allowed;
+  for (int m = 1; m <= nm; ++m) {
+    const double flow = PFDA7.QM(m);
+    // A mesh that nothing could drive (no head, no branch shared) is
+    // resolved once its drops are below a float step of the pressures.
+    const double noise = driven[m - 1] ? noise_of[m - 1] : std::fmax(noise_of[m - 1], pressure);
+    const double resolution = stiff[m - 1] > 0.0 ? noise / stiff[m - 1] : 0.0;
+    const double allowed = 2.0 * PERMISSABLE_ERROR.TOLE * std::fabs(flow) + 2.0 * resolution;
+    const double need = std::fabs(F[m - 1]);
+    if (need > allowed && need / allowed > worst) {
+      worst = allowed > 0.0 ? need / allowed : std::numeric_limits<double>::infinity();
       c.worst_mesh = m;
-      c.sum = sum;
+      c.correction = F[m - 1];
       c.allowed = allowed;
-      c.size = size;
+      c.flow = flow;
     }
   }
   return c;
