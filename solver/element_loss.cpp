@@ -122,6 +122,10 @@ Prepared PREPARED[MAX_ELEMENTS + 1];
 // not reset: the open pass and its round: each pass opens a new round (PREPARED of old ones is not read) and closes
 unsigned PASS_ROUND = 0;
 bool PASS_OPEN = false;
+// Whether the open pass walks the branches by their plans: kept state, and
+// not the first linearisation of a run, whose log lines name each item.
+// not reset: set at the start of every pass and cleared at its end
+bool PLANNING = false;
 
 const Prepared* prepared(int jpos, float MASSFLOW) {
   if (!PASS_OPEN || jpos < 1 || jpos > MAX_ELEMENTS) return nullptr;
@@ -434,8 +438,8 @@ bool keeps_no_state(int IBRANCH) {
 }
 
 // Where the item laws of branch IBRANCH go, or null when it is not held.
-ItemLaw* items_to_hold(int IBRANCH) {
-  if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES || !keeps_no_state(IBRANCH)) return nullptr;
+ItemLaw* items_to_hold(int IBRANCH, bool stateless) {
+  if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES || !stateless) return nullptr;
   HeldLaw& h = HELD_LAWS[IBRANCH];
   const int nitems = BRANCHES.NELEM(IBRANCH) + 4;
   if (h.first_item < 0 || h.nitems != nitems) {
@@ -466,6 +470,194 @@ bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
   return true;
 }
 
+// What a linearisation reads of a branch and its elements apart from the
+// flow, read once and kept while the tables it comes from stay as they are:
+// within one pass, or while laws are held from one pass to the next until
+// they are forgotten (whoever changes a table a law reads forgets them).
+// The steps at a flow are the ones ELEMENT_LOSS takes, on the same floats.
+struct PlanElement {
+  int kind = 0;
+  float factor = 0;  // bar per metre at the element's density
+  Conditions c{};    // all but the flow, the velocity and the Reynolds number
+  float area = 0;    // (d/2)^2 pi of the bore, as flow_of takes it
+  // The friction inputs a pipe or bend is prepared with in this pass.
+  unsigned prep_round = 0, prep_qbits = 0;
+  float prep_factor = 0;
+};
+// not reset: read only through a plan of this round (FORGET_LOSS_MEMOS starts a new one)
+PlanElement PLAN_ELEMENTS[MAX_ELEMENTS + 1];
+
+// A branch-end item: no loss (ISTAT as given), a tee, or a fitting whose
+// loss is one of two by the sense of the flow.
+enum class EndItem { NONE, TEE, FITTING };
+struct PlanEnd {
+  EndItem item = EndItem::NONE;
+  TeeShape tee;
+  float q2_forward = 0, q2_reverse = 0;  // the fitting's QUAD_INDIVIDUAL(3)
+};
+struct BranchPlan {
+  unsigned round = 0;  // valid when equal to PLAN_ROUND
+  int n = 0, first = 0;
+  bool stateless = false, tee = false;
+  int istat = 0;  // as the walk leaves it: the end tee's
+  float end_factor = 0, end_density = 0, end_area = 0, diameter = 0;
+  PlanEnd ends[4];  // start tee, start fitting, end fitting, end tee
+};
+// not reset: read only while of this round (FORGET_LOSS_MEMOS starts a new one)
+BranchPlan PLANS[MAX_BRANCHES + 1];
+// not reset: counts the plans' lives; plans of old rounds are not read
+unsigned PLAN_ROUND = 1;
+// not reset: compared at every pass, which starts new plans when it differs
+int PLAN_BEND_TYPE = 0;
+
+void forget_plans() {
+  if (++PLAN_ROUND == 0) {  // after 2^32 rounds every plan must be seen as old
+    for (BranchPlan& p : PLANS) p.round = 0;
+    PLAN_ROUND = 1;
+  }
+}
+
+PlanEnd plan_fitting(int IBRANCH, int CODE, const Conditions& c) {
+  PlanEnd e;
+  const int code = CODE == -1 ? BRANCHES.IENLARGE(IBRANCH) % 1000 : (BRANCHES.IENLARGE(IBRANCH) / 1000) % 1000;
+  if (code <= 0) return e;
+  const float neighbour = BRANCHES.START_END_DIA(CODE == -1 ? 1 : 2, IBRANCH) / 1000.0f;
+  if (neighbour < 0.001f || c.diameter < 0.001f) return e;
+  float upstream = CODE == -1 ? neighbour : c.diameter;
+  float downstream = CODE == -1 ? c.diameter : neighbour;
+  const float theta = static_cast<float>(code) / 5.0f;
+  e.item = EndItem::FITTING;
+  e.q2_forward = ENLARG_FRICT(theta, upstream, downstream) / (c.density * c.density);
+  std::swap(upstream, downstream);
+  e.q2_reverse = ENLARG_FRICT(theta, upstream, downstream) / (c.density * c.density);
+  return e;
+}
+
+// The plan of branch IBRANCH, made when it has none of this round; null
+// where the walk keeps to ELEMENT_LOSS (an element slot outside the table).
+const BranchPlan* plan_of(int IBRANCH) {
+  if (IBRANCH < 1 || IBRANCH > MAX_BRANCHES) return nullptr;
+  BranchPlan& p = PLANS[IBRANCH];
+  if (p.round == PLAN_ROUND) return p.n > 0 ? &p : nullptr;
+  p = BranchPlan{};
+  p.round = PLAN_ROUND;
+  const int n = BRANCHES.NELEM(IBRANCH);
+  const int first = BRANCHES.IELEM_POS(IBRANCH);
+  if (n < 1 || first < 1 || first + n - 1 > MAX_ELEMENTS) return nullptr;
+  p.first = first;
+  p.stateless = keeps_no_state(IBRANCH);
+  const int count1 = BRANCHES.ISTART_END_COUNT(1, IBRANCH), count2 = BRANCHES.ISTART_END_COUNT(2, IBRANCH);
+  p.tee = count1 == 2 || count2 == 2;
+  p.istat = count2 == 2 ? 0 : 1;
+  for (int i = 1; i <= n; ++i) {
+    const int jpos = first + i - 1;
+    PlanElement& e = PLAN_ELEMENTS[jpos];
+    e = PlanElement{};
+    e.kind = ELEMENTS.ITYPE_EL(jpos);
+    e.c = conditions_of(IBRANCH, i);
+    e.c.jpos = jpos;
+    flow_of(IBRANCH, 0.0f, e.c);
+    fluid_of(IBRANCH, e.c);
+    const float r = e.c.diameter / 2.0f;
+    e.area = r * r * PI;
+    e.factor = bar_per_metre(e.c.density);
+    if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
+      // The memo and the pipe's fixed parts brought to these inputs, so that
+      // a pass only compares the flow.
+      FrictionMemo now = friction_inputs(e.kind, e.c);
+      FrictionMemo& m = FRICTION_MEMO[jpos];
+      now.q = m.q;
+      if (!same_friction_inputs(m, now)) {
+        m = now;
+        m.valid = false;
+      }
+      if (e.kind == KIND_PIPE) {
+        PipeParts& k = PIPE_PARTS[jpos];
+        if (!k.known || k.length != std::bit_cast<unsigned>(now.length) || k.d != std::bit_cast<unsigned>(now.d) ||
+            k.e != std::bit_cast<unsigned>(now.e) || k.ratio != std::bit_cast<unsigned>(now.ratio))
+          k = {true,
+               std::bit_cast<unsigned>(now.length),
+               std::bit_cast<unsigned>(now.d),
+               std::bit_cast<unsigned>(now.e),
+               std::bit_cast<unsigned>(now.ratio),
+               PIPE_BENDS(now.length, now.d, now.e, now.ratio)};
+      }
+    }
+  }
+  // The ends weigh by the first element's fluid.
+  const PlanElement& e1 = PLAN_ELEMENTS[first];
+  p.end_factor = e1.factor;
+  p.end_density = e1.c.density;
+  p.end_area = e1.area;
+  p.diameter = e1.c.diameter;
+  if (count1 == 2) p.ends[0] = {EndItem::TEE, tee_shape(IBRANCH, KIND_TEE_START)};
+  if (count1 == 1 || count1 == 2) p.ends[1] = plan_fitting(IBRANCH, -1, e1.c);
+  if (count2 == 1 || count2 == 2) p.ends[2] = plan_fitting(IBRANCH, -2, e1.c);
+  if (count2 == 2) p.ends[3] = {EndItem::TEE, tee_shape(IBRANCH, KIND_TEE_END)};
+  p.n = n;
+  return &p;
+}
+
+// The law of a branch-end item of plan P at branch mass flow M.
+void plan_end_item(const BranchPlan& p, const PlanEnd& e, float M, float* qi) {
+  if (e.item == EndItem::FITTING) {
+    qi[2] = M / p.end_density < 0.0f ? e.q2_reverse : e.q2_forward;
+  } else if (e.item == EndItem::TEE) {
+    float vtotal = 0.0f;
+    const int type = classify_tee_shape(e.tee, vtotal);
+    if (type == 0) return;
+    const float velocity = std::fabs(M / p.end_density / p.end_area);
+    float f = 0.0f;
+    TEE_LOSS(type, p.diameter, vtotal, velocity, f);
+    qi[2] = f / (p.end_density * p.end_density);
+  }
+}
+
+// A pipe's or bend's friction at flow Q (m3/s) by the memo, or by the
+// factor prepared in this pass, or afresh.
+void plan_friction(const PlanElement& e, float q, float& f, float& fkon, float& rexp) {
+  FrictionMemo& m = FRICTION_MEMO[e.c.jpos];
+  if (m.valid && m.q == q) {  // as the memo of ELEMENT_LOSS compares it
+    f = m.f;
+    fkon = m.fkon;
+    rexp = m.rexp;
+    return;
+  }
+  const float d = e.c.diameter, nu = e.c.viscosity, rough = e.c.roughness;
+  if (e.kind == KIND_PIPE) {
+    const bool prepared_here = PASS_OPEN && e.prep_round == PASS_ROUND && e.prep_qbits == std::bit_cast<unsigned>(q);
+    const float factor = prepared_here ? e.prep_factor : PIPE_FRICTION(d, q, rough, nu).f;
+    PIPE_FRICT_BEND_AT(PIPE_PARTS[e.c.jpos].parts, factor, m.n90, m.n45, f, fkon, rexp, m.bend_type);
+  } else {
+    BEND_FRICT(d, q, rough, nu, m.ratio, m.angle, f, fkon, rexp, m.bend_type);
+  }
+  m.q = q;
+  m.f = f;
+  m.fkon = fkon;
+  m.rexp = rexp;
+  m.valid = true;
+}
+
+// Element I of plan P at branch mass flow M, as ELEMENT_LOSS gives it.
+void plan_element(const BranchPlan& p, int i, float M, bool INITIAL, float* qi, float* di, float& sh) {
+  const PlanElement& e = PLAN_ELEMENTS[p.first + i - 1];
+  const float q = M / e.c.density;
+  if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
+    float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
+    plan_friction(e, q, f, fkon, rexp);
+    sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
+    di[0] = fkon;
+    if (e.kind == KIND_PIPE) di[1] = rexp;  // a bend leaves the exponent at 0
+    qi[2] = f / (e.c.density * e.c.density);
+    return;
+  }
+  Conditions c = e.c;
+  c.qflow = q;
+  c.velocity = std::fabs(c.qflow / e.area);
+  c.re = at_least(c.velocity * c.diameter / c.viscosity, 0.1f);
+  element(c, INITIAL, qi, di, sh, nullptr);
+}
+
 }  // namespace
 
 void HOLD_BRANCH_LAWS(bool on) {
@@ -478,6 +670,7 @@ void HOLD_BRANCH_LAWS(bool on) {
 
 void FORGET_BRANCH_LAWS() {
   ++LAW_FORGETS;
+  forget_plans();
   if (++HELD_LAW_ROUND == 0) {  // after 2^32 rounds every law must be seen as old
     for (HeldLaw& h : HELD_LAWS) h.round = 0;
     HELD_LAW_ROUND = 1;
@@ -639,6 +832,58 @@ void ELEMENT_LOSS(int IBRANCH, int& IELEM, float* QUAD_INDIVIDUAL, float* DERIV_
   }
 }
 
+namespace {
+
+void hold_law(int IBRANCH, const float* QUAD, const float* DERIV, float QFLOW, bool INITIAL, int ISTAT, bool tee) {
+  HeldLaw& h = HELD_LAWS[IBRANCH];
+  h.round = HELD_LAW_ROUND;
+  h.qbits = std::bit_cast<unsigned>(QFLOW);
+  h.tee = tee;
+  h.tee_round = TEE_LAW_ROUND;
+  h.initial = INITIAL;
+  h.first_pass = ERROR_LOG.FIRST_PASS;
+  h.istat = ISTAT;
+  for (int k = 0; k < 3; ++k) h.quad[k] = QUAD[k];
+  h.deriv[0] = DERIV[0];
+  h.deriv[1] = DERIV[1];
+}
+
+// BUILD_BRANCH_LOSSES by the plan of the branch: the same items in the same
+// order, summed the same way.
+bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERIV, float QFLOW, bool INITIAL,
+                   int& ISTAT) {
+  const int n = plan.n;
+  ItemLaw* items = items_to_hold(IBRANCH, plan.stateless);
+  float q0 = 0.0f, q1 = 0.0f, q2 = 0.0f, d0 = 0.0f, d1 = 0.0f;
+  for (int i = -1; i <= n + 2; ++i) {
+    float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f, f = plan.end_factor;
+    if (i >= 1 && i <= n) {
+      if (i > 1) f = PLAN_ELEMENTS[plan.first + i - 1].factor;
+      plan_element(plan, i, QFLOW, INITIAL, qi, di, sh);
+    } else {
+      plan_end_item(plan, plan.ends[i < 1 ? i + 1 : i - n + 1], QFLOW, qi);
+    }
+    q0 += (qi[0] + sh) * f;
+    q1 += qi[1] * f;
+    q2 += qi[2] * f;
+    d0 += di[0] * f;
+    d1 += di[1] * f;
+    if (items != nullptr) items[i + 1] = {{qi[0], qi[1], qi[2]}, {di[0], di[1]}, sh, f};
+  }
+  ERROR_LOG.IELM = n + 2;
+  ISTAT = plan.istat;
+  QUAD[0] = q0;
+  QUAD[1] = q1;
+  QUAD[2] = q2;
+  DERIV[0] = d0;
+  DERIV[1] = d1;
+  if (items == nullptr) return false;
+  hold_law(IBRANCH, QUAD, DERIV, QFLOW, INITIAL, ISTAT, plan.tee);
+  return true;
+}
+
+}  // namespace
+
 void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   float re[MAX_ELEMENTS]{}, d[MAX_ELEMENTS]{}, e[MAX_ELEMENTS]{}, factor[MAX_ELEMENTS];
   int at[MAX_ELEMENTS];
@@ -648,6 +893,25 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
     const int ii = ONLY != nullptr ? (*ONLY)[k - 1] : k;
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     if (held_law(b, PFDA7.Q0(ii), false) != nullptr) continue;
+    if (const BranchPlan* plan = PLANNING ? plan_of(b) : nullptr) {
+      const float M = PFDA7.Q0(ii);
+      for (int i = 1; i <= plan->n && n < MAX_ELEMENTS; ++i) {
+        PlanElement& pe = PLAN_ELEMENTS[plan->first + i - 1];
+        if (pe.kind != KIND_PIPE && pe.kind != KIND_BEND) continue;
+        const float q = M / pe.c.density;
+        const FrictionMemo& m = FRICTION_MEMO[pe.c.jpos];
+        if (m.valid && m.q == q) continue;
+        // The factor is handed over only in this pass and at this flow.
+        pe.prep_round = PASS_OPEN ? PASS_ROUND : 0;
+        pe.prep_qbits = std::bit_cast<unsigned>(q);
+        re[n] = PIPE_REYNOLDS(pe.c.diameter, q, pe.c.viscosity);
+        at[n] = -pe.c.jpos;
+        d[n] = pe.c.diameter;
+        e[n] = pe.c.roughness;
+        ++n;
+      }
+      continue;
+    }
     for (int i = 1; i <= BRANCHES.NELEM(b) && n < MAX_ELEMENTS; ++i) {
       const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + i - 1);
       if (kind != KIND_PIPE && kind != KIND_BEND) continue;
@@ -671,7 +935,12 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
     return;
   }
   PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY, factor);
-  for (int k = 0; k < n; ++k) PREPARED[at[k]].factor = factor[k];
+  for (int k = 0; k < n; ++k) {
+    if (at[k] < 0)
+      PLAN_ELEMENTS[-at[k]].prep_factor = factor[k];
+    else
+      PREPARED[at[k]].factor = factor[k];
+  }
 }
 
 bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
@@ -688,7 +957,8 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
     ISTAT = h->istat;
     return true;
   }
-  ItemLaw* items = items_to_hold(IBRANCH);
+  if (const BranchPlan* plan = PLANNING ? plan_of(IBRANCH) : nullptr) return build_by_plan(IBRANCH, *plan, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
+  ItemLaw* items = items_to_hold(IBRANCH, HOLDING && keeps_no_state(IBRANCH));
   // The items at the ends weigh by the first element's density.
   const float end_factor = bar_per_metre(ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)));
   // The sums stay in registers until the end.
@@ -737,17 +1007,8 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   DERIV[0] = d0;
   DERIV[1] = d1;
   if (items == nullptr) return false;
-  HeldLaw& h = HELD_LAWS[IBRANCH];
-  h.round = HELD_LAW_ROUND;
-  h.qbits = std::bit_cast<unsigned>(QFLOW);
-  h.tee = BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2 || BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2;
-  h.tee_round = TEE_LAW_ROUND;
-  h.initial = INITIAL;
-  h.first_pass = ERROR_LOG.FIRST_PASS;
-  h.istat = ISTAT;
-  for (int k = 0; k < 3; ++k) h.quad[k] = QUAD[k];
-  h.deriv[0] = DERIV[0];
-  h.deriv[1] = DERIV[1];
+  hold_law(IBRANCH, QUAD, DERIV, QFLOW, INITIAL, ISTAT,
+           BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2 || BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2);
   return true;
 }
 
@@ -788,6 +1049,7 @@ bool nothing_changed_since(const LastLinearisation& last, bool INITIAL) {
 void open_pass() {
   if (++PASS_ROUND == 0) {  // after 2^32 rounds every entry must be seen as old
     for (Prepared& p : PREPARED) p.round = 0;
+    for (PlanElement& e : PLAN_ELEMENTS) e.prep_round = 0;
     PASS_ROUND = 1;
   }
   PASS_OPEN = true;
@@ -796,6 +1058,7 @@ void open_pass() {
 }  // namespace
 
 void FORGET_LOSS_MEMOS() {
+  forget_plans();
   for (FrictionMemo& m : FRICTION_MEMO) m = FrictionMemo{};
   for (PipeParts& k : PIPE_PARTS) k = PipeParts{};
   for (Prepared& p : PREPARED) p.round = 0;
@@ -818,6 +1081,13 @@ void LINEARISE_BRANCH_LAWS(bool INITIAL) {
   }
   const bool again = nothing_changed_since(last, INITIAL);
   open_pass();
+  // Plans outlive a pass only while laws are held: then whoever changes a
+  // table they read forgets them.
+  if (!HOLDING || DRAWING_TOOLS.IBEND_TYPE != PLAN_BEND_TYPE) {
+    forget_plans();
+    PLAN_BEND_TYPE = DRAWING_TOOLS.IBEND_TYPE;
+  }
+  PLANNING = !ERROR_LOG.FIRST_PASS;
   PREPARE_BRANCH_LOSSES(again ? &last.unheld : nullptr);
   // The law of list position II into RINP; true when it is held.
   auto linearise = [INITIAL](int ii) {
@@ -831,12 +1101,14 @@ void LINEARISE_BRANCH_LAWS(bool INITIAL) {
     ERROR_LOG.IBRN = last.ibrn;
     ERROR_LOG.IELM = last.ielm;
     PASS_OPEN = false;
+    PLANNING = false;
     return;
   }
   last.unheld.clear();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
     if (!linearise(ii)) last.unheld.push_back(ii);
   PASS_OPEN = false;
+  PLANNING = false;
   last.valid = HOLDING;
   if (!HOLDING) return;
   last.forgets = LAW_FORGETS;

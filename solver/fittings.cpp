@@ -173,14 +173,44 @@ void GET_ELEMENT_DETAILS(int JBRANCH, int IELEM, float& MASSFLOW, float& DENSITY
   element_details(JBRANCH, IELEM, MASSFLOW, DENSITY, VISCOSITY, VELOCITY, DIAMETER);
 }
 
-int classify_tee(int IBRANCH, int ICODE, float& VTOTAL) {
-  int list[3];
-  for (int k = 0; k < 3; ++k)
-    list[k] = ICODE == KIND_TEE_START ? TEE_DATA.IBR_LIST_START(k + 1, IBRANCH) : TEE_DATA.IBR_LIST_END(k + 1, IBRANCH);
-  float a[3], v[3];
+TeeShape tee_shape(int IBRANCH, int ICODE) {
+  TeeShape t;
   for (int k = 0; k < 3; ++k) {
-    float rho = 0.0f, nu = 0.0f, d = 0.0f;
-    element_details(list[k], ICODE, a[k], rho, nu, v[k], d);
+    const int jb = ICODE == KIND_TEE_START ? TEE_DATA.IBR_LIST_START(k + 1, IBRANCH) : TEE_DATA.IBR_LIST_END(k + 1, IBRANCH);
+    t.reversed[k] = jb < 0;
+    const int j = std::abs(jb);
+    t.position[k] = list_position(j);
+    if (t.position[k] == 0) continue;
+    const int n = BRANCHES.NELEM(j);
+    t.density[k] = n == 0 ? BRANCHES.BRANCH_DENS(j) : ELEMENTS.ELEM_DENS(IGET_JPOS(j, std::max(1, std::min(ICODE, n))));
+    const float r = BRANCHES.BRANCH_DIA(j) / 1000.0f / 2.0f;
+    t.area[k] = r * r * PI;
+  }
+  // The side leg is the branch whose tee flag is set at this junction.
+  t.side = -1;
+  for (int k = 0; k < 3; ++k) {
+    const int jb = ICODE == KIND_TEE_START ? TEE_DATA.IBR_LIST_START(k + 1, IBRANCH) : TEE_DATA.IBR_LIST_END(k + 1, IBRANCH);
+    const int j = std::abs(jb);
+    if (j == 0) continue;
+    if ((jb < 0 && BRANCHES.ITEE_START(j) != 0) || (jb > 0 && BRANCHES.ITEE_END(j) != 0)) t.side = k;
+  }
+  return t;
+}
+
+int classify_tee_shape(const TeeShape& t, float& VTOTAL) {
+  // As GET_ELEMENT_DETAILS gives them: a branch outside the list carries
+  // 1e-20 kg/s at no velocity.
+  float a[3], v[3];
+  const float* q0 = PFDA7.Q0.data();
+  for (int k = 0; k < 3; ++k) {
+    if (t.position[k] == 0) {
+      a[k] = 1e-20f;
+      v[k] = 0.0f;
+      continue;
+    }
+    a[k] = q0[t.position[k] - 1];
+    if (t.reversed[k]) a[k] = -a[k];
+    v[k] = (a[k] / t.density[k]) / t.area[k];
   }
   // The branch with the largest flow takes no tee loss.
   if (std::fabs(a[0]) > std::fabs(a[1]) && std::fabs(a[0]) > std::fabs(a[2])) return 0;
@@ -195,17 +225,13 @@ int classify_tee(int IBRANCH, int ICODE, float& VTOTAL) {
       VTOTAL = v[k];
     }
   }
-  // The side leg is the branch whose tee flag is set at this junction.
-  int kt = -1;
-  for (int k = 0; k < 3; ++k) {
-    int j = std::abs(list[k]);
-    if (j == 0) continue;
-    if ((list[k] < 0 && BRANCHES.ITEE_START(j) != 0) || (list[k] > 0 && BRANCHES.ITEE_END(j) != 0)) kt = k;
-  }
+  const int kt = t.side;
   if (kt < 0) return 0;
   if (dividing) return kt == kb ? 3 : kt == 0 ? 2 : 1;
   return kt == kb ? 4 : kt == 0 ? 6 : 5;
 }
+
+int classify_tee(int IBRANCH, int ICODE, float& VTOTAL) { return classify_tee_shape(tee_shape(IBRANCH, ICODE), VTOTAL); }
 
 void TEE_LOSS(int ITEE_TYPE, float DIA, float VTOTAL, float VSMALL, float& FRICT_FACTOR) {
   double r = 1.0;

@@ -132,7 +132,10 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
   alignas(32) float re[LANES], kd[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
   const bool vector_log = VECTOR_LOG10_AVAILABLE();
   int at[LANES];
-  int steps[LANES];
+  // A lane's steps count from the step it took its pipe at.
+  int started[LANES];
+  int step = 0;
+  alignas(32) int active[LANES];  // all ones where a lane has a pipe
   int next = 0;
   int busy = 0;
   // A lane that is free takes the next pipe; an idle lane works on harmless
@@ -144,11 +147,13 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
       re[lane] = RE[i];
       kd[lane] = K[i] / (3.71f * D[i]);
       f[lane] = 1e-6f;
-      steps[lane] = 0;
+      started[lane] = step;
+      active[lane] = -1;
       ++busy;
       return;
     }
     at[lane] = -1;
+    active[lane] = 0;
     re[lane] = 1e5f;
     kd[lane] = 0.0f;
     f[lane] = 0.01f;
@@ -158,7 +163,11 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
   // Two banks of eight lanes: their steps are independent, so the one runs
   // while the other waits for its quotients and logarithms.
   alignas(32) float root[LANES];
+  // No lane reaches its last step before this one.
+  int last_step = MOODY_MAX_ITERATIONS;
+  const __m256 accy = _mm256_set1_ps(ACCY);
   while (busy > 0) {
+    ++step;
     for (int h = 0; h < LANES; h += 8) {
       const __m256 vre = _mm256_load_ps(re + h);
       const __m256 r = _mm256_sqrt_ps(_mm256_load_ps(f + h));
@@ -184,11 +193,26 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
       _mm256_store_ps(change + h,
                       _mm256_andnot_ps(sign, _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_div_ps(fl, fn))));
     }
+    // Most steps end no lane: then every busy lane takes its new value at
+    // once.
+    int ending = 0;
+    for (int h = 0; h < LANES; h += 8) {
+      const __m256 on = _mm256_load_ps(reinterpret_cast<const float*>(active + h));
+      const __m256 goes_on = _mm256_cmp_ps(_mm256_load_ps(change + h), accy, _CMP_GT_OQ);
+      ending |= _mm256_movemask_ps(_mm256_andnot_ps(goes_on, on)) << h;
+    }
+    if (ending == 0 && step < last_step) {
+      for (int h = 0; h < LANES; h += 8) {
+        const __m256 on = _mm256_load_ps(reinterpret_cast<const float*>(active + h));
+        _mm256_store_ps(f + h, _mm256_blendv_ps(_mm256_load_ps(f + h), _mm256_load_ps(f_new + h), on));
+      }
+      continue;
+    }
     for (int lane = 0; lane < LANES; ++lane) {
       if (at[lane] < 0) continue;
       if (!(change[lane] > ACCY)) {
         OUT[at[lane]] = f[lane];  // the value before the last correction
-      } else if (++steps[lane] >= MOODY_MAX_ITERATIONS) {
+      } else if (step - started[lane] >= MOODY_MAX_ITERATIONS) {
         OUT[at[lane]] = f_new[lane];
       } else {
         f[lane] = f_new[lane];
@@ -197,6 +221,9 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
       --busy;
       fill(lane);
     }
+    last_step = MOODY_MAX_ITERATIONS + step;
+    for (int lane = 0; lane < LANES; ++lane)
+      if (at[lane] >= 0) last_step = std::min(last_step, started[lane] + MOODY_MAX_ITERATIONS);
   }
 }
 

@@ -25,6 +25,19 @@ void log_zero_factor(std::string_view message);
 // loss is not this branch's, with VTOTAL the velocity (m/s) of the branch that
 // carries the largest flow. Reads the flows Q0 the iteration left.
 int classify_tee(int IBRANCH, int ICODE, float& VTOTAL);
+// What the classification reads of a tee apart from the flows: the list
+// positions of its three branches (0: not analysed), whether each is listed
+// reversed, their densities and flow areas, and the side leg (-1: none).
+// Kept while the tables stay as they are, it is classified at new flows by
+// classify_tee_shape as classify_tee would.
+struct TeeShape {
+  int position[3] = {0, 0, 0};
+  bool reversed[3] = {false, false, false};
+  float density[3] = {0, 0, 0}, area[3] = {0, 0, 0};
+  int side = -1;
+};
+TeeShape tee_shape(int IBRANCH, int ICODE);
+int classify_tee_shape(const TeeShape& t, float& VTOTAL);
 
 // std::fmax(x, LO) for a number LO (x NaN gives LO), without the library call.
 inline float at_least(float x, float lo) { return x > lo ? x : lo; }

@@ -302,6 +302,11 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY = nullptr);
 // by the second. Called again with nothing changed, it works out only the
 // laws it could not hold.
 void LINEARISE_BRANCH_LAWS(bool INITIAL);
+// For a caller that linearises as the flow iteration does: branch laws held
+// from one linearisation to the next (on) or not (off, the default), and the
+// laws that read other branches' flows forgotten after the flows change.
+void HOLD_BRANCH_LAWS(bool on);
+void FORGET_TEE_LAWS();
 
 // ---- Input checks (solver/input_checks.cpp) ----
 // Inputs of the analysed branches, their pump curves, the links, controllers

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "model/model.h"
@@ -634,6 +635,52 @@ TEST_F(BranchItems, LinearisingAgainWithNothingChangedGivesWhatAFullLinearisatio
   HOLD_BRANCH_LAWS(false);
   const BranchLaw at_new_flow = branch_law(2, 12.0f);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(moved[3 + k], at_new_flow.quad[k]) << k;
+  ERROR_LOG.FIRST_PASS = true;
+}
+
+TEST_F(BranchItems, LawsKeptFromPassToPassAreTheLawsWorkedOutAfresh) {
+  // Fittings at both ends of branch 1, a bend in branch 2, a tee side leg at
+  // junction 2. The iteration's passes read what they keep of each branch
+  // (its fittings, tees, fluids, pipe parts) from one pass to the next while
+  // laws are held; at every set of flows (the tee's largest branch and the
+  // flow senses change from one to the next) and after an opening changed
+  // and the laws were forgotten, every law is the one worked out afresh with
+  // nothing kept, to the bit.
+  BRANCHES.IENLARGE(1) = 900 * 1000 + 225;
+  ELEMENTS.ITYPE_EL(IGET_JPOS(2, 1)) = KIND_BEND;
+  el_ref(2, 1, 4) = 60.0f;
+  el_ref(2, 1, 5) = 1.5f;
+  BRANCHES.ITEE_START(4) = 1;
+  const float flows[][4] = {{10.0f, 10.0f, 14.0f, 24.0f},
+                            {-10.0f, -10.0f, -14.0f, -24.0f},
+                            {30.0f, 30.0f, -4.0f, 26.0f},
+                            {30.0f, 30.0f, -4.0f, 26.0f},
+                            {-2.0f, -2.0f, 20.0f, 18.0f}};
+  // The laws of every pass worked out afresh first, nothing held or kept.
+  auto set_pass = [&](int pass) {
+    el_ref(1, 2, 9) = pass < 5 ? 1.0f : 0.4f;  // as a controller moves an opening
+    for (int ii = 1; ii <= 4; ++ii) PFDA7.Q0(ii) = flows[pass % 5][ii - 1];
+  };
+  std::vector<BranchLaw> fresh;
+  KEPT_STATE.IOFF = 1;
+  for (int pass = 0; pass < 7; ++pass) {
+    set_pass(pass);
+    for (int ii = 1; ii <= 4; ++ii) fresh.push_back(branch_law(ii, PFDA7.Q0(ii)));
+  }
+  KEPT_STATE.IOFF = 0;
+  ERROR_LOG.FIRST_PASS = false;
+  HOLD_BRANCH_LAWS(true);
+  for (int pass = 0; pass < 7; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    set_pass(pass);
+    if (pass == 5) FORGET_BRANCH_LAWS();
+    FORGET_TEE_LAWS();
+    LINEARISE_BRANCH_LAWS(false);
+    for (int ii = 1; ii <= 4; ++ii)
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(PFDA4.RINP(k + 1, ii), fresh[4 * pass + ii - 1].quad[k]) << "branch " << ii << " term " << k;
+  }
+  HOLD_BRANCH_LAWS(false);
   ERROR_LOG.FIRST_PASS = true;
 }
 

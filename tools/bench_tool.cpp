@@ -150,20 +150,23 @@ BENCHMARK(BM_FlowIterationCapacityNetwork)->Unit(benchmark::kMillisecond);
 
 // One linearisation of every branch of the same network as the flow
 // iteration does it (the friction factors prepared for all pipes, then each
-// branch law), at flows that differ from one round to the next (as in the
-// first iterations of a run).
+// branch law, the laws held as the run holds them), at flows that differ
+// from one round to the next (as in the first iterations of a run).
 void BM_BranchLawsCapacityNetwork(benchmark::State& state) {
   build_capacity_network();
   ICALCULATE();
   static float flows[MAX_REQUIRED + 1];
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) flows[ii] = PFDA7.Q0(ii);
   long round = 0;
+  HOLD_BRANCH_LAWS(true);
   for (auto _ : state) {
     float scale = 1.0f + 1e-3f * static_cast<float>(round++ % 2);
     for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) = scale * flows[ii];
+    FORGET_TEE_LAWS();
     LINEARISE_BRANCH_LAWS(false);
     benchmark::ClobberMemory();
   }
+  HOLD_BRANCH_LAWS(false);
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) = flows[ii];
 }
 BENCHMARK(BM_BranchLawsCapacityNetwork)->Unit(benchmark::kMicrosecond);
