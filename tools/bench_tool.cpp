@@ -274,6 +274,13 @@ int write_redraw_pictures(const std::filesystem::path& dir) {
     SET_LINE_WIDTH(v.width);
     DRAW();
     if (!write_picture(dir / (std::string(v.name) + ".ppm"))) ++failed;
+    // The same view printed (the printer draws every label again), and the
+    // screen as the print leaves it redrawn.
+    gui_test::answer_printer((dir / (std::string(v.name) + "-printed.pdf")).string());
+    PRINTER_PLOT();
+    SET_LINE_WIDTH(v.width);
+    DRAW();
+    if (!write_picture(dir / (std::string(v.name) + "-after-print.ppm"))) ++failed;
   }
   SET_LINE_WIDTH(-1);
   return failed == 0 ? 0 : 1;
