@@ -7,7 +7,10 @@
 // recording surface in place of the screen.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "graphics/kernel.h"
 
@@ -44,6 +47,24 @@ struct GraphicsSurface {
   virtual void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
     draw_line(x1, y1, x2, y2, colour);
     set_device_pixel(x2, y2, colour);
+  }
+  // A run of pen steps in one colour: STEPS holds N triples (x, y, draw),
+  // the first a move; each draw is a step of the pen from the point before.
+  // When PIXELS is given and the surface can keep what the run set, the
+  // pixels are left there and a nonzero serial of the target is returned,
+  // for replay_pixels to set again; 0 otherwise.
+  virtual std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<std::int32_t>* pixels) {
+    (void)pixels;
+    for (int k = 1; k < n; ++k)
+      if (steps[3 * k + 2] != 0)
+        draw_line_with_end(steps[3 * k - 3], steps[3 * k - 2], steps[3 * k], steps[3 * k + 1], colour);
+    return 0;
+  }
+  // The pixels of an earlier run in COLOUR, when the current target is still
+  // the one of SERIAL; false (nothing drawn) otherwise.
+  virtual bool replay_pixels(std::uint64_t serial, const std::int32_t* pixels, std::size_t n, int colour) {
+    (void)serial, (void)pixels, (void)n, (void)colour;
+    return false;
   }
   virtual void fill_rectangle(int x1, int y1, int x2, int y2, int colour) = 0;
   virtual void rectangle(int x1, int y1, int x2, int y2, int colour) = 0;
@@ -168,6 +189,14 @@ void GET_RAST_SIZ(int& IX, int& IY);
 void PCINIT(int& MODE);
 void PCMOVABS(int IX, int IY);
 void PCDRWABS(int IX, int IY);
+// PCMOVABS and PCDRWABS of N raster points (triples x, y, draw; the first a
+// move) at once; the serial and PIXELS as GraphicsSurface::draw_pen_steps.
+std::uint64_t PCDRWRUN(const int* raster, int n, std::vector<std::int32_t>* pixels);
+// The pixels of a run again in the pen's colour; false when the target is
+// not the one of SERIAL.
+bool PCREPLAY(std::uint64_t serial, const std::vector<std::int32_t>& pixels);
+// The colour PCDRWABS draws in now.
+int PCDRAW_COLOUR();
 void PCPEN(int JCOL);
 void PCFILLRECT(int IX, int IY);
 void PCPFILLRECT(int IX, int IY);

@@ -268,6 +268,27 @@ void PCDRWABS(int IX, int IY) {
   COORD.IYCUR = IY;
 }
 
+std::uint64_t PCDRWRUN(const int* raster, int n, std::vector<std::int32_t>* pixels) {
+  if (n <= 0) return 0;
+  // not reset: scratch for one run's pixels, filled before each use
+  static std::vector<int> steps;
+  steps.resize(3 * static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    to_pixel(raster[3 * k], raster[3 * k + 1], steps[3 * k], steps[3 * k + 1]);
+    steps[3 * k + 2] = raster[3 * k + 2];
+  }
+  const std::uint64_t serial = GRAPHICS_SURFACE().draw_pen_steps(steps.data(), n, state_colour(COORD.ICOL), pixels);
+  COORD.IXCUR = raster[3 * n - 3];
+  COORD.IYCUR = raster[3 * n - 2];
+  return serial;
+}
+
+bool PCREPLAY(std::uint64_t serial, const std::vector<std::int32_t>& pixels) {
+  return GRAPHICS_SURFACE().replay_pixels(serial, pixels.data(), pixels.size(), state_colour(COORD.ICOL));
+}
+
+int PCDRAW_COLOUR() { return state_colour(COORD.ICOL); }
+
 void PCPEN(int JCOL) { COORD.ICOL = JCOL; }
 
 void PCFILLRECT(int IX, int IY) {

@@ -122,6 +122,86 @@ void VECTO2(float X, float Y, int IV) {
 
 namespace {
 
+bool is_window_or_printer(int dev) { return (dev >= 900000 && dev <= 900003) || dev == 910000; }
+
+// The state VECTO2 leaves after the last point of a run, every point of
+// which was inside the clip window.
+void take_run_end(const RUN_END& e) {
+  GSLDAT_BLOCK& G = GSLDAT;
+  G.RQCURX = e.RQCURX;
+  G.RQCURY = e.RQCURY;
+  G.RQTRAX = G.RQCLPX = e.RQTRAX;
+  G.RQTRAY = G.RQCLPY = e.RQTRAY;
+  G.IQCURX = COORD.IXCUR = e.IQCURX;
+  G.IQCURY = COORD.IYCUR = e.IQCURY;
+  G.IQVSBL = e.IQVSBL;
+  HPANDCIL.IDRAW = 1;
+  for (int k = 1; k <= 4; ++k) G.IQLBYT(k) = G.IQCBYT(k);
+  G.IQUSER = 0;
+}
+
+}  // namespace
+
+bool VECTO2_RUN_ALLOWED() {
+  const GSLDAT_BLOCK& G = GSLDAT;
+  return G.IQABSL == 1 && G.IQBLOK != 1 && is_window_or_printer(G.IQDEVC) &&
+         CODGSL(G.RQTRAX, G.RQTRAY, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY) == 0;
+}
+
+bool VECTO2_RUN(const USER_STEP* steps, int n, RUN_END& end, std::uint64_t& serial,
+                std::vector<std::int32_t>* pixels) {
+  serial = 0;
+  if (n <= 0 || steps[0].PEN != 0 || !VECTO2_RUN_ALLOWED()) return false;
+  const GSLDAT_BLOCK& G = GSLDAT;
+  // not reset: scratch for one run's paper and raster points, filled before each use
+  static std::vector<float> paper;
+  static std::vector<int> raster;
+  paper.resize(2 * static_cast<std::size_t>(n));
+  raster.resize(3 * static_cast<std::size_t>(n));
+  // TMQNEW, CODGSL and CURGSL with what they read taken once: the same
+  // operations in the same order.
+  const float a11 = G.RQMAT2(1, 1), a21 = G.RQMAT2(2, 1), a31 = G.RQMAT2(3, 1), a41 = G.RQMAT2(4, 1);
+  const float a12 = G.RQMAT2(1, 2), a22 = G.RQMAT2(2, 2), a32 = G.RQMAT2(3, 2), a42 = G.RQMAT2(4, 2);
+  const float XL = G.RQLCLX, XR = G.RQMCLX, YB = G.RQLCLY, YT0 = G.RQMCLY;
+  const int IXMIN = G.IQMINX, IXMAX = G.IQMAXX, IYMIN = G.IQMINY, IYMAX = G.IQMAXY;
+  const float XSPAN = static_cast<float>(IXMAX - IXMIN), YSPAN = static_cast<float>(IYMAX - IYMIN);
+  const float X0 = G.RQMINX, Y0 = G.RQMINY, XW = G.RQMAXX - G.RQMINX, YW = G.RQMAXY - G.RQMINY;
+  // 1. Every point on paper, as raster_step puts it there; one outside the
+  // clip window and the run goes point by point. 2. With both ends of every
+  // step inside, each point is the visible end raster_step sends: a move
+  // after a pen-up, else a line.
+  for (int k = 0; k < n; ++k) {
+    const float X = steps[k].X, Y = steps[k].Y, Z = 0.0f;
+    const float XT = a11 * X + a21 * Y + a31 * Z + a41;
+    const float YT = a12 * X + a22 * Y + a32 * Z + a42;
+    if (CODGSL(XT, YT, XL, XR, YB, YT0) != 0) return false;
+    paper[2 * k] = XT;
+    paper[2 * k + 1] = YT;
+    raster[3 * k] = kernel_detail::raster_of(XSPAN * ((XT - X0) / XW), IXMIN, IXMAX);
+    raster[3 * k + 1] = kernel_detail::raster_of(YSPAN * ((YT - Y0) / YW), IYMIN, IYMAX);
+    raster[3 * k + 2] = steps[k].PEN != 0 ? 1 : 0;
+  }
+  serial = PCDRWRUN(raster.data(), n, pixels);
+  const USER_STEP& last = steps[n - 1];
+  end.RQCURX = last.X;
+  end.RQCURY = last.Y;
+  end.RQTRAX = paper[2 * n - 2];
+  end.RQTRAY = paper[2 * n - 1];
+  end.IQCURX = raster[3 * n - 3];
+  end.IQCURY = raster[3 * n - 2];
+  end.IQVSBL = last.PEN != 0 ? 1 : 0;
+  take_run_end(end);
+  return true;
+}
+
+bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<std::int32_t>& pixels) {
+  if (!VECTO2_RUN_ALLOWED() || !PCREPLAY(serial, pixels)) return false;
+  take_run_end(end);
+  return true;
+}
+
+namespace {
+
 // The new raster point of VECTOR and POINTR; false when it lies off the raster.
 bool raster_target(int IX, int IY, int& IXE, int& IYE) {
   const GSLDAT_BLOCK& G = GSLDAT;

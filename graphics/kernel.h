@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/arrays.h"
 
@@ -253,6 +254,29 @@ bool GSLTST(float X1, float Y1, float X2, float Y2, float& XC1, float& YC1, floa
 // Drawing pipeline and locator input
 
 void VECTO2(float X, float Y, int IV);
+// A run of user points, each a move (PEN 0) or a line, the first a move: a
+// label's strokes.
+struct USER_STEP {
+  float X, Y;
+  int PEN;
+};
+// Where a run leaves the pen: the last point in user, paper and raster units.
+struct RUN_END {
+  float RQCURX = 0, RQCURY = 0, RQTRAX = 0, RQTRAY = 0;
+  int IQCURX = 0, IQCURY = 0, IQVSBL = 0;
+};
+// True when a run may go to the device at once: absolute coordinates, no
+// block mode, a graph window or the printer, and the pen inside the clip
+// window (so that the run's first move is not clipped).
+bool VECTO2_RUN_ALLOWED();
+// VECTO2 of every point of the run, sent to the device in one call, when the
+// run is allowed and lies wholly inside the clip window: the same float
+// operations, the same pixels and the same state after it. False (nothing
+// done) otherwise. END, SERIAL and PIXELS (when given) take what a replay needs.
+bool VECTO2_RUN(const USER_STEP* steps, int n, RUN_END& end, std::uint64_t& serial, std::vector<std::int32_t>* pixels);
+// The pixels of an earlier run again and the pen where that run left it, when
+// the run is allowed and the target is still the one of SERIAL; else false.
+bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<std::int32_t>& pixels);
 void POINT2(float X, float Y);
 void VECTOR(int IX, int IY, int IV);
 void POINTR(int IX, int IY);

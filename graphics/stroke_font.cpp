@@ -5,8 +5,12 @@
 // back, "[[" / "]]" lower and raise by half a character height (subscript,
 // superscript, two thirds high).
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "graphics/device.h"
 #include "graphics/toolkit.h"
 
 TEXT_BLOCK TEXT;
@@ -90,8 +94,8 @@ const std::vector<Stroke>& glyph_strokes(int g) {
   return (*table)[static_cast<std::size_t>(g)];
 }
 
-// POS_CHAR from the scaled cell point (X, Y) on.
-inline void place_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
+// The point of POS_CHAR from the scaled cell point (X, Y) on, in user coordinates.
+inline USER_STEP placed_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
   const float XS = X + Y * ::TEXT.XSLANT;
   const float YS = Y + X * ::TEXT.YSLANT;
   // The first two of POSMAT times (XS, YS, 0, 1), summed as PROD sums them:
@@ -106,11 +110,83 @@ inline void place_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
   WY = WY + A[9] * 0.0f;
   WX = WX + A[12] * 1.0f;
   WY = WY + A[13] * 1.0f;
-  if (IPEN == 0) {
-    MOVTO2(WX, WY);
+  return {WX, WY, IPEN == 0 ? 0 : 1};
+}
+
+// The cell point (LX, LY) of POS_CHAR, lowered or raised by ISUB_SUP.
+inline USER_STEP placed_cell_point(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
+  const float X = static_cast<float>(LX) / 96.0f;
+  float Y;
+  if (ISUB_SUP == 0) {
+    Y = static_cast<float>(LY - 32) / 64.0f;
   } else {
-    LINTO2(WX, WY);
+    Y = static_cast<float>(ISUB_SUP + LY - 32) / 64.0f / 1.5f;
   }
+  return placed_stroke(X, Y, IPEN, POSMAT);
+}
+
+// ---- Labels' pixels kept between redraws ----------------------------------
+//
+// A label drawn wholly inside the clip window on a region sets pixels that
+// depend only on what is put in the key below: its text and placement, the
+// view, the clip window, the raster, the device and its colour. Those
+// pixels are kept with the pen's end, and the same label drawn again on
+// the same region replays them instead of its strokes.
+
+struct KeptLabel {
+  std::uint64_t serial = 0;
+  RUN_END end;
+  std::vector<std::int32_t> pixels;
+};
+
+// Beyond these the kept labels are all forgotten (views long left behind).
+constexpr std::size_t MAX_KEPT_LABELS = 40000;
+constexpr std::size_t MAX_KEPT_PIXELS = 16u << 20;
+
+struct KeptLabels {
+  std::unordered_map<std::string, KeptLabel> labels;
+  std::size_t pixels = 0;
+};
+
+KeptLabels& kept_labels() {
+  // not reset: pixels of the regions (which the tables do not hold); FORGET_LABEL_PIXELS empties it
+  static auto* k = new KeptLabels;
+  return *k;
+}
+
+template <typename V>
+void append_bytes(std::string& key, const V& v) {
+  key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// The key of the label in TEXT, drawn now: every input of its pixels, the
+// floats by their bits.
+void label_key(std::string& key, int LINLEN) {
+  const TEXT_BLOCK& T = ::TEXT;
+  const GSLDAT_BLOCK& G = GSLDAT;
+  key.clear();
+  const float text_floats[] = {T.XSTART, T.YSTART, T.ZSTART, T.XSIZE, T.YSIZE, T.XINC,   T.YINC,
+                               T.ZINC,   T.XROT,   T.YROT,   T.ZROT,  T.XSLANT, T.YSLANT};
+  append_bytes(key, text_floats);
+  append_bytes(key, G.RQMAT2);
+  const float view_floats[] = {G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY, G.RQMINX, G.RQMAXX, G.RQMINY, G.RQMAXY};
+  append_bytes(key, view_floats);
+  const int ints[] = {T.ICHSET, G.IQMINX, G.IQMAXX, G.IQMINY, G.IQMAXY, G.IQDEVC, POLYGONDEF.IPAPER_DIR,
+                      COORD.JXPIX, COORD.JYPIX, PCDRAW_COLOUR()};
+  append_bytes(key, ints);
+  key.append(T.LINE.view().substr(0, static_cast<std::size_t>(LINLEN)));
+}
+
+void keep_label(const std::string& key, std::uint64_t serial, const RUN_END& end,
+                const std::vector<std::int32_t>& pixels) {
+  KeptLabels& k = kept_labels();
+  if (k.labels.size() >= MAX_KEPT_LABELS || k.pixels + pixels.size() > MAX_KEPT_PIXELS) FORGET_LABEL_PIXELS();
+  KeptLabel& e = k.labels[key];
+  k.pixels -= e.pixels.size();
+  e.serial = serial;
+  e.end = end;
+  e.pixels.assign(pixels.begin(), pixels.end());  // the scratch keeps its room
+  k.pixels += e.pixels.size();
 }
 
 // SET_1_TR_MAT with the sines and cosines of its angles given.
@@ -182,6 +258,20 @@ void WRITE_STR_V() {
   float XPOS = T.XSTART, YPOS = T.YSTART, ZPOS = T.ZSTART;
   const int LINLEN = static_cast<int>(T.LINE.len_trim());
   if (LINLEN == 0) return;
+  // A label drawn before with all the same inputs: its pixels again. Only
+  // sizes that the drawing leaves as they are (none 0, no growth).
+  const bool keep = LABEL_DRAWING.KEEP_PIXELS && LABEL_DRAWING.WHOLE_RUNS && T.DXSIZE == 0.0f &&
+                    T.DYSIZE == 0.0f && T.XSIZE != 0.0f && T.YSIZE != 0.0f && VECTO2_RUN_ALLOWED();
+  // not reset: scratch for one label's key, filled before each use
+  static std::string key;
+  if (keep) {
+    label_key(key, LINLEN);
+    const auto& labels = kept_labels().labels;
+    if (auto it = labels.find(key); it != labels.end()) {
+      const KeptLabel& e = it->second;
+      if (VECTO2_REPLAY(e.end, e.serial, e.pixels)) return;
+    }
+  }
   // 2. The advance turns with the text for the duration of the text.
   const float XINC0 = T.XINC, YINC0 = T.YINC, ZINC0 = T.ZINC;
   if (T.XROT != 0.0f || T.YROT != 0.0f || T.ZROT != 0.0f) {
@@ -203,6 +293,9 @@ void WRITE_STR_V() {
   // The turn is the same for every character of the text.
   const float SX = SIND(T.XROT), SY = SIND(T.YROT), SZ = SIND(T.ZROT);
   const float CX = COSD(T.XROT), CY = COSD(T.YROT), CZ = COSD(T.ZROT);
+  // not reset: scratch for one label's strokes, filled before each use
+  static std::vector<USER_STEP> run;
+  run.clear();
   for (int i = 1; i <= LINLEN; ++i) {
     if (skip) {
       skip = false;
@@ -227,11 +320,7 @@ void WRITE_STR_V() {
       float zscale = 0.0f;
       set_1_tr_mat(SX, SY, SZ, CX, CY, CZ, XPOS, YPOS, ZPOS, T.XSIZE, T.YSIZE, zscale, P);
       for (const Stroke& st : glyph_strokes(g)) {
-        if (S == 0) {
-          place_stroke(st.x, st.y, st.pen, P);
-        } else {
-          POS_CHAR(st.lx, st.ly, st.pen, P, S);
-        }
+        run.push_back(S == 0 ? placed_stroke(st.x, st.y, st.pen, P) : placed_cell_point(st.lx, st.ly, st.pen, P, S));
       }
     }
     T.XSIZE += T.DXSIZE;
@@ -243,17 +332,35 @@ void WRITE_STR_V() {
   T.XINC = XINC0;
   T.YINC = YINC0;
   T.ZINC = ZINC0;
+  // 5. The strokes: at once when wholly inside the clip window, else point
+  // by point (the kernel reads nothing that the placement above writes).
+  const int n = static_cast<int>(run.size());
+  // not reset: scratch for one label's pixels, filled before each use
+  static std::vector<std::int32_t> pixels;
+  RUN_END end;
+  std::uint64_t serial = 0;
+  if (LABEL_DRAWING.WHOLE_RUNS && VECTO2_RUN(run.data(), n, end, serial, keep ? &pixels : nullptr)) {
+    if (keep && serial != 0) keep_label(key, serial, end, pixels);
+    return;
+  }
+  for (const USER_STEP& p : run) VECTO2(p.X, p.Y, p.PEN);
+}
+
+LABEL_DRAWING_BLOCK LABEL_DRAWING;
+
+void FORGET_LABEL_PIXELS() {
+  KeptLabels& k = kept_labels();
+  k.labels.clear();
+  k.pixels = 0;
 }
 
 void POS_CHAR(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
-  const float X = static_cast<float>(LX) / 96.0f;
-  float Y;
-  if (ISUB_SUP == 0) {
-    Y = static_cast<float>(LY - 32) / 64.0f;
+  const USER_STEP p = placed_cell_point(LX, LY, IPEN, POSMAT, ISUB_SUP);
+  if (p.PEN == 0) {
+    MOVTO2(p.X, p.Y);
   } else {
-    Y = static_cast<float>(ISUB_SUP + LY - 32) / 64.0f / 1.5f;
+    LINTO2(p.X, p.Y);
   }
-  place_stroke(X, Y, IPEN, POSMAT);
 }
 
 void SET_1_TR_MAT(float TX, float TY, float TZ, float XSH, float YSH, float ZSH, float& XSC, float& YSC, float& ZSC,

@@ -105,6 +105,18 @@ void PLOT_TEXT_R(const Text<N>& T, float X, float Y, float XC, float YC, float T
 template <std::size_t N>
 void PLOT_TEXT_CC(const Text<N>& T, float X, float Y, float XC, float YC, float TH) { PLOT_TEXT_CC(T.view(), X, Y, XC, YC, TH); }
 void WRITE_STR_V();
+// How texts reach the device. A text wholly inside the clip window goes to
+// the device in one call (WHOLE_RUNS), and on a graph window its pixels are
+// kept between redraws and replayed while all it depends on is unchanged
+// (KEEP_PIXELS, which needs WHOLE_RUNS). Both off: point by point, as any
+// line. The pictures are the same either way.
+struct LABEL_DRAWING_BLOCK {
+  bool WHOLE_RUNS = true;
+  bool KEEP_PIXELS = true;
+};
+extern LABEL_DRAWING_BLOCK LABEL_DRAWING;
+// Every kept label's pixels forgotten: the next redraw draws every stroke.
+void FORGET_LABEL_PIXELS();
 void POS_CHAR(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP);
 void SET_1_TR_MAT(float TX, float TY, float TZ, float XSH, float YSH, float ZSH, float& XSC, float& YSC, float& ZSC,
                   MAT4& TRMATS1);

@@ -205,12 +205,15 @@ constexpr int SHAPE_SIDE = 2 * SHAPE_REACH + 1;
 // not reset: each shape is measured from its (dx, dy) alone, the same whenever asked for
 LineShape* g_shapes[SHAPE_SIDE * SHAPE_SIDE] = {};
 
+// Where the shape of (dx, dy) is kept, for dx and dy within the reach.
+int shape_index(int dx, int dy) { return (dy + SHAPE_REACH) * SHAPE_SIDE + dx + SHAPE_REACH; }
+
 // The shape of a short line lying inside R's image, ready to be set in the
 // image the painter draws on (open after the call); nullptr for other lines.
 [[gnu::always_inline]] inline const LineShape* stamp_shape(Region& r, int x1, int y1, int x2, int y2) {
   const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
   if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return nullptr;
-  LineShape*& slot = g_shapes[(dy + SHAPE_REACH) * SHAPE_SIDE + dx + SHAPE_REACH];
+  LineShape*& slot = g_shapes[shape_index(static_cast<int>(dx), static_cast<int>(dy))];
   if (!slot) slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
   LineShape& s = *slot;
   // Ends and pixels a pixel inside the edges, so that the painter would
@@ -318,6 +321,9 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent) {
   auto r = std::make_shared<Region>();
   Item& it = *c->item;
   r->handle = it.handle;
+  // not reset: serials only grow, so that kept pixels never meet another region
+  static std::uint64_t last_serial = 0;
+  r->serial = ++last_serial;
   r->win = w;
   r->owner = ref_of(w);
   r->item = &it;
@@ -403,6 +409,59 @@ void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
   }
   draw_line(x1, y1, x2, y2, colour);
   set_device_pixel(x2, y2, colour);
+}
+
+std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<std::int32_t>* pixels) {
+  Region* r = batching_region();
+  if (!r) {
+    // The printer, XOR mode or a wide pen: step by step.
+    for (int k = 1; k < n; ++k)
+      if (steps[3 * k + 2] != 0)
+        draw_line_with_end(steps[3 * k - 3], steps[3 * k - 2], steps[3 * k], steps[3 * k + 1], colour);
+    return 0;
+  }
+  bool kept = pixels != nullptr;
+  if (kept) pixels->clear();
+  const QRgb rgb = opaque(colour);
+  for (int k = 1; k < n; ++k) {
+    if (steps[3 * k + 2] == 0) continue;
+    const int x1 = steps[3 * k - 3], y1 = steps[3 * k - 2], x2 = steps[3 * k], y2 = steps[3 * k + 1];
+    // batch_line<true> with the region in hand.
+    batch_for(*r, rgb);
+    if (const LineShape* s = stamp_shape(*r, x1, y1, x2, y2)) {
+      stamp(*r, x1, y1, s->with_end, rgb);
+      // Kept as where the shape went and which shape it was.
+      if (kept) {
+        pixels->push_back(static_cast<std::int32_t>(y1 * r->painted_stride + x1));
+        pixels->push_back(shape_index(x2 - x1, y2 - y1));
+      }
+    } else {
+      kept = false;  // held for the painter: not pixels to keep
+      r->batch_lines.emplace_back(x1, y1, x2, y2);
+      if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) set_painted_pixel(*r, x2, y2, rgb);
+    }
+  }
+  shown(r);
+  // One colour: the pixels set twice do no harm when replayed.
+  return kept ? r->serial : 0;
+}
+
+bool replay_pixels(std::uint64_t serial, const std::int32_t* pixels, std::size_t n, int colour) {
+  Region* r = batching_region();
+  if (!r || r->serial != serial) return false;
+  const QRgb rgb = opaque(colour);
+  batch_for(*r, rgb);
+  region_painter(*r);
+  QRgb* const image = r->painted;
+  for (std::size_t k = 0; k + 1 < n; k += 2) {
+    LineShape& s = *g_shapes[pixels[k + 1]];
+    // Another region's width may have been drawn with since.
+    if (s.stride != r->painted_stride) take_stride(s, r->painted_stride);
+    QRgb* const start = image + pixels[k];
+    for (const qsizetype a : s.with_end) start[a] = rgb;
+  }
+  shown(r);
+  return true;
 }
 
 void set_device_pixel(int x, int y, int colour) {

@@ -211,6 +211,7 @@ struct PendingAnswer {
 // may be drawn after the region went with its window.
 struct Region {
   int handle = 0;
+  std::uint64_t serial = 0;  // of this region alone: kept pixels name it
   QImage image;
   int width = 0, height = 0;  // of the image, which keeps its size
   // The painter left open on the image between drawing calls (opening one

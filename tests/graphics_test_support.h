@@ -117,6 +117,8 @@ inline void reset_graphics_state() {
   GRAPHIC_LINE_WIDTH = GRAPHIC_LINE_WIDTH_BLOCK();
   ::TEXT = TEXT_BLOCK();
   EYEPOS = EYEPOS_BLOCK();
+  LABEL_DRAWING = LABEL_DRAWING_BLOCK();
+  FORGET_LABEL_PIXELS();
 }
 
 // Opens graph window W of PX x PY pixels standing for MMX x MMY mm, as the

@@ -215,8 +215,10 @@ class PlanWindow {
 };
 
 // A full redraw of the plan view with junction and branch numbers, branch
-// diameters and junction pressures.
-void BM_RedrawCapacityNetwork(benchmark::State& state) {
+// diameters and junction pressures, repeated at the same view (as an expose
+// or a Calculate that changed no label redraws it). With FIRST each redraw
+// is the first at its view: no label's pixels are kept from the one before.
+void redraw_capacity_network(benchmark::State& state, bool first) {
   if (!analysed_capacity_network(state)) return;
   const PlanWindow window;
   float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
@@ -228,9 +230,39 @@ void BM_RedrawCapacityNetwork(benchmark::State& state) {
   DRAWING_TOOLS.IBRANCH_NUM = 1;
   DRAWING_TOOLS.IBRANCH_DIAM = 1;
   DRAWING_TOOLS.IJUNC_PRES = 1;
-  for (auto _ : state) DRAW();
+  for (auto _ : state) {
+    if (first) {
+      // What the last redraw kept is forgotten without the clock: a redraw
+      // at a new view only adds.
+      state.PauseTiming();
+      FORGET_LABEL_PIXELS();
+      state.ResumeTiming();
+    }
+    DRAW();
+  }
 }
+
+void BM_RedrawCapacityNetwork(benchmark::State& state) { redraw_capacity_network(state, false); }
 BENCHMARK(BM_RedrawCapacityNetwork)->Unit(benchmark::kMillisecond);
+
+void BM_FirstRedrawCapacityNetwork(benchmark::State& state) { redraw_capacity_network(state, true); }
+BENCHMARK(BM_FirstRedrawCapacityNetwork)->Unit(benchmark::kMillisecond);
+
+// Every label drawn stroke by stroke, its pixels not kept.
+void BM_UnkeptRedrawCapacityNetwork(benchmark::State& state) {
+  LABEL_DRAWING.KEEP_PIXELS = false;
+  redraw_capacity_network(state, false);
+  LABEL_DRAWING.KEEP_PIXELS = true;
+}
+BENCHMARK(BM_UnkeptRedrawCapacityNetwork)->Unit(benchmark::kMillisecond);
+
+// The same, point by point through the kernel's clipping as any line.
+void BM_PointwiseRedrawCapacityNetwork(benchmark::State& state) {
+  LABEL_DRAWING.KEEP_PIXELS = LABEL_DRAWING.WHOLE_RUNS = false;
+  redraw_capacity_network(state, false);
+  LABEL_DRAWING.KEEP_PIXELS = LABEL_DRAWING.WHOLE_RUNS = true;
+}
+BENCHMARK(BM_PointwiseRedrawCapacityNetwork)->Unit(benchmark::kMillisecond);
 
 // The region's picture as a binary PPM file.
 bool write_picture(const std::filesystem::path& file) {
@@ -277,6 +309,16 @@ int write_redraw_pictures(const std::filesystem::path& dir) {
     SET_LINE_WIDTH(v.width);
     DRAW();
     if (!write_picture(dir / (std::string(v.name) + ".ppm"))) ++failed;
+    // Drawn again at the same view (the labels' kept pixels): the same picture.
+    DRAW();
+    if (!write_picture(dir / (std::string(v.name) + "-again.ppm"))) ++failed;
+    // The same view printed (the printer draws every label again), and the
+    // screen as the print leaves it redrawn.
+    gui_test::answer_printer((dir / (std::string(v.name) + "-printed.pdf")).string());
+    PRINTER_PLOT();
+    SET_LINE_WIDTH(v.width);
+    DRAW();
+    if (!write_picture(dir / (std::string(v.name) + "-after-print.ppm"))) ++failed;
   }
   SET_LINE_WIDTH(-1);
   return failed == 0 ? 0 : 1;
