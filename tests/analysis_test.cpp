@@ -1134,6 +1134,41 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   NEW_SYSTEM1();
 }
 
+// The same integrator driving two ball valves of the return, stored at 1.0
+// and 0.15 (0.955 and 0.15 in its working range), 0.001 a step: the second
+// reaches its limit, 0.1, after fifty steps, the first still has hundreds to
+// go when the run stops unconverged at its iteration limit. The valves can
+// still move: no line says they are held at their limit.
+TEST_F(Analysis, APressureIntegratorWithAValveStillMovingIsNotHeld) {
+  junctions(2);
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(2, 1, {KIND_PIPE, KIND_BALL_VALVE, KIND_BALL_VALVE});
+  water_everywhere();
+  pump_curve();
+  iel(1, 1, 2) = 1;
+  el(2, 1, 2) = 200.0f;
+  reference(1, 1.0f);
+  CONTROLLERS_BLOCK& C = CONTROLLERS;
+  C.NCONT_DEF = 1;
+  C.ICONT_REF(1) = 2;
+  C.ICONT_TYPE(1) = 2;
+  C.RANGE_MEASURE(1, 1) = 6.0f;
+  C.RANGE_MEASURE(2, 1) = 7.0f;
+  C.RANGE_OUTPUT(1, 1) = 0.1f;
+  C.RANGE_OUTPUT(2, 1) = 1.0f;
+  C.CONT_WEIGHT(1) = 0.001f;
+  iel(2, 2, 5) = 2;
+  iel(2, 3, 5) = 2;
+  el(2, 2, 9) = 1.0f;
+  el(2, 3, 9) = 0.15f;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 3) << r.output;  // accepted at the iteration limit
+  EXPECT_GT(el(2, 2, 9), 0.1f + 0.01f);
+  EXPECT_NEAR(el(2, 3, 9), 0.1f, 1e-6f);
+  EXPECT_EQ(log_text().find("holds its valves at their output limit"), std::string::npos) << log_text();
+  NEW_SYSTEM1();  // accepted unconverged: no fresh analysis gives these bits
+}
+
 // Pump stations: pumps from junction 1 to 2, each behind a check valve,
 // into a line 2 -> 3 with a lift and a return 3 -> 1; or (BOOSTER) a pump
 // 1 -> 2, a booster 2 -> 3 with a check-valve bypass beside it and the line

@@ -672,6 +672,66 @@ TEST_F(ResultsRule, ANewReferenceShowsWhatTheNextCalculateGives) {
   }
 }
 
+// Two systems: the pump triangle (1.5 bar at junction 1) and a second pump
+// loop of junctions 4 and 5 (2 bar at junction 4). A new reference in the
+// second system, at junction 5, shifts that system's pressures: those shown
+// are the next Calculate's, whether the results came from an analysis or
+// from the file (shifted there, to a rounding).
+TEST_F(ResultsRule, ANewReferenceInTheSecondSystemShowsWhatTheNextCalculateGives) {
+  for (bool from_file : {false, true}) {
+    SCOPED_TRACE(from_file ? "after Open" : "after Calculate");
+    calculated_loop([] {
+      add_junction(4, 80.0f, 10.0f);
+      add_junction(5, 80.0f, 40.0f);
+      JUNCTIONS.JUNC_REF = 6;
+      add_branch(4, 5, {KIND_CENTRIFUGAL_PUMP});
+      add_branch(5, 4, {KIND_PIPE});
+      fill_with_water(5);
+      ELEMENTS.IEL_DATA(2, IGET_JPOS(4, 1)) = 1;
+      ELEMENTS.EL_DATA(2, IGET_JPOS(5, 1)) = 200.0f;
+      PFDAT.NREFPR = 2;
+      PFDA3.IDRNOL(2) = 4;
+      PFDA3.RNOINP(2) = 2.0f;
+      PFDA3.RSPINP(2) = 0.0f;
+    });
+    if (from_file) {
+      FILE_TO_OPEN.STORE_FILE = folder_ + "/systems.vlm";
+      ASSERT_EQ(SAVE_NETWORK(), 0);
+      NEW_SYSTEM1();
+      FILE_TO_OPEN.STORE_FILE = folder_ + "/systems.vlm";
+      ASSERT_EQ(READ_NETWORK(), 0);
+      ASSERT_EQ(PFDAT.ICAL, 1);
+    }
+    CLEAR_MODES();
+    choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
+    gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
+      w.set_field(3, "3.0");
+      w.press("Ok");
+    });
+    left_click(80.0f, 40.0f);
+    ASSERT_EQ(PFDA3.IDRNOL(2), 5);
+    ASSERT_TRUE(RESULTS_VALID());
+    float shown[6] = {};
+    for (int j = 1; j <= 5; ++j) {
+      int istat = 1;
+      FIND_PRESSURE(j, shown[j], istat);
+      ASSERT_EQ(istat, 0) << "junction " << j;
+    }
+    EXPECT_EQ(shown[5], 3.0f);
+    gui_test::close_boxes_quietly(true);
+    ICALCULATE();
+    gui_test::close_boxes_quietly(false);
+    gui_test::reset();
+    ASSERT_EQ(PFDAT.ICAL, 1);
+    for (int j = 1; j <= 5; ++j) {
+      float p = 0.0f;
+      int istat = 1;
+      FIND_PRESSURE(j, p, istat);
+      EXPECT_NEAR(shown[j], p, 1.0e-4f) << "junction " << j;
+    }
+  }
+}
+
 // The pump dialog's Ok on a network just read from its file, with no
 // change and with edits of what the analysis does not read: the results
 // stay, and are those a fresh analysis of the network gives. (The reader
