@@ -932,7 +932,8 @@ TEST_F(ResultsRule, EverySettingTheAnalysisReadsIsListed) {
   static_assert(sizeof(DRAWING_TOOLS_BLOCK) % sizeof(int) == 0, "the editor's switches are ints");
   calculated_loop([] {
     heated();
-    ELEMENTS.IEL_DATA(6, IGET_JPOS(2, 1)) = 3;  // three 90-degree bends in the pipe
+    ELEMENTS.IEL_DATA(6, IGET_JPOS(2, 1)) = 3;  // three 90-degree bends in the pipe,
+    ELEMENTS.EL_DATA(5, IGET_JPOS(2, 1)) = 1.5f;  // of radius 1.5 bores
   });
   ASSERT_TRUE(THERMAL.THERMAL_REQUIRED);
   std::set<const void*> listed;
