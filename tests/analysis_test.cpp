@@ -1128,9 +1128,10 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0.1 with "), std::string::npos)
       << log_text();
   EXPECT_NE(log_text().find(" bar measured outside its band 6 to 7\n"), std::string::npos) << log_text();
-  // The analysis moved its own valve, from the start of its working range
-  // (0.145) to the limit: a fresh one takes that path again from 0.1 and
-  // ends at the same solution, not at the same bits.
+  // No fresh-analysis check, path-dependent: the analysis moved its own
+  // valve, from the start of its working range (0.145) to the limit; a fresh
+  // one takes that path again from 0.1 and ends at the same solution, not
+  // at the same bits.
   NEW_SYSTEM1();
 }
 
@@ -1166,7 +1167,7 @@ TEST_F(Analysis, APressureIntegratorWithAValveStillMovingIsNotHeld) {
   EXPECT_GT(el(2, 2, 9), 0.1f + 0.01f);
   EXPECT_NEAR(el(2, 3, 9), 0.1f, 1e-6f);
   EXPECT_EQ(log_text().find("holds its valves at their output limit"), std::string::npos) << log_text();
-  NEW_SYSTEM1();  // accepted unconverged: no fresh analysis gives these bits
+  NEW_SYSTEM1();  // no fresh-analysis check, unconverged: accepted at the limit, no fresh analysis gives these bits
 }
 
 // Pump stations: pumps from junction 1 to 2, each behind a check valve,
