@@ -271,7 +271,10 @@ void geometry_changed(bool changed) {
 
 void DISPLAY_CPL(int ID) {
   Text<6>& shown = CURSOR_POSITION.ID_PLANE_STR;
-  if (DRAWING_TOOLS.IDRAW_MODE == 0)
+  // The plan view under the element dialog's strip or the clone tool's
+  // held drawing is still the plan view.
+  const int view = SHOWN_DRAW_MODE();
+  if (view == 0 || view == 1)
     shown = "Scheme";
   else if (ID == 1)
     shown = "CPL=XY";

@@ -267,6 +267,9 @@ struct GOTIT_BLOCK {
 extern GOTIT_BLOCK GOTIT;
 // Forgets the properties the clone tool took; 2.
 int ICLEAR_OK();
+// The view the network window shows: IDRAW_MODE, or while the clone tool's
+// window holds the drawing, the view it holds.
+int SHOWN_DRAW_MODE();
 // The callbacks of the two options: each switches the other off; 2.
 int TEST_COMBINATION1();
 int TEST_COMBINATION2();

@@ -21,11 +21,21 @@ constexpr int HELD_VIEW = 10;
 constexpr double FRAME_WIDTH_SHARE = 0.425;
 constexpr double FRAME_HEIGHT_SHARE = 0.26;
 
+// The view the held drawing shows; -1 while nothing holds it.
+// not reset: set by the grab and put back at its end
+int g_view_held = -1;
+
 // Gives IDRAW_MODE back on every way out of the grab.
 class HeldView {
  public:
-  HeldView() : mode_(DRAWING_TOOLS.IDRAW_MODE) { DRAWING_TOOLS.IDRAW_MODE = HELD_VIEW; }
-  ~HeldView() { DRAWING_TOOLS.IDRAW_MODE = mode_; }
+  HeldView() : mode_(DRAWING_TOOLS.IDRAW_MODE) {
+    g_view_held = mode_;
+    DRAWING_TOOLS.IDRAW_MODE = HELD_VIEW;
+  }
+  ~HeldView() {
+    DRAWING_TOOLS.IDRAW_MODE = mode_;
+    g_view_held = -1;
+  }
   HeldView(const HeldView&) = delete;
   HeldView& operator=(const HeldView&) = delete;
 
@@ -151,6 +161,10 @@ void apply(int ib, int J) {
 }
 
 }  // namespace
+
+int SHOWN_DRAW_MODE() {
+  return DRAWING_TOOLS.IDRAW_MODE == HELD_VIEW && g_view_held >= 0 ? g_view_held : DRAWING_TOOLS.IDRAW_MODE;
+}
 
 void ELEMENT_INQUIRE(char& CH, float& RX, float& RY, int IFLAG) {
   int j = ELEMENTS.ID_ELEM;

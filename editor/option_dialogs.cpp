@@ -159,8 +159,8 @@ int check_temp_tol() {
 }  // namespace
 
 int DEF_TOLE() {
-  SET_TOLS.FLOW_TOL = 0.001;
-  SET_TOLS.TEMP_TOL = 0.005;
+  SET_TOLS.FLOW_TOL = to_float_digits(TOLE_NEW * 100.0f);  // percent, as a new network shows it
+  SET_TOLS.TEMP_TOL = to_float_digits(TEMP_ERR_MAX_NEW);
   g_flow_accepted = SET_TOLS.FLOW_TOL;
   g_temp_accepted = SET_TOLS.TEMP_TOL;
   return 1;
@@ -170,8 +170,8 @@ int SET_TOLERANCES() {
   PERMISSABLE_ERROR_BLOCK& E = PERMISSABLE_ERROR;
   SET_TOLS.FLOW_TOL = to_float_digits(E.TOLE * 100.0f);  // percent, worked out in single precision
   SET_TOLS.TEMP_TOL = to_float_digits(E.TEMP_ERR_MAX);
-  g_flow_accepted = in_range(SET_TOLS.FLOW_TOL, 10.0) ? SET_TOLS.FLOW_TOL : 0.001;
-  g_temp_accepted = in_range(SET_TOLS.TEMP_TOL, 20.0) ? SET_TOLS.TEMP_TOL : 0.005;
+  g_flow_accepted = in_range(SET_TOLS.FLOW_TOL, 10.0) ? SET_TOLS.FLOW_TOL : to_float_digits(TOLE_NEW * 100.0f);
+  g_temp_accepted = in_range(SET_TOLS.TEMP_TOL, 20.0) ? SET_TOLS.TEMP_TOL : to_float_digits(TEMP_ERR_MAX_NEW);
   int r = gui::Window()
               .caption("Calculation tolerances")
               .background_btnface()

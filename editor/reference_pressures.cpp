@@ -40,6 +40,18 @@ int imposed_reference(int sys) {
   return 0;
 }
 
+// Whether a controller that acts measures a pressure of system SYS: a
+// shift of its pressures then moves what it measures, and with it the
+// openings it sets and the flows.
+bool pressure_measured_in(int sys) {
+  for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
+    const int type = CONTROLLERS.ICONT_TYPE(c);
+    if (CONTROLLERS.ICONT_DISABLE(c) == 1 || (type != 2 && type != 3)) continue;
+    if (system_of(CONTROLLERS.ICONT_REF(c), false) == sys) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
@@ -76,6 +88,7 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
     int entry = 0;
     for (int k = 1; k <= PFDAT.NREFPR && entry == 0; ++k)
       if (system_of(PFDA3.IDRNOL(k), false) == sys) entry = k;
+    const bool appended = entry == 0;
     if (entry == 0) {
       if (PFDAT.NREFPR >= 1000) {  // the table is full: nothing changes
         CAPACITY_WARNING("Reference pressures");
@@ -83,6 +96,8 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
       }
       entry = ++PFDAT.NREFPR;
     }
+    const bool unchanged = !appended && PFDA3.IDRNOL(entry) == id && PFDA3.RNOINP(entry) == pressure &&
+                           PFDA3.RSPINP(entry) == surface;
     PFDA3.IDRNOL(entry) = id;
     PFDA3.RNOINP(entry) = pressure;
     PFDA3.RSPINP(entry) = surface;
@@ -94,7 +109,9 @@ void REFERENCE_EDIT(char& CH, float& RX, float& RY) {
     float old_p = 0.0f;
     int istat = 1;
     FIND_PRESSURE(fixed == 0 ? id : PFDA3.IDRNOL(fixed), old_p, istat);
-    if (had_results && istat == 0) {
+    if (had_results && !unchanged && pressure_measured_in(sys)) {
+      SET_CALC_INVALID();  // the next analysis sets other openings
+    } else if (had_results && istat == 0) {
       float shift = (fixed == 0 ? pressure : PFDA3.RNOINP(fixed)) - old_p;
       for (int j = 1; j <= JUNCTIONS.NJUNCTION; ++j) {
         int jid = JUNCTIONS.JUNC(j).id;

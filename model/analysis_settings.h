@@ -16,8 +16,8 @@ enum SettingRole : unsigned {
 // order File > New sets them.
 template <typename F>
 void for_each_analysis_setting(F&& f) {
-  f("TOLE", PERMISSABLE_ERROR.TOLE, 1.0e-5f, SETTING_READ);
-  f("TEMP_ERR_MAX", PERMISSABLE_ERROR.TEMP_ERR_MAX, 0.005f, THERMAL_PASS);
+  f("TOLE", PERMISSABLE_ERROR.TOLE, TOLE_NEW, SETTING_READ);
+  f("TEMP_ERR_MAX", PERMISSABLE_ERROR.TEMP_ERR_MAX, TEMP_ERR_MAX_NEW, THERMAL_PASS);
   // What the last analysis found; the thermal pass's tolerance follows it.
   f("THERMAL_REQUIRED", THERMAL.THERMAL_REQUIRED, false, SETTING_READ | SETTING_NEW_KEEPS);
   f("ITHERM_REQ", DRAWING_TOOLS.ITHERM_REQ, 0, SETTING_READ);

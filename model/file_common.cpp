@@ -1,8 +1,8 @@
 // The caption, status line and messages of the network files.
 #include "model/file_common.h"
 
-#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "model/model.h"
@@ -32,9 +32,9 @@ std::string SHORT_FILE_NAME(std::string_view path) {
 }
 
 void SET_BANNER_FROM_FILE() {
-  std::string s = SHORT_FILE_NAME(FILE_TO_OPEN.STORE_FILE.view());
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  FILE_OPENED.STORE_FILE_SHORT = s;
+  // The name's letters, not its bytes: the caption shows the program's text.
+  FILE_OPENED.STORE_FILE_SHORT = gui::upper_case_file_name(SHORT_FILE_NAME(FILE_TO_OPEN.STORE_FILE.view()),
+                                                          FILE_OPENED.STORE_FILE_SHORT.len());
   std::string_view shown = FILE_OPENED.STORE_FILE_SHORT.trimmed();
   std::string banner = "Velmor V2.01 [";
   banner += shown.empty() ? std::string_view(" ") : shown;
@@ -136,7 +136,9 @@ void REPAIR_READ_JUNCTION_COUNTER(std::string_view name) {
 void REPAIR_READ_TOLERANCE(std::string_view name) {
   const float tole = PERMISSABLE_ERROR.TOLE;
   if (std::isfinite(tole) && tole > 0.0f) return;
-  PERMISSABLE_ERROR.TOLE = 1.0e-5f;
-  FILE_MESSAGE("Warning", "The file " + std::string(name) +
-                              " holds no usable flow tolerance.\nThe default 1.0E-05 is used.");
+  PERMISSABLE_ERROR.TOLE = TOLE_NEW;
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%.1E", static_cast<double>(TOLE_NEW));
+  FILE_MESSAGE("Warning", "The file " + std::string(name) + " holds no usable flow tolerance.\nThe default " +
+                              shown + " is used.");
 }

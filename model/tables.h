@@ -74,6 +74,11 @@ constexpr bool is_valve(int kind) {
          kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE;
 }
 constexpr bool is_heat_exchanger(int kind) { return kind == KIND_HEATEX_COLD || kind == KIND_HEATEX_HOT; }
+// Valves that can check: the check valve, and globe and angle valves, whose
+// option word may give them the check function.
+constexpr bool can_check(int kind) {
+  return kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE || kind == KIND_CHECK_VALVE;
+}
 
 // One junction record.
 struct VERTEX {
@@ -268,9 +273,16 @@ struct VIEWS_BLOCK {
   int ISETUP_3D = 0;
 };
 
+// File > New's tolerances, as the settings list gives them to it
+// (model/analysis_settings.h): the program starts with them, a file without
+// a usable flow tolerance takes it and the tolerance dialog's Default shows
+// them.
+constexpr float TOLE_NEW = 1.0e-5f;
+constexpr float TEMP_ERR_MAX_NEW = 0.005f;
+
 struct PERMISSABLE_ERROR_BLOCK {
-  float TOLE = 1.0e-5f;          // relative flow tolerance
-  float TEMP_ERR_MAX = 0.005f;   // degrees C
+  float TOLE = TOLE_NEW;                  // relative flow tolerance
+  float TEMP_ERR_MAX = TEMP_ERR_MAX_NEW;  // degrees C
 };
 
 struct THERMAL_BLOCK {
@@ -515,7 +527,7 @@ using PUMP_MEMBERS = MemberList<
     Listed<&PUMP_DATA_BLOCK::IPREV_PUMP_GREY, TABLE_WIDE | NOT_STORED>,
     Listed<&PUMP_DATA_BLOCK::INEW_PUMP_GREY, TABLE_WIDE | NOT_STORED>,
     Listed<&PUMP_DATA_BLOCK::IDEL_PUMP_GREY, TABLE_WIDE | NOT_STORED>,
-    Listed<&PUMP_DATA_BLOCK::NHEAD_VALS, IN_RECORD>,
+    Listed<&PUMP_DATA_BLOCK::NHEAD_VALS, IN_RECORD | NOT_ANALYSED>,  // the curves take every filled row
     Listed<&PUMP_DATA_BLOCK::FLOW, IN_RECORD>,
     Listed<&PUMP_DATA_BLOCK::HEAD, IN_RECORD>,
     Listed<&PUMP_DATA_BLOCK::COEFF, WITH_SLOT | NOT_STORED | BY_ANALYSIS>,

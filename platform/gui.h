@@ -397,6 +397,11 @@ bool open_file_dialog(std::string_view title, TextRef file, const std::vector<Fi
                       bool must_exist = true, std::string_view folder = {});
 bool save_file_dialog(std::string_view title, TextRef file, const std::vector<FileFilter>& filters,
                       std::string_view folder = {});
+// A name as the file system holds it (its own bytes) in the program's text,
+// every letter upper-cased, at most MOST characters, never a character cut:
+// "x-\xC3\xBC.vlm" gives "X-\xDC.VLM". A character the text cannot hold
+// shows as "?".
+std::string upper_case_file_name(std::string_view path_bytes, std::size_t most);
 
 // --- Graphics regions and the printer ------------------------------------------
 //

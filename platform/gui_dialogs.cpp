@@ -103,6 +103,16 @@ bool file_dialog(std::string_view title, TextRef file, const std::vector<FileFil
 
 }  // namespace
 
+std::string upper_case_file_name(std::string_view path_bytes, std::size_t most) {
+  std::string text;
+  for (char32_t c : path_string(path_bytes).toUcs4()) {
+    if (text.size() >= most) break;
+    const char32_t upper = QChar::toUpper(c);
+    text += upper <= 0xFF ? static_cast<char>(upper) : c <= 0xFF ? static_cast<char>(c) : '?';
+  }
+  return text;
+}
+
 bool open_file_dialog(std::string_view title, TextRef file, const std::vector<FileFilter>& filters, bool must_exist,
                       std::string_view folder) {
   return file_dialog(title, file, filters, false, must_exist, folder);

@@ -79,6 +79,7 @@ void missing(const WindowState* s, const std::string& what) {
 Window::Window(std::shared_ptr<WindowState> s) : s_(std::move(s)) {}
 
 std::string Window::caption() const { return s_->d.caption; }
+std::string Window::shown_title() const { return s_->top ? s_->top->windowTitle().toStdString() : ""; }
 bool Window::is_open() const { return s_->open; }
 
 int Window::field_count() const {

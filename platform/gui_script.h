@@ -48,6 +48,8 @@ class Window {
   explicit Window(std::shared_ptr<WindowState> s);
 
   std::string caption() const;
+  // The title the window shows, as UTF-8.
+  std::string shown_title() const;
   bool is_open() const;
 
   // Fields (text, real and integer fields, text boxes), numbered from 1 in

@@ -151,7 +151,7 @@ Text<20> item_name(int code, int s, float massflow, int tee_type) {
   }
   const int kind = ELEMENTS.ITYPE_EL(s);
   name = PROP_LIST_TEXT.PROPERTIES(1, kind);
-  if (kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE || kind == KIND_CHECK_VALVE) {
+  if (can_check(kind)) {
     int ibuilt, ikv, ikq, iguide, iplug, itilt, idual, iswing, iflow, icheck, ihex;
     DECODE_VALVE(ELEMENTS.IEL_DATA(1, s), ibuilt, ikv, ikq, iguide, iplug, itilt, idual, iswing, iflow, icheck,
                  ihex);

@@ -285,7 +285,12 @@ void displacement_pump(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL
 }
 
 // Control valve: a fixed head in head control; in flow control a head
-// adapted like the positive displacement pump's.
+// adapted like the positive displacement pump's. A valve in flow control is
+// passive: where its adapted head would drive the flow on (the supply too
+// weak for the set flow) it stands fully open, with no loss (it has no loss
+// data), and keeps the head it held. Within an analysis it opens so only
+// once the flows have nearly settled, as check valves close: earlier the
+// swings of the first iterations would throw it open and shut in turn.
 void control_valve(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL) {
   int jpos = c.jpos;
   ELEMENTS.EL_DATA(1, jpos) = 0.0f;
@@ -301,6 +306,12 @@ void control_valve(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL) {
   else
     QUAD_INDIVIDUAL[0] = ELEMENTS.SPARE_DATA(1, jpos) * div_val / std::fmax(std::fabs(c.qflow), 1e-8f) / 3600.0f;
   QUAD_INDIVIDUAL[1] = 100.0f / (4.0f * div_val / 3600.0f) / c.density;
+  const float throttle = QUAD_INDIVIDUAL[1] * c.qflow * c.density;  // the law's drop beside the held head
+  const bool settled = FLOW_TOLERANCE.ITOL_SWITCH == 1 || DRAWING_TOOLS.IN_CALCULATE != 1;
+  if (settled && !INITIAL && c.qflow != 0.0f && (QUAD_INDIVIDUAL[0] + throttle) * c.qflow < 0.0f) {
+    QUAD_INDIVIDUAL[0] = QUAD_INDIVIDUAL[1] = 0.0f;
+    return;
+  }
   ELEMENTS.SPARE_DATA(1, jpos) = QUAD_INDIVIDUAL[0];
 }
 
@@ -684,7 +695,7 @@ void FORGET_CHECK_VALVE_LAWS() {
     if (h.round != HELD_LAW_ROUND) continue;
     for (int k = 1; k <= BRANCHES.NELEM(b) && h.round != 0; ++k) {
       const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + k - 1);
-      if (kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE || kind == KIND_CHECK_VALVE) h.round = 0;
+      if (can_check(kind)) h.round = 0;
     }
   }
 }
@@ -721,8 +732,8 @@ bool shut_by_check_valve(int IBRANCH, float MASSFLOW) {
   for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
     const int jpos = BRANCHES.IELEM_POS(IBRANCH) + k - 1;
     const int kind = ELEMENTS.ITYPE_EL(jpos);
-    bool checks = kind == KIND_CHECK_VALVE;
-    if (kind == KIND_GLOBE_VALVE || kind == KIND_ANGLE_VALVE) {
+    bool checks = can_check(kind);
+    if (checks && kind != KIND_CHECK_VALVE) {
       int icheck = 0;
       CHECK_VALVE(ELEMENTS.IEL_DATA(1, jpos), icheck);
       checks = icheck == 1;
@@ -766,12 +777,15 @@ void LOG_CONTROL_VALVES_OFF_SETTING() {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     for (int j = 1; j <= BRANCHES.NELEM(b); ++j) {
       const int jpos = BRANCHES.IELEM_POS(b) + j - 1;
-      if (ELEMENTS.ITYPE_EL(jpos) != KIND_CONTROL_VALVE || (ELEMENTS.IEL_DATA(1, jpos) / 256) % 2 == 1) continue;
+      const int kind = ELEMENTS.ITYPE_EL(jpos);
+      const bool valve = kind == KIND_CONTROL_VALVE && (ELEMENTS.IEL_DATA(1, jpos) / 256) % 2 == 0;
+      if (!valve && kind != KIND_PD_PUMP) continue;
       // The set flow as its law takes it, and the flow it passes, m3/h.
       const float set = std::fmax(ELEMENTS.EL_DATA(3, jpos), 1e-6f);
       const float passed = std::fabs(PFDA7.Q0(ii) / ELEMENTS.ELEM_DENS(jpos)) * 3600.0f;
       if (std::fabs(passed - set) <= PERMISSABLE_ERROR.TOLE * set) continue;
-      LOG_LINE(LIST_LINE({"Control valve in branch", b, "element", j, "passes", passed, "m3/h, set to", set, "m3/h"}));
+      LOG_LINE(LIST_LINE({valve ? "Control valve in branch" : "Positive displacement pump in branch", b, "element", j,
+                          "passes", passed, "m3/h, set to", set, "m3/h"}));
     }
   }
 }

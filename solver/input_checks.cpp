@@ -44,8 +44,8 @@ void branch_value(Faults& f, int b, const char* what, float v) {
 
 void check_pump_curve(Faults& f, int c) {
   bool bad = !std::isfinite(PUMP_DATA.DUTY_FLOW_STORE(c)) || !std::isfinite(PUMP_DATA.PUMP_SPEED_STORE(c));
-  const int n = std::min(PUMP_DATA.NHEAD_VALS(c), MAX_PUMP_POINTS);
-  for (int p = 1; p <= n; ++p)
+  // Every row: the curves take each filled one, whatever the point count.
+  for (int p = 1; p <= MAX_PUMP_POINTS; ++p)
     if (!std::isfinite(PUMP_DATA.FLOW(p, c)) || !std::isfinite(PUMP_DATA.HEAD(p, c))) bad = true;
   if (bad) f.add("Pump curve " + num(c) + ": a value is not a finite number");
 }

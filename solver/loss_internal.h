@@ -162,7 +162,9 @@ int PUMP_CURVE_STATE(int IBRANCH, int IELEM, float MASSFLOW);
 // A log line for every pump of the analysed branches that runs in reverse or
 // beyond its curve's last flow at the flows Q0.
 void LOG_PUMPS_OFF_CURVE();
-// A log line for every control valve in flow control of the analysed
-// branches whose flow at Q0 is off its set flow by more than the flow
-// tolerance: at its set flow it throttles at most 25 m.
+// A log line for every control valve in flow control and every positive
+// displacement pump of the analysed branches whose flow at Q0 is off its
+// set flow by more than the flow tolerance: at its set flow a valve
+// throttles at most 25 m and never drives the flow on, and a pump that the
+// network drives past its set flow adds no head.
 void LOG_CONTROL_VALVES_OFF_SETTING();

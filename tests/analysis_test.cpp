@@ -1154,10 +1154,46 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0.1 with "), std::string::npos)
       << log_text();
   EXPECT_NE(log_text().find(" bar measured outside its band 6 to 7\n"), std::string::npos) << log_text();
-  // The analysis moved its own valve, from the start of its working range
-  // (0.145) to the limit: a fresh one takes that path again from 0.1 and
-  // ends at the same solution, not at the same bits.
+  // No fresh-analysis check, path-dependent: the analysis moved its own
+  // valve, from the start of its working range (0.145) to the limit; a fresh
+  // one takes that path again from 0.1 and ends at the same solution, not
+  // at the same bits.
   NEW_SYSTEM1();
+}
+
+// The same integrator driving two ball valves of the return, stored at 1.0
+// and 0.15 (0.955 and 0.15 in its working range), 0.001 a step: the second
+// reaches its limit, 0.1, after fifty steps, the first still has hundreds to
+// go when the run stops unconverged at its iteration limit. The valves can
+// still move: no line says they are held at their limit.
+TEST_F(Analysis, APressureIntegratorWithAValveStillMovingIsNotHeld) {
+  junctions(2);
+  add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+  add_branch(2, 1, {KIND_PIPE, KIND_BALL_VALVE, KIND_BALL_VALVE});
+  water_everywhere();
+  pump_curve();
+  iel(1, 1, 2) = 1;
+  el(2, 1, 2) = 200.0f;
+  reference(1, 1.0f);
+  CONTROLLERS_BLOCK& C = CONTROLLERS;
+  C.NCONT_DEF = 1;
+  C.ICONT_REF(1) = 2;
+  C.ICONT_TYPE(1) = 2;
+  C.RANGE_MEASURE(1, 1) = 6.0f;
+  C.RANGE_MEASURE(2, 1) = 7.0f;
+  C.RANGE_OUTPUT(1, 1) = 0.1f;
+  C.RANGE_OUTPUT(2, 1) = 1.0f;
+  C.CONT_WEIGHT(1) = 0.001f;
+  iel(2, 2, 5) = 2;
+  iel(2, 3, 5) = 2;
+  el(2, 2, 9) = 1.0f;
+  el(2, 3, 9) = 0.15f;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 3) << r.output;  // accepted at the iteration limit
+  EXPECT_GT(el(2, 2, 9), 0.1f + 0.01f);
+  EXPECT_NEAR(el(2, 3, 9), 0.1f, 1e-6f);
+  EXPECT_EQ(log_text().find("holds its valves at their output limit"), std::string::npos) << log_text();
+  NEW_SYSTEM1();  // no fresh-analysis check, unconverged: accepted at the limit, no fresh analysis gives these bits
 }
 
 using corpus::StationLayout;
@@ -1506,23 +1542,33 @@ INSTANTIATE_TEST_SUITE_P(Analysis, RandomFixedK, ::testing::Range(1, 21));
 // A supply branch 1 -> 2 (a head rise of H0 m as a static head, K 1 and a
 // control valve in flow control at 60 m3/h) into a lattice 2 -> 3, 2 -> 4,
 // 3 -> 5, 4 -> 5 with a bridge 3 -> 4 (K 2, 3, 4, 1.5, 5) and a return 5 -> 1
-// (K 1), all 100 mm. At its set flow the valve throttles at most 25 m: H0 is
-// the network's loss at the set flow and 18 m more, which it holds, or 38 m
-// more, which it cannot: its flow then ends where its drop, 25 m x flow /
-// set flow, and the network's loss take up H0, and the log says so.
+// (K 1), all 100 mm. The network's loss at the set flow is 0.7347 m, and at
+// its set flow the valve throttles at most 25 m: H0 = 18.73, 5 or 1 m it
+// holds; 38.73 m it cannot: its flow then ends where its drop, 25 m x flow /
+// set flow, and the network's loss take up H0. 0.2 m is too weak a supply:
+// the valve, passive, stands fully open and passes what the network gives;
+// with no supply nothing flows (to the rounding of the laws). Off its set
+// flow the log says so.
 // Reference flows (kg/s) from the laws, the lattice by Newton's method
 // (tests/control_valve_reference.py).
 TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
   const struct {
-    float needed, h0;
+    const char* what;
+    float h0;
     double supply, lattice[5];  // 2-3, 2-4, 3-5, 4-5, 3-4
     bool logged;
   } rows[] = {
-      {18.0f, 18.7347365f, 16.63666667, {8.854024939, 7.782641728, 6.62149178, 10.01517489, 2.232533159}, false},
-      {38.0f, 38.7347365f, 24.69900952, {13.14479942, 11.55421011, 9.830351946, 14.86865758, 3.314447471}, true},
+      {"18 m throttled", 18.7347365f, 16.63666667, {8.854024939, 7.782641728, 6.62149178, 10.01517489, 2.232533159},
+       false},
+      {"38 m too many", 38.7347365f, 24.69900952, {13.14479942, 11.55421011, 9.830351946, 14.86865758, 3.314447471},
+       true},
+      {"5 m supply", 5.0f, 16.63666667, {8.854024939, 7.782641728, 6.62149178, 10.01517489, 2.232533159}, false},
+      {"1 m supply", 1.0f, 16.63666667, {8.854024939, 7.782641728, 6.62149178, 10.01517489, 2.232533159}, false},
+      {"0.2 m supply", 0.2f, 8.679915672, {4.619446393, 4.060469279, 3.4546578, 5.225257872, 1.164788593}, true},
+      {"no supply", 0.0f, 0.0, {0.0, 0.0, 0.0, 0.0, 0.0}, true},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.needed);
+    SCOPED_TRACE(row.what);
     NEW_SYSTEM1();
     junctions(5);
     add_branch(1, 2, {KIND_GENERAL, KIND_CONTROL_VALVE});
@@ -1543,13 +1589,13 @@ TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
     reference(1, 1.0f);
     ToolRun r = analyse();
     ASSERT_EQ(r.status, 0) << r.output;
+    const double tol = std::max(1e-4 * row.supply, 1e-3);
     if (row.logged)
-      EXPECT_NEAR(flow(1), row.supply, 1e-4 * row.supply);
+      EXPECT_NEAR(flow(1), row.supply, tol);
     else
       EXPECT_NEAR(flow(1), row.supply, 1e-5 * row.supply) << "the set flow";
-    for (int b = 2; b <= 6; ++b)
-      EXPECT_NEAR(flow(b), row.lattice[b - 2], 1e-4 * row.supply) << "branch " << b;
-    EXPECT_NEAR(flow(7), flow(1), 1e-5 * row.supply);
+    for (int b = 2; b <= 6; ++b) EXPECT_NEAR(flow(b), row.lattice[b - 2], tol) << "branch " << b;
+    EXPECT_NEAR(flow(7), flow(1), std::max(1e-5 * row.supply, 1e-3));
     // The valve named with the flow it passes and its set flow, m3/h.
     const std::string log = log_text();
     const std::string line = " Control valve in branch 1 element 2 passes ";
@@ -1558,8 +1604,50 @@ TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
     if (at != std::string::npos) {
       char* end = nullptr;
       const double passed = std::strtod(log.c_str() + at + line.size(), &end);
-      EXPECT_NEAR(passed, row.supply / RHO * 3600.0, 1e-4 * passed);
+      EXPECT_NEAR(passed, row.supply / RHO * 3600.0, std::max(1e-4 * passed, 1e-3));
       EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 60 m3/h");
+    }
+  }
+}
+
+// A loop 1 -> 2 -> 1 of 100 mm, water: a head rise of H0 m as a static head,
+// K 1 and a positive displacement pump set to 30 m3/h, back through K 1.
+// With no head beside it the pump delivers its set flow; 5 m drive the loop
+// past it, to sqrt(5 m / (2 x 826.55 m per (m3/s)^2)) = 197.99 m3/h, its
+// head fading to nothing, and the log names it with both flows (by hand:
+// K / (R^4 g 2 pi^2) with R 0.05 m).
+TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
+  const struct {
+    float h0;
+    double flow;  // kg/s
+    bool logged;
+  } rows[] = {{0.0f, 30.0 / 3600.0 * RHO, false}, {5.0f, 54.89752774, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.h0);
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(1, 2, {KIND_GENERAL, KIND_PD_PUMP});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    for (int b = 1; b <= 2; ++b) {
+      iel(b, 1, 1) = 2;  // K in velocity heads
+      el(b, 1, 6) = 1.0f;
+    }
+    el(1, 1, 1) = -row.h0;
+    el(1, 2, 3) = 30.0f;  // m3/h
+    reference(1, 1.0f);
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NEAR(flow(1), row.flow, 1e-4 * row.flow);
+    const std::string log = log_text();
+    const std::string line = " Positive displacement pump in branch 1 element 2 passes ";
+    const std::size_t at = log.find(line);
+    EXPECT_EQ(at != std::string::npos, row.logged) << log;
+    if (at != std::string::npos) {
+      char* end = nullptr;
+      const double passed = std::strtod(log.c_str() + at + line.size(), &end);
+      EXPECT_NEAR(passed, row.flow / RHO * 3600.0, 1e-4 * passed);
+      EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 30 m3/h");
     }
   }
 }

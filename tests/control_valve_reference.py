@@ -8,6 +8,9 @@
 # 25 m. H0 is the network's loss at the set flow plus the throttling needed:
 # 18 m, which it holds at the set flow, and 38 m, which it cannot: its head
 # then fades to nothing and the flow rises until H0 = loss + 25 m x Q / Qs.
+# A supply head H0 below the loss at the set flow is too weak: the valve,
+# passive, stands fully open with no drop and passes what the network gives,
+# H0 = loss (no supply, no flow).
 import math
 
 RHO, G, R = 998.2, 9.80665, 0.05
@@ -58,4 +61,8 @@ for needed in (18.0, 38.0):
             lo, hi = (mid, hi) if h0 - c_all * mid**2 - 25 * mid / QS > 0 else (lo, mid)
         q = (lo + hi) / 2
     print(f"{needed:g} m needed: H0 {h0:.10g} m, supply {q * RHO:.10g} kg/s ({q * 3600:.8g} m3/h),",
+          ", ".join(f"{k} {split[k] * q * RHO:.10g}" for k in ("23", "24", "35", "45", "34")))
+for h0 in (5.0, 1.0, 0.2, 0.0):
+    q = QS if h0 >= loss_at_set else math.sqrt(h0 / c_all)
+    print(f"supply {h0:g} m: {q * RHO:.10g} kg/s ({q * 3600:.8g} m3/h), valve drop {h0 - c_all * q**2:.6g} m,",
           ", ".join(f"{k} {split[k] * q * RHO:.10g}" for k in ("23", "24", "35", "45", "34")))

@@ -115,6 +115,19 @@ TEST_F(CloneElement, TheGrabShowsTheElementWithItsPanelAndHoldsTheView) {
   EXPECT_EQ(PFDAT.ICAL, 1);  // a grab changes nothing
 }
 
+// While the window holds the plan view, a redraw's plane field shows what
+// the plan view shows.
+TEST_F(CloneElement, ThePlaneFieldShowsThePlanViewWhileTheWindowHoldsIt) {
+  std::string shown;
+  grab(20, 10, [&shown](gui_test::Window& w) {
+    CURSOR_POSITION.ID_PLANE_STR = "";
+    DISPLAY_CPL(CONSTRUCT_PLANE.ID_PLANE);
+    shown = CURSOR_POSITION.ID_PLANE_STR.trim();
+    w.press("&Ok");
+  });
+  EXPECT_EQ(shown, "Scheme");
+}
+
 TEST_F(CloneElement, ValvesTakeTheDataButKeepTheirLinkAndController) {
   grab_with(20, 10, nullptr);
   recorder.lines.clear();

@@ -236,9 +236,18 @@ TEST_F(PumpElements, ControlValveHeadAndFlowControl) {
   l = loss(3, 1, 4.0f, true);
   EXPECT_FLOAT_EQ(l.quad[0], -100.0f);
   EXPECT_FLOAT_EQ(l.quad[1], 2.5f);
-  // At twice the set flow the stored head halves, whatever the reverse flag.
-  l = loss(3, 1, 20.0f);
-  EXPECT_FLOAT_EQ(l.quad[0], -50.0f);
+  // At four times the set flow the stored head is a quarter, whatever the
+  // reverse flag (the valve throttles: -25 m + 2.5 x 40 kg/s).
+  l = loss(3, 1, 40.0f);
+  EXPECT_FLOAT_EQ(l.quad[0], -25.0f);
+  EXPECT_FLOAT_EQ(ELEMENTS.SPARE_DATA(1, IGET_JPOS(3, 1)), -25.0f);
+  // Below the set flow the head scaled up would drive the flow on (-62.5 m
+  // + 2.5 x 4 kg/s): the passive valve stands fully open, no law, and keeps
+  // the head it held.
+  l = loss(3, 1, 4.0f);
+  EXPECT_EQ(l.quad[0], 0.0f);
+  EXPECT_EQ(l.quad[1], 0.0f);
+  EXPECT_FLOAT_EQ(ELEMENTS.SPARE_DATA(1, IGET_JPOS(3, 1)), -25.0f);
 }
 
 // ---- Element kinds, fittings and tees. ----
@@ -686,21 +695,22 @@ TEST_F(BranchItems, LawsKeptFromPassToPassAreTheLawsWorkedOutAfresh) {
 
 TEST_F(PumpElements, PumpsAndControlValvesAreNeverHeld) {
   // The displacement pump and the control valve adapt their heads at every
-  // evaluation, so a second law at the same flow differs from the first.
+  // evaluation, so a second law at the same flow differs from the first
+  // (twice the set flow: the valve throttles).
   for (int b : {1, 2, 3}) {
     ELEMENTS.SPARE_DATA(1, IGET_JPOS(b, 1)) = -20.0f;
     el_ref(b, 1, 3) = 36.0f;
   }
   BranchLaw plain[3][2];
   for (int b = 1; b <= 3; ++b)
-    for (int k = 0; k < 2; ++k) plain[b - 1][k] = branch_law(b, 5.0f);
+    for (int k = 0; k < 2; ++k) plain[b - 1][k] = branch_law(b, 20.0f);
   EXPECT_FALSE(plain[1][0] == plain[1][1]);
   EXPECT_FALSE(plain[2][0] == plain[2][1]);
   for (int b : {1, 2, 3}) ELEMENTS.SPARE_DATA(1, IGET_JPOS(b, 1)) = -20.0f;
   HOLD_BRANCH_LAWS(true);
   for (int b = 1; b <= 3; ++b) {
-    for (int k = 0; k < 2; ++k) EXPECT_TRUE(branch_law(b, 5.0f) == plain[b - 1][k]) << b << " " << k;
-    EXPECT_EQ(HELD_ITEM_LAWS(b, 5.0f, false), nullptr) << b;
+    for (int k = 0; k < 2; ++k) EXPECT_TRUE(branch_law(b, 20.0f) == plain[b - 1][k]) << b << " " << k;
+    EXPECT_EQ(HELD_ITEM_LAWS(b, 20.0f, false), nullptr) << b;
   }
   HOLD_BRANCH_LAWS(false);
 }

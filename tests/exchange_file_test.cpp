@@ -182,7 +182,6 @@ TEST(ExchangeFileAfterAnalysis, WrittenAtTheEndOfAnInteractiveAnalysis) {
   EXPECT_GT(record(bytes, 1).flow, 0.0f);
   EXPECT_EQ(record(bytes, 2).flow, 0.0f);
   FILE_TO_OPEN.STORE_FILE = "";
-  PFDAT.ICAL = 0;
 }
 
 // Two readers in other processes read the file whole again and again while
@@ -336,7 +335,6 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
     beside += e.path().filename().string().rfind("loop.vmi", 0) == 0;
   EXPECT_EQ(beside, 1);
   FILE_TO_OPEN.STORE_FILE = "";
-  PFDAT.ICAL = 0;
 }
 
 // Interactive mode: an analysis refused at set-up or stopped for its
@@ -509,7 +507,6 @@ TEST(ExchangeFileAfterAnalysis, AReaderHoldingItsLockDoesNotHoldTheAnalysis) {
   EXPECT_EQ(record(read_whole_file(exchange), 2).name.substr(0, 8), "Return! ");
   EXPECT_EQ(read_whole_file(folder + "/loop.log").find("locked by another program"), std::string::npos);
   FILE_TO_OPEN.STORE_FILE = "";
-  PFDAT.ICAL = 0;
 }
 
 // The bound of that wait, on a clock the test keeps: the write is tried
@@ -549,5 +546,4 @@ TEST(ExchangeFileAfterAnalysis, AHeldLockIsTriedFor0_2sEvery0_2ms) {
   EXPECT_TRUE(reader.let_go());
   DRAWING_TOOLS.INTERACTIVE_MODE = 0;
   FILE_TO_OPEN.STORE_FILE = "";
-  PFDAT.ICAL = 0;
 }

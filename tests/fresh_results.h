@@ -29,6 +29,7 @@ inline std::vector<std::uint32_t> analysis_result_bits() {
     for (int k = 1; k <= BRANCHES.NELEM(branch); ++k) {
       const int j = IGET_JPOS(branch, k);
       for (int i = 1; i <= 11; ++i) b.push_back(std::bit_cast<std::uint32_t>(ELEMENTS.EL_DATA(i, j)));
+      b.push_back(std::bit_cast<std::uint32_t>(ELEMENTS.SPARE_DATA(1, j)));  // the held head
       for (float v : {ELEMENTS.ELEM_DENS(j), ELEMENTS.ELEM_VISC(j), ELEMENTS.ELEM_CP(j), ELEMENTS.ELEM_VAP(j)})
         b.push_back(std::bit_cast<std::uint32_t>(v));
     }

@@ -217,6 +217,39 @@ TEST_F(MainWindow, OpenAsksFirstAndCancelShowsNoOpenDialog) {
   });
 }
 
+// A name with letters beyond ASCII, saved through Save as: the title shows
+// its letters upper-cased and the file on the disk keeps the name given. The
+// short name holds 40 characters, never cut inside one; the caption holds 50,
+// its first 36 (the title as UTF-8, the short name in the program's text).
+TEST_F(MainWindow, TheTitleShowsTheLettersOfTheFileName) {
+  const struct {
+    std::string given, title, short_name;
+  } rows[] = {
+      {"x-\u00fc.vlm", "Velmor V2.01 [X-\u00dc.VLM]", "X-\xDC.VLM"},
+      {"\u00e5ngstr\u00f6m caf\u00e9.vlm", "Velmor V2.01 [\u00c5NGSTR\u00d6M CAF\u00c9.VLM]",
+       "\xC5NGSTR\xD6M CAF\xC9.VLM"},
+      // An umlaut as the 36th and the 40th character, two bytes each on the
+      // disk (the 36th and 37th, the 41st and 42nd).
+      {std::string(35, 'a') + "\u00e4bcd\u00fce.vlm", "Velmor V2.01 [" + std::string(35, 'A') + "\u00c4",
+       std::string(35, 'A') + "\xC4" + "BCD\xDC"},
+  };
+  const std::string folder = dir;
+  run(UNNAMED, [&rows, folder](gui_test::Window& w) {
+    add_junction(1, 10.0f, 10.0f);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.given);
+      const std::string file = folder + "/" + row.given;
+      gui_test::answer_file_dialog("Save file", file);
+      w.press_menu({"&File", "Save &as"});
+      EXPECT_EQ(w.shown_title(), row.title);
+      EXPECT_EQ(FILE_OPENED.STORE_FILE_SHORT.trimmed(), row.short_name);
+      EXPECT_TRUE(FILE_EXISTS(file));
+    }
+    answer_exit("No");
+    w.close();
+  });
+}
+
 TEST_F(MainWindow, RecentFilesComeBackAfterARestartAndAskBeforeReplacing) {
   std::string file = network;
   run(UNNAMED, [file](gui_test::Window& w) {

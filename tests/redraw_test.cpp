@@ -34,6 +34,23 @@ class Redraw : public DrawingTest {
 
 }  // namespace
 
+// The plane field names the view of the network window: the plan view
+// shows "Scheme", also under the element dialog's strip (mode 1); the 3-D
+// views their construction plane, with the dialog open too (mode 3).
+TEST_F(Redraw, ThePlaneFieldShowsThePlanViewUnderTheElementDialog) {
+  const struct {
+    int mode;
+    const char* plane;
+  } cases[] = {{0, "Scheme"}, {1, "Scheme"}, {2, "CPL=XY"}, {3, "CPL=XY"}};
+  for (const auto& c : cases) {
+    DRAWING_TOOLS.IDRAW_MODE = c.mode;
+    CURSOR_POSITION.ID_PLANE_STR = "";
+    DISPLAY_CPL(1);
+    EXPECT_EQ(CURSOR_POSITION.ID_PLANE_STR, c.plane) << c.mode;
+  }
+  DRAWING_TOOLS.IDRAW_MODE = 0;
+}
+
 TEST_F(Redraw, ViewsOtherThanThePlanAndTheRowDrawNothingButRefreshThePlaneField) {
   struct Case {
     int mode;

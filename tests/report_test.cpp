@@ -515,5 +515,4 @@ TEST(ReportAfterAnalysis, StartsAtTheReferencePressureWithTheSolvedFlow) {
   EXPECT_EQ(pump.substr(145, 10), "    1.5000");
   EXPECT_EQ(pump.substr(54, 8), FMT_F(PFDA7.Q0(ii) / 998.2f * 3600.0f, 8, 2));
   FILE_TO_OPEN.STORE_FILE = "";
-  PFDAT.ICAL = 0;
 }

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <type_traits>
 #include <string>
@@ -345,6 +346,29 @@ TEST_F(ResultsRule, EveryChangeIsJudgedByWhatTheAnalysisReads) {
          });
        },
        true},
+      // The shift moves the pressure a controller measures: other openings.
+      {"a reference pressure changed, a pressure controller in the system",
+       [] {
+         reference_dialog([](gui_test::Window& w) {
+           w.set_field(3, "3.0");
+           w.press("Ok");
+         });
+       },
+       false, pressure_controller},
+      {"a reference pressure changed, the pressure controller switched off",
+       [] {
+         reference_dialog([](gui_test::Window& w) {
+           w.set_field(3, "3.0");
+           w.press("Ok");
+         });
+       },
+       true,
+       [] {
+         pressure_controller();
+         CONTROLLERS.ICONT_DISABLE(1) = 1;
+       }},
+      {"a reference pressure left as it was, a pressure controller in the system",
+       [] { reference_dialog([](gui_test::Window& w) { w.press("Ok"); }); }, true, pressure_controller},
       {"a surface pressure changed",
        [] {
          reference_dialog([](gui_test::Window& w) {
@@ -648,6 +672,103 @@ TEST_F(ResultsRule, ANewReferenceShowsWhatTheNextCalculateGives) {
   }
 }
 
+// Two systems: the pump triangle (1.5 bar at junction 1) and a second pump
+// loop of junctions 4 and 5 (2 bar at junction 4). A new reference in the
+// second system, at junction 5, shifts that system's pressures: those shown
+// are the next Calculate's, whether the results came from an analysis or
+// from the file (shifted there, to a rounding).
+TEST_F(ResultsRule, ANewReferenceInTheSecondSystemShowsWhatTheNextCalculateGives) {
+  for (bool from_file : {false, true}) {
+    SCOPED_TRACE(from_file ? "after Open" : "after Calculate");
+    calculated_loop([] {
+      add_junction(4, 80.0f, 10.0f);
+      add_junction(5, 80.0f, 40.0f);
+      JUNCTIONS.JUNC_REF = 6;
+      add_branch(4, 5, {KIND_CENTRIFUGAL_PUMP});
+      add_branch(5, 4, {KIND_PIPE});
+      fill_with_water(5);
+      ELEMENTS.IEL_DATA(2, IGET_JPOS(4, 1)) = 1;
+      ELEMENTS.EL_DATA(2, IGET_JPOS(5, 1)) = 200.0f;
+      PFDAT.NREFPR = 2;
+      PFDA3.IDRNOL(2) = 4;
+      PFDA3.RNOINP(2) = 2.0f;
+      PFDA3.RSPINP(2) = 0.0f;
+    });
+    if (from_file) {
+      FILE_TO_OPEN.STORE_FILE = folder_ + "/systems.vlm";
+      ASSERT_EQ(SAVE_NETWORK(), 0);
+      NEW_SYSTEM1();
+      FILE_TO_OPEN.STORE_FILE = folder_ + "/systems.vlm";
+      ASSERT_EQ(READ_NETWORK(), 0);
+      ASSERT_EQ(PFDAT.ICAL, 1);
+    }
+    CLEAR_MODES();
+    choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
+    gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
+      w.set_field(3, "3.0");
+      w.press("Ok");
+    });
+    left_click(80.0f, 40.0f);
+    ASSERT_EQ(PFDA3.IDRNOL(2), 5);
+    ASSERT_TRUE(RESULTS_VALID());
+    float shown[6] = {};
+    for (int j = 1; j <= 5; ++j) {
+      int istat = 1;
+      FIND_PRESSURE(j, shown[j], istat);
+      ASSERT_EQ(istat, 0) << "junction " << j;
+    }
+    EXPECT_EQ(shown[5], 3.0f);
+    gui_test::close_boxes_quietly(true);
+    ICALCULATE();
+    gui_test::close_boxes_quietly(false);
+    gui_test::reset();
+    ASSERT_EQ(PFDAT.ICAL, 1);
+    for (int j = 1; j <= 5; ++j) {
+      float p = 0.0f;
+      int istat = 1;
+      FIND_PRESSURE(j, p, istat);
+      EXPECT_NEAR(shown[j], p, 1.0e-4f) << "junction " << j;
+    }
+  }
+}
+
+// The pump dialog's Ok on a network just read from its file, with no
+// change and with edits of what the analysis does not read: the results
+// stay, and are those a fresh analysis of the network gives. (The reader
+// counts ten points a curve, Ok the filled ones.)
+TEST_F(ResultsRule, ThePumpDialogsOkAfterOpenKeepsTheResults) {
+  const struct {
+    const char* what;
+    int field;  // 0: none
+    const char* value;
+  } rows[] = {
+      {"no change", 0, ""},
+      {"the name edited", 2, "Booster"},
+      {"an NPSH edited", pump_cell(2, 3), "5"},
+      {"a power edited", pump_cell(2, 4), "12"},
+      {"an efficiency edited", pump_cell(2, 5), "70"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    calculated_loop();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/opened.vlm";
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/opened.vlm";
+    ASSERT_EQ(READ_NETWORK(), 0);
+    ASSERT_TRUE(RESULTS_VALID());
+    pumps_dialog([&row](gui_test::Window& w) {
+      if (row.field != 0) w.set_field(row.field, row.value);
+      w.press("Ok");
+    });
+    EXPECT_EQ(gui_test::pending_answers(), 0);
+    EXPECT_TRUE(RESULTS_VALID());
+    bool saved_results = false;
+    EXPECT_EQ(saved_as_analysed(&saved_results), "");
+    EXPECT_TRUE(saved_results);
+  }
+}
+
 // Another value for a cell of any type the tables hold.
 template <typename V>
 void give_another_value(V& v) {
@@ -689,12 +810,13 @@ std::string member_of_cell(const std::string& name) { return name.substr(0, name
 
 // The members no analysis reads, written out by hand: where the drawing puts
 // an element, a link or a controller; what every analysis works out afresh
-// (the held heads, the property copies); what only the pump results show (the
-// NPSH, power and efficiency curves, the margins) and the
-// pump's name; the controller's monitor flag.
+// (the held heads, the property copies); the point counts (the curves take
+// every filled row); what only the pump results show (the NPSH, power and
+// efficiency curves, the margins) and the pump's name; the controller's
+// monitor flag.
 const std::set<std::string> NOT_READ = {
     "EL_PROPORTION", "XYZ_ELEM", "SPARE_DATA", "ELEM_DENS", "ELEM_VISC", "ELEM_CP", "ELEM_VAP",
-    "NNPSH_VALS", "HEADNPSH", "NPOWR_VALS", "FLOWPOWR", "NEFFY_VALS", "FLOWEFFY",
+    "NHEAD_VALS", "NNPSH_VALS", "HEADNPSH", "NPOWR_VALS", "FLOWPOWR", "NEFFY_VALS", "FLOWEFFY",
     "NPSH_MARGIN1_STORE", "NPSH_MARGIN2_STORE", "NPSH_MARGIN2_FLOW_STORE", "ISMOOTH_MARGIN_STORE", "PUMPID",
     "XY_LINK", "ICONT_MONITOR", "XY_CONT"};
 
@@ -774,9 +896,21 @@ TEST_F(ResultsRule, FileNewAndTheFileTakeEverySettingOfTheList) {
   FILE_TO_OPEN.STORE_FILE = folder_ + "/settings.vlm";
   ASSERT_EQ(SAVE_NETWORK(), 0);
   NEW_SYSTEM1();
+  // File > New's values written out here, not taken from the list, so that a
+  // wrong value in the list shows: the flow and temperature tolerances, the
+  // thermal calculation on, bends adding their own loss.
+  const std::map<std::string, double> new_values = {
+      {"TOLE", 1.0e-5f}, {"TEMP_ERR_MAX", 0.005f}, {"ITHERM_REQ", 0.0}, {"IBEND_TYPE", 0.0}};
   std::size_t i = 0;
   for_each_analysis_setting([&](const char* name, auto& setting, auto value, unsigned role) {
     EXPECT_EQ(as_text(setting), (role & SETTING_NEW_KEEPS) != 0 ? given[i] : as_text(value)) << name;
+    if ((role & SETTING_NEW_KEEPS) == 0) {
+      const auto expected = new_values.find(name);
+      if (expected == new_values.end())
+        ADD_FAILURE() << name << ": no File > New value written in the test";
+      else
+        EXPECT_EQ(static_cast<double>(setting), expected->second) << name;
+    }
     ++i;
   });
   FILE_TO_OPEN.STORE_FILE = folder_ + "/settings.vlm";
@@ -785,6 +919,57 @@ TEST_F(ResultsRule, FileNewAndTheFileTakeEverySettingOfTheList) {
   for_each_analysis_setting([&](const char* name, auto& setting, auto, unsigned) {
     EXPECT_EQ(as_text(setting), given[i++]) << name;
   });
+}
+
+// Every stored switch and tolerance an analysis reads is in the settings
+// list (which the results' digest, File > New and the file walk): each
+// switch of the editor's state and each tolerance, given another value in
+// turn, either leaves what a fresh analysis gives as it was or is listed.
+// The network has bends and a thermal calculation; the switches that steer
+// how an analysis runs (interactive and batch mode, the guards) are left
+// out, as are the views.
+TEST_F(ResultsRule, EverySettingTheAnalysisReadsIsListed) {
+  static_assert(sizeof(DRAWING_TOOLS_BLOCK) % sizeof(int) == 0, "the editor's switches are ints");
+  calculated_loop([] {
+    heated();
+    ELEMENTS.IEL_DATA(6, IGET_JPOS(2, 1)) = 3;  // three 90-degree bends in the pipe,
+    ELEMENTS.EL_DATA(5, IGET_JPOS(2, 1)) = 1.5f;  // of radius 1.5 bores
+  });
+  ASSERT_TRUE(THERMAL.THERMAL_REQUIRED);
+  std::set<const void*> listed;
+  for_each_analysis_setting([&](const char*, auto& setting, auto, unsigned) { listed.insert(&setting); });
+  const DRAWING_TOOLS_BLOCK& T = DRAWING_TOOLS;
+  const std::set<const void*> steering = {
+      &T.INTERACTIVE_MODE, &T.PERIOD_INTERACTIVE, &T.INT_COUNTDOWN, &T.IN_CALCULATE, &T.IBATCH_MODE,
+      &T.NBATCH_ABORT, &T.IPREVENT_CLOSE, &T.IDRAW_MODE, &T.NSAVES};
+  const auto analysed = [] {
+    gui_test::close_boxes_quietly(true);
+    ICALCULATE();
+    gui_test::close_boxes_quietly(false);
+    gui_test::reset();
+    return analysis_result_bits();
+  };
+  const std::vector<std::uint32_t> as_set = analysed();
+  ASSERT_EQ(PFDAT.ICAL, 1);
+  const auto judge = [&](const char* what, std::size_t n, const void* cell, const std::function<void()>& change,
+                         const std::function<void()>& restore) {
+    if (steering.count(cell) != 0) return;
+    change();
+    const bool read = analysed() != as_set;
+    restore();
+    EXPECT_FALSE(read && listed.count(cell) == 0) << what << " " << n << ": read by the analysis, not in the list";
+  };
+  int* switches = reinterpret_cast<int*>(&DRAWING_TOOLS);
+  for (std::size_t n = 0; n < sizeof(DRAWING_TOOLS_BLOCK) / sizeof(int); ++n) {
+    const int kept = switches[n];
+    judge("switch", n, &switches[n], [&] { switches[n] = kept == 0 ? 1 : 0; }, [&] { switches[n] = kept; });
+  }
+  for (float* t : {&PERMISSABLE_ERROR.TOLE, &PERMISSABLE_ERROR.TEMP_ERR_MAX}) {
+    const float kept = *t;
+    judge("tolerance", static_cast<std::size_t>(t - &PERMISSABLE_ERROR.TOLE), t, [&] { *t = kept * 20.0f; },
+          [&] { *t = kept; });
+  }
+  EXPECT_EQ(analysed(), as_set);
 }
 
 }  // namespace

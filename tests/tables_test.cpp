@@ -51,6 +51,7 @@ TEST(KindTable, NamedSetsOfKinds) {
     EXPECT_EQ(is_element_kind(kind), kind >= 1 && kind <= 18);
     EXPECT_EQ(is_valve(kind), kind >= 5 && kind <= 9);
     EXPECT_EQ(is_heat_exchanger(kind), kind == 16 || kind == 17);
+    EXPECT_EQ(can_check(kind), kind == 8 || kind == 9 || kind == 10);
     EXPECT_EQ(IVALVE_TEST(kind), is_valve(kind)               ? 1
                                  : kind == KIND_CHECK_VALVE   ? 2
                                  : kind == KIND_CONTROL_VALVE ? 3
