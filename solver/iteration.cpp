@@ -32,6 +32,9 @@ constexpr long leading_dimension(int nmesh) { return (nmesh + 7) / 8 * 8; }
 alignas(64) double D[leading_dimension(MAX_MESHES) * MAX_MESHES];
 long LD = MAX_MESHES;
 double F[MAX_MESHES];
+// Whether F holds the correction the last solve gave the current network's
+// meshes: the flows are then known no finer than it.
+bool CORRECTION_KNOWN = false;
 double QM_OLD[MAX_MESHES];
 
 // The meshes each list position lies in, with its direction in each: the
@@ -520,6 +523,7 @@ void FORGET_EARLIER_ANALYSES() {
   // The iteration starts from the mesh flows it finds; left by a run that
   // ended in overflow they would be carried into every later one.
   PFDA7.QM.fill(0.0f);
+  CORRECTION_KNOWN = false;
   LAST_ITERATIONS = 0;
   CONVERGED = false;
   HALT_ITERATION.IHALT = 0;
@@ -653,6 +657,7 @@ void CALCFL(int& ISTAT) {
   CALC_WINDOW.temperature = 1.0;
   CALC_WINDOW.progress = 0.0f;
   LD = leading_dimension(nmesh);
+  CORRECTION_KNOWN = false;
   build_membership();
   build_terms(nmesh);
   open_window();
@@ -680,6 +685,7 @@ void CALCFL(int& ISTAT) {
     initial = false;
     ERROR_LOG.FIRST_PASS = false;
     ++solves;
+    CORRECTION_KNOWN = ier == 0;
     if (ier != 0) {
       LOG_LINE(LIST_LINE({"Check that the elements are capable of creating"}));
       LOG_LINE(LIST_LINE({"a flow or a head loss in the system"}));
@@ -882,7 +888,12 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
       largest = std::fmax(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
     const float slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
-    RESOLVED[ii - 1] = !(slope * float_step(largest) > allowed) &&
+    // The flow is known no finer than the correction its meshes still lack.
+    float lacking = 0.0f;
+    if (CORRECTION_KNOWN)
+      for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+        lacking += static_cast<float>(std::fabs(F[MEMBER_MESH[a] - 1]));
+    RESOLVED[ii - 1] = !(slope * (float_step(largest) + lacking) > allowed) &&
                        !BRANCH_SHUT_BY_CHECK_VALVE(PFDA4.IREQUIRED_BRANCH(ii), q);
   }
   auto cross = [&fix](int ii, bool ks, bool ke) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "exact_solution.h"
 #include "model/model.h"
 #include "corpus_networks.h"
 #include "network_builder.h"
@@ -1992,6 +1993,32 @@ TEST_F(Analysis, ProportionalControllersEndAtTheSolutionOfTheOpeningsTheyStore) 
     gui_test::close_boxes_quietly(false);
     ASSERT_TRUE(LAST_FLOW_CONVERGED());
     EXPECT_NEAR(flow(1), q, 2e-5 * std::fabs(q)) << "held at " << opening;
+    NEW_SYSTEM1();
+  }
+}
+
+// Slow proportional controllers, weights 0.005 and 0.01, on the pump loop
+// with a bypass (band of junction 2, openings 0.05 to 1, TOLE 1e-4): each
+// ends converged within a tenth more iterations than the build before took
+// (measured with it), at the exact solution for the openings it stores.
+TEST_F(Analysis, SlowProportionalControllersEndAtTheSolutionOfTheirOpenings) {
+  const struct {
+    float weight, lo, hi;
+    int before;  // iterations the build before took, measured
+  } rows[] = {{0.005f, 3.0f, 4.0f, 297}, {0.005f, 3.5f, 4.5f, 214}, {0.01f, 3.0f, 4.0f, 153}, {0.01f, 3.5f, 4.5f, 111}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "weight " << row.weight << ", band " << row.lo << " to " << row.hi);
+    NEW_SYSTEM1();
+    corpus::build_pressure_controlled_loop(3, row.lo, row.hi, 0.05f, 1.0f, row.weight, 50.0f, 1e-4f);
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_LE(iterations_, row.before * 11 / 10);
+    ASSERT_TRUE(analyse_to_valid_results(folder_ + "/net.vlm"));
+    const ExactSolution x = exact_solution();
+    ASSERT_TRUE(x.solved) << x.why;
+    const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
+    EXPECT_TRUE(c.holds()) << c.what();
+    // Its controller moved the valve: judged by its solution, not by bits.
     NEW_SYSTEM1();
   }
 }

@@ -21,6 +21,7 @@
 #include "exact_solution.h"
 #include "model/model.h"
 #include "network_builder.h"
+#include "platform/gui_script.h"
 #include "result_laws.h"
 #include "solver/solver.h"
 #include "test_support.h"
@@ -245,6 +246,7 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
   const std::vector<CorpusNetwork> nets = family_networks(block.family);
   const std::string folder = test_folder();
   int exit_zero = 0, off = 0;
+  const bool controlled = block.family == Family::PROPORTIONAL || block.family == Family::INTEGRATORS;
   for (int i = block.first; i < std::min(block.first + block.count, static_cast<int>(nets.size())); ++i) {
     const CorpusNetwork& net = nets[static_cast<std::size_t>(i)];
     const Outcome o = analyse_network(net, folder);
@@ -263,8 +265,38 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
     if (!c.holds()) {
       ++off;
       ADD_FAILURE() << "OFF " << net.name << " after " << o.iterations << " iterations: " << c.what();
+      continue;
+    }
+    if (controlled) {
+      // Analysed again from the openings it stored. An integrator has
+      // settled in its band or at a limit: another path, but the same
+      // solution. A proportional controller ends where the flows stop
+      // changing, not where it would settle, so it goes on from there: its
+      // second run, where it ends, is the solution of the openings it stores.
+      gui_test::close_boxes_quietly(true);
+      ICALCULATE();
+      gui_test::close_boxes_quietly(false);
+      gui_test::reset();
+      const bool integrator = block.family == Family::INTEGRATORS;
+      if (PFDAT.ICAL != 1 || !LAST_FLOW_CONVERGED()) {
+        if (!integrator) continue;
+        ++off;
+        ADD_FAILURE() << "OFF " << net.name << ": analysed again from its stored openings, it does not converge";
+        continue;
+      }
+      const ExactSolution y = integrator ? x : exact_solution();
+      const ExactComparison again =
+          y.solved ? compare_with_exact(y, PERMISSABLE_ERROR.TOLE) : ExactComparison{};
+      if (!y.solved || !again.holds()) {
+        ++off;
+        ADD_FAILURE() << "OFF " << net.name << ": analysed again from its stored openings, "
+                      << (y.solved ? again.what() : "no exact solution near its results (" + y.why + ")");
+      }
     }
   }
+  // A controlled network's fresh analysis starts from the openings its
+  // controllers left, so it is judged above against its solution, not by bits.
+  if (controlled) NEW_SYSTEM1();
   std::printf("%s %d-%d: %d exit 0, %d of them off the exact solution\n", family_name(block.family), block.first,
               block.first + block.count - 1, exit_zero, off);
 }

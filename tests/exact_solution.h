@@ -79,7 +79,7 @@ class TrialLaws {
   }
   // The drop of list position ii at flow Q (bar), its slope by its own
   // linearisation and its largest term; the other flows as set.
-  double drop(int ii, double q, double* slope = nullptr, double* term = nullptr) {
+  double drop(int ii, double q, double* slope = nullptr, double* term = nullptr, double* curvature = nullptr) {
     const float before = PFDA7.Q0(ii);
     PFDA7.Q0(ii) = static_cast<float>(q);
     put_back_held();
@@ -90,6 +90,7 @@ class TrialLaws {
     const double t1 = quad[0], t2 = static_cast<double>(quad[1]) * q, t3 = static_cast<double>(quad[2]) * std::fabs(q) * q;
     if (slope != nullptr) *slope = quad[1] + 2.0 * static_cast<double>(quad[2]) * std::fabs(q);
     if (term != nullptr) *term = std::fmax(std::fabs(t1), std::fmax(std::fabs(t2), std::fabs(t3)));
+    if (curvature != nullptr) *curvature = std::fabs(quad[2]);
     return t1 + t2 + t3;
   }
   // The slope for Newton: the law's own linearisation, or its change over a
@@ -238,10 +239,10 @@ inline ExactSolution exact_solution() {
   x.flow = q;
   laws.set_flows(q);
   x.drop.assign(n, 0.0);
-  std::vector<double> uncertainty(n), noise(n), stiffness(n);
+  std::vector<double> uncertainty(n), noise(n), stiffness(n), curvature(n);
   for (int ii = 0; ii < n; ++ii) {
     double own = 0.0, term = 0.0;
-    x.drop[ii] = laws.drop(ii + 1, q[ii], &own, &term);
+    x.drop[ii] = laws.drop(ii + 1, q[ii], &own, &term, &curvature[ii]);
     const double sl = std::fabs(laws.slope(ii + 1, q[ii], scale));
     x.largest_flow = std::fmax(x.largest_flow, std::fabs(q[ii]));
     x.largest_drop = std::fmax(x.largest_drop, std::fabs(x.drop[ii]));
@@ -261,9 +262,50 @@ inline ExactSolution exact_solution() {
       mesh_stiffness[m] += stiffness[ii];
     }
   x.flow_resolution.assign(n, 0.0);
+  std::vector<double> carried(n, 0.0);
   for (int ii = 0; ii < n; ++ii)
     for (const auto& [m, sign] : member[ii])
       if (mesh_stiffness[m] > 0.0) x.flow_resolution[ii] += mesh_noise[m] / mesh_stiffness[m];
+  // The laws' float noise moves every flow through the whole matrix, not
+  // only through the diagonal of its own meshes: a chain of flat meshes
+  // passes one branch's noise on to the flows of all of them. Each branch's
+  // noise is carried by the inverse of the matrix at the exact flows; where
+  // a law has no slope (no flow through a quadratic loss) its secant over
+  // the noise stands in, since the flow that noise leaves open there is
+  // the root of the noise over the curvature.
+  if (nmesh > 0 && n > 0) {
+    std::vector<double> secant(n);
+    for (int ii = 0; ii < n; ++ii)
+      secant[ii] = std::fmax(stiffness[ii], std::sqrt(curvature[ii] * noise[ii]));
+    std::vector<double> inverse(static_cast<std::size_t>(nmesh) * nmesh, 0.0);
+    std::vector<double> matrix;
+    bool inverted = true;
+    for (int col = 0; col < nmesh && inverted; ++col) {
+      matrix.assign(static_cast<std::size_t>(nmesh) * nmesh, 0.0);
+      for (int ii = 0; ii < n; ++ii)
+        for (const auto& [a, sa] : member[ii])
+          for (const auto& [b, sb] : member[ii]) matrix[a * nmesh + b] += sa * sb * secant[ii];
+      std::vector<double> unit(nmesh, 0.0);
+      unit[col] = 1.0;
+      inverted = exact_detail::solve_dense(matrix, unit, nmesh);
+      for (int m = 0; m < nmesh; ++m) inverse[m * nmesh + col] = unit[m];
+    }
+    if (inverted) {
+      for (int i = 0; i < n; ++i) {
+        if (noise[i] == 0.0) continue;
+        // The mesh flows that a unit of head in branch i moves.
+        std::vector<double> moved(nmesh, 0.0);
+        for (const auto& [mi, si] : member[i])
+          for (int m = 0; m < nmesh; ++m) moved[m] += si * inverse[m * nmesh + mi];
+        for (int k = 0; k < n; ++k) {
+          double g = 0.0;
+          for (const auto& [mk, sk] : member[k]) g += sk * moved[mk];
+          carried[k] += std::fabs(g) * noise[i];
+        }
+      }
+      for (int k = 0; k < n; ++k) x.flow_resolution[k] = std::fmax(x.flow_resolution[k], carried[k]);
+    }
+  }
   // A few float steps of the largest flow, or the flows the laws' float
   // noise leaves open: the coefficients' own float steps keep Newton from
   // coming closer.
