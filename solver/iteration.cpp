@@ -463,9 +463,14 @@ void correction_floors(int nmesh) {
       MESH_DRIVEN[m] = MESH_DRIVEN[m] || drives;
     }
   }
+  // A network without a head anywhere drives no mesh, shared branches or
+  // not: every flow dies away (a passive valve that stopped driving).
+  bool any_head = false;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED && !any_head; ++ii) any_head = PFDA4.RINP(1, ii) != 0.0f;
   for (int m = 0; m < nmesh; ++m) {
     const double stiffness = std::fabs(MESH_STIFFNESS[m]);
-    const double noise = MESH_DRIVEN[m] ? MESH_NOISE[m] : std::fmax(MESH_NOISE[m], float_step(pressure));
+    const bool driven = MESH_DRIVEN[m] && any_head;
+    const double noise = driven ? MESH_NOISE[m] : std::fmax(MESH_NOISE[m], float_step(pressure));
     FLOOR[m] = stiffness > 0.0 ? noise / stiffness : 0.0;
   }
   // The meshes sharing a branch pass their own resolution on through its

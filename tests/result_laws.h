@@ -157,7 +157,7 @@ inline MeshCheck check_mesh_balance() {
   const LawsAfresh afresh;
   const int n = PFDA4.NBRANCH_REQUIRED, nm = PFDAT.NMESH;
   std::vector<double> drop(n + 1), slope(n + 1), noise(n + 1), flows(n + 1);
-  std::vector<bool> drives(n + 1);
+  std::vector<bool> drives(n + 1), head(n + 1);
   // The float step of the pressures the network holds: its largest
   // junction pressure or head.
   double pressure = largest_pressure_step();
@@ -188,6 +188,7 @@ inline MeshCheck check_mesh_balance() {
     noise[ii] = 4.0 * step(static_cast<float>(std::fmax(std::fabs(t1), std::fmax(std::fabs(t2), std::fabs(t3))))) +
                 4.0 * std::fabs(slope[ii]) * step(largest);
     drives[ii] = quad[0] != 0.0f || meshes > 1;
+    head[ii] = quad[0] != 0.0f;
     pressure = std::fmax(pressure, step(quad[0]));
   }
   // J x = F by elimination with partial pivoting.
@@ -231,12 +232,15 @@ inline MeshCheck check_mesh_balance() {
     for (int k = r + 1; k < nm; ++k) v -= J[r * nm + k] * F[k];
     F[r] = v / J[r * nm + r];
   }
+  // Without a head anywhere in the network nothing drives any mesh.
+  bool any_head = false;
+  for (int ii = 1; ii <= n; ++ii) any_head = any_head || head[ii];
   double worst = 0.0;
   for (int m = 1; m <= nm; ++m) {
     const double flow = PFDA7.QM(m);
     // A mesh that nothing could drive (no head, no branch shared) is
     // resolved once its drops are below a float step of the pressures.
-    const double noise = driven[m - 1] ? noise_of[m - 1] : std::fmax(noise_of[m - 1], pressure);
+    const double noise = driven[m - 1] && any_head ? noise_of[m - 1] : std::fmax(noise_of[m - 1], pressure);
     const double resolution = stiff[m - 1] > 0.0 ? noise / stiff[m - 1] : 0.0;
     const double allowed = 2.0 * PERMISSABLE_ERROR.TOLE * std::fabs(flow) + 2.0 * resolution;
     const double need = std::fabs(F[m - 1]);
