@@ -184,8 +184,8 @@ std::uint64_t view_number() {
   append_bytes(view, G.RQMAT2);
   const float view_floats[] = {G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY, G.RQMINX, G.RQMAXX, G.RQMINY, G.RQMAXY};
   append_bytes(view, view_floats);
-  const int ints[] = {G.IQMINX, G.IQMAXX, G.IQMINY, G.IQMAXY, G.IQDEVC, POLYGONDEF.IPAPER_DIR, COORD.JXPIX,
-                      COORD.JYPIX};
+  const int ints[] = {G.IQMINX,    G.IQMAXX,   G.IQMINY, G.IQMAXY, G.IQDEVC, POLYGONDEF.IPAPER_DIR,
+                      COORD.JXPIX, COORD.JYPIX};
   append_bytes(view, ints);
   KeptLabels& k = kept_labels();
   if (view == k.view) return k.view_number;

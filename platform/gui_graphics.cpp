@@ -10,9 +10,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
-#include <array>
 #include <map>
 
 #include "platform/gui_internal.h"
@@ -318,7 +318,7 @@ constexpr int POLY_MAX_POINTS = 8;
 struct PolygonShape {
   std::vector<LineShape::Offset> pixels;
   int left = 0, right = 0, top = 0, bottom = 0;  // of the pixels and the points
-  std::vector<qsizetype> at;                      // the pixels at STRIDE
+  std::vector<qsizetype> at;                     // the pixels at STRIDE
   qsizetype stride = 0;
 };
 

@@ -492,11 +492,11 @@ TEST_F(GuiLines, SmallPolygonsTakeThePixelsOfThePainter) {
     polys.push_back({{cx, at(cx - len * ux - w * uy), at(cx - len * ux + w * uy)},
                      {cy, at(cy - len * uy + w * ux), at(cy - len * uy - w * ux)}});
   }
-  polys.push_back({{50, 60, 50, 60}, {55, 65, 65, 55}});                   // crossing itself
-  polys.push_back({{-2, 4, 1}, {40, 40, 46}});                             // across the left edge
-  polys.push_back({{76, 82, 79}, {70, 70, 76}});                           // across the right edge
-  polys.push_back({{1, 7, 4}, {1, 1, 7}});                                 // a pixel inside
-  polys.push_back({{10, 60, 30}, {60, 62, 78}});                           // too wide for a shape
+  polys.push_back({{50, 60, 50, 60}, {55, 65, 65, 55}});  // crossing itself
+  polys.push_back({{-2, 4, 1}, {40, 40, 46}});            // across the left edge
+  polys.push_back({{76, 82, 79}, {70, 70, 76}});          // across the right edge
+  polys.push_back({{1, 7, 4}, {1, 1, 7}});                // a pixel inside
+  polys.push_back({{10, 60, 30}, {60, 62, 78}});          // too wide for a shape
   polys.push_back({{30, 32, 34, 36, 38, 40, 38, 36, 34}, {70, 72, 70, 72, 70, 74, 77, 74, 77}});  // nine points
   auto draw = [&](bool shapes) {
     gui::keep_polygon_shapes(shapes);

@@ -532,8 +532,11 @@ TEST_F(NetworkFile, ASavedViewThatShowsNothingLeavesTheViewShown) {
     int mode;
     float a11, a22;  // the saved view's scales, the rest zero
     bool taken;
-  } rows[] = {{0, 0.0f, 0.0f, false}, {2, 0.0f, 0.0f, false}, {0, 2.0f, 0.0f, false},
-              {0, 2.0f, 3.0f, true},  {2, 2.0f, 3.0f, true}};
+  } rows[] = {{0, 0.0f, 0.0f, false},
+              {2, 0.0f, 0.0f, false},
+              {0, 2.0f, 0.0f, false},
+              {0, 2.0f, 3.0f, true},
+              {2, 2.0f, 3.0f, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.mode << " " << row.a11 << " " << row.a22);
     sample_network();
