@@ -4,6 +4,7 @@
 // any line. Control pairs: "{{" / "}}" switch to the second glyph set and
 // back, "[[" / "]]" lower and raise by half a character height (subscript,
 // superscript, two thirds high).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -142,10 +143,24 @@ struct KeptLabel {
 // Beyond these the kept labels are all forgotten (views long left behind).
 constexpr std::size_t MAX_KEPT_LABELS = 40000;
 constexpr std::size_t MAX_KEPT_PIXELS = 16u << 20;
+constexpr std::size_t MAX_KEPT_VIEWS = 4096;
+
+// Slots of the table of labels drawn once (a power of two).
+constexpr std::size_t SEEN_SLOTS = 1u << 16;
 
 struct KeptLabels {
   std::unordered_map<std::string, KeptLabel> labels;
   std::size_t pixels = 0;
+  // Each view a label was drawn in, by its own number: a label's key holds
+  // the number, not the view.
+  std::unordered_map<std::string, std::uint64_t> views;
+  std::string view;  // the view of the last label, empty when none
+  std::uint64_t view_number = 0;
+  // Labels drawn once and not kept, by the hashes of their keys (0 empty):
+  // a label is kept from its second drawing on, so that a view seen once
+  // costs no more than drawing it.
+  std::vector<std::uint64_t> seen = std::vector<std::uint64_t>(SEEN_SLOTS, 0);
+  std::size_t seen_count = 0;
 };
 
 KeptLabels& kept_labels() {
@@ -159,22 +174,64 @@ void append_bytes(std::string& key, const V& v) {
   key.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
+// The number of the view labels are drawn in now: the transformation, the
+// clip window, the raster, the device, its paper direction and pixels.
+std::uint64_t view_number() {
+  const GSLDAT_BLOCK& G = GSLDAT;
+  // not reset: scratch for the view's bytes, filled before each use
+  static std::string view;
+  view.clear();
+  append_bytes(view, G.RQMAT2);
+  const float view_floats[] = {G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY, G.RQMINX, G.RQMAXX, G.RQMINY, G.RQMAXY};
+  append_bytes(view, view_floats);
+  const int ints[] = {G.IQMINX,    G.IQMAXX,   G.IQMINY, G.IQMAXY, G.IQDEVC, POLYGONDEF.IPAPER_DIR,
+                      COORD.JXPIX, COORD.JYPIX};
+  append_bytes(view, ints);
+  KeptLabels& k = kept_labels();
+  if (view == k.view) return k.view_number;
+  // not reset: numbers only grow, so a forgotten view's number never names another
+  static std::uint64_t last_number = 0;
+  // Views long left behind: their labels are never looked up again.
+  if (k.views.size() >= MAX_KEPT_VIEWS) k.views.clear();
+  auto [it, added] = k.views.try_emplace(view, 0);
+  if (added) it->second = ++last_number;
+  k.view = view;
+  k.view_number = it->second;
+  return it->second;
+}
+
 // The key of the label in TEXT, drawn now: every input of its pixels, the
 // floats by their bits.
 void label_key(std::string& key, int LINLEN) {
   const TEXT_BLOCK& T = ::TEXT;
-  const GSLDAT_BLOCK& G = GSLDAT;
   key.clear();
+  append_bytes(key, view_number());
   const float text_floats[] = {T.XSTART, T.YSTART, T.ZSTART, T.XSIZE, T.YSIZE, T.XINC,   T.YINC,
                                T.ZINC,   T.XROT,   T.YROT,   T.ZROT,  T.XSLANT, T.YSLANT};
   append_bytes(key, text_floats);
-  append_bytes(key, G.RQMAT2);
-  const float view_floats[] = {G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY, G.RQMINX, G.RQMAXX, G.RQMINY, G.RQMAXY};
-  append_bytes(key, view_floats);
-  const int ints[] = {T.ICHSET, G.IQMINX, G.IQMAXX, G.IQMINY, G.IQMAXY, G.IQDEVC, POLYGONDEF.IPAPER_DIR,
-                      COORD.JXPIX, COORD.JYPIX, PCDRAW_COLOUR()};
+  const int ints[] = {T.ICHSET, PCDRAW_COLOUR()};
   append_bytes(key, ints);
   key.append(T.LINE.view().substr(0, static_cast<std::size_t>(LINLEN)));
+}
+
+// True when the label of KEY was drawn before (or one whose key has the same
+// hash); else it is noted as drawn.
+bool seen_before(const std::string& key) {
+  KeptLabels& k = kept_labels();
+  std::uint64_t h = std::hash<std::string>{}(key);
+  if (h == 0) h = 1;
+  if (k.seen_count >= SEEN_SLOTS / 2) {
+    std::fill(k.seen.begin(), k.seen.end(), 0);
+    k.seen_count = 0;
+  }
+  for (std::size_t i = h & (SEEN_SLOTS - 1);; i = (i + 1) & (SEEN_SLOTS - 1)) {
+    if (k.seen[i] == h) return true;
+    if (k.seen[i] == 0) {
+      k.seen[i] = h;
+      ++k.seen_count;
+      return false;
+    }
+  }
 }
 
 void keep_label(const std::string& key, std::uint64_t serial, const RUN_END& end,
@@ -264,12 +321,16 @@ void WRITE_STR_V() {
                     T.DYSIZE == 0.0f && T.XSIZE != 0.0f && T.YSIZE != 0.0f && VECTO2_RUN_ALLOWED();
   // not reset: scratch for one label's key, filled before each use
   static std::string key;
+  bool take = false;  // the pixels of this drawing to be kept
   if (keep) {
     label_key(key, LINLEN);
     const auto& labels = kept_labels().labels;
     if (auto it = labels.find(key); it != labels.end()) {
       const KeptLabel& e = it->second;
       if (VECTO2_REPLAY(e.end, e.serial, e.pixels)) return;
+      take = true;
+    } else {
+      take = seen_before(key);
     }
   }
   // 2. The advance turns with the text for the duration of the text.
@@ -339,8 +400,8 @@ void WRITE_STR_V() {
   static std::vector<std::int32_t> pixels;
   RUN_END end;
   std::uint64_t serial = 0;
-  if (LABEL_DRAWING.WHOLE_RUNS && VECTO2_RUN(run.data(), n, end, serial, keep ? &pixels : nullptr)) {
-    if (keep && serial != 0) keep_label(key, serial, end, pixels);
+  if (LABEL_DRAWING.WHOLE_RUNS && VECTO2_RUN(run.data(), n, end, serial, take ? &pixels : nullptr)) {
+    if (take && serial != 0) keep_label(key, serial, end, pixels);
     return;
   }
   for (const USER_STEP& p : run) VECTO2(p.X, p.Y, p.PEN);
@@ -352,6 +413,10 @@ void FORGET_LABEL_PIXELS() {
   KeptLabels& k = kept_labels();
   k.labels.clear();
   k.pixels = 0;
+  k.views.clear();
+  k.view.clear();
+  std::fill(k.seen.begin(), k.seen.end(), 0);
+  k.seen_count = 0;
 }
 
 void POS_CHAR(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {

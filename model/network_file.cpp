@@ -9,6 +9,7 @@
 // tables were copied aside; a file that breaks a capacity, ends early or is
 // not a network file puts the copy back and changes nothing.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -794,6 +795,17 @@ void get_network(Reader& rd) {
 
 }  // namespace
 
+namespace {
+
+// True when the 2-D view M (storage order) maps the plane onto the paper
+// rather than onto a line or a point: the test the kernel's inverse makes.
+bool view_can_show(const float* M) {
+  const float D = M[0] * M[5] - M[4] * M[1];
+  return std::fabs(D) >= 1.0e-8f;
+}
+
+}  // namespace
+
 int READ_NETWORK() {
   bool scratch = SCRATCH_NAME();
   SAVE_MODEL_STATE();
@@ -839,11 +851,13 @@ int READ_NETWORK() {
   }
   SHOW_STATUS();
   // The view the file was saved in; applied only now, so a refused file
-  // leaves the view alone.
+  // leaves the view alone. A plane that cannot be turned back (a file
+  // written by a tool that never drew holds zeros) would put the whole
+  // drawing on one point: the view shown stays.
   if (rd.from(1008) && DRAWING_TOOLS.IDRAW_MODE != 0) {
-    TRREST(VIEWS.ARRAY.plane(2));
+    if (view_can_show(VIEWS.ARRAY.plane(2))) TRREST(VIEWS.ARRAY.plane(2));
     TRREST_3D(VIEWS.ARRAY_3D);
-  } else if (rd.from(1002)) {
+  } else if (rd.from(1002) && view_can_show(VIEWS.ARRAY.plane(1))) {
     TRREST(VIEWS.ARRAY.plane(1));
   }
   if (NODRAW.I_NO_DRAW != 1) DRAW();

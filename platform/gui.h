@@ -459,6 +459,10 @@ void rectangle(int x1, int y1, int x2, int y2, int colour);
 void create_polygon(const std::int16_t* x, const std::int16_t* y, int n, int& handle, int& error);
 void create_polygon(const int* x, const int* y, int n, int& handle, int& error);
 void fill_polygon(int handle, int colour, int& error);
+// Whether small polygons filled on a region take the pixels the painter set
+// for the same polygon before (measured once per shape) instead of the
+// painter: the same pixels either way. On unless turned off.
+void keep_polygon_shapes(bool on);
 void delete_polygon_definition(int handle, int& error);
 // 0 normal drawing; 3 XOR: every pixel drawn becomes pixel XOR colour, so a
 // figure drawn twice is gone. Other values act as 0. The printer draws normally.

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -307,6 +308,90 @@ std::map<int, QPolygon>& polygons() {
 // not reset: polygon handles only grow, so that a new one never meets an old one
 int next_polygon = 0;
 
+// The pixels the painter sets for a small filled polygon with its thin
+// edge, relative to its first point: measured once on a scratch image, as
+// the line shapes are, and set again wherever the same polygon lies inside
+// a region away from its edges (flow arrows repeat a few shapes).
+constexpr int POLY_REACH = 24;
+constexpr int POLY_MAX_POINTS = 8;
+
+struct PolygonShape {
+  std::vector<LineShape::Offset> pixels;
+  int left = 0, right = 0, top = 0, bottom = 0;  // of the pixels and the points
+  std::vector<qsizetype> at;                     // the pixels at STRIDE
+  qsizetype stride = 0;
+};
+
+// not reset: a switch for the tests and benchmarks, on unless they turn it off
+bool g_polygon_shapes = true;
+
+[[gnu::noinline]] PolygonShape* measure_polygon_shape(const QPolygon& rel) {
+  auto* s = new PolygonShape;
+  constexpr int margin = 4, c = POLY_REACH + margin, size = 2 * c + 1;
+  QImage scratch(size, size, QImage::Format_RGB32);
+  scratch.fill(0xFFFFFFFFu);
+  {
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor::fromRgb(0xFF000000u), 0));
+    p.setBrush(QColor::fromRgb(0xFF000000u));
+    p.drawPolygon(rel.translated(c, c), Qt::OddEvenFill);
+  }
+  for (const QPoint& q : rel) {
+    s->left = std::min(s->left, q.x());
+    s->right = std::max(s->right, q.x());
+    s->top = std::min(s->top, q.y());
+    s->bottom = std::max(s->bottom, q.y());
+  }
+  for (int y = 0; y < size; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < size; ++x) {
+      if (row[x] == 0xFFFFFFFFu) continue;
+      const LineShape::Offset o{x - c, y - c};
+      s->left = std::min(s->left, o.x);
+      s->right = std::max(s->right, o.x);
+      s->top = std::min(s->top, o.y);
+      s->bottom = std::max(s->bottom, o.y);
+      s->pixels.push_back(o);
+    }
+  }
+  return s;
+}
+
+// The shape of POLY when it is small and lies inside R's image a pixel
+// away from its edges, ready at the image's stride; nullptr otherwise.
+const PolygonShape* polygon_shape(Region& r, const QPolygon& poly) {
+  const int n = static_cast<int>(poly.size());
+  if (!g_polygon_shapes || n < 1 || n > POLY_MAX_POINTS) return nullptr;
+  const QPoint o = poly[0];
+  std::array<int, 2 * POLY_MAX_POINTS + 1> key{};
+  key[0] = n;
+  for (int i = 0; i < n; ++i) {
+    const long long dx = static_cast<long long>(poly[i].x()) - o.x(), dy = static_cast<long long>(poly[i].y()) - o.y();
+    if (dx < -POLY_REACH || dx > POLY_REACH || dy < -POLY_REACH || dy > POLY_REACH) return nullptr;
+    key[2 * i + 1] = static_cast<int>(dx);
+    key[2 * i + 2] = static_cast<int>(dy);
+  }
+  // not reset: shapes measured from their points alone
+  static auto* shapes = new std::map<std::array<int, 2 * POLY_MAX_POINTS + 1>, PolygonShape*>;
+  PolygonShape*& slot = (*shapes)[key];
+  if (!slot) {
+    QPolygon rel;
+    for (int i = 0; i < n; ++i) rel << QPoint(key[2 * i + 1], key[2 * i + 2]);
+    slot = measure_polygon_shape(rel);
+  }
+  PolygonShape& s = *slot;
+  if (o.x() + s.left < 1 || o.y() + s.top < 1 || o.x() + s.right > r.width - 2 || o.y() + s.bottom > r.height - 2)
+    return nullptr;
+  region_painter(r);
+  if (s.stride != r.painted_stride) {
+    s.stride = r.painted_stride;
+    s.at.clear();
+    for (const LineShape::Offset& q : s.pixels) s.at.push_back(q.y * s.stride + q.x);
+  }
+  return &s;
+}
+
 }  // namespace
 
 void finish_drawing(Region& r) {
@@ -559,12 +644,22 @@ void fill_polygon(int handle, int colour, int& error) {
     shown(r);
     return;
   }
+  if (r && !xor_mode() && !printer_painter(registry().current_object)) {
+    flush_batch(*r);
+    if (const PolygonShape* s = polygon_shape(*r, poly)) {
+      stamp(*r, poly[0].x(), poly[0].y(), s->at, opaque(colour));
+      shown(r);
+      return;
+    }
+  }
   paint([&](QPainter& p) {
     p.setPen(QPen(c, 0));
     p.setBrush(c);
     p.drawPolygon(poly, Qt::OddEvenFill);
   });
 }
+
+void keep_polygon_shapes(bool on) { g_polygon_shapes = on; }
 
 void delete_polygon_definition(int handle, int& error) {
   error = polygons().erase(handle) ? 0 : 1;

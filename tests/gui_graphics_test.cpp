@@ -3,6 +3,7 @@
 // region's control variable, JPEG export; and the printer to a PDF file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -470,4 +471,52 @@ TEST_F(GuiLines, LaterDrawingCoversEarlierWhateverItsLength) {
     gui::draw_line(c.first[0], c.first[1], c.first[2], c.first[3], gui::RGB(255, 0, 0));
     EXPECT_EQ(image().at(40, 40), RED);
   }
+}
+
+// Small filled polygons may take the pixels measured for their shape; with
+// that off each goes to the painter. Both give the same picture: arrows in
+// many directions and sizes, a polygon crossing itself, ones at and across
+// the region's edges,
+// one too wide and one with too many points for a shape, each drawn twice
+// (measured, then taken).
+TEST_F(GuiLines, SmallPolygonsTakeThePixelsOfThePainter) {
+  struct Poly {
+    std::vector<int> x, y;
+  };
+  std::vector<Poly> polys;
+  for (int k = 0; k < 24; ++k) {
+    const double a = 0.2618 * k, len = 3.0 + k % 9, w = len / 3.0;
+    const int cx = 8 + (k % 6) * 12, cy = 8 + (k / 6) * 12;
+    const double ux = std::cos(a), uy = std::sin(a);
+    auto at = [](double v) { return static_cast<int>(std::lround(v)); };
+    polys.push_back({{cx, at(cx - len * ux - w * uy), at(cx - len * ux + w * uy)},
+                     {cy, at(cy - len * uy + w * ux), at(cy - len * uy - w * ux)}});
+  }
+  polys.push_back({{50, 60, 50, 60}, {55, 65, 65, 55}});  // crossing itself
+  polys.push_back({{-2, 4, 1}, {40, 40, 46}});            // across the left edge
+  polys.push_back({{76, 82, 79}, {70, 70, 76}});          // across the right edge
+  polys.push_back({{1, 7, 4}, {1, 1, 7}});                // a pixel inside
+  polys.push_back({{10, 60, 30}, {60, 62, 78}});          // too wide for a shape
+  polys.push_back({{30, 32, 34, 36, 38, 40, 38, 36, 34}, {70, 72, 70, 72, 70, 74, 77, 74, 77}});  // nine points
+  auto draw = [&](bool shapes) {
+    gui::keep_polygon_shapes(shapes);
+    gui::clear_screen();
+    for (int pass = 0; pass < 2; ++pass) {
+      // A long line is held for the painter: the polygon over it must come after it.
+      gui::draw_line(0, 50 + pass, 79, 60 + pass, gui::RGB(0, 128, 0));
+      for (std::size_t i = 0; i < polys.size(); ++i) {
+        int handle = 0, err = 0;
+        gui::create_polygon(polys[i].x.data(), polys[i].y.data(), static_cast<int>(polys[i].x.size()), handle, err);
+        gui::fill_polygon(handle, gui::RGB(static_cast<int>(40 * i % 256), 0, 200), err);
+        gui::delete_polygon_definition(handle, err);
+      }
+    }
+    gui::keep_polygon_shapes(true);
+    return image();
+  };
+  const gui_test::Image painted = draw(false), stamped = draw(true);
+  ASSERT_EQ(painted.pixels.size(), stamped.pixels.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < painted.pixels.size(); ++i) differing += painted.pixels[i] != stamped.pixels[i];
+  EXPECT_EQ(differing, 0);
 }

@@ -142,8 +142,12 @@ TEST_F(KeptLabels, RunsAndReplaysGiveThePicturesOfPointByPoint) {
       FORGET_LABEL_PIXELS();
       const auto [pointwise, pen] = run(Way::POINTWISE);
       const auto [runs, runs_pen] = run(Way::RUNS);
+      // Drawn once (noted), again (kept), a third time (replayed).
+      const auto [seen, seen_pen] = run(Way::KEPT);
       const auto [kept, kept_pen] = run(Way::KEPT);
       const auto [replayed, replayed_pen] = run(Way::KEPT);
+      EXPECT_EQ(differing_pixels(seen, pointwise), 0u);
+      EXPECT_TRUE(seen_pen == pen);
       EXPECT_EQ(differing_pixels(runs, pointwise), 0u);
       EXPECT_EQ(differing_pixels(kept, pointwise), 0u);
       EXPECT_EQ(differing_pixels(replayed, pointwise), 0u);
@@ -207,6 +211,7 @@ TEST_F(KeptLabels, KeptPixelsGoWhenWhatTheLabelIsDrawnWithChanges) {
     Label label;
     set_way(Way::KEPT);
     draw({label});
+    draw({label});  // kept from its second drawing
     c.change(label);
     const PenEnd kept_pen = draw({label});
     const gui_test::Image kept = gui_test::region_image(1);

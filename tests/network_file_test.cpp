@@ -524,6 +524,42 @@ TEST_F(NetworkFile, TheViewTravelsWithTheFile) {
   EXPECT_EQ(now2d.data()[5], 0.0f);
 }
 
+// A file whose saved view maps everything onto one point (written by a tool
+// that never drew: zeros) opens in the view shown, in either view; a view
+// that shows the plane is taken.
+TEST_F(NetworkFile, ASavedViewThatShowsNothingLeavesTheViewShown) {
+  const struct {
+    int mode;
+    float a11, a22;  // the saved view's scales, the rest zero
+    bool taken;
+  } rows[] = {{0, 0.0f, 0.0f, false},
+              {2, 0.0f, 0.0f, false},
+              {0, 2.0f, 0.0f, false},
+              {0, 2.0f, 3.0f, true},
+              {2, 2.0f, 3.0f, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.mode << " " << row.a11 << " " << row.a22);
+    sample_network();
+    DRAWING_TOOLS.IDRAW_MODE = row.mode;
+    MAT4 saved{"saved"};
+    saved(1, 1) = row.a11;
+    saved(2, 2) = row.a22;
+    saved(4, 1) = 7.0f;
+    TRREST(saved);
+    save_as("flat.vlm");
+    MAT4 shown{"shown"};
+    TMQIDN(shown);
+    shown(4, 2) = 5.0f;
+    TRREST(shown);
+    ASSERT_EQ(read("flat.vlm"), 0);
+    EXPECT_EQ(DRAWING_TOOLS.IDRAW_MODE, row.mode);
+    MAT4 now{"now"};
+    TRSAVE(now);
+    const MAT4& want = row.taken ? saved : shown;
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(now.data()[k], want.data()[k]) << k;
+  }
+}
+
 // A new network after one with pumps is saved and read back without a pump
 // shown: word 11 of the file, the pump the dialog shows, is 0 like NPUMP.
 TEST_F(NetworkFile, NewNetworkAfterPumpsKeepsNoPumpShown) {

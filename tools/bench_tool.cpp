@@ -264,6 +264,14 @@ void BM_PointwiseRedrawCapacityNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_PointwiseRedrawCapacityNetwork)->Unit(benchmark::kMillisecond);
 
+// Repeated, with every filled polygon (the flow arrows) sent to the painter.
+void BM_PaintedPolygonsRedrawCapacityNetwork(benchmark::State& state) {
+  gui::keep_polygon_shapes(false);
+  redraw_capacity_network(state, false);
+  gui::keep_polygon_shapes(true);
+}
+BENCHMARK(BM_PaintedPolygonsRedrawCapacityNetwork)->Unit(benchmark::kMillisecond);
+
 // The region's picture as a binary PPM file.
 bool write_picture(const std::filesystem::path& file) {
   const gui_test::Image im = gui_test::region_image(1);
