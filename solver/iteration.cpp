@@ -389,6 +389,10 @@ void assemble(int nmesh) {
 const float RESOLVED_DROP_STEPS = 8.0f;
 // not reset: scratch of the pressure walk, filled before it is read
 bool RESOLVED[MAX_REQUIRED];
+// How far a float step of its mesh flows and the correction they lack move
+// each branch's drop (bar); a branch shut by its check valve counts as
+// infinitely far.
+float UNRESOLVED_DROP[MAX_REQUIRED];
 // Whether the flow iteration runs, its member lists those of the network.
 bool ITERATING = false;
 
@@ -898,8 +902,10 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
     if (CORRECTION_KNOWN)
       for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
         lacking += static_cast<float>(std::fabs(F[MEMBER_MESH[a] - 1]));
-    RESOLVED[ii - 1] = !(slope * (float_step(largest) + lacking) > allowed) &&
-                       !BRANCH_SHUT_BY_CHECK_VALVE(PFDA4.IREQUIRED_BRANCH(ii), q);
+    const bool shut = BRANCH_SHUT_BY_CHECK_VALVE(PFDA4.IREQUIRED_BRANCH(ii), q);
+    const float unresolved = slope * (float_step(largest) + lacking);
+    RESOLVED[ii - 1] = !(unresolved > allowed) && !shut;
+    UNRESOLVED_DROP[ii - 1] = shut ? std::numeric_limits<float>::infinity() : unresolved;
   }
   auto cross = [&fix](int ii, bool ks, bool ke) {
     const int start = PFDA4.LICON(ii, 1), end = PFDA4.LICON(ii, 2);
@@ -915,8 +921,16 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
       cross(ii, PDIF.ISA10(PFDA4.LICON(ii, 1)) == 1, PDIF.ISA10(PFDA4.LICON(ii, 2)) == 1);
     }
     if (known > before) continue;
-    for (int ii = 1; ii <= n && known == before; ++ii)
-      cross(ii, PDIF.ISA10(PFDA4.LICON(ii, 1)) == 1, PDIF.ISA10(PFDA4.LICON(ii, 2)) == 1);
-    if (known == before) break;
+    // Across the best resolved of the branches that reach an unknown node,
+    // so that a node between a steep branch and a jump takes the steep
+    // branch's drop, not the jump's.
+    int best = 0;
+    for (int ii = 1; ii <= n; ++ii) {
+      const bool ks = PDIF.ISA10(PFDA4.LICON(ii, 1)) == 1, ke = PDIF.ISA10(PFDA4.LICON(ii, 2)) == 1;
+      if (ks == ke) continue;
+      if (best == 0 || UNRESOLVED_DROP[ii - 1] < UNRESOLVED_DROP[best - 1]) best = ii;
+    }
+    if (best == 0) break;
+    cross(best, PDIF.ISA10(PFDA4.LICON(best, 1)) == 1, PDIF.ISA10(PFDA4.LICON(best, 2)) == 1);
   }
 }
