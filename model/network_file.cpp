@@ -385,7 +385,7 @@ int SAVE_NETWORK() {
   if (!scratch) {
     NOTE_OPEN_FILE();
     SET_BANNER_FROM_FILE();
-    OP_MODE.MODE_TEXT = "File saved:" + shown;
+    OP_MODE.MODE_TEXT = "File saved:" + gui::file_name_text(shown, 80);
     ADD_HISTORY(FILE_TO_OPEN.STORE_FILE);
     // The file now holds the network as it is.
     NO_CHANGES();
@@ -845,7 +845,7 @@ int READ_NETWORK() {
     SET_BANNER_FROM_FILE();
     CLEAR_MODES();
     ADD_HISTORY(FILE_TO_OPEN.STORE_FILE);
-    OP_MODE.MODE_TEXT = "File read:" + name;
+    OP_MODE.MODE_TEXT = "File read:" + gui::file_name_text(name, 80);
   } else {
     OP_MODE.MODE_TEXT = "Modifications cancelled";
   }

@@ -372,7 +372,7 @@ int SAVE_FILE_ASCII() {
   }
   if (!scratch) {
     SET_BANNER_FROM_FILE();
-    OP_MODE.MODE_TEXT = "File saved:" + name;
+    OP_MODE.MODE_TEXT = "File saved:" + gui::file_name_text(name, 80);
   }
   SHOW_STATUS();
   return 2;
@@ -416,7 +416,7 @@ int READ_FILE_ASCII() {
   if (!scratch) {
     SET_BANNER_FROM_FILE();
     CLEAR_MODES();
-    OP_MODE.MODE_TEXT = "File read:" + name;
+    OP_MODE.MODE_TEXT = "File read:" + gui::file_name_text(name, 80);
   }
   SHOW_STATUS();
   DRAW();

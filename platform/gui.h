@@ -402,6 +402,8 @@ bool save_file_dialog(std::string_view title, TextRef file, const std::vector<Fi
 // "x-\xC3\xBC.vlm" gives "X-\xDC.VLM". A character the text cannot hold
 // shows as "?".
 std::string upper_case_file_name(std::string_view path_bytes, std::size_t most);
+// The same, its letters as they are: "x-\xC3\xBC.vlm" gives "x-\xFC.vlm".
+std::string file_name_text(std::string_view path_bytes, std::size_t most);
 
 // --- Graphics regions and the printer ------------------------------------------
 //

@@ -103,14 +103,26 @@ bool file_dialog(std::string_view title, TextRef file, const std::vector<FileFil
 
 }  // namespace
 
-std::string upper_case_file_name(std::string_view path_bytes, std::size_t most) {
+namespace {
+
+std::string file_name_in_text(std::string_view path_bytes, std::size_t most, bool upper_case) {
   std::string text;
   for (char32_t c : path_string(path_bytes).toUcs4()) {
     if (text.size() >= most) break;
-    const char32_t upper = QChar::toUpper(c);
+    const char32_t upper = upper_case ? QChar::toUpper(c) : c;
     text += upper <= 0xFF ? static_cast<char>(upper) : c <= 0xFF ? static_cast<char>(c) : '?';
   }
   return text;
+}
+
+}  // namespace
+
+std::string upper_case_file_name(std::string_view path_bytes, std::size_t most) {
+  return file_name_in_text(path_bytes, most, true);
+}
+
+std::string file_name_text(std::string_view path_bytes, std::size_t most) {
+  return file_name_in_text(path_bytes, most, false);
 }
 
 bool open_file_dialog(std::string_view title, TextRef file, const std::vector<FileFilter>& filters, bool must_exist,

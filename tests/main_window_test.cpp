@@ -245,6 +245,14 @@ TEST_F(MainWindow, TheTitleShowsTheLettersOfTheFileName) {
       EXPECT_EQ(FILE_OPENED.STORE_FILE_SHORT.trimmed(), row.short_name);
       EXPECT_TRUE(FILE_EXISTS(file));
     }
+    // The status line names the file by its letters, after a save and a
+    // read (a name in the current folder, short enough to be shown whole).
+    gui_test::answer_file_dialog("Save file", "x-\u00fc.vlm");
+    w.press_menu({"&File", "Save &as"});
+    EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "File saved:x-\xFC.vlm");
+    gui_test::answer_file_dialog("Open File", "x-\u00fc.vlm");
+    w.press_menu({"&File", "&Open"});
+    EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "File read:x-\xFC.vlm");
     answer_exit("No");
     w.close();
   });
