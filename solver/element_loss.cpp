@@ -906,8 +906,10 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
 }  // namespace
 
 void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
-  float re[MAX_ELEMENTS]{}, d[MAX_ELEMENTS]{}, e[MAX_ELEMENTS]{}, factor[MAX_ELEMENTS];
-  int at[MAX_ELEMENTS];
+  // Only the first n entries are filled and read: not cleared at every pass.
+  // not reset: scratch, the first n entries filled at every call before they are read
+  static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
+  static int at[MAX_ELEMENTS];
   int n = 0;
   const int count = ONLY != nullptr ? static_cast<int>(ONLY->size()) : PFDA4.NBRANCH_REQUIRED;
   for (int k = 1; k <= count; ++k) {
