@@ -500,22 +500,29 @@ PlanElement PLAN_ELEMENTS[MAX_ELEMENTS + 1];
 
 // A branch-end item: no loss (ISTAT as given), a tee, or a fitting whose
 // loss is one of two by the sense of the flow.
-enum class EndItem { NONE, TEE, FITTING };
+enum class EndItem : unsigned char { NONE, TEE, FITTING };
 struct PlanEnd {
   EndItem item = EndItem::NONE;
-  TeeShape tee;
   float q2_forward = 0, q2_reverse = 0;  // the fitting's QUAD_INDIVIDUAL(3)
 };
-struct BranchPlan {
+// One cache line a branch: the walk of a thousand branches reads them all
+// at every pass. The tee shapes, which only tees read, sit apart.
+struct alignas(64) BranchPlan {
   unsigned round = 0;  // valid when equal to PLAN_ROUND
   int n = 0, first = 0;
   bool stateless = false, tee = false;
+  EndItem items[4] = {EndItem::NONE, EndItem::NONE, EndItem::NONE, EndItem::NONE};  // start tee, start fitting,
+                                                                                    // end fitting, end tee
   int istat = 0;  // as the walk leaves it: the end tee's
   float end_factor = 0, end_density = 0, end_area = 0, diameter = 0;
-  PlanEnd ends[4];  // start tee, start fitting, end fitting, end tee
+  float q2_forward[2] = {0, 0}, q2_reverse[2] = {0, 0};  // of the start and end fittings
 };
+static_assert(sizeof(BranchPlan) == 64);
 // not reset: read only while of this round (FORGET_LOSS_MEMOS starts a new one)
 BranchPlan PLANS[MAX_BRANCHES + 1];
+// The shapes of the start and end tees of a plan, read only through it.
+// not reset: read only through a plan of this round
+TeeShape PLAN_TEES[MAX_BRANCHES + 1][2];
 // not reset: counts the plans' lives; plans of old rounds are not read
 unsigned PLAN_ROUND = 1;
 // not reset: compared at every pass, which starts new plans when it differs
@@ -601,21 +608,35 @@ const BranchPlan* plan_of(int IBRANCH) {
   p.end_density = e1.c.density;
   p.end_area = e1.area;
   p.diameter = e1.c.diameter;
-  if (count1 == 2) p.ends[0] = {EndItem::TEE, tee_shape(IBRANCH, KIND_TEE_START)};
-  if (count1 == 1 || count1 == 2) p.ends[1] = plan_fitting(IBRANCH, -1, e1.c);
-  if (count2 == 1 || count2 == 2) p.ends[2] = plan_fitting(IBRANCH, -2, e1.c);
-  if (count2 == 2) p.ends[3] = {EndItem::TEE, tee_shape(IBRANCH, KIND_TEE_END)};
+  if (count1 == 2) {
+    p.items[0] = EndItem::TEE;
+    PLAN_TEES[IBRANCH][0] = tee_shape(IBRANCH, KIND_TEE_START);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const int count = k == 0 ? count1 : count2;
+    if (count != 1 && count != 2) continue;
+    const PlanEnd e = plan_fitting(IBRANCH, k == 0 ? -1 : -2, e1.c);
+    p.items[1 + k] = e.item;
+    p.q2_forward[k] = e.q2_forward;
+    p.q2_reverse[k] = e.q2_reverse;
+  }
+  if (count2 == 2) {
+    p.items[3] = EndItem::TEE;
+    PLAN_TEES[IBRANCH][1] = tee_shape(IBRANCH, KIND_TEE_END);
+  }
   p.n = n;
   return &p;
 }
 
-// The law of a branch-end item of plan P at branch mass flow M.
-void plan_end_item(const BranchPlan& p, const PlanEnd& e, float M, float* qi) {
-  if (e.item == EndItem::FITTING) {
-    qi[2] = M / p.end_density < 0.0f ? e.q2_reverse : e.q2_forward;
-  } else if (e.item == EndItem::TEE) {
+// The law of branch-end item K (0..3) of plan P of branch IBRANCH at branch
+// mass flow M.
+void plan_end_item(int IBRANCH, const BranchPlan& p, int k, float M, float* qi) {
+  if (p.items[k] == EndItem::FITTING) {
+    const int side = k == 1 ? 0 : 1;
+    qi[2] = M / p.end_density < 0.0f ? p.q2_reverse[side] : p.q2_forward[side];
+  } else if (p.items[k] == EndItem::TEE) {
     float vtotal = 0.0f;
-    const int type = classify_tee_shape(e.tee, vtotal);
+    const int type = classify_tee_shape(PLAN_TEES[IBRANCH][k == 0 ? 0 : 1], vtotal);
     if (type == 0) return;
     const float velocity = std::fabs(M / p.end_density / p.end_area);
     float f = 0.0f;
@@ -875,7 +896,7 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
       if (i > 1) f = PLAN_ELEMENTS[plan.first + i - 1].factor;
       plan_element(plan, i, QFLOW, INITIAL, qi, di, sh);
     } else {
-      plan_end_item(plan, plan.ends[i < 1 ? i + 1 : i - n + 1], QFLOW, qi);
+      plan_end_item(IBRANCH, plan, i < 1 ? i + 1 : i - n + 1, QFLOW, qi);
     }
     q0 += (qi[0] + sh) * f;
     q1 += qi[1] * f;
@@ -899,8 +920,10 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
 }  // namespace
 
 void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
-  float re[MAX_ELEMENTS]{}, d[MAX_ELEMENTS]{}, e[MAX_ELEMENTS]{}, factor[MAX_ELEMENTS];
-  int at[MAX_ELEMENTS];
+  // Only the first n entries are filled and read: not cleared at every pass.
+  // not reset: scratch, the first n entries filled at every call before they are read
+  static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
+  static int at[MAX_ELEMENTS];
   int n = 0;
   const int count = ONLY != nullptr ? static_cast<int>(ONLY->size()) : PFDA4.NBRANCH_REQUIRED;
   for (int k = 1; k <= count; ++k) {

@@ -85,6 +85,24 @@ HeldFactor* hold_factor(float RE, float D, float K, float ACCY, float f) {
   return nullptr;
 }
 
+// The slot holding the factor of these inputs, or where it goes (found
+// false), in one walk; null when every slot is taken by other inputs.
+HeldFactor* find_or_claim(float RE, float D, float K, float ACCY, bool& found) {
+  for (unsigned s = held_slot(RE, D, K), n = 0; n < HELD_SLOTS; s = (s + 1) & (HELD_SLOTS - 1), ++n) {
+    HeldFactor& h = HELD[s];
+    if (h.round != HELD_ROUND) {
+      found = false;
+      return &h;
+    }
+    if (same(h, RE, D, K, ACCY)) {
+      found = true;
+      return &h;
+    }
+  }
+  found = false;
+  return nullptr;
+}
+
 // Where each pipe's factor of the last preparation is held (null where none).
 std::vector<const HeldFactor*> HELD_AT;
 
@@ -236,11 +254,16 @@ void prepare_lanes(int N, const float* RE, const float* D, const float* K, float
   slots.clear();
   for (int i = 0; i < N; ++i) {
     if (RE[i] <= 2000.0f) continue;
-    if ((HELD_AT[i] = held_factor(RE[i], D[i], K[i], ACCY)) != nullptr) continue;
-    // Without a slot the factor is worked out where it is asked for.
-    HeldFactor* slot = hold_factor(RE[i], D[i], K[i], ACCY, 0.0f);
+    if (!KEEPING()) {
+      HELD_AT[i] = nullptr;  // worked out where it is asked for
+      continue;
+    }
+    bool found = false;
+    HeldFactor* slot = find_or_claim(RE[i], D[i], K[i], ACCY, found);
     HELD_AT[i] = slot;
-    if (slot == nullptr) continue;
+    // Without a slot the factor is worked out where it is asked for.
+    if (found || slot == nullptr) continue;
+    *slot = {HELD_ROUND, RE[i], D[i], K[i], ACCY, 0.0f};
     pipes.push_back(i);
     slots.push_back(slot);
   }

@@ -269,9 +269,44 @@ void open_window() {
   w.show();
 }
 
+// The inlet pressure walk of the last pressure pass, put off while nothing
+// it reads has changed since: nothing reads the inlet pressures until the
+// run stops or a box waits, and the next pressure pass walks again over
+// all of it. Only where the walk changes nothing the laws read (no
+// displacement pump or control valve, whose working heads it adapts, and no
+// thermal pass between) and its listing is held, not streamed.
+// not reset: set by every run of the iteration before it is read
+bool WALK_DEFERRABLE = false;
+bool WALK_PENDING = false;
+
+bool walk_deferrable() {
+  if (!KEEPING() || THERMAL.THERMAL_REQUIRED) return false;
+  int lines = 0;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    lines += BRANCHES.NELEM(b);
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+      const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + k - 1);
+      if (kind == KIND_PD_PUMP || kind == KIND_CONTROL_VALVE) return false;
+    }
+  }
+  return lines <= MAX_ELEMENTS;
+}
+
+// The put-off walk, at the flows and pressures of its pass, which still stand.
+void walk_if_pending() {
+  if (!WALK_PENDING) return;
+  WALK_PENDING = false;
+  const int ical = PFDAT.ICAL;
+  PFDAT.ICAL = 1;
+  INLET_PRESSURES();
+  PFDAT.ICAL = ical;
+}
+
 // Every way out of the run passes here: the inlet pressure listing of the
 // last pressure pass goes to its file.
 void close_window() {
+  walk_if_pending();
   WRITE_INLET_PRESSURE_LISTING();
   if (CALC_WINDOW.control >= 0) return;
   CALC_WINDOW.control = 0;
@@ -522,7 +557,10 @@ void pressure_pass(int& nout_tol) {
   UPDATE_LINK_ALL(false, 2, nout_tol);
   // Without controllers nothing has moved, and the pressures stand.
   if (CONTROLLERS.NCONT_DEF > 0) CALCPR(iextra, istat);
-  INLET_PRESSURES();  // listed when the run stops or a box waits
+  if (WALK_DEFERRABLE)
+    WALK_PENDING = true;
+  else
+    INLET_PRESSURES();  // listed when the run stops or a box waits
   PFDAT.ICAL = ical;
 }
 
@@ -669,6 +707,8 @@ void CALCFL(int& ISTAT) {
   CORRECTION_KNOWN = false;
   build_membership();
   build_terms(nmesh);
+  WALK_DEFERRABLE = walk_deferrable();
+  WALK_PENDING = false;
   open_window();
   int nabort = abort_interval();
   for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
@@ -732,6 +772,7 @@ void CALCFL(int& ISTAT) {
 
     if (solves % nabort == 0 || HALT_ITERATION.IHALT == 1) {
       bool halted = HALT_ITERATION.IHALT == 1;
+      walk_if_pending();
       WRITE_INLET_PRESSURE_LISTING();  // the user may look while the box waits
       refresh_window();
       bool go_on = continue_box(halted, solves);
@@ -753,12 +794,6 @@ void CALCFL(int& ISTAT) {
       if (PFDA7.QM(m) == before && std::fabs(F[m - 1]) > FLOOR[m - 1])
         PFDA7.QM(m) = static_cast<float>(before - F[m - 1]);
     }
-    branch_flows_from_meshes();
-    // A branch whose flow kept its bits keeps its law, unless a tee at its
-    // ends reads the flows of its neighbours.
-    FORGET_TEE_LAWS();
-    linearise_all(false);
-
     // The damped relative change of every mesh whose change is more than
     // its float resolution: it drives the check valves' reverse ramp and
     // the pressure and thermal passes.
@@ -774,6 +809,18 @@ void CALCFL(int& ISTAT) {
       }
       QM_OLD[m - 1] = PFDA7.QM(m);
     }
+    // The walk put off is dropped where this pass walks again, else taken
+    // before the branch flows move on.
+    if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole)
+      WALK_PENDING = false;
+    else
+      walk_if_pending();
+    branch_flows_from_meshes();
+    // A branch whose flow kept its bits keeps its law, unless a tee at its
+    // ends reads the flows of its neighbours.
+    FORGET_TEE_LAWS();
+    linearise_all(false);
+
     // Globe, angle and check valves read both; their laws held at the old
     // values go, and no other law reads them.
     const int itol_switch = FLOW_TOLERANCE.ITOL_SWITCH;

@@ -265,6 +265,51 @@ TEST_F(Driver, InletPressureListingShowsTheLastPressurePassWhenABoxWaits) {
   EXPECT_EQ(read_whole_file(listing), expected);
 }
 
+// The inlet pressures and their listing with kept state and without: the
+// walk a run may put off until it stops gives the bits of the walk at every
+// pressure pass, in a loop with a pump (whose coefficients the walk writes)
+// and in one with a shut-off check valve too.
+TEST_F(Driver, InletPressuresAreTheSameWithAndWithoutKeptState) {
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  struct Run {
+    std::vector<unsigned> p1;
+    std::vector<float> coeff;
+    std::string listing;
+    int iterations = 0;
+  };
+  auto run = [this](int ioff) {
+    KEPT_STATE.IOFF = ioff;
+    std::filesystem::remove(folder_ + "/startp.lis");
+    ICALCULATE();
+    KEPT_STATE.IOFF = 0;
+    Run r;
+    for (int j = 1; j <= MAX_ELEMENTS; ++j) r.p1.push_back(std::bit_cast<unsigned>(ELEMENTS.ELEM_P1(j)));
+    for (int k = 1; k <= 3; ++k) r.coeff.push_back(PUMP_DATA.COEFF(k, 1));
+    r.listing = read_whole_file(folder_ + "/startp.lis");
+    r.iterations = LAST_FLOW_ITERATIONS();
+    return r;
+  };
+  for (const bool check_valve : {false, true}) {
+    SCOPED_TRACE(check_valve ? "with a check valve" : "pump and pipe");
+    if (check_valve) {
+      add_branch(2, 1, {KIND_CHECK_VALVE});
+      fill_with_water(3);
+      ELEMENTS.IEL_DATA(3, IGET_JPOS(3, 1)) = 1;  // passed against its own direction
+    }
+    const Run kept = run(0), afresh = run(1);
+    EXPECT_EQ(PFDAT.ICAL, 1);
+    EXPECT_GT(kept.iterations, 2);
+    EXPECT_EQ(kept.iterations, afresh.iterations);
+    EXPECT_EQ(kept.p1, afresh.p1);
+    EXPECT_EQ(kept.coeff, afresh.coeff);
+    EXPECT_EQ(kept.listing, afresh.listing);
+    EXPECT_NE(kept.listing.find(LIST_LINE({2, 1, IGET_JPOS(2, 1), ELEMENTS.ELEM_P1(IGET_JPOS(2, 1))})),
+              std::string::npos);
+  }
+  std::filesystem::current_path(saved);
+}
+
 TEST_F(Driver, HaltThenAbortKeepsTheFlowsAsResults) {
   gui_test::answer("Calculation of flow rates", [](gui_test::Window& w) { w.press("Halt"); });
   std::string first_line;
