@@ -106,6 +106,15 @@ struct PipeParts {
 };
 PipeParts PIPE_PARTS[MAX_ELEMENTS + 1];
 
+// A pipe's fixed parts worked out again unless KEEP and they were worked
+// out for the same length, bore, roughness and bend ratio, bit for bit.
+void bring_pipe_parts_up_to_date(PipeParts& k, const FrictionMemo& now, bool keep) {
+  const unsigned length = std::bit_cast<unsigned>(now.length), d = std::bit_cast<unsigned>(now.d),
+                 e = std::bit_cast<unsigned>(now.e), ratio = std::bit_cast<unsigned>(now.ratio);
+  if (keep && k.known && k.length == length && k.d == d && k.e == e && k.ratio == ratio) return;
+  k = {true, length, d, e, ratio, PIPE_BENDS(now.length, now.d, now.e, now.ratio)};
+}
+
 // The pipes and bends PREPARE_BRANCH_LOSSES looked at while a linearisation
 // of all branches runs (PASS_OPEN): their conditions and friction inputs at
 // the flow bits they were worked out for, and whether the kept friction
@@ -150,14 +159,7 @@ void pipe_or_bend(int kind, const Conditions& c, float& f, float& fkon, float& r
   }
   if (kind == KIND_PIPE) {
     PipeParts& k = PIPE_PARTS[c.jpos];
-    if (!KEEPING() || !k.known || k.length != std::bit_cast<unsigned>(now.length) || k.d != std::bit_cast<unsigned>(now.d) ||
-        k.e != std::bit_cast<unsigned>(now.e) || k.ratio != std::bit_cast<unsigned>(now.ratio))
-      k = {true,
-           std::bit_cast<unsigned>(now.length),
-           std::bit_cast<unsigned>(now.d),
-           std::bit_cast<unsigned>(now.e),
-           std::bit_cast<unsigned>(now.ratio),
-           PIPE_BENDS(now.length, now.d, now.e, now.ratio)};
+    bring_pipe_parts_up_to_date(k, now, KEEPING());
     const float factor = p != nullptr ? p->factor : PIPE_FRICTION(now.d, now.q, now.e, now.nu).f;
     PIPE_FRICT_BEND_AT(k.parts, factor, now.n90, now.n45, f, fkon, rexp, now.bend_type);
   } else
@@ -589,17 +591,7 @@ const BranchPlan* plan_of(int IBRANCH) {
         m = now;
         m.valid = false;
       }
-      if (e.kind == KIND_PIPE) {
-        PipeParts& k = PIPE_PARTS[jpos];
-        if (!k.known || k.length != std::bit_cast<unsigned>(now.length) || k.d != std::bit_cast<unsigned>(now.d) ||
-            k.e != std::bit_cast<unsigned>(now.e) || k.ratio != std::bit_cast<unsigned>(now.ratio))
-          k = {true,
-               std::bit_cast<unsigned>(now.length),
-               std::bit_cast<unsigned>(now.d),
-               std::bit_cast<unsigned>(now.e),
-               std::bit_cast<unsigned>(now.ratio),
-               PIPE_BENDS(now.length, now.d, now.e, now.ratio)};
-      }
+      if (e.kind == KIND_PIPE) bring_pipe_parts_up_to_date(PIPE_PARTS[jpos], now, true);
     }
   }
   // The ends weigh by the first element's fluid.
