@@ -159,6 +159,24 @@ struct LineShape {
   qsizetype stride = 0;
 };
 
+// The pixels a shape painted black on the white SCRATCH, as offsets from
+// its centre C, row by row, its extent grown to hold them.
+template <class Shape>
+void take_painted_pixels(const QImage& scratch, int c, Shape& s) {
+  for (int y = 0; y < scratch.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < scratch.width(); ++x) {
+      if (row[x] == 0xFFFFFFFFu) continue;
+      const LineShape::Offset o{x - c, y - c};
+      s.left = std::min(s.left, o.x);
+      s.right = std::max(s.right, o.x);
+      s.top = std::min(s.top, o.y);
+      s.bottom = std::max(s.bottom, o.y);
+      s.pixels.push_back(o);
+    }
+  }
+}
+
 [[gnu::noinline]] LineShape* measure_line_shape(int dx, int dy) {
   auto* s = new LineShape;
   constexpr int margin = 4, c = SHAPE_REACH + margin, size = 2 * c + 1;
@@ -176,19 +194,8 @@ struct LineShape {
   s->right = std::max(0, dx);
   s->top = std::min(0, dy);
   s->bottom = std::max(0, dy);
-  for (int y = 0; y < size; ++y) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-    for (int x = 0; x < size; ++x) {
-      if (row[x] == 0xFFFFFFFFu) continue;
-      const LineShape::Offset o{x - c, y - c};
-      s->left = std::min(s->left, o.x);
-      s->right = std::max(s->right, o.x);
-      s->top = std::min(s->top, o.y);
-      s->bottom = std::max(s->bottom, o.y);
-      s->pixels.push_back(o);
-      if (o.x == dx && o.y == dy) s->has_end = true;
-    }
-  }
+  take_painted_pixels(scratch, c, *s);
+  for (const LineShape::Offset& o : s->pixels) s->has_end = s->has_end || (o.x == dx && o.y == dy);
   return s;
 }
 
@@ -343,18 +350,7 @@ bool g_polygon_shapes = true;
     s->top = std::min(s->top, q.y());
     s->bottom = std::max(s->bottom, q.y());
   }
-  for (int y = 0; y < size; ++y) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-    for (int x = 0; x < size; ++x) {
-      if (row[x] == 0xFFFFFFFFu) continue;
-      const LineShape::Offset o{x - c, y - c};
-      s->left = std::min(s->left, o.x);
-      s->right = std::max(s->right, o.x);
-      s->top = std::min(s->top, o.y);
-      s->bottom = std::max(s->bottom, o.y);
-      s->pixels.push_back(o);
-    }
-  }
+  take_painted_pixels(scratch, c, *s);
   return s;
 }
 

@@ -875,13 +875,33 @@ void hold_law(int IBRANCH, const float* QUAD, const float* DERIV, float QFLOW, b
   h.deriv[1] = DERIV[1];
 }
 
+// A branch law summed item by item, each item's terms times its own factor,
+// in walk order: the plan and the walk of the tables add alike.
+struct LawSums {
+  float q0 = 0.0f, q1 = 0.0f, q2 = 0.0f, d0 = 0.0f, d1 = 0.0f;
+  void add(const float* qi, const float* di, float sh, float f) {
+    q0 += (qi[0] + sh) * f;
+    q1 += qi[1] * f;
+    q2 += qi[2] * f;
+    d0 += di[0] * f;
+    d1 += di[1] * f;
+  }
+  void put(float* QUAD, float* DERIV) const {
+    QUAD[0] = q0;
+    QUAD[1] = q1;
+    QUAD[2] = q2;
+    DERIV[0] = d0;
+    DERIV[1] = d1;
+  }
+};
+
 // BUILD_BRANCH_LOSSES by the plan of the branch: the same items in the same
 // order, summed the same way.
 bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERIV, float QFLOW, bool INITIAL,
                    int& ISTAT) {
   const int n = plan.n;
   ItemLaw* items = items_to_hold(IBRANCH, plan.stateless);
-  float q0 = 0.0f, q1 = 0.0f, q2 = 0.0f, d0 = 0.0f, d1 = 0.0f;
+  LawSums sums;
   for (int i = -1; i <= n + 2; ++i) {
     float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f, f = plan.end_factor;
     if (i >= 1 && i <= n) {
@@ -890,20 +910,12 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
     } else {
       plan_end_item(IBRANCH, plan, i < 1 ? i + 1 : i - n + 1, QFLOW, qi);
     }
-    q0 += (qi[0] + sh) * f;
-    q1 += qi[1] * f;
-    q2 += qi[2] * f;
-    d0 += di[0] * f;
-    d1 += di[1] * f;
+    sums.add(qi, di, sh, f);
     if (items != nullptr) items[i + 1] = {{qi[0], qi[1], qi[2]}, {di[0], di[1]}, sh, f};
   }
   ERROR_LOG.IELM = n + 2;
   ISTAT = plan.istat;
-  QUAD[0] = q0;
-  QUAD[1] = q1;
-  QUAD[2] = q2;
-  DERIV[0] = d0;
-  DERIV[1] = d1;
+  sums.put(QUAD, DERIV);
   if (items == nullptr) return false;
   hold_law(IBRANCH, QUAD, DERIV, QFLOW, INITIAL, ISTAT, plan.tee);
   return true;
@@ -991,7 +1003,7 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   // The items at the ends weigh by the first element's density.
   const float end_factor = bar_per_metre(ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)));
   // The sums stay in registers until the end.
-  float q0 = 0.0f, q1 = 0.0f, q2 = 0.0f, d0 = 0.0f, d1 = 0.0f;
+  LawSums sums;
   // Start tee, start fitting, the elements, end fitting, end tee.
   for (int i = -1; i <= n + 2; ++i) {
     ERROR_LOG.IELM = i;
@@ -1023,18 +1035,10 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
     } else if (!plain_end(IBRANCH, code, ISTAT)) {
       ELEMENT_LOSS(IBRANCH, code, qi, di, QFLOW, sh, INITIAL, f, ISTAT, itee);
     }
-    q0 += (qi[0] + sh) * f;
-    q1 += qi[1] * f;
-    q2 += qi[2] * f;
-    d0 += di[0] * f;
-    d1 += di[1] * f;
+    sums.add(qi, di, sh, f);
     if (items != nullptr) items[i + 1] = {{qi[0], qi[1], qi[2]}, {di[0], di[1]}, sh, f};
   }
-  QUAD[0] = q0;
-  QUAD[1] = q1;
-  QUAD[2] = q2;
-  DERIV[0] = d0;
-  DERIV[1] = d1;
+  sums.put(QUAD, DERIV);
   if (items == nullptr) return false;
   hold_law(IBRANCH, QUAD, DERIV, QFLOW, INITIAL, ISTAT,
            BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2 || BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2);
