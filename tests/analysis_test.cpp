@@ -1129,6 +1129,21 @@ INSTANTIATE_TEST_SUITE_P(Analysis, TwoPumps, ::testing::Combine(::testing::Value
                                   (std::get<1>(info.param) ? "_b_first" : "_a_first");
                          });
 
+// Controller 1, a pressure integrator on junction 2 with a band of 6 to 7
+// bar, its outputs from LOWEST to 1 at WEIGHT a step; the caller names the
+// valves it drives.
+void pressure_integrator_on_junction_2(float lowest, float weight) {
+  CONTROLLERS_BLOCK& C = CONTROLLERS;
+  C.NCONT_DEF = 1;
+  C.ICONT_REF(1) = 2;
+  C.ICONT_TYPE(1) = 2;
+  C.RANGE_MEASURE(1, 1) = 6.0f;
+  C.RANGE_MEASURE(2, 1) = 7.0f;
+  C.RANGE_OUTPUT(1, 1) = lowest;
+  C.RANGE_OUTPUT(2, 1) = 1.0f;
+  C.CONT_WEIGHT(1) = weight;
+}
+
 TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   // The pump loop's ball valve driven by a pressure integrator on junction 2
   // with a band of 6 to 7 bar, beyond the pump's reach (1 bar and its 40 m
@@ -1137,15 +1152,7 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   // that opening; the log says why the band is not met.
   pump_loop();
   reference(1, 1.0f);
-  CONTROLLERS_BLOCK& C = CONTROLLERS;
-  C.NCONT_DEF = 1;
-  C.ICONT_REF(1) = 2;
-  C.ICONT_TYPE(1) = 2;
-  C.RANGE_MEASURE(1, 1) = 6.0f;
-  C.RANGE_MEASURE(2, 1) = 7.0f;
-  C.RANGE_OUTPUT(1, 1) = 0.1f;
-  C.RANGE_OUTPUT(2, 1) = 1.0f;
-  C.CONT_WEIGHT(1) = 0.05f;
+  pressure_integrator_on_junction_2(0.1f, 0.05f);
   iel(2, 2, 5) = 2;
   ToolRun r = analyse();
   ASSERT_EQ(r.status, 0) << r.output;
@@ -1176,15 +1183,7 @@ TEST_F(Analysis, APressureIntegratorWithAValveStillMovingIsNotHeld) {
   iel(1, 1, 2) = 1;
   el(2, 1, 2) = 200.0f;
   reference(1, 1.0f);
-  CONTROLLERS_BLOCK& C = CONTROLLERS;
-  C.NCONT_DEF = 1;
-  C.ICONT_REF(1) = 2;
-  C.ICONT_TYPE(1) = 2;
-  C.RANGE_MEASURE(1, 1) = 6.0f;
-  C.RANGE_MEASURE(2, 1) = 7.0f;
-  C.RANGE_OUTPUT(1, 1) = 0.1f;
-  C.RANGE_OUTPUT(2, 1) = 1.0f;
-  C.CONT_WEIGHT(1) = 0.001f;
+  pressure_integrator_on_junction_2(0.1f, 0.001f);
   iel(2, 2, 5) = 2;
   iel(2, 3, 5) = 2;
   el(2, 2, 9) = 1.0f;
@@ -1922,15 +1921,7 @@ namespace {
 TEST_F(Analysis, APressureIntegratorThatMustShutItsValveShutsIt) {
   pump_loop();
   reference(1, 1.0f);
-  CONTROLLERS_BLOCK& C = CONTROLLERS;
-  C.NCONT_DEF = 1;
-  C.ICONT_REF(1) = 2;
-  C.ICONT_TYPE(1) = 2;
-  C.RANGE_MEASURE(1, 1) = 6.0f;
-  C.RANGE_MEASURE(2, 1) = 7.0f;
-  C.RANGE_OUTPUT(1, 1) = 0.0f;
-  C.RANGE_OUTPUT(2, 1) = 1.0f;
-  C.CONT_WEIGHT(1) = 0.05f;
+  pressure_integrator_on_junction_2(0.0f, 0.05f);
   iel(2, 2, 5) = 2;
   ToolRun r = analyse();
   ASSERT_EQ(r.status, 0) << r.output;

@@ -72,6 +72,52 @@ class ResultsRule : public DragToolTest {
     PUMP_DATA.NHEAD_VALS(1) = PUMP_DATA.NHEAD_VALS(2) = 4;
   }
 
+  // The network saved to NAME in the test's folder and read back, with its
+  // results.
+  void saved_and_read(const std::string& name) {
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/" + name;
+    ASSERT_EQ(SAVE_NETWORK(), 0);
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/" + name;
+    ASSERT_EQ(READ_NETWORK(), 0);
+    ASSERT_EQ(PFDAT.ICAL, 1);
+  }
+
+  // A reference of 3.0 bar set by the reference tool at (X, Y).
+  void new_reference_at(float x, float y) {
+    CLEAR_MODES();
+    choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
+    gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
+      w.set_field(3, "3.0");
+      w.press("Ok");
+    });
+    left_click(x, y);
+  }
+
+  // The pressures shown at junctions 1 to N.
+  static void shown_pressures(float* shown, int n) {
+    for (int j = 1; j <= n; ++j) {
+      int istat = 1;
+      FIND_PRESSURE(j, shown[j], istat);
+      ASSERT_EQ(istat, 0) << "junction " << j;
+    }
+  }
+
+  // The pressures at junctions 1 to N of the next Calculate are SHOWN.
+  static void expect_next_calculate_gives(const float* shown, int n) {
+    gui_test::close_boxes_quietly(true);
+    ICALCULATE();
+    gui_test::close_boxes_quietly(false);
+    gui_test::reset();
+    ASSERT_EQ(PFDAT.ICAL, 1);
+    for (int j = 1; j <= n; ++j) {
+      float p = 0.0f;
+      int istat = 1;
+      FIND_PRESSURE(j, p, istat);
+      EXPECT_NEAR(shown[j], p, 1.0e-4f) << "junction " << j;
+    }
+  }
+
   // EXTRA: more of the network, before it is calculated.
   void calculated_loop(const std::function<void()>& extra = {}) {
     close_network_window(window_control);
@@ -630,43 +676,18 @@ TEST_F(ResultsRule, ANewReferenceShowsWhatTheNextCalculateGives) {
           PFDA3.RSPINP(2) = 0.0f;
         });
         if (from_file) {
-          FILE_TO_OPEN.STORE_FILE = folder_ + "/two.vlm";
-          ASSERT_EQ(SAVE_NETWORK(), 0);
-          NEW_SYSTEM1();
-          FILE_TO_OPEN.STORE_FILE = folder_ + "/two.vlm";
-          ASSERT_EQ(READ_NETWORK(), 0);
-          ASSERT_EQ(PFDAT.ICAL, 1);
+          ASSERT_NO_FATAL_FAILURE(saved_and_read("two.vlm"));
         }
-        CLEAR_MODES();
-        choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
-        gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
-          w.set_field(3, "3.0");
-          w.press("Ok");
-        });
-        left_click(at[target][0], at[target][1]);
+        new_reference_at(at[target][0], at[target][1]);
         ASSERT_EQ(PFDA3.IDRNOL(1), target);
         ASSERT_TRUE(RESULTS_VALID());
         float shown[4] = {};
-        for (int j = 1; j <= 3; ++j) {
-          int istat = 1;
-          FIND_PRESSURE(j, shown[j], istat);
-          ASSERT_EQ(istat, 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(shown_pressures(shown, 3));
         if (!from_file) {
           EXPECT_EQ(valid_results_not_fresh(), "");
           continue;
         }
-        gui_test::close_boxes_quietly(true);
-        ICALCULATE();
-        gui_test::close_boxes_quietly(false);
-        gui_test::reset();
-        ASSERT_EQ(PFDAT.ICAL, 1);
-        for (int j = 1; j <= 3; ++j) {
-          float p = 0.0f;
-          int istat = 1;
-          FIND_PRESSURE(j, p, istat);
-          EXPECT_NEAR(shown[j], p, 1.0e-4f) << "junction " << j;
-        }
+        expect_next_calculate_gives(shown, 3);
       }
     }
   }
@@ -695,40 +716,15 @@ TEST_F(ResultsRule, ANewReferenceInTheSecondSystemShowsWhatTheNextCalculateGives
       PFDA3.RSPINP(2) = 0.0f;
     });
     if (from_file) {
-      FILE_TO_OPEN.STORE_FILE = folder_ + "/systems.vlm";
-      ASSERT_EQ(SAVE_NETWORK(), 0);
-      NEW_SYSTEM1();
-      FILE_TO_OPEN.STORE_FILE = folder_ + "/systems.vlm";
-      ASSERT_EQ(READ_NETWORK(), 0);
-      ASSERT_EQ(PFDAT.ICAL, 1);
+      ASSERT_NO_FATAL_FAILURE(saved_and_read("systems.vlm"));
     }
-    CLEAR_MODES();
-    choose_mode(DRAWING_TOOLS.IREF_MODE, REF_SET);
-    gui_test::answer("Reference pressure definition", [](gui_test::Window& w) {
-      w.set_field(3, "3.0");
-      w.press("Ok");
-    });
-    left_click(80.0f, 40.0f);
+    new_reference_at(80.0f, 40.0f);
     ASSERT_EQ(PFDA3.IDRNOL(2), 5);
     ASSERT_TRUE(RESULTS_VALID());
     float shown[6] = {};
-    for (int j = 1; j <= 5; ++j) {
-      int istat = 1;
-      FIND_PRESSURE(j, shown[j], istat);
-      ASSERT_EQ(istat, 0) << "junction " << j;
-    }
+    ASSERT_NO_FATAL_FAILURE(shown_pressures(shown, 5));
     EXPECT_EQ(shown[5], 3.0f);
-    gui_test::close_boxes_quietly(true);
-    ICALCULATE();
-    gui_test::close_boxes_quietly(false);
-    gui_test::reset();
-    ASSERT_EQ(PFDAT.ICAL, 1);
-    for (int j = 1; j <= 5; ++j) {
-      float p = 0.0f;
-      int istat = 1;
-      FIND_PRESSURE(j, p, istat);
-      EXPECT_NEAR(shown[j], p, 1.0e-4f) << "junction " << j;
-    }
+    expect_next_calculate_gives(shown, 5);
   }
 }
 
