@@ -228,7 +228,9 @@ Outcome analyse_network(const CorpusNetwork& net, const std::string& folder) {
   o.converged = analyse_to_valid_results(file);
   o.valid = PFDAT.ICAL == 1;
   o.iterations = LAST_FLOW_ITERATIONS();
-  std::remove(file.c_str());
+  // VELMOR_CORPUS_KEEP=1 leaves the saved networks in the test folder, to
+  // compare what two builds make of them (scripts/compare_results.sh).
+  if (std::getenv("VELMOR_CORPUS_KEEP") == nullptr) std::remove(file.c_str());
   return o;
 }
 
