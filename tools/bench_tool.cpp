@@ -21,6 +21,7 @@
 #include "platform/gui_script.h"
 #include "results/results.h"
 #include "solver/solver.h"
+#include "solver/solver_tables.h"
 
 namespace {
 
@@ -390,11 +391,20 @@ int main(int argc, char** argv) {
   REGISTER_HOOKS();
   gui_test::reset();
   const std::string pictures = "--redraw-pictures=", network = "--write-network=";
+  int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    // --kernel=four: the elimination's four-row path, as on a machine without
+    // AVX-512, for timings comparable with such a machine.
+    if (arg == "--kernel=four") {
+      KERNEL_PATH.IFORCE = KernelPath::FOUR_ROWS;
+      continue;
+    }
+    argv[kept++] = argv[i];
     if (arg.rfind(pictures, 0) == 0) return write_redraw_pictures(arg.substr(pictures.size()));
     if (arg.rfind(network, 0) == 0) return write_capacity_network(arg.substr(network.size()));
   }
+  argc = kept;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
