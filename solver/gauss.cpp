@@ -478,7 +478,7 @@ void GAUSS_ELIMINATION8_LD(double* R, double* A, int M, long LDA, int N, double 
     return;
   }
 #if defined(GAUSS_X86_KERNELS)
-  if (EIGHT_WIDE && (path == KernelPath::WIDEST || path == KernelPath::EIGHT_ROWS))
+  if (EIGHT_WIDE && !KERNEL_PATH.NO_EIGHT_ROWS && (path == KernelPath::WIDEST || path == KernelPath::EIGHT_ROWS))
     eliminate_eight_wide(R, A, M, LDA, N, EPS, IER);
   else if (FOUR_WIDE && path != KernelPath::NARROW)
     eliminate_four_wide(R, A, M, LDA, N, EPS, IER);

@@ -89,6 +89,9 @@ enum class KernelPath : int {
 };
 struct KERNEL_PATH_BLOCK {
   KernelPath IFORCE = KernelPath::WIDEST;
+  // The widest path as a machine without AVX-512 takes it, for timings
+  // comparable with such a machine.
+  bool NO_EIGHT_ROWS = false;
 };
 extern KERNEL_PATH_BLOCK KERNEL_PATH;
 // What the analysis keeps between passes and between analyses to save time,

@@ -394,10 +394,10 @@ int main(int argc, char** argv) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    // --kernel=four: the elimination's four-row path, as on a machine without
-    // AVX-512, for timings comparable with such a machine.
+    // --kernel=four: the elimination's widest path as a machine without
+    // AVX-512 takes it (four rows), for timings comparable with such a machine.
     if (arg == "--kernel=four") {
-      KERNEL_PATH.IFORCE = KernelPath::FOUR_ROWS;
+      KERNEL_PATH.NO_EIGHT_ROWS = true;
       continue;
     }
     argv[kept++] = argv[i];
