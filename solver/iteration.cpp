@@ -3,8 +3,10 @@
 // flows (kg/s) in the calculation window; CALCPR turns the branch flows into
 // junction pressures (bar gauge) from one reference pressure per system.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -19,6 +21,16 @@ HALT_ITERATION_BLOCK HALT_ITERATION;
 TEMP_ERROR_BLOCK TEMP_ERROR;
 
 namespace {
+
+// std::fmax, bit for bit, without the library call per member in the loops
+// over every branch: an ordered pair gives the first on a tie as the library
+// does, and only a NaN goes to the library for its choice of NaN.
+template <typename Real>
+inline Real larger(Real a, Real b) {
+  if (a >= b) return a;
+  if (a < b) return b;
+  return std::fmax(a, b);
+}
 
 const int MAX_ITERATIONS = 10000000;
 const int MAX_START_PASSES = 100000;
@@ -455,6 +467,9 @@ const float FLOW_STEPS = 4.0f;
 
 float float_step(float x) {
   x = std::fabs(x);
+  // Above a finite x >= 0 the next float is the next bit pattern (the
+  // largest float's is infinity, as nextafter gives).
+  if (x < std::numeric_limits<float>::infinity()) return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) + 1u) - x;
   return std::nextafter(x, std::numeric_limits<float>::infinity()) - x;
 }
 
@@ -482,17 +497,17 @@ void correction_floors(int nmesh) {
     MESH_DRIVEN[m] = false;
   }
   float pressure = 0.0f;
-  for (int j = 1; j <= PFDAT.NREFPR; ++j) pressure = std::fmax(pressure, std::fabs(PFDA3.RNOINP(j)));
+  for (int j = 1; j <= PFDAT.NREFPR; ++j) pressure = larger(pressure, std::fabs(PFDA3.RNOINP(j)));
   const float* qm = PFDA7.QM.data();
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const float q = PFDA7.Q0(ii);
     const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii) * q, r3 = PFDA4.RINP(3, ii) * std::fabs(q) * q;
-    pressure = std::fmax(pressure, std::fabs(r1));
+    pressure = larger(pressure, std::fabs(r1));
     const float slope = PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q);
     float largest = std::fabs(q);
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-      largest = std::fmax(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
-    const float noise = TERM_STEPS * float_step(std::fmax(std::fabs(r1), std::fmax(std::fabs(r2), std::fabs(r3)))) +
+      largest = larger(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
+    const float noise = TERM_STEPS * float_step(larger(std::fabs(r1), larger(std::fabs(r2), std::fabs(r3)))) +
                         FLOW_STEPS * std::fabs(slope) * float_step(largest);
     const bool drives = r1 != 0.0f || MEMBER_START[ii] - MEMBER_START[ii - 1] > 1;
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
@@ -509,7 +524,7 @@ void correction_floors(int nmesh) {
   for (int m = 0; m < nmesh; ++m) {
     const double stiffness = std::fabs(MESH_STIFFNESS[m]);
     const bool driven = MESH_DRIVEN[m] && any_head;
-    const double noise = driven ? MESH_NOISE[m] : std::fmax(MESH_NOISE[m], float_step(pressure));
+    const double noise = driven ? MESH_NOISE[m] : larger(MESH_NOISE[m], static_cast<double>(float_step(pressure)));
     FLOOR[m] = stiffness > 0.0 ? noise / stiffness : 0.0;
   }
   // The meshes sharing a branch pass their own resolution on through its
@@ -520,7 +535,8 @@ void correction_floors(int nmesh) {
     const float q = PFDA7.Q0(ii);
     const double slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
     double coarsest = 0.0;
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) coarsest = std::fmax(coarsest, FLOOR[MEMBER_MESH[a] - 1]);
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+      coarsest = larger(coarsest, FLOOR[MEMBER_MESH[a] - 1]);
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) MESH_NOISE[MEMBER_MESH[a] - 1] += slope * coarsest;
   }
   for (int m = 0; m < nmesh; ++m) {
@@ -535,7 +551,7 @@ void correction_floors(int nmesh) {
 // mesh counts.
 double correction_measure(int m, float tole) {
   const double c = std::fabs(F[m - 1]);
-  const double scale = std::fmax(std::fabs(static_cast<double>(PFDA7.QM(m))), tole > 0.0f ? FLOOR[m - 1] / tole : 0.0);
+  const double scale = larger(std::fabs(static_cast<double>(PFDA7.QM(m))), tole > 0.0f ? FLOOR[m - 1] / tole : 0.0);
   if (c <= FLOOR[m - 1]) return 0.0;
   return scale > 0.0 ? c / scale : std::numeric_limits<double>::infinity();
 }
@@ -754,7 +770,7 @@ void CALCFL(int& ISTAT) {
     int count = 0;
     for (int m = 1; m <= nmesh; ++m) {
       const double r = correction_measure(m, tole);
-      measure = std::fmax(measure, r);
+      measure = larger(measure, r);
       if (r <= tole) ++count;
     }
     const int meshes_met = count;
@@ -798,14 +814,14 @@ void CALCFL(int& ISTAT) {
     // its float resolution: it drives the check valves' reverse ramp and
     // the pressure and thermal passes.
     float flow_max = 0.0f;
-    for (int m = 1; m <= nmesh; ++m) flow_max = std::fmax(flow_max, std::fabs(PFDA7.QM(m)));
+    for (int m = 1; m <= nmesh; ++m) flow_max = larger(flow_max, std::fabs(PFDA7.QM(m)));
     FLOW_TOLERANCE.TOLMAX = -1e30f;
     for (int m = 1; m <= nmesh; ++m) {
       const float qm = std::fabs(PFDA7.QM(m));
       const double change = std::fabs(PFDA7.QM(m) - QM_OLD[m - 1]);
       if (qm > 1e-6f && qm > SMALL_MESH_FLOW * flow_max && change > FLOOR[m - 1]) {
         const float r = static_cast<float>(std::fabs(1.0 - QM_OLD[m - 1] / PFDA7.QM(m)));
-        FLOW_TOLERANCE.TOLMAX = std::fmax(FLOW_TOLERANCE.TOLMAX, r);
+        FLOW_TOLERANCE.TOLMAX = larger(FLOW_TOLERANCE.TOLMAX, r);
       }
       QM_OLD[m - 1] = PFDA7.QM(m);
     }
@@ -934,15 +950,15 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
   // fixes nothing new ends it, leaving unreachable nodes at 0.0.
   if (!ITERATING) build_membership();
   float drop_max = 0.0f;
-  for (int ii = 1; ii <= n; ++ii) drop_max = std::fmax(drop_max, std::fabs(PDIF.DP(ii)));
-  const float allowed = std::fmax(PERMISSABLE_ERROR.TOLE, RESOLVED_DROP_STEPS * std::numeric_limits<float>::epsilon()) *
-                        drop_max;
+  for (int ii = 1; ii <= n; ++ii) drop_max = larger(drop_max, std::fabs(PDIF.DP(ii)));
+  const float allowed =
+      std::fmax(PERMISSABLE_ERROR.TOLE, RESOLVED_DROP_STEPS * std::numeric_limits<float>::epsilon()) * drop_max;
   const float* qm = PFDA7.QM.data();
   for (int ii = 1; ii <= n; ++ii) {
     const float q = PFDA7.Q0(ii);
     float largest = std::fabs(q);
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-      largest = std::fmax(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
+      largest = larger(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
     const float slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
     // The flow is known no finer than the correction its meshes still lack.
     float lacking = 0.0f;
