@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "model/model.h"
 #include "platform/format.h"
@@ -27,9 +28,8 @@ namespace {
 // does, and only a NaN goes to the library for its choice of NaN.
 template <typename Real>
 inline Real larger(Real a, Real b) {
-  if (a >= b) return a;
-  if (a < b) return b;
-  return std::fmax(a, b);
+  if (__builtin_expect(std::isunordered(a, b), 0)) return std::fmax(a, b);
+  return b > a ? b : a;
 }
 
 const int MAX_ITERATIONS = 10000000;
@@ -57,6 +57,11 @@ int MEMBER_START[MAX_REQUIRED + 1];
 int MEMBER_MESH[MAX_MESHES * MAX_REQUIRED];
 int MEMBER_SIGN[MAX_MESHES * MAX_REQUIRED];
 
+// Whether the member lists are those the start flows built for the
+// iteration that follows them.
+// not reset: set by the start flows, taken by the iteration that follows them
+bool MEMBERS_OF_START_FLOWS = false;
+
 void build_membership() {
   int n = 0;
   // The mesh count checked once for the table; each list position's column
@@ -65,16 +70,77 @@ void build_membership() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     MEMBER_START[ii - 1] = n;
     const int* icon = PFDA6.ICON.column(ii);
-    // Written at every mesh and kept where the direction is not 0: most
-    // meshes pass a branch by, and a test per mesh would be guessed wrong.
-    for (int m = 1; m <= PFDAT.NMESH; ++m) {
-      const int s = icon[m - 1];
-      MEMBER_MESH[n] = m;
-      MEMBER_SIGN[n] = s;
-      n += s != 0;
+    // Most meshes pass a branch by: four at a time are passed over where
+    // none has it. Within four, each is written and kept where the
+    // direction is not 0, as a test per mesh would be guessed wrong.
+    const int nmesh = PFDAT.NMESH;
+    for (int m0 = 0; m0 < nmesh; m0 += 4) {
+      const int end = std::min(m0 + 4, nmesh);
+      if (end - m0 == 4 && (icon[m0] | icon[m0 + 1] | icon[m0 + 2] | icon[m0 + 3]) == 0) continue;
+      for (int m = m0; m < end; ++m) {
+        const int s = icon[m];
+        MEMBER_MESH[n] = m + 1;
+        MEMBER_SIGN[n] = s;
+        n += s != 0;
+      }
     }
   }
   MEMBER_START[PFDA4.NBRANCH_REQUIRED] = n;
+}
+
+// Each mesh's sums over the branches it is made of, in list order as the
+// branch-by-branch loops add them, eight meshes side by side: adds to one
+// mesh from consecutive branches would each wait for the one before through
+// memory. Row t of group g, mesh q: MESH_BRANCH the branch (1-based, 0 for a
+// filler, whose values are +0: a sum that starts at +0 is never -0, so +0
+// leaves it as it is) and MESH_SIGN its direction in the mesh.
+constexpr int MESH_GROUP = 8;
+// not reset: the plan of the mesh sums, built afresh for each analysis's meshes
+int NMESH_GROUPS = 0;
+int MESH_ROW_START[MAX_MESHES / MESH_GROUP + 2];
+std::vector<int> MESH_BRANCH;
+std::vector<int> MESH_SIGN;
+
+void build_mesh_sums(int nmesh) {
+  int count[MAX_MESHES] = {};
+  const int nreq = PFDA4.NBRANCH_REQUIRED;
+  for (int a = 0; a < MEMBER_START[nreq]; ++a) ++count[MEMBER_MESH[a] - 1];
+  NMESH_GROUPS = (nmesh + MESH_GROUP - 1) / MESH_GROUP;
+  MESH_ROW_START[0] = 0;
+  for (int g = 0; g < NMESH_GROUPS; ++g) {
+    int rows = 0;
+    for (int m = g * MESH_GROUP; m < std::min(nmesh, (g + 1) * MESH_GROUP); ++m) rows = std::max(rows, count[m]);
+    MESH_ROW_START[g + 1] = MESH_ROW_START[g] + rows;
+  }
+  const long slots = static_cast<long>(MESH_ROW_START[NMESH_GROUPS]) * MESH_GROUP;
+  MESH_BRANCH.assign(slots, 0);
+  MESH_SIGN.assign(slots, 0);
+  long fill[MAX_MESHES];
+  for (int m = 0; m < nmesh; ++m)
+    fill[m] = static_cast<long>(MESH_ROW_START[m / MESH_GROUP]) * MESH_GROUP + m % MESH_GROUP;
+  for (int ii = 1; ii <= nreq; ++ii) {
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+      long& at = fill[MEMBER_MESH[a] - 1];
+      MESH_BRANCH[at] = ii;
+      MESH_SIGN[at] = MEMBER_SIGN[a];
+      at += MESH_GROUP;
+    }
+  }
+}
+
+// sum[m] = +0 + term(b, s) + ... over mesh m's branches b (with direction s)
+// in list order; term(0, 0) must be +0.
+template <typename Term>
+void mesh_sums(int nmesh, double* sum, Term term) {
+  const int* branch = MESH_BRANCH.data();
+  const int* sign = MESH_SIGN.data();
+  for (int g = 0; g < NMESH_GROUPS; ++g) {
+    double s[MESH_GROUP] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    const long end = static_cast<long>(MESH_ROW_START[g + 1]) * MESH_GROUP;
+    for (long t = static_cast<long>(MESH_ROW_START[g]) * MESH_GROUP; t < end; t += MESH_GROUP)
+      for (int q = 0; q < MESH_GROUP; ++q) s[q] += term(branch[t + q], sign[t + q]);
+    for (int q = 0; q < MESH_GROUP && g * MESH_GROUP + q < nmesh; ++q) sum[g * MESH_GROUP + q] = s[q];
+  }
 }
 
 // The Jacobian element by element: for every element D(j, k), j <= k, that
@@ -305,10 +371,47 @@ bool walk_deferrable() {
   return lines <= MAX_ELEMENTS;
 }
 
+// Where nothing measures a pressure (no controller), the pass's junction
+// pressures are put off with its walk too, which alone reads them; the
+// flows, laws and corrections they are worked out from are kept as the pass
+// found them, since the next solve and update move them on.
+// not reset: filled by the pass that puts its pressures off, before they are read
+bool PRESSURES_PENDING = false;
+float KEPT_Q0[MAX_REQUIRED];
+float KEPT_RINP[3 * MAX_REQUIRED];
+float KEPT_QM[MAX_MESHES];
+double KEPT_F[MAX_MESHES];
+bool KEPT_CORRECTION_KNOWN = false;
+
+void keep_pass_state() {
+  const int n = PFDA4.NBRANCH_REQUIRED, nmesh = PFDAT.NMESH;
+  std::copy_n(PFDA7.Q0.data(), n, KEPT_Q0);
+  std::copy_n(PFDA4.RINP.data(), 3 * n, KEPT_RINP);
+  std::copy_n(PFDA7.QM.data(), nmesh, KEPT_QM);
+  std::copy_n(F, nmesh, KEPT_F);
+  KEPT_CORRECTION_KNOWN = CORRECTION_KNOWN;
+}
+
+void swap_pass_state() {
+  const int n = PFDA4.NBRANCH_REQUIRED, nmesh = PFDAT.NMESH;
+  std::swap_ranges(KEPT_Q0, KEPT_Q0 + n, PFDA7.Q0.data());
+  std::swap_ranges(KEPT_RINP, KEPT_RINP + 3 * n, PFDA4.RINP.data());
+  std::swap_ranges(KEPT_QM, KEPT_QM + nmesh, PFDA7.QM.data());
+  std::swap_ranges(KEPT_F, KEPT_F + nmesh, F);
+  std::swap(KEPT_CORRECTION_KNOWN, CORRECTION_KNOWN);
+}
+
 // The put-off walk, at the flows and pressures of its pass, which still stand.
 void walk_if_pending() {
   if (!WALK_PENDING) return;
   WALK_PENDING = false;
+  if (PRESSURES_PENDING) {
+    PRESSURES_PENDING = false;
+    swap_pass_state();
+    int iextra = 0, istat = 0;
+    CALCPR(iextra, istat);
+    swap_pass_state();
+  }
   const int ical = PFDAT.ICAL;
   PFDAT.ICAL = 1;
   INLET_PRESSURES();
@@ -367,8 +470,12 @@ void missing_diameter_box(int branch) {
 
 void linearise_all(bool initial) { LINEARISE_BRANCH_LAWS(initial); }
 
-void assemble_by_element() {
+// Each branch's drop (1-based, slot 0 the filler's +0).
+float BRANCH_DROP[MAX_REQUIRED + 1];
+
+void assemble_by_element(int nmesh) {
   TERM_VALUE[0] = 0.0;
+  BRANCH_DROP[0] = 0.0f;
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     float q = PFDA7.Q0(ii);
     float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
@@ -376,9 +483,9 @@ void assemble_by_element() {
     // The term as the branch-by-branch assembly forms it: direction x slope.
     TERM_VALUE[2 * ii - 1] = static_cast<float>(1) * slope;
     TERM_VALUE[2 * ii] = static_cast<float>(-1) * slope;
-    float drop = r1 + r2 * q + r3 * std::fabs(q) * q;
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) F[MEMBER_MESH[a] - 1] += MEMBER_SIGN[a] * drop;
+    BRANCH_DROP[ii] = r1 + r2 * q + r3 * std::fabs(q) * q;
   }
+  mesh_sums(nmesh, F, [](int b, int s) { return static_cast<double>(s * BRANCH_DROP[b]); });
   for (int g = 0; g < NGROUP; ++g) {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
     const int* slot = TERM_SLOT + static_cast<long>(GROUP_START[g]) * GROUP;
@@ -407,7 +514,7 @@ void assemble(int nmesh) {
   std::fill_n(D, nmesh * LD, 0.0);
   std::fill_n(F, nmesh, 0.0);
   if (BY_ELEMENT && KERNEL_PATH.IFORCE == KernelPath::WIDEST) {
-    assemble_by_element();
+    assemble_by_element(nmesh);
     return;
   }
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
@@ -481,7 +588,12 @@ float float_step(float x) {
 double FLOOR[MAX_MESHES];
 double MESH_NOISE[MAX_MESHES];
 double MESH_STIFFNESS[MAX_MESHES];
-bool MESH_DRIVEN[MAX_MESHES];
+double MESH_DRIVEN[MAX_MESHES];  // above 0 where a branch could drive it
+// Per branch (1-based, slot 0 the filler's +0): its drops' noise, the slope
+// of its law and 1 where it could drive its meshes; then what it passes on.
+double BRANCH_NOISE[MAX_REQUIRED + 1];
+double BRANCH_SLOPE[MAX_REQUIRED + 1];
+double BRANCH_DRIVES[MAX_REQUIRED + 1];
 
 // The float resolution of each mesh's correction: the float noise of its
 // drops carried through its own stiffness. A drop's noise is a few float
@@ -491,15 +603,15 @@ bool MESH_DRIVEN[MAX_MESHES];
 // nothing that could drive it: its flow dies away, and it is resolved once
 // its drops are below a float step of the pressures the network holds.
 void correction_floors(int nmesh) {
-  for (int m = 0; m < nmesh; ++m) {
-    MESH_NOISE[m] = 0.0;
-    MESH_STIFFNESS[m] = 0.0;
-    MESH_DRIVEN[m] = false;
-  }
   float pressure = 0.0f;
   for (int j = 1; j <= PFDAT.NREFPR; ++j) pressure = larger(pressure, std::fabs(PFDA3.RNOINP(j)));
   const float* qm = PFDA7.QM.data();
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+  const int nreq = PFDA4.NBRANCH_REQUIRED;
+  BRANCH_NOISE[0] = 0.0;
+  BRANCH_SLOPE[0] = 0.0;
+  BRANCH_DRIVES[0] = 0.0;
+  bool any_head = false;
+  for (int ii = 1; ii <= nreq; ++ii) {
     const float q = PFDA7.Q0(ii);
     const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii) * q, r3 = PFDA4.RINP(3, ii) * std::fabs(q) * q;
     pressure = larger(pressure, std::fabs(r1));
@@ -509,36 +621,35 @@ void correction_floors(int nmesh) {
       largest = larger(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
     const float noise = TERM_STEPS * float_step(larger(std::fabs(r1), larger(std::fabs(r2), std::fabs(r3)))) +
                         FLOW_STEPS * std::fabs(slope) * float_step(largest);
-    const bool drives = r1 != 0.0f || MEMBER_START[ii] - MEMBER_START[ii - 1] > 1;
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
-      const int m = MEMBER_MESH[a] - 1;
-      MESH_NOISE[m] += noise;
-      MESH_STIFFNESS[m] += slope;
-      MESH_DRIVEN[m] = MESH_DRIVEN[m] || drives;
-    }
+    BRANCH_NOISE[ii] = noise;
+    BRANCH_SLOPE[ii] = slope;
+    BRANCH_DRIVES[ii] = r1 != 0.0f || MEMBER_START[ii] - MEMBER_START[ii - 1] > 1 ? 1.0 : 0.0;
+    any_head = any_head || r1 != 0.0f;
   }
+  mesh_sums(nmesh, MESH_NOISE, [](int b, int) { return BRANCH_NOISE[b]; });
+  mesh_sums(nmesh, MESH_STIFFNESS, [](int b, int) { return BRANCH_SLOPE[b]; });
+  mesh_sums(nmesh, MESH_DRIVEN, [](int b, int) { return BRANCH_DRIVES[b]; });
   // A network without a head anywhere drives no mesh, shared branches or
   // not: every flow dies away (a passive valve that stopped driving).
-  bool any_head = false;
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED && !any_head; ++ii) any_head = PFDA4.RINP(1, ii) != 0.0f;
   for (int m = 0; m < nmesh; ++m) {
     const double stiffness = std::fabs(MESH_STIFFNESS[m]);
-    const bool driven = MESH_DRIVEN[m] && any_head;
+    const bool driven = MESH_DRIVEN[m] > 0.0 && any_head;
     const double noise = driven ? MESH_NOISE[m] : larger(MESH_NOISE[m], static_cast<double>(float_step(pressure)));
     FLOOR[m] = stiffness > 0.0 ? noise / stiffness : 0.0;
   }
   // The meshes sharing a branch pass their own resolution on through its
   // slope: the solve couples their noise into this mesh's correction.
-  for (int m = 0; m < nmesh; ++m) MESH_NOISE[m] = 0.0;
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+  for (int ii = 1; ii <= nreq; ++ii) {
+    BRANCH_NOISE[ii] = 0.0;
     if (MEMBER_START[ii] - MEMBER_START[ii - 1] < 2) continue;
     const float q = PFDA7.Q0(ii);
     const double slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
     double coarsest = 0.0;
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
       coarsest = larger(coarsest, FLOOR[MEMBER_MESH[a] - 1]);
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) MESH_NOISE[MEMBER_MESH[a] - 1] += slope * coarsest;
+    BRANCH_NOISE[ii] = slope * coarsest;
   }
+  mesh_sums(nmesh, MESH_NOISE, [](int b, int) { return BRANCH_NOISE[b]; });
   for (int m = 0; m < nmesh; ++m) {
     const double stiffness = std::fabs(MESH_STIFFNESS[m]);
     if (stiffness > 0.0) FLOOR[m] += MESH_NOISE[m] / stiffness;
@@ -569,13 +680,18 @@ void pressure_pass(int& nout_tol) {
   int ical = PFDAT.ICAL;
   PFDAT.ICAL = 1;
   int iextra = 0, istat = 0;
-  CALCPR(iextra, istat);
+  const bool put_off = WALK_DEFERRABLE && CONTROLLERS.NCONT_DEF == 0;
+  if (put_off)
+    keep_pass_state();
+  else
+    CALCPR(iextra, istat);
   UPDATE_LINK_ALL(false, 2, nout_tol);
   // Without controllers nothing has moved, and the pressures stand.
   if (CONTROLLERS.NCONT_DEF > 0) CALCPR(iextra, istat);
-  if (WALK_DEFERRABLE)
+  if (WALK_DEFERRABLE) {
     WALK_PENDING = true;
-  else
+    PRESSURES_PENDING = put_off;
+  } else
     INLET_PRESSURES();  // listed when the run stops or a box waits
   PFDAT.ICAL = ical;
 }
@@ -641,6 +757,7 @@ void STRTFL(int& ISTAT) {
   const int nmesh = PFDAT.NMESH;
   array_check(PFDA6.ICON.name(), nmesh, 0, decltype(PFDA6.ICON)::ROWS + 1);
   build_membership();  // the meshes of each branch, in mesh order
+  MEMBERS_OF_START_FLOWS = true;
   for (int pass = 1; pass <= MAX_START_PASSES; ++pass) {
     float vmax = 1e-4f;
     for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
@@ -721,10 +838,14 @@ void CALCFL(int& ISTAT) {
   CALC_WINDOW.progress = 0.0f;
   LD = leading_dimension(nmesh);
   CORRECTION_KNOWN = false;
-  build_membership();
+  // The start flows listed the meshes of this network just before.
+  if (!MEMBERS_OF_START_FLOWS) build_membership();
+  MEMBERS_OF_START_FLOWS = false;
   build_terms(nmesh);
+  build_mesh_sums(nmesh);
   WALK_DEFERRABLE = walk_deferrable();
   WALK_PENDING = false;
+  PRESSURES_PENDING = false;
   open_window();
   int nabort = abort_interval();
   for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
@@ -827,9 +948,10 @@ void CALCFL(int& ISTAT) {
     }
     // The walk put off is dropped where this pass walks again, else taken
     // before the branch flows move on.
-    if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole)
+    if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) {
       WALK_PENDING = false;
-    else
+      PRESSURES_PENDING = false;
+    } else
       walk_if_pending();
     branch_flows_from_meshes();
     // A branch whose flow kept its bits keeps its law, unless a tee at its

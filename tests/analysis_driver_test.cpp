@@ -310,6 +310,68 @@ TEST_F(Driver, InletPressuresAreTheSameWithAndWithoutKeptState) {
   std::filesystem::current_path(saved);
 }
 
+// Where nothing measures a pressure, a pass's junction pressures are worked
+// out with its put-off walk, from the flows and laws the pass found, after
+// the next solve has moved the flows on: the listing each box shows and the
+// pressures at the end are those of working them out at every pass.
+TEST_F(Driver, PressuresPutOffWithTheWalkAreThoseOfTheirPass) {
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  DRAWING_TOOLS.IBATCH_MODE = 1;
+  DRAWING_TOOLS.NBATCH_ABORT = 1;
+  struct Run {
+    std::vector<std::string> listings;  // at each box
+    std::vector<std::vector<unsigned>> at_boxes;  // the junction pressures at each box
+    std::vector<unsigned> pressures;
+    int iterations = 0;
+  };
+  auto run = [this](int ioff) {
+    KEPT_STATE.IOFF = ioff;
+    std::filesystem::remove(folder_ + "/startp.lis");
+    PFDA7.PNODE.fill(0.0f);  // what the boxes before the first pass show
+    Run r;
+    // Each box answered queues the answer to the next, so none is left over.
+    std::function<void(gui_test::Window&)> look;
+    look = [&r, &look, this](gui_test::Window& w) {
+      r.listings.push_back(FILE_EXISTS(folder_ + "/startp.lis") ? read_whole_file(folder_ + "/startp.lis") : "");
+      std::vector<unsigned> p;
+      for (int k = 1; k <= PFDAT.NNODE; ++k) p.push_back(std::bit_cast<unsigned>(PFDA7.PNODE(k)));
+      r.at_boxes.push_back(p);
+      if (r.listings.size() < 400) {
+        gui_test::answer("Warning", look);
+        w.press("Continue");
+      } else {
+        w.press("Accept");
+      }
+    };
+    gui_test::answer("Warning", look);
+    ICALCULATE();
+    gui_test::reset();  // the answer queued for a box the converged run did not show
+    KEPT_STATE.IOFF = 0;
+    for (int k = 1; k <= PFDAT.NNODE; ++k) r.pressures.push_back(std::bit_cast<unsigned>(PFDA7.PNODE(k)));
+    r.iterations = LAST_FLOW_ITERATIONS();
+    return r;
+  };
+  for (const bool check_valve : {false, true}) {
+    SCOPED_TRACE(check_valve ? "with a check valve" : "pump and pipe");
+    if (check_valve) {
+      add_branch(2, 1, {KIND_CHECK_VALVE});
+      fill_with_water(3);
+      ELEMENTS.IEL_DATA(3, IGET_JPOS(3, 1)) = 1;  // passed against its own direction
+    }
+    const Run kept = run(0), afresh = run(1);
+    EXPECT_EQ(PFDAT.ICAL, 1);
+    EXPECT_EQ(kept.iterations, afresh.iterations);
+    ASSERT_GT(kept.listings.size(), 2u);
+    EXPECT_EQ(kept.listings, afresh.listings);
+    EXPECT_EQ(kept.at_boxes, afresh.at_boxes);
+    EXPECT_EQ(kept.pressures, afresh.pressures);
+    // Some box shows a pass's pressures, not only the empty start.
+    EXPECT_NE(std::count(kept.listings.begin(), kept.listings.end(), ""), static_cast<long>(kept.listings.size()));
+  }
+  std::filesystem::current_path(saved);
+}
+
 TEST_F(Driver, HaltThenAbortKeepsTheFlowsAsResults) {
   gui_test::answer("Calculation of flow rates", [](gui_test::Window& w) { w.press("Halt"); });
   std::string first_line;
