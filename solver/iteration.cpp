@@ -143,6 +143,23 @@ void mesh_sums(int nmesh, double* sum, Term term) {
   }
 }
 
+// The same for three sums at once over one walk of the plan.
+template <typename Term>
+void mesh_sums3(int nmesh, double* sum0, double* sum1, double* sum2, Term term) {
+  const int* branch = MESH_BRANCH.data();
+  for (int g = 0; g < NMESH_GROUPS; ++g) {
+    double s0[MESH_GROUP] = {}, s1[MESH_GROUP] = {}, s2[MESH_GROUP] = {};
+    const long end = static_cast<long>(MESH_ROW_START[g + 1]) * MESH_GROUP;
+    for (long t = static_cast<long>(MESH_ROW_START[g]) * MESH_GROUP; t < end; t += MESH_GROUP)
+      for (int q = 0; q < MESH_GROUP; ++q) term(branch[t + q], s0[q], s1[q], s2[q]);
+    for (int q = 0; q < MESH_GROUP && g * MESH_GROUP + q < nmesh; ++q) {
+      sum0[g * MESH_GROUP + q] = s0[q];
+      sum1[g * MESH_GROUP + q] = s1[q];
+      sum2[g * MESH_GROUP + q] = s2[q];
+    }
+  }
+}
+
 // The Jacobian element by element: for every element D(j, k), j <= k, that
 // some branch reaches, the list positions that add to it, in list order,
 // with the product of their directions. Each element then sums its own terms
@@ -626,9 +643,11 @@ void correction_floors(int nmesh) {
     BRANCH_DRIVES[ii] = r1 != 0.0f || MEMBER_START[ii] - MEMBER_START[ii - 1] > 1 ? 1.0 : 0.0;
     any_head = any_head || r1 != 0.0f;
   }
-  mesh_sums(nmesh, MESH_NOISE, [](int b, int) { return BRANCH_NOISE[b]; });
-  mesh_sums(nmesh, MESH_STIFFNESS, [](int b, int) { return BRANCH_SLOPE[b]; });
-  mesh_sums(nmesh, MESH_DRIVEN, [](int b, int) { return BRANCH_DRIVES[b]; });
+  mesh_sums3(nmesh, MESH_NOISE, MESH_STIFFNESS, MESH_DRIVEN, [](int b, double& noise, double& slope, double& drives) {
+    noise += BRANCH_NOISE[b];
+    slope += BRANCH_SLOPE[b];
+    drives += BRANCH_DRIVES[b];
+  });
   // A network without a head anywhere drives no mesh, shared branches or
   // not: every flow dies away (a passive valve that stopped driving).
   for (int m = 0; m < nmesh; ++m) {
