@@ -661,8 +661,7 @@ void correction_floors(int nmesh) {
   for (int ii = 1; ii <= nreq; ++ii) {
     BRANCH_NOISE[ii] = 0.0;
     if (MEMBER_START[ii] - MEMBER_START[ii - 1] < 2) continue;
-    const float q = PFDA7.Q0(ii);
-    const double slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
+    const double slope = std::fabs(BRANCH_SLOPE[ii]);
     double coarsest = 0.0;
     for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
       coarsest = larger(coarsest, FLOOR[MEMBER_MESH[a] - 1]);
@@ -858,7 +857,7 @@ void CALCFL(int& ISTAT) {
   LD = leading_dimension(nmesh);
   CORRECTION_KNOWN = false;
   // The start flows listed the meshes of this network just before.
-  if (!MEMBERS_OF_START_FLOWS) build_membership();
+  if (!MEMBERS_OF_START_FLOWS || !KEEPING()) build_membership();
   MEMBERS_OF_START_FLOWS = false;
   build_terms(nmesh);
   build_mesh_sums(nmesh);
