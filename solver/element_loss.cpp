@@ -493,6 +493,8 @@ struct PlanElement {
   float factor = 0;  // bar per metre at the element's density
   Conditions c{};    // all but the flow, the velocity and the Reynolds number
   float area = 0;    // (d/2)^2 pi of the bore, as flow_of takes it
+  float rho2 = 0;    // the density squared, as a law divides by it
+  float re_area = 0;  // r^2 pi of PIPE_REYNOLDS, r the radius of at least 0.1 mm
   // The friction inputs a pipe or bend is prepared with in this pass.
   unsigned prep_round = 0, prep_qbits = 0;
   float prep_factor = 0;
@@ -513,6 +515,9 @@ struct alignas(64) BranchPlan {
   unsigned round = 0;  // valid when equal to PLAN_ROUND
   int n = 0, first = 0;
   bool stateless = false, tee = false;
+  // Whether the ends' factor is a number: then an end item without a loss
+  // adds nothing to the sums (a sum never is -0) and is not added.
+  bool finite_ends = false;
   EndItem items[4] = {EndItem::NONE, EndItem::NONE, EndItem::NONE, EndItem::NONE};  // start tee, start fitting,
                                                                                     // end fitting, end tee
   int istat = 0;  // as the walk leaves it: the end tee's
@@ -580,6 +585,9 @@ const BranchPlan* plan_of(int IBRANCH) {
     fluid_of(IBRANCH, e.c);
     const float r = e.c.diameter / 2.0f;
     e.area = r * r * PI;
+    e.rho2 = e.c.density * e.c.density;
+    const float rr = at_least(e.c.diameter / 2.0f, 0.0001f);
+    e.re_area = rr * rr * PI;
     e.factor = bar_per_metre(e.c.density);
     if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
       // The memo and the pipe's fixed parts brought to these inputs, so that
@@ -597,6 +605,7 @@ const BranchPlan* plan_of(int IBRANCH) {
   // The ends weigh by the first element's fluid.
   const PlanElement& e1 = PLAN_ELEMENTS[first];
   p.end_factor = e1.factor;
+  p.finite_ends = std::isfinite(e1.factor);
   p.end_density = e1.c.density;
   p.end_area = e1.area;
   p.diameter = e1.c.diameter;
@@ -621,20 +630,23 @@ const BranchPlan* plan_of(int IBRANCH) {
 }
 
 // The law of branch-end item K (0..3) of plan P of branch IBRANCH at branch
-// mass flow M.
-void plan_end_item(int IBRANCH, const BranchPlan& p, int k, float M, float* qi) {
+// mass flow M: its only term, QUAD_INDIVIDUAL(3); false when it has no loss.
+bool plan_end_item(int IBRANCH, const BranchPlan& p, int k, float M, float& q2) {
+  q2 = 0.0f;
   if (p.items[k] == EndItem::FITTING) {
     const int side = k == 1 ? 0 : 1;
-    qi[2] = M / p.end_density < 0.0f ? p.q2_reverse[side] : p.q2_forward[side];
-  } else if (p.items[k] == EndItem::TEE) {
-    float vtotal = 0.0f;
-    const int type = classify_tee_shape(PLAN_TEES[IBRANCH][k == 0 ? 0 : 1], vtotal);
-    if (type == 0) return;
-    const float velocity = std::fabs(M / p.end_density / p.end_area);
-    float f = 0.0f;
-    TEE_LOSS(type, p.diameter, vtotal, velocity, f);
-    qi[2] = f / (p.end_density * p.end_density);
+    q2 = M / p.end_density < 0.0f ? p.q2_reverse[side] : p.q2_forward[side];
+    return true;
   }
+  if (p.items[k] != EndItem::TEE) return false;
+  float vtotal = 0.0f;
+  const int type = classify_tee_shape(PLAN_TEES[IBRANCH][k == 0 ? 0 : 1], vtotal);
+  if (type == 0) return false;
+  const float velocity = std::fabs(M / p.end_density / p.end_area);
+  float f = 0.0f;
+  TEE_LOSS(type, p.diameter, vtotal, velocity, f);
+  q2 = f / (p.end_density * p.end_density);
+  return true;
 }
 
 // A pipe's or bend's friction at flow Q (m3/s) by the memo, or by the
@@ -662,9 +674,8 @@ void plan_friction(const PlanElement& e, float q, float& f, float& fkon, float& 
   m.valid = true;
 }
 
-// Element I of plan P at branch mass flow M, as ELEMENT_LOSS gives it.
-void plan_element(const BranchPlan& p, int i, float M, bool INITIAL, float* qi, float* di, float& sh) {
-  const PlanElement& e = PLAN_ELEMENTS[p.first + i - 1];
+// Element E of a plan at branch mass flow M, as ELEMENT_LOSS gives it.
+void plan_element(const PlanElement& e, float M, bool INITIAL, float* qi, float* di, float& sh) {
   const float q = M / e.c.density;
   if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
     float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
@@ -672,7 +683,7 @@ void plan_element(const BranchPlan& p, int i, float M, bool INITIAL, float* qi, 
     sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
     di[0] = fkon;
     if (e.kind == KIND_PIPE) di[1] = rexp;  // a bend leaves the exponent at 0
-    qi[2] = f / (e.c.density * e.c.density);
+    qi[2] = f / e.rho2;
     return;
   }
   Conditions c = e.c;
@@ -902,17 +913,31 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
   const int n = plan.n;
   ItemLaw* items = items_to_hold(IBRANCH, plan.stateless);
   LawSums sums;
-  for (int i = -1; i <= n + 2; ++i) {
-    float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f, f = plan.end_factor;
-    if (i >= 1 && i <= n) {
-      if (i > 1) f = PLAN_ELEMENTS[plan.first + i - 1].factor;
-      plan_element(plan, i, QFLOW, INITIAL, qi, di, sh);
-    } else {
-      plan_end_item(IBRANCH, plan, i < 1 ? i + 1 : i - n + 1, QFLOW, qi);
+  const float fe = plan.end_factor;
+  // End item K (0..3) into slot AT of the held items.
+  auto end_item = [&](int k, int at) {
+    float q2 = 0.0f;
+    const bool loss = plan_end_item(IBRANCH, plan, k, QFLOW, q2);
+    if (!plan.finite_ends) {
+      const float qi[3] = {0.0f, 0.0f, q2}, di[2] = {0.0f, 0.0f};
+      sums.add(qi, di, 0.0f, fe);
+    } else if (loss) {
+      sums.q2 += q2 * fe;
     }
+    if (items != nullptr) items[at] = {{0.0f, 0.0f, q2}, {0.0f, 0.0f}, 0.0f, fe};
+  };
+  end_item(0, 0);
+  end_item(1, 1);
+  const PlanElement* e = &PLAN_ELEMENTS[plan.first];
+  for (int i = 1; i <= n; ++i, ++e) {
+    float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f;
+    const float f = i > 1 ? e->factor : fe;
+    plan_element(*e, QFLOW, INITIAL, qi, di, sh);
     sums.add(qi, di, sh, f);
     if (items != nullptr) items[i + 1] = {{qi[0], qi[1], qi[2]}, {di[0], di[1]}, sh, f};
   }
+  end_item(2, n + 2);
+  end_item(3, n + 3);
   ERROR_LOG.IELM = n + 2;
   ISTAT = plan.istat;
   sums.put(QUAD, DERIV);
@@ -928,7 +953,12 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   // not reset: scratch, the first n entries filled at every call before they are read
   static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
   static int at[MAX_ELEMENTS];
-  int n = 0;
+  // The pipes of the plans, whose factors go to their plans alone: worked
+  // out without holding them for MOODY.
+  // not reset: scratch, the first np entries filled at every call before they are read
+  static float pre[MAX_ELEMENTS], pd[MAX_ELEMENTS], pe_[MAX_ELEMENTS], pfactor[MAX_ELEMENTS];
+  static PlanElement* pat[MAX_ELEMENTS];
+  int n = 0, np = 0;
   const int count = ONLY != nullptr ? static_cast<int>(ONLY->size()) : PFDA4.NBRANCH_REQUIRED;
   for (int k = 1; k <= count; ++k) {
     const int ii = ONLY != nullptr ? (*ONLY)[k - 1] : k;
@@ -936,19 +966,32 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
     if (held_law(b, PFDA7.Q0(ii), false) != nullptr) continue;
     if (const BranchPlan* plan = PLANNING ? plan_of(b) : nullptr) {
       const float M = PFDA7.Q0(ii);
-      for (int i = 1; i <= plan->n && n < MAX_ELEMENTS; ++i) {
-        PlanElement& pe = PLAN_ELEMENTS[plan->first + i - 1];
-        if (pe.kind != KIND_PIPE && pe.kind != KIND_BEND) continue;
-        const float q = M / pe.c.density;
-        const FrictionMemo& m = FRICTION_MEMO[pe.c.jpos];
+      PlanElement* pe = &PLAN_ELEMENTS[plan->first];
+      for (int i = 1; i <= plan->n; ++i, ++pe) {
+        if (pe->kind != KIND_PIPE && pe->kind != KIND_BEND) continue;
+        const float q = M / pe->c.density;
+        const FrictionMemo& m = FRICTION_MEMO[pe->c.jpos];
         if (m.valid && m.q == q) continue;
-        // The factor is handed over only in this pass and at this flow.
-        pe.prep_round = PASS_OPEN ? PASS_ROUND : 0;
-        pe.prep_qbits = std::bit_cast<unsigned>(q);
-        re[n] = PIPE_REYNOLDS(pe.c.diameter, q, pe.c.viscosity);
-        at[n] = -pe.c.jpos;
-        d[n] = pe.c.diameter;
-        e[n] = pe.c.roughness;
+        // PIPE_REYNOLDS on the plan's radius term.
+        const float r = at_least(pe->c.diameter * std::fabs(q / pe->re_area) / pe->c.viscosity, 0.1f);
+        if (pe->kind == KIND_PIPE && PASS_OPEN && np < MAX_ELEMENTS) {
+          // The factor is handed over only in this pass and at this flow.
+          pe->prep_round = PASS_ROUND;
+          pe->prep_qbits = std::bit_cast<unsigned>(q);
+          pre[np] = r;
+          pat[np] = pe;
+          pd[np] = pe->c.diameter;
+          pe_[np] = pe->c.roughness;
+          ++np;
+          continue;
+        }
+        if (n >= MAX_ELEMENTS) continue;
+        pe->prep_round = PASS_OPEN ? PASS_ROUND : 0;
+        pe->prep_qbits = std::bit_cast<unsigned>(q);
+        re[n] = r;
+        at[n] = -pe->c.jpos;
+        d[n] = pe->c.diameter;
+        e[n] = pe->c.roughness;
         ++n;
       }
       continue;
@@ -970,6 +1013,10 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
       e[n] = c.roughness;
       ++n;
     }
+  }
+  if (np > 0) {
+    SOLVE_FRICTION_FACTORS(np, pre, pd, pe_, PIPE_ACCURACY, pfactor);
+    for (int k = 0; k < np; ++k) pat[k]->prep_factor = pfactor[k];
   }
   if (!PASS_OPEN) {
     PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);

@@ -219,10 +219,21 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
       const __m256 goes_on = _mm256_cmp_ps(_mm256_load_ps(change + h), accy, _CMP_GT_OQ);
       ending |= _mm256_movemask_ps(_mm256_andnot_ps(goes_on, on)) << h;
     }
-    if (ending == 0 && step < last_step) {
+    if (step < last_step) {
+      // No lane is at its last step: the busy lanes that go on take their
+      // new values at once, the ending ones (their value before the last
+      // correction) take the next pipes.
       for (int h = 0; h < LANES; h += 8) {
         const __m256 on = _mm256_load_ps(reinterpret_cast<const float*>(active + h));
-        _mm256_store_ps(f + h, _mm256_blendv_ps(_mm256_load_ps(f + h), _mm256_load_ps(f_new + h), on));
+        const __m256 goes_on = _mm256_cmp_ps(_mm256_load_ps(change + h), accy, _CMP_GT_OQ);
+        _mm256_store_ps(
+            f + h, _mm256_blendv_ps(_mm256_load_ps(f + h), _mm256_load_ps(f_new + h), _mm256_and_ps(on, goes_on)));
+      }
+      for (; ending != 0; ending &= ending - 1) {
+        const int lane = __builtin_ctz(static_cast<unsigned>(ending));
+        OUT[at[lane]] = f[lane];
+        --busy;
+        fill(lane);
       }
       continue;
     }
@@ -276,12 +287,6 @@ void prepare_lanes(int N, const float* RE, const float* D, const float* K, float
 
 }  // namespace
 
-float PIPE_REYNOLDS(float D, float Q, float VIS) {
-  float r = at_least(D / 2.0f, 0.0001f);
-  float v = std::fabs(Q / (r * r * PI));
-  return at_least(D * v / VIS, 0.1f);
-}
-
 void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY, float* F) {
   if (++HELD_ROUND == 0) {  // after 2^32 rounds every slot must be seen as old
     for (HeldFactor& h : HELD) h.round = 0;
@@ -309,6 +314,74 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
       F[i] = beyond_laminar(RE[i], fturb);
     }
   }
+}
+
+namespace {
+
+// The pipes of one SOLVE_FRICTION_FACTORS by exact inputs: pipes in series
+// carry the same flow, and one of each set of inputs is solved.
+constexpr int SOLVED_SLOTS = 4096;  // a power of two
+struct Solved {
+  unsigned round = 0;  // valid when equal to SOLVED_ROUND
+  unsigned re = 0, d = 0, k = 0;
+  int first = 0;  // the first of the call's pipes with these inputs
+};
+// not reset: slots of old rounds are not read
+Solved SOLVED[SOLVED_SLOTS];
+unsigned SOLVED_ROUND = 0;
+
+}  // namespace
+
+void SOLVE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY, float* F) {
+  // not reset: scratch that keeps only its room, filled at every call
+  static std::vector<int> turbulent, same_as;
+  static std::vector<float> factors;
+  turbulent.clear();
+  same_as.assign(N, -1);
+  if (++SOLVED_ROUND == 0) {  // after 2^32 rounds every slot must be seen as old
+    for (Solved& h : SOLVED) h.round = 0;
+    SOLVED_ROUND = 1;
+  }
+  for (int i = 0; i < N; ++i) {
+    if (RE[i] <= 2000.0f) {
+      F[i] = 16.0f / RE[i];
+      continue;
+    }
+    const unsigned re = bits_of(RE[i]), d = bits_of(D[i]), k = bits_of(K[i]);
+    bool found = false;
+    for (unsigned s = held_slot(RE[i], D[i], K[i]), n = 0; n < SOLVED_SLOTS; s = (s + 1) & (SOLVED_SLOTS - 1), ++n) {
+      Solved& h = SOLVED[s];
+      if (h.round != SOLVED_ROUND) {
+        h = {SOLVED_ROUND, re, d, k, i};
+        break;
+      }
+      if (h.re == re && h.d == d && h.k == k) {
+        same_as[i] = h.first;
+        found = true;
+        break;
+      }
+    }
+    if (!found) turbulent.push_back(i);
+  }
+  const int n = static_cast<int>(turbulent.size());
+  factors.resize(n);
+#if defined(FRICTION_X86_LANES)
+  if (HAS_AVX && KERNEL_PATH.IFORCE == KernelPath::WIDEST) {
+    solve_lanes(n, turbulent.data(), RE, D, K, ACCY, factors.data());
+  } else
+#endif
+  {
+    for (int k = 0; k < n; ++k) {
+      const int i = turbulent[k];
+      factors[k] = colebrook_fanning(RE[i], D[i], K[i], ACCY);
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    const int i = turbulent[k];
+    F[i] = beyond_laminar(RE[i], factors[k]);
+  }
+  for (int i = 0; i < N; ++i)
+    if (same_as[i] >= 0) F[i] = F[same_as[i]];
 }
 
 void FORGET_HELD_FRICTION_FACTORS() {
