@@ -430,14 +430,16 @@ unsigned HELD_LAW_ROUND = 1;
 unsigned LAW_FORGETS = 0;
 unsigned TEE_LAW_ROUND = 1;
 
+// Whether H, of a branch of N elements, is held at flow QFLOW with INITIAL.
+inline bool holds(const HeldLaw& h, int n, float QFLOW, bool INITIAL) {
+  return HOLDING && h.round == HELD_LAW_ROUND && h.qbits == std::bit_cast<unsigned>(QFLOW) && h.initial == INITIAL &&
+         h.first_pass == ERROR_LOG.FIRST_PASS && h.nitems == n + 4 && (!h.tee || h.tee_round == TEE_LAW_ROUND);
+}
+
 const HeldLaw* held_law(int IBRANCH, float QFLOW, bool INITIAL) {
   if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES) return nullptr;
   const HeldLaw& h = HELD_LAWS[IBRANCH];
-  if (h.round != HELD_LAW_ROUND || h.qbits != std::bit_cast<unsigned>(QFLOW) || h.initial != INITIAL ||
-      h.first_pass != ERROR_LOG.FIRST_PASS || h.nitems != BRANCHES.NELEM(IBRANCH) + 4 ||
-      (h.tee && h.tee_round != TEE_LAW_ROUND))
-    return nullptr;
-  return &h;
+  return holds(h, BRANCHES.NELEM(IBRANCH), QFLOW, INITIAL) ? &h : nullptr;
 }
 
 // Pumps and control valves adapt working values at every evaluation (and a
@@ -450,11 +452,9 @@ bool keeps_no_state(int IBRANCH) {
   return true;
 }
 
-// Where the item laws of branch IBRANCH go, or null when it is not held.
-ItemLaw* items_to_hold(int IBRANCH, bool stateless) {
-  if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES || !stateless) return nullptr;
-  HeldLaw& h = HELD_LAWS[IBRANCH];
-  const int nitems = BRANCHES.NELEM(IBRANCH) + 4;
+// Where the NITEMS item laws of the branch of H go, or null when there is
+// no room.
+ItemLaw* items_to_hold(HeldLaw& h, int nitems) {
   if (h.first_item < 0 || h.nitems != nitems) {
     if (ITEMS_USED + nitems > ITEM_POOL_SIZE) return nullptr;
     h.first_item = ITEMS_USED;
@@ -463,6 +463,12 @@ ItemLaw* items_to_hold(int IBRANCH, bool stateless) {
   h.round = 0;  // not held until complete
   h.nitems = nitems;
   return &ITEM_POOL[h.first_item];
+}
+
+// Where the item laws of branch IBRANCH go, or null when it is not held.
+ItemLaw* items_to_hold(int IBRANCH, bool stateless) {
+  if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES || !stateless) return nullptr;
+  return items_to_hold(HELD_LAWS[IBRANCH], BRANCHES.NELEM(IBRANCH) + 4);
 }
 
 // Whether the item CODE at an end of branch IBRANCH (start tee -3, end tee
@@ -494,6 +500,11 @@ struct PlanElement {
   Conditions c{};    // all but the flow, the velocity and the Reynolds number
   float area = 0;    // (d/2)^2 pi of the bore, as flow_of takes it
   float rho2 = 0;    // the density squared, as a law divides by it
+  // A pipe's fixed parts, bends and bend law, as its memo holds them.
+  PipeBends parts{};
+  int n90 = 0, n45 = 0, bend_type = 0;
+  // A ball, gate or butterfly valve's law apart from the flow.
+  IsolatingValveParts valve{};
   float re_area = 0;  // r^2 pi of PIPE_REYNOLDS, r the radius of at least 0.1 mm
   // The friction inputs a pipe or bend is prepared with in this pass.
   unsigned prep_round = 0, prep_qbits = 0;
@@ -516,8 +527,9 @@ struct alignas(64) BranchPlan {
   int n = 0, first = 0;
   bool stateless = false, tee = false;
   // Whether the ends' factor is a number: then an end item without a loss
-  // adds nothing to the sums (a sum never is -0) and is not added.
-  bool finite_ends = false;
+  // adds nothing to the sums (a sum never is -0) and is not added; and
+  // whether no end item has a loss then.
+  bool finite_ends = false, plain_ends = false;
   EndItem items[4] = {EndItem::NONE, EndItem::NONE, EndItem::NONE, EndItem::NONE};  // start tee, start fitting,
                                                                                     // end fitting, end tee
   int istat = 0;  // as the walk leaves it: the end tee's
@@ -589,6 +601,8 @@ const BranchPlan* plan_of(int IBRANCH) {
     const float rr = at_least(e.c.diameter / 2.0f, 0.0001f);
     e.re_area = rr * rr * PI;
     e.factor = bar_per_metre(e.c.density);
+    e.valve = ISOLATING_VALVE_PARTS(e.kind, ELEMENTS.EL_DATA(6, jpos), ELEMENTS.EL_DATA(9, jpos), e.c.diameter,
+                                    ELEMENTS.IEL_DATA(1, jpos));
     if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
       // The memo and the pipe's fixed parts brought to these inputs, so that
       // a pass only compares the flow.
@@ -599,7 +613,13 @@ const BranchPlan* plan_of(int IBRANCH) {
         m = now;
         m.valid = false;
       }
-      if (e.kind == KIND_PIPE) bring_pipe_parts_up_to_date(PIPE_PARTS[jpos], now, true);
+      if (e.kind == KIND_PIPE) {
+        bring_pipe_parts_up_to_date(PIPE_PARTS[jpos], now, true);
+        e.parts = PIPE_PARTS[jpos].parts;
+        e.n90 = now.n90;
+        e.n45 = now.n45;
+        e.bend_type = now.bend_type;
+      }
     }
   }
   // The ends weigh by the first element's fluid.
@@ -625,8 +645,18 @@ const BranchPlan* plan_of(int IBRANCH) {
     p.items[3] = EndItem::TEE;
     PLAN_TEES[IBRANCH][1] = tee_shape(IBRANCH, KIND_TEE_END);
   }
+  p.plain_ends = p.finite_ends && p.items[0] == EndItem::NONE && p.items[1] == EndItem::NONE &&
+                 p.items[2] == EndItem::NONE && p.items[3] == EndItem::NONE;
   p.n = n;
   return &p;
+}
+
+// The plan of branch IBRANCH (1..MAX_BRANCHES) as plan_of gives it, without
+// its checks while it stands.
+inline const BranchPlan* standing_plan(int IBRANCH) {
+  const BranchPlan& p = PLANS[IBRANCH];
+  if (p.round == PLAN_ROUND) return p.n > 0 ? &p : nullptr;
+  return plan_of(IBRANCH);
 }
 
 // The law of branch-end item K (0..3) of plan P of branch IBRANCH at branch
@@ -674,15 +704,61 @@ void plan_friction(const PlanElement& e, float q, float& f, float& fkon, float& 
   m.valid = true;
 }
 
+// A pipe's friction at flow Q (m3/s) as plan_friction gives it, on the
+// plan's copies of its fixed parts (PIPE_FRICT_BEND_AT's steps).
+[[gnu::always_inline]] inline void plan_pipe_friction(const PlanElement& e, float q, float& FPIP, float& FKON,
+                                                     float& REXP) {
+  FrictionMemo& m = FRICTION_MEMO[e.c.jpos];
+  if (m.valid && m.q == q) {
+    FPIP = m.f;
+    FKON = m.fkon;
+    REXP = m.rexp;
+    return;
+  }
+  const bool prepared_here = PASS_OPEN && e.prep_round == PASS_ROUND && e.prep_qbits == std::bit_cast<unsigned>(q);
+  const float F =
+      prepared_here ? e.prep_factor : PIPE_FRICTION(e.c.diameter, q, e.c.roughness, e.c.viscosity).f;
+  const PipeBends& P = e.parts;
+  const float fp = P.a_pipe * F;
+  REXP = 1.0f;
+  float f90 = P.c90, f45 = P.c45;
+  if (e.bend_type == 0) {
+    f90 = f90 + P.a90 * F;
+    f45 = f45 + P.a45 * F;
+  }
+  FPIP = static_cast<float>(e.n90) * f90 + static_cast<float>(e.n45) * f45 + fp;
+  FKON = 2.0f * FPIP;
+  m.q = q;
+  m.f = FPIP;
+  m.fkon = FKON;
+  m.rexp = REXP;
+  m.valid = true;
+}
+
 // Element E of a plan at branch mass flow M, as ELEMENT_LOSS gives it.
 void plan_element(const PlanElement& e, float M, bool INITIAL, float* qi, float* di, float& sh) {
   const float q = M / e.c.density;
-  if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
+  if (e.kind == KIND_PIPE) {
+    float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
+    plan_pipe_friction(e, q, f, fkon, rexp);
+    sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
+    di[0] = fkon;
+    di[1] = rexp;
+    qi[2] = f / e.rho2;
+    return;
+  }
+  if (e.valve.known) {
+    const float velocity = std::fabs(q / e.area);
+    const float re = at_least(velocity * e.c.diameter / e.c.viscosity, 0.1f);
+    sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
+    qi[2] = ISOLATING_VALVE_AT(e.valve, re) / e.rho2;
+    return;
+  }
+  if (e.kind == KIND_BEND) {
     float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
     plan_friction(e, q, f, fkon, rexp);
     sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
-    di[0] = fkon;
-    if (e.kind == KIND_PIPE) di[1] = rexp;  // a bend leaves the exponent at 0
+    di[0] = fkon;  // a bend leaves the exponent at 0
     qi[2] = f / e.rho2;
     return;
   }
@@ -911,7 +987,8 @@ struct LawSums {
 bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERIV, float QFLOW, bool INITIAL,
                    int& ISTAT) {
   const int n = plan.n;
-  ItemLaw* items = items_to_hold(IBRANCH, plan.stateless);
+  HeldLaw& h = HELD_LAWS[IBRANCH];
+  ItemLaw* items = HOLDING && plan.stateless ? items_to_hold(h, n + 4) : nullptr;
   LawSums sums;
   const float fe = plan.end_factor;
   // End item K (0..3) into slot AT of the held items.
@@ -926,8 +1003,10 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
     }
     if (items != nullptr) items[at] = {{0.0f, 0.0f, q2}, {0.0f, 0.0f}, 0.0f, fe};
   };
-  end_item(0, 0);
-  end_item(1, 1);
+  if (!plan.plain_ends) {
+    end_item(0, 0);
+    end_item(1, 1);
+  }
   const PlanElement* e = &PLAN_ELEMENTS[plan.first];
   for (int i = 1; i <= n; ++i, ++e) {
     float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f;
@@ -936,8 +1015,12 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
     sums.add(qi, di, sh, f);
     if (items != nullptr) items[i + 1] = {{qi[0], qi[1], qi[2]}, {di[0], di[1]}, sh, f};
   }
-  end_item(2, n + 2);
-  end_item(3, n + 3);
+  if (!plan.plain_ends) {
+    end_item(2, n + 2);
+    end_item(3, n + 3);
+  } else if (items != nullptr) {
+    for (int at : {0, 1, n + 2, n + 3}) items[at] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, fe};
+  }
   ERROR_LOG.IELM = n + 2;
   ISTAT = plan.istat;
   sums.put(QUAD, DERIV);
@@ -963,9 +1046,9 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   for (int k = 1; k <= count; ++k) {
     const int ii = ONLY != nullptr ? (*ONLY)[k - 1] : k;
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
-    if (held_law(b, PFDA7.Q0(ii), false) != nullptr) continue;
-    if (const BranchPlan* plan = PLANNING ? plan_of(b) : nullptr) {
-      const float M = PFDA7.Q0(ii);
+    const float M = PFDA7.Q0(ii);
+    if (held_law(b, M, false) != nullptr) continue;
+    if (const BranchPlan* plan = PLANNING && b >= 1 && b <= MAX_BRANCHES ? standing_plan(b) : nullptr) {
       PlanElement* pe = &PLAN_ELEMENTS[plan->first];
       for (int i = 1; i <= plan->n; ++i, ++pe) {
         if (pe->kind != KIND_PIPE && pe->kind != KIND_BEND) continue;
@@ -1037,15 +1120,17 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   int n = BRANCHES.NELEM(IBRANCH);
   if (n == 0) return true;
   ERROR_LOG.IBRN = IBRANCH;
-  if (const HeldLaw* h = held_law(IBRANCH, QFLOW, INITIAL)) {
+  // NELEM checked the branch number.
+  if (const HeldLaw& h = HELD_LAWS[IBRANCH]; holds(h, n, QFLOW, INITIAL)) {
     ERROR_LOG.IELM = n + 2;
-    for (int k = 0; k < 3; ++k) QUAD[k] = h->quad[k];
-    DERIV[0] = h->deriv[0];
-    DERIV[1] = h->deriv[1];
-    ISTAT = h->istat;
+    for (int k = 0; k < 3; ++k) QUAD[k] = h.quad[k];
+    DERIV[0] = h.deriv[0];
+    DERIV[1] = h.deriv[1];
+    ISTAT = h.istat;
     return true;
   }
-  if (const BranchPlan* plan = PLANNING ? plan_of(IBRANCH) : nullptr) return build_by_plan(IBRANCH, *plan, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
+  if (const BranchPlan* plan = PLANNING ? standing_plan(IBRANCH) : nullptr)
+    return build_by_plan(IBRANCH, *plan, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
   ItemLaw* items = items_to_hold(IBRANCH, HOLDING && keeps_no_state(IBRANCH));
   // The items at the ends weigh by the first element's density.
   const float end_factor = bar_per_metre(ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)));

@@ -112,6 +112,20 @@ inline ValveOptions decode_valve_options(int IENCODED) {
   return o;
 }
 
+// What BALL_FRICT, GATE_FRICT or BUTTER_FRICT (by KIND) works out apart
+// from the flow for a valve of factor AKFACTOR, opening STATE, bore D (m)
+// and option word IENCODED: its opened K, the log of its transition Reynolds
+// number and the divisor of its flow coefficient; not known where the
+// factor is a length of pipe (or KIND is none of them). Made once the first
+// pass has logged any zero factor.
+struct IsolatingValveParts {
+  bool known;
+  float k, t, denominator;
+};
+IsolatingValveParts ISOLATING_VALVE_PARTS(int KIND, float AKFACTOR, float STATE, float D, int IENCODED);
+// The valve's flow coefficient at Reynolds number RE, as its law gives it.
+float ISOLATING_VALVE_AT(const IsolatingValveParts& P, float RE);
+
 // Branch laws held through one flow iteration run. While holding,
 // BUILD_BRANCH_LOSSES keeps the law of every branch whose items keep no state
 // of their own (no pumps, no control valves) with the laws of its items, and
