@@ -494,24 +494,37 @@ bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
 // within one pass, or while laws are held from one pass to the next until
 // they are forgotten (whoever changes a table a law reads forgets them).
 // The steps at a flow are the ones ELEMENT_LOSS takes, on the same floats.
-struct PlanElement {
+// What a pass reads of an element, one cache line each: the walks of a
+// thousand elements read them all at every pass.
+struct alignas(64) PlanElement {
   int kind = 0;
-  float factor = 0;  // bar per metre at the element's density
-  Conditions c{};    // all but the flow, the velocity and the Reynolds number
-  float area = 0;    // (d/2)^2 pi of the bore, as flow_of takes it
-  float rho2 = 0;    // the density squared, as a law divides by it
-  // A pipe's fixed parts, bends and bend law, as its memo holds them.
-  PipeBends parts{};
-  int n90 = 0, n45 = 0, bend_type = 0;
-  // A ball, gate or butterfly valve's law apart from the flow.
-  IsolatingValveParts valve{};
+  bool valve = false;   // a ball, gate or butterfly valve whose law is planned
+  bool memo = false;    // a pipe's friction at memo_q is memo_f
+  float memo_q = 0, memo_f = 0;
+  float density = 0, rho2 = 0;  // rho2: the density squared, as a law divides by it
+  float factor = 0;             // bar per metre at the element's density
+  // EL_DATA(1) of a pipe or planned valve: no step of an analysis moves it.
+  float static_head = 0;
+  float diameter = 0, viscosity = 0, roughness = 0;
+  float area = 0;     // (d/2)^2 pi of the bore, as flow_of takes it
   float re_area = 0;  // r^2 pi of PIPE_REYNOLDS, r the radius of at least 0.1 mm
-  // The friction inputs a pipe or bend is prepared with in this pass.
-  unsigned prep_round = 0, prep_qbits = 0;
-  float prep_factor = 0;
 };
+static_assert(sizeof(PlanElement) == 64);
 // not reset: read only through a plan of this round (FORGET_LOSS_MEMOS starts a new one)
 PlanElement PLAN_ELEMENTS[MAX_ELEMENTS + 1];
+// What only some elements' laws read, beside their lines.
+struct PlanElementParts {
+  Conditions c{};  // all but the flow, the velocity and the Reynolds number
+  // A pipe's fixed parts and bends, and whether its bends take the friction
+  // (the bend type 0).
+  PipeBends parts{};
+  float n90 = 0, n45 = 0;
+  bool bend_friction = false;
+  // A ball, gate or butterfly valve's law apart from the flow.
+  IsolatingValveParts valve{};
+};
+// not reset: read only through a plan of this round
+PlanElementParts PLAN_PARTS[MAX_ELEMENTS + 1];
 
 // A branch-end item: no loss (ISTAT as given), a tee, or a fitting whose
 // loss is one of two by the sense of the flow.
@@ -589,24 +602,33 @@ const BranchPlan* plan_of(int IBRANCH) {
   for (int i = 1; i <= n; ++i) {
     const int jpos = first + i - 1;
     PlanElement& e = PLAN_ELEMENTS[jpos];
+    PlanElementParts& x = PLAN_PARTS[jpos];
     e = PlanElement{};
+    x = PlanElementParts{};
     e.kind = ELEMENTS.ITYPE_EL(jpos);
-    e.c = conditions_of(IBRANCH, i);
-    e.c.jpos = jpos;
-    flow_of(IBRANCH, 0.0f, e.c);
-    fluid_of(IBRANCH, e.c);
-    const float r = e.c.diameter / 2.0f;
+    Conditions& c = x.c;
+    c = conditions_of(IBRANCH, i);
+    c.jpos = jpos;
+    flow_of(IBRANCH, 0.0f, c);
+    fluid_of(IBRANCH, c);
+    e.density = c.density;
+    e.diameter = c.diameter;
+    e.viscosity = c.viscosity;
+    e.roughness = c.roughness;
+    const float r = c.diameter / 2.0f;
     e.area = r * r * PI;
-    e.rho2 = e.c.density * e.c.density;
-    const float rr = at_least(e.c.diameter / 2.0f, 0.0001f);
+    e.rho2 = c.density * c.density;
+    const float rr = at_least(c.diameter / 2.0f, 0.0001f);
     e.re_area = rr * rr * PI;
-    e.factor = bar_per_metre(e.c.density);
-    e.valve = ISOLATING_VALVE_PARTS(e.kind, ELEMENTS.EL_DATA(6, jpos), ELEMENTS.EL_DATA(9, jpos), e.c.diameter,
+    e.factor = bar_per_metre(c.density);
+    e.static_head = ELEMENTS.EL_DATA(1, jpos);
+    x.valve = ISOLATING_VALVE_PARTS(e.kind, ELEMENTS.EL_DATA(6, jpos), ELEMENTS.EL_DATA(9, jpos), c.diameter,
                                     ELEMENTS.IEL_DATA(1, jpos));
+    e.valve = x.valve.known;
     if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
       // The memo and the pipe's fixed parts brought to these inputs, so that
       // a pass only compares the flow.
-      FrictionMemo now = friction_inputs(e.kind, e.c);
+      FrictionMemo now = friction_inputs(e.kind, c);
       FrictionMemo& m = FRICTION_MEMO[jpos];
       now.q = m.q;
       if (!same_friction_inputs(m, now)) {
@@ -614,11 +636,13 @@ const BranchPlan* plan_of(int IBRANCH) {
         m.valid = false;
       }
       if (e.kind == KIND_PIPE) {
+        // The plan's own memo: it starts empty and holds what its passes
+        // work out.
         bring_pipe_parts_up_to_date(PIPE_PARTS[jpos], now, true);
-        e.parts = PIPE_PARTS[jpos].parts;
-        e.n90 = now.n90;
-        e.n45 = now.n45;
-        e.bend_type = now.bend_type;
+        x.parts = PIPE_PARTS[jpos].parts;
+        x.n90 = static_cast<float>(now.n90);
+        x.n45 = static_cast<float>(now.n45);
+        x.bend_friction = now.bend_type == 0;
       }
     }
   }
@@ -626,9 +650,9 @@ const BranchPlan* plan_of(int IBRANCH) {
   const PlanElement& e1 = PLAN_ELEMENTS[first];
   p.end_factor = e1.factor;
   p.finite_ends = std::isfinite(e1.factor);
-  p.end_density = e1.c.density;
+  p.end_density = e1.density;
   p.end_area = e1.area;
-  p.diameter = e1.c.diameter;
+  p.diameter = e1.diameter;
   if (count1 == 2) {
     p.items[0] = EndItem::TEE;
     PLAN_TEES[IBRANCH][0] = tee_shape(IBRANCH, KIND_TEE_START);
@@ -636,7 +660,7 @@ const BranchPlan* plan_of(int IBRANCH) {
   for (int k = 0; k < 2; ++k) {
     const int count = k == 0 ? count1 : count2;
     if (count != 1 && count != 2) continue;
-    const PlanEnd e = plan_fitting(IBRANCH, k == 0 ? -1 : -2, e1.c);
+    const PlanEnd e = plan_fitting(IBRANCH, k == 0 ? -1 : -2, PLAN_PARTS[first].c);
     p.items[1 + k] = e.item;
     p.q2_forward[k] = e.q2_forward;
     p.q2_reverse[k] = e.q2_reverse;
@@ -679,24 +703,16 @@ bool plan_end_item(int IBRANCH, const BranchPlan& p, int k, float M, float& q2) 
   return true;
 }
 
-// A pipe's or bend's friction at flow Q (m3/s) by the memo, or by the
-// factor prepared in this pass, or afresh.
-void plan_friction(const PlanElement& e, float q, float& f, float& fkon, float& rexp) {
-  FrictionMemo& m = FRICTION_MEMO[e.c.jpos];
+// A bend's friction at flow Q (m3/s) by the memo, or afresh.
+void plan_bend_friction(const Conditions& c, float q, float& f, float& fkon, float& rexp) {
+  FrictionMemo& m = FRICTION_MEMO[c.jpos];
   if (m.valid && m.q == q) {  // as the memo of ELEMENT_LOSS compares it
     f = m.f;
     fkon = m.fkon;
     rexp = m.rexp;
     return;
   }
-  const float d = e.c.diameter, nu = e.c.viscosity, rough = e.c.roughness;
-  if (e.kind == KIND_PIPE) {
-    const bool prepared_here = PASS_OPEN && e.prep_round == PASS_ROUND && e.prep_qbits == std::bit_cast<unsigned>(q);
-    const float factor = prepared_here ? e.prep_factor : PIPE_FRICTION(d, q, rough, nu).f;
-    PIPE_FRICT_BEND_AT(PIPE_PARTS[e.c.jpos].parts, factor, m.n90, m.n45, f, fkon, rexp, m.bend_type);
-  } else {
-    BEND_FRICT(d, q, rough, nu, m.ratio, m.angle, f, fkon, rexp, m.bend_type);
-  }
+  BEND_FRICT(c.diameter, q, c.roughness, c.viscosity, m.ratio, m.angle, f, fkon, rexp, m.bend_type);
   m.q = q;
   m.f = f;
   m.fkon = fkon;
@@ -704,65 +720,53 @@ void plan_friction(const PlanElement& e, float q, float& f, float& fkon, float& 
   m.valid = true;
 }
 
-// A pipe's friction at flow Q (m3/s) as plan_friction gives it, on the
-// plan's copies of its fixed parts (PIPE_FRICT_BEND_AT's steps).
-[[gnu::always_inline]] inline void plan_pipe_friction(const PlanElement& e, float q, float& FPIP, float& FKON,
-                                                     float& REXP) {
-  FrictionMemo& m = FRICTION_MEMO[e.c.jpos];
-  if (m.valid && m.q == q) {
-    FPIP = m.f;
-    FKON = m.fkon;
-    REXP = m.rexp;
-    return;
-  }
-  const bool prepared_here = PASS_OPEN && e.prep_round == PASS_ROUND && e.prep_qbits == std::bit_cast<unsigned>(q);
-  const float F =
-      prepared_here ? e.prep_factor : PIPE_FRICTION(e.c.diameter, q, e.c.roughness, e.c.viscosity).f;
-  const PipeBends& P = e.parts;
+// A pipe's friction (its FPIP) at flow Q (m3/s) with Fanning factor F, into
+// its memo: PIPE_FRICT_BEND_AT's steps on the plan's copies of its parts.
+// Its FKON is twice that and its REXP 1.
+void plan_pipe_friction(PlanElement& e, float q, float F) {
+  const PlanElementParts& x = PLAN_PARTS[&e - PLAN_ELEMENTS];
+  const PipeBends& P = x.parts;
   const float fp = P.a_pipe * F;
-  REXP = 1.0f;
   float f90 = P.c90, f45 = P.c45;
-  if (e.bend_type == 0) {
+  if (x.bend_friction) {
     f90 = f90 + P.a90 * F;
     f45 = f45 + P.a45 * F;
   }
-  FPIP = static_cast<float>(e.n90) * f90 + static_cast<float>(e.n45) * f45 + fp;
-  FKON = 2.0f * FPIP;
-  m.q = q;
-  m.f = FPIP;
-  m.fkon = FKON;
-  m.rexp = REXP;
-  m.valid = true;
+  e.memo_f = x.n90 * f90 + x.n45 * f45 + fp;
+  e.memo_q = q;
+  e.memo = true;
 }
 
 // Element E of a plan at branch mass flow M, as ELEMENT_LOSS gives it.
-void plan_element(const PlanElement& e, float M, bool INITIAL, float* qi, float* di, float& sh) {
-  const float q = M / e.c.density;
+void plan_element(PlanElement& e, float M, bool INITIAL, float* qi, float* di, float& sh) {
+  const float q = M / e.density;
   if (e.kind == KIND_PIPE) {
-    float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
-    plan_pipe_friction(e, q, f, fkon, rexp);
-    sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
-    di[0] = fkon;
-    di[1] = rexp;
+    // Prepared in this pass, or afresh.
+    if (!(e.memo && e.memo_q == q)) plan_pipe_friction(e, q, PIPE_FRICTION(e.diameter, q, e.roughness, e.viscosity).f);
+    const float f = e.memo_f;
+    sh = e.static_head;
+    di[0] = 2.0f * f;
+    di[1] = 1.0f;
     qi[2] = f / e.rho2;
     return;
   }
-  if (e.valve.known) {
+  if (e.valve) {
     const float velocity = std::fabs(q / e.area);
-    const float re = at_least(velocity * e.c.diameter / e.c.viscosity, 0.1f);
-    sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
-    qi[2] = ISOLATING_VALVE_AT(e.valve, re) / e.rho2;
+    const float re = at_least(velocity * e.diameter / e.viscosity, 0.1f);
+    sh = e.static_head;
+    qi[2] = ISOLATING_VALVE_AT(PLAN_PARTS[&e - PLAN_ELEMENTS].valve, re) / e.rho2;
     return;
   }
+  const Conditions& pc = PLAN_PARTS[&e - PLAN_ELEMENTS].c;
   if (e.kind == KIND_BEND) {
     float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
-    plan_friction(e, q, f, fkon, rexp);
-    sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
+    plan_bend_friction(pc, q, f, fkon, rexp);
+    sh = ELEMENTS.EL_DATA.data()[(pc.jpos - 1) * 11];
     di[0] = fkon;  // a bend leaves the exponent at 0
     qi[2] = f / e.rho2;
     return;
   }
-  Conditions c = e.c;
+  Conditions c = pc;
   c.qflow = q;
   c.velocity = std::fabs(c.qflow / e.area);
   c.re = at_least(c.velocity * c.diameter / c.viscosity, 0.1f);
@@ -1007,7 +1011,7 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
     end_item(0, 0);
     end_item(1, 1);
   }
-  const PlanElement* e = &PLAN_ELEMENTS[plan.first];
+  PlanElement* e = &PLAN_ELEMENTS[plan.first];
   for (int i = 1; i <= n; ++i, ++e) {
     float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f;
     const float f = i > 1 ? e->factor : fe;
@@ -1039,7 +1043,7 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   // The pipes of the plans, whose factors go to their plans alone: worked
   // out without holding them for MOODY.
   // not reset: scratch, the first np entries filled at every call before they are read
-  static float pre[MAX_ELEMENTS], pd[MAX_ELEMENTS], pe_[MAX_ELEMENTS], pfactor[MAX_ELEMENTS];
+  static float pre[MAX_ELEMENTS], pd[MAX_ELEMENTS], pe_[MAX_ELEMENTS], pq[MAX_ELEMENTS], pfactor[MAX_ELEMENTS];
   static PlanElement* pat[MAX_ELEMENTS];
   int n = 0, np = 0;
   const int count = ONLY != nullptr ? static_cast<int>(ONLY->size()) : PFDA4.NBRANCH_REQUIRED;
@@ -1052,29 +1056,28 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
       PlanElement* pe = &PLAN_ELEMENTS[plan->first];
       for (int i = 1; i <= plan->n; ++i, ++pe) {
         if (pe->kind != KIND_PIPE && pe->kind != KIND_BEND) continue;
-        const float q = M / pe->c.density;
-        const FrictionMemo& m = FRICTION_MEMO[pe->c.jpos];
-        if (m.valid && m.q == q) continue;
+        const float q = M / pe->density;
+        if (pe->kind == KIND_PIPE ? pe->memo && pe->memo_q == q : FRICTION_MEMO[pe - PLAN_ELEMENTS].valid &&
+                                                                      FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
+          continue;
         // PIPE_REYNOLDS on the plan's radius term.
-        const float r = at_least(pe->c.diameter * std::fabs(q / pe->re_area) / pe->c.viscosity, 0.1f);
-        if (pe->kind == KIND_PIPE && PASS_OPEN && np < MAX_ELEMENTS) {
-          // The factor is handed over only in this pass and at this flow.
-          pe->prep_round = PASS_ROUND;
-          pe->prep_qbits = std::bit_cast<unsigned>(q);
+        const float r = at_least(pe->diameter * std::fabs(q / pe->re_area) / pe->viscosity, 0.1f);
+        if (pe->kind == KIND_PIPE) {
+          // Into the plan's memo once the factors are solved.
           pre[np] = r;
+          pq[np] = q;
           pat[np] = pe;
-          pd[np] = pe->c.diameter;
-          pe_[np] = pe->c.roughness;
+          pd[np] = pe->diameter;
+          pe_[np] = pe->roughness;
           ++np;
           continue;
         }
+        // A bend asks MOODY.
         if (n >= MAX_ELEMENTS) continue;
-        pe->prep_round = PASS_OPEN ? PASS_ROUND : 0;
-        pe->prep_qbits = std::bit_cast<unsigned>(q);
         re[n] = r;
-        at[n] = -pe->c.jpos;
-        d[n] = pe->c.diameter;
-        e[n] = pe->c.roughness;
+        at[n] = -static_cast<int>(pe - PLAN_ELEMENTS);
+        d[n] = pe->diameter;
+        e[n] = pe->roughness;
         ++n;
       }
       continue;
@@ -1099,7 +1102,7 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   }
   if (np > 0) {
     SOLVE_FRICTION_FACTORS(np, pre, pd, pe_, PIPE_ACCURACY, pfactor);
-    for (int k = 0; k < np; ++k) pat[k]->prep_factor = pfactor[k];
+    for (int k = 0; k < np; ++k) plan_pipe_friction(*pat[k], pq[k], pfactor[k]);
   }
   if (!PASS_OPEN) {
     PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);
@@ -1107,10 +1110,7 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   }
   PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY, factor);
   for (int k = 0; k < n; ++k) {
-    if (at[k] < 0)
-      PLAN_ELEMENTS[-at[k]].prep_factor = factor[k];
-    else
-      PREPARED[at[k]].factor = factor[k];
+    if (at[k] >= 0) PREPARED[at[k]].factor = factor[k];
   }
 }
 
@@ -1214,7 +1214,6 @@ bool nothing_changed_since(const LastLinearisation& last, bool INITIAL) {
 void open_pass() {
   if (++PASS_ROUND == 0) {  // after 2^32 rounds every entry must be seen as old
     for (Prepared& p : PREPARED) p.round = 0;
-    for (PlanElement& e : PLAN_ELEMENTS) e.prep_round = 0;
     PASS_ROUND = 1;
   }
   PASS_OPEN = true;
