@@ -409,7 +409,7 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
 
 // The held branch laws: each branch's items sit one after another in
 // ITEM_POOL from its FIRST_ITEM on.
-struct HeldLaw {
+struct alignas(64) HeldLaw {
   unsigned round = 0;  // held when equal to HELD_LAW_ROUND
   unsigned qbits = 0;
   bool tee = false;        // a tee at an end reads the neighbours' flows:
