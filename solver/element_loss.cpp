@@ -417,7 +417,12 @@ struct alignas(64) HeldLaw {
   bool initial = false, first_pass = false;
   int nitems = 0, first_item = -1, istat = 0;
   float quad[3], deriv[2];
+  // The plan round and first item for which the items of plain ends stand
+  // in the pool: the same every pass of the plan.
+  unsigned ends_round = 0;
+  int ends_item = -1;
 };
+static_assert(sizeof(HeldLaw) == 64);
 constexpr int ITEM_POOL_SIZE = MAX_ELEMENTS + 4 * MAX_BRANCHES;
 HeldLaw HELD_LAWS[MAX_BRANCHES + 1];
 // not reset: the room of the held laws, read only through a held law of this round
@@ -563,6 +568,7 @@ int PLAN_BEND_TYPE = 0;
 void forget_plans() {
   if (++PLAN_ROUND == 0) {  // after 2^32 rounds every plan must be seen as old
     for (BranchPlan& p : PLANS) p.round = 0;
+    for (HeldLaw& h : HELD_LAWS) h.ends_round = 0;
     PLAN_ROUND = 1;
   }
 }
@@ -1022,8 +1028,10 @@ bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERI
   if (!plan.plain_ends) {
     end_item(2, n + 2);
     end_item(3, n + 3);
-  } else if (items != nullptr) {
+  } else if (items != nullptr && (h.ends_round != PLAN_ROUND || h.ends_item != h.first_item)) {
     for (int at : {0, 1, n + 2, n + 3}) items[at] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, fe};
+    h.ends_round = PLAN_ROUND;
+    h.ends_item = h.first_item;
   }
   ERROR_LOG.IELM = n + 2;
   ISTAT = plan.istat;
@@ -1114,7 +1122,13 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   }
 }
 
-bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
+namespace {
+
+bool build_by_tables(int IBRANCH, int n, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT);
+
+// BUILD_BRANCH_LOSSES, inline in the walk of all branches.
+[[gnu::always_inline]] inline bool build_branch_losses(int IBRANCH, float* QUAD, float* DERIV, float QFLOW,
+                                                       bool INITIAL, int& ISTAT) {
   QUAD[0] = QUAD[1] = QUAD[2] = 0.0f;
   DERIV[0] = DERIV[1] = 0.0f;
   int n = BRANCHES.NELEM(IBRANCH);
@@ -1131,6 +1145,12 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   }
   if (const BranchPlan* plan = PLANNING ? standing_plan(IBRANCH) : nullptr)
     return build_by_plan(IBRANCH, *plan, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
+  return build_by_tables(IBRANCH, n, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
+}
+
+// BUILD_BRANCH_LOSSES by the tables, item by item, for a branch of N
+// elements whose law is not held.
+bool build_by_tables(int IBRANCH, int n, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
   ItemLaw* items = items_to_hold(IBRANCH, HOLDING && keeps_no_state(IBRANCH));
   // The items at the ends weigh by the first element's density.
   const float end_factor = bar_per_metre(ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)));
@@ -1175,6 +1195,12 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   hold_law(IBRANCH, QUAD, DERIV, QFLOW, INITIAL, ISTAT,
            BRANCHES.ISTART_END_COUNT(1, IBRANCH) == 2 || BRANCHES.ISTART_END_COUNT(2, IBRANCH) == 2);
   return true;
+}
+
+}  // namespace
+
+bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
+  return build_branch_losses(IBRANCH, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
 }
 
 namespace {
@@ -1269,8 +1295,19 @@ void LINEARISE_BRANCH_LAWS(bool INITIAL) {
     return;
   }
   last.unheld.clear();
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
-    if (!linearise(ii)) last.unheld.push_back(ii);
+  {
+    // The list, the flows and the laws checked once as ranges.
+    const int count = analysed_count();
+    const int* branches = PFDA4.IREQUIRED_BRANCH.data();
+    const float* flows = PFDA7.Q0.data();
+    float* laws = PFDA4.RINP.data();
+    for (int ii = 1; ii <= count; ++ii) {
+      float deriv[2];
+      int istat = 0;
+      if (!build_branch_losses(branches[ii - 1], laws + 3 * (ii - 1), deriv, flows[ii - 1], INITIAL, istat))
+        last.unheld.push_back(ii);
+    }
+  }
   PASS_OPEN = false;
   PLANNING = false;
   last.valid = HOLDING;

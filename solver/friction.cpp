@@ -354,6 +354,11 @@ void SOLVE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float*
       continue;
     }
     const unsigned re = bits_of(RE[i]), d = bits_of(D[i]), k = bits_of(K[i]);
+    // Pipes in series mostly stand one after another.
+    if (i > 0 && bits_of(RE[i - 1]) == re && bits_of(D[i - 1]) == d && bits_of(K[i - 1]) == k) {
+      same_as[i] = same_as[i - 1] >= 0 ? same_as[i - 1] : i - 1;
+      continue;
+    }
     bool found = false;
     if (i >= 1 << SOLVED_FIRST_BITS) {  // beyond what a slot can name: solved as it is
       turbulent.push_back(i);
