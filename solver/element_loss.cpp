@@ -503,8 +503,8 @@ bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
 // thousand elements read them all at every pass.
 struct alignas(64) PlanElement {
   int kind = 0;
-  bool valve = false;   // a ball, gate or butterfly valve whose law is planned
-  bool memo = false;    // a pipe's friction at memo_q is memo_f
+  bool valve = false;  // a ball, gate or butterfly valve whose law is planned
+  bool memo = false;   // a pipe's friction at memo_q is memo_f
   float memo_q = 0, memo_f = 0;
   float density = 0, rho2 = 0;  // rho2: the density squared, as a law divides by it
   float factor = 0;             // bar per metre at the element's density
@@ -1065,8 +1065,8 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
       for (int i = 1; i <= plan->n; ++i, ++pe) {
         if (pe->kind != KIND_PIPE && pe->kind != KIND_BEND) continue;
         const float q = M / pe->density;
-        if (pe->kind == KIND_PIPE ? pe->memo && pe->memo_q == q : FRICTION_MEMO[pe - PLAN_ELEMENTS].valid &&
-                                                                      FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
+        if (pe->kind == KIND_PIPE ? pe->memo && pe->memo_q == q
+                                  : FRICTION_MEMO[pe - PLAN_ELEMENTS].valid && FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
           continue;
         // PIPE_REYNOLDS on the plan's radius term.
         const float r = at_least(pe->diameter * std::fabs(q / pe->re_area) / pe->viscosity, 0.1f);

@@ -228,8 +228,8 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
       for (int h = 0; h < lanes; h += 8) {
         const __m256 on = _mm256_load_ps(reinterpret_cast<const float*>(active + h));
         const __m256 goes_on = _mm256_cmp_ps(_mm256_load_ps(change + h), accy, _CMP_GT_OQ);
-        _mm256_store_ps(
-            f + h, _mm256_blendv_ps(_mm256_load_ps(f + h), _mm256_load_ps(f_new + h), _mm256_and_ps(on, goes_on)));
+        _mm256_store_ps(f + h,
+                        _mm256_blendv_ps(_mm256_load_ps(f + h), _mm256_load_ps(f_new + h), _mm256_and_ps(on, goes_on)));
       }
       for (; ending != 0; ending &= ending - 1) {
         const int lane = __builtin_ctz(ending);
