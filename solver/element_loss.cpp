@@ -743,19 +743,11 @@ void plan_pipe_friction(PlanElement& e, float q, float F) {
   e.memo = true;
 }
 
-// Element E of a plan at branch mass flow M, as ELEMENT_LOSS gives it.
-void plan_element(PlanElement& e, float M, bool INITIAL, float* qi, float* di, float& sh) {
+// Element E of a plan other than a pipe at branch mass flow M, as
+// ELEMENT_LOSS gives it: apart from the pipes' walk.
+[[gnu::noinline]] void plan_other_element(const PlanElement& e, float M, bool INITIAL, float* qi, float* di,
+                                          float& sh) {
   const float q = M / e.density;
-  if (e.kind == KIND_PIPE) {
-    // Prepared in this pass, or afresh.
-    if (!(e.memo && e.memo_q == q)) plan_pipe_friction(e, q, PIPE_FRICTION(e.diameter, q, e.roughness, e.viscosity).f);
-    const float f = e.memo_f;
-    sh = e.static_head;
-    di[0] = 2.0f * f;
-    di[1] = 1.0f;
-    qi[2] = f / e.rho2;
-    return;
-  }
   if (e.valve) {
     const float velocity = std::fabs(q / e.area);
     const float re = at_least(velocity * e.diameter / e.viscosity, 0.1f);
@@ -777,6 +769,28 @@ void plan_element(PlanElement& e, float M, bool INITIAL, float* qi, float* di, f
   c.velocity = std::fabs(c.qflow / e.area);
   c.re = at_least(c.velocity * c.diameter / c.viscosity, 0.1f);
   element(c, INITIAL, qi, di, sh, nullptr);
+}
+
+// A pipe's friction afresh at flow Q, where no pass prepared it.
+[[gnu::noinline]] void plan_pipe_afresh(PlanElement& e, float q) {
+  plan_pipe_friction(e, q, PIPE_FRICTION(e.diameter, q, e.roughness, e.viscosity).f);
+}
+
+// Element E of a plan at branch mass flow M, as ELEMENT_LOSS gives it.
+[[gnu::always_inline]] inline void plan_element(PlanElement& e, float M, bool INITIAL, float* qi, float* di,
+                                                float& sh) {
+  if (e.kind != KIND_PIPE) {
+    plan_other_element(e, M, INITIAL, qi, di, sh);
+    return;
+  }
+  const float q = M / e.density;
+  // Prepared in this pass, or afresh.
+  if (!(e.memo && e.memo_q == q)) plan_pipe_afresh(e, q);
+  const float f = e.memo_f;
+  sh = e.static_head;
+  di[0] = 2.0f * f;
+  di[1] = 1.0f;
+  qi[2] = f / e.rho2;
 }
 
 }  // namespace
