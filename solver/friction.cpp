@@ -196,7 +196,8 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
                                            _mm256_load_ps(kd + h)));
     }
     if (vector_log) {
-      for (int h = 0; h < lanes; h += 8) LOG10_EIGHT(a + h, lg + h);
+      // The start-up check said the vector steps give the library's bits.
+      for (int h = 0; h < lanes; h += 8) LOG10_EIGHT_VECTOR(a + h, lg + h);
     } else {
       for (int lane = 0; lane < lanes; ++lane) lg[lane] = at[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
     }
