@@ -520,16 +520,21 @@ PlanElement PLAN_ELEMENTS[MAX_ELEMENTS + 1];
 // What only some elements' laws read, beside their lines.
 struct PlanElementParts {
   Conditions c{};  // all but the flow, the velocity and the Reynolds number
-  // A pipe's fixed parts and bends, and whether its bends take the friction
-  // (the bend type 0).
-  PipeBends parts{};
-  float n90 = 0, n45 = 0;
-  bool bend_friction = false;
   // A ball, gate or butterfly valve's law apart from the flow.
   IsolatingValveParts valve{};
 };
 // not reset: read only through a plan of this round
 PlanElementParts PLAN_PARTS[MAX_ELEMENTS + 1];
+// A pipe's fixed parts and bends, and whether its bends take the friction
+// (the bend type 0): half a line each, read where its factor is solved.
+struct alignas(32) PlanPipe {
+  PipeBends parts{};
+  float n90 = 0, n45 = 0;
+  bool bend_friction = false;
+};
+static_assert(sizeof(PlanPipe) == 32);
+// not reset: read only through a plan of this round
+PlanPipe PLAN_PIPES[MAX_ELEMENTS + 1];
 
 // A branch-end item: no loss (ISTAT as given), a tee, or a fitting whose
 // loss is one of two by the sense of the flow.
@@ -645,10 +650,11 @@ const BranchPlan* plan_of(int IBRANCH) {
         // The plan's own memo: it starts empty and holds what its passes
         // work out.
         bring_pipe_parts_up_to_date(PIPE_PARTS[jpos], now, true);
-        x.parts = PIPE_PARTS[jpos].parts;
-        x.n90 = static_cast<float>(now.n90);
-        x.n45 = static_cast<float>(now.n45);
-        x.bend_friction = now.bend_type == 0;
+        PlanPipe& pp = PLAN_PIPES[jpos];
+        pp.parts = PIPE_PARTS[jpos].parts;
+        pp.n90 = static_cast<float>(now.n90);
+        pp.n45 = static_cast<float>(now.n45);
+        pp.bend_friction = now.bend_type == 0;
       }
     }
   }
@@ -730,7 +736,7 @@ void plan_bend_friction(const Conditions& c, float q, float& f, float& fkon, flo
 // its memo: PIPE_FRICT_BEND_AT's steps on the plan's copies of its parts.
 // Its FKON is twice that and its REXP 1.
 void plan_pipe_friction(PlanElement& e, float q, float F) {
-  const PlanElementParts& x = PLAN_PARTS[&e - PLAN_ELEMENTS];
+  const PlanPipe& x = PLAN_PIPES[&e - PLAN_ELEMENTS];
   const PipeBends& P = x.parts;
   const float fp = P.a_pipe * F;
   float f90 = P.c90, f45 = P.c45;
