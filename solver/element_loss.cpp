@@ -1149,10 +1149,13 @@ bool build_by_tables(int IBRANCH, int n, float* QUAD, float* DERIV, float QFLOW,
 // BUILD_BRANCH_LOSSES, inline in the walk of all branches.
 [[gnu::always_inline]] inline bool build_branch_losses(int IBRANCH, float* QUAD, float* DERIV, float QFLOW,
                                                        bool INITIAL, int& ISTAT) {
-  QUAD[0] = QUAD[1] = QUAD[2] = 0.0f;
-  DERIV[0] = DERIV[1] = 0.0f;
   int n = BRANCHES.NELEM(IBRANCH);
-  if (n == 0) return true;
+  if (n == 0) {
+    QUAD[0] = QUAD[1] = QUAD[2] = 0.0f;
+    DERIV[0] = DERIV[1] = 0.0f;
+    return true;
+  }
+  // Every other way puts the whole law.
   ERROR_LOG.IBRN = IBRANCH;
   // NELEM checked the branch number.
   if (const HeldLaw& h = HELD_LAWS[IBRANCH]; holds(h, n, QFLOW, INITIAL)) {
