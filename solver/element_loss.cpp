@@ -1014,8 +1014,8 @@ struct LawSums {
 
 // BUILD_BRANCH_LOSSES by the plan of the branch: the same items in the same
 // order, summed the same way.
-bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERIV, float QFLOW, bool INITIAL,
-                   int& ISTAT) {
+[[gnu::always_inline]] inline bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERIV,
+                                                 float QFLOW, bool INITIAL, int& ISTAT) {
   const int n = plan.n;
   HeldLaw& h = HELD_LAWS[IBRANCH];
   ItemLaw* items = HOLDING && plan.stateless ? items_to_hold(h, n + 4) : nullptr;
