@@ -504,8 +504,10 @@ bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
 struct alignas(64) PlanElement {
   int kind = 0;
   bool valve = false;  // a ball, gate or butterfly valve whose law is planned
-  bool memo = false;   // a pipe's friction at memo_q is memo_f
-  float memo_q = 0, memo_f = 0;
+  // A pipe's friction at branch mass flow memo_m is memo_f: the plan's
+  // density makes the same mass flow the same volume flow.
+  bool memo = false;
+  float memo_m = 0, memo_f = 0;
   float density = 0, rho2 = 0;  // rho2: the density squared, as a law divides by it
   float factor = 0;             // bar per metre at the element's density
   // EL_DATA(1) of a pipe or planned valve: no step of an analysis moves it.
@@ -732,10 +734,10 @@ void plan_bend_friction(const Conditions& c, float q, float& f, float& fkon, flo
   m.valid = true;
 }
 
-// A pipe's friction (its FPIP) at flow Q (m3/s) with Fanning factor F, into
-// its memo: PIPE_FRICT_BEND_AT's steps on the plan's copies of its parts.
-// Its FKON is twice that and its REXP 1.
-void plan_pipe_friction(PlanElement& e, float q, float F) {
+// A pipe's friction (its FPIP) at branch mass flow M with Fanning factor F,
+// into its memo: PIPE_FRICT_BEND_AT's steps on the plan's copies of its
+// parts. Its FKON is twice that and its REXP 1.
+void plan_pipe_friction(PlanElement& e, float M, float F) {
   const PlanPipe& x = PLAN_PIPES[&e - PLAN_ELEMENTS];
   const PipeBends& P = x.parts;
   const float fp = P.a_pipe * F;
@@ -745,7 +747,7 @@ void plan_pipe_friction(PlanElement& e, float q, float F) {
     f45 = f45 + P.a45 * F;
   }
   e.memo_f = x.n90 * f90 + x.n45 * f45 + fp;
-  e.memo_q = q;
+  e.memo_m = M;
   e.memo = true;
 }
 
@@ -777,9 +779,10 @@ void plan_pipe_friction(PlanElement& e, float q, float F) {
   element(c, INITIAL, qi, di, sh, nullptr);
 }
 
-// A pipe's friction afresh at flow Q, where no pass prepared it.
-[[gnu::noinline]] void plan_pipe_afresh(PlanElement& e, float q) {
-  plan_pipe_friction(e, q, PIPE_FRICTION(e.diameter, q, e.roughness, e.viscosity).f);
+// A pipe's friction afresh at branch mass flow M, where no pass prepared it.
+[[gnu::noinline]] void plan_pipe_afresh(PlanElement& e, float M) {
+  const float q = M / e.density;
+  plan_pipe_friction(e, M, PIPE_FRICTION(e.diameter, q, e.roughness, e.viscosity).f);
 }
 
 // Element E of a plan at branch mass flow M, as ELEMENT_LOSS gives it.
@@ -789,9 +792,8 @@ void plan_pipe_friction(PlanElement& e, float q, float F) {
     plan_other_element(e, M, INITIAL, qi, di, sh);
     return;
   }
-  const float q = M / e.density;
   // Prepared in this pass, or afresh.
-  if (!(e.memo && e.memo_q == q)) plan_pipe_afresh(e, q);
+  if (!(e.memo && e.memo_m == M)) plan_pipe_afresh(e, M);
   const float f = e.memo_f;
   sh = e.static_head;
   di[0] = 2.0f * f;
@@ -1071,7 +1073,8 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   // The pipes of the plans, whose factors go to their plans alone: worked
   // out without holding them for MOODY.
   // not reset: scratch, the first np entries filled at every call before they are read
-  static float pre[MAX_ELEMENTS], pd[MAX_ELEMENTS], pe_[MAX_ELEMENTS], pq[MAX_ELEMENTS], pfactor[MAX_ELEMENTS];
+  static float pre[MAX_ELEMENTS], pd[MAX_ELEMENTS], pe_[MAX_ELEMENTS], pfactor[MAX_ELEMENTS];
+  static float pm[MAX_ELEMENTS];  // the branch mass flows
   static PlanElement* pat[MAX_ELEMENTS];
   int n = 0, np = 0;
   const int count = ONLY != nullptr ? static_cast<int>(ONLY->size()) : PFDA4.NBRANCH_REQUIRED;
@@ -1084,16 +1087,16 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
       PlanElement* pe = &PLAN_ELEMENTS[plan->first];
       for (int i = 1; i <= plan->n; ++i, ++pe) {
         if (pe->kind != KIND_PIPE && pe->kind != KIND_BEND) continue;
+        if (pe->kind == KIND_PIPE && pe->memo && pe->memo_m == M) continue;
         const float q = M / pe->density;
-        if (pe->kind == KIND_PIPE ? pe->memo && pe->memo_q == q
-                                  : FRICTION_MEMO[pe - PLAN_ELEMENTS].valid && FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
+        if (pe->kind == KIND_BEND && FRICTION_MEMO[pe - PLAN_ELEMENTS].valid && FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
           continue;
         // PIPE_REYNOLDS on the plan's radius term.
         const float r = at_least(pe->diameter * std::fabs(q / pe->re_area) / pe->viscosity, 0.1f);
         if (pe->kind == KIND_PIPE) {
           // Into the plan's memo once the factors are solved.
           pre[np] = r;
-          pq[np] = q;
+          pm[np] = M;
           pat[np] = pe;
           pd[np] = pe->diameter;
           pe_[np] = pe->roughness;
@@ -1130,7 +1133,7 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   }
   if (np > 0) {
     SOLVE_FRICTION_FACTORS(np, pre, pd, pe_, PIPE_ACCURACY, pfactor);
-    for (int k = 0; k < np; ++k) plan_pipe_friction(*pat[k], pq[k], pfactor[k]);
+    for (int k = 0; k < np; ++k) plan_pipe_friction(*pat[k], pm[k], pfactor[k]);
   }
   if (!PASS_OPEN) {
     PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);
