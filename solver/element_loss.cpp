@@ -1089,7 +1089,8 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
         if (pe->kind != KIND_PIPE && pe->kind != KIND_BEND) continue;
         if (pe->kind == KIND_PIPE && pe->memo && pe->memo_m == M) continue;
         const float q = M / pe->density;
-        if (pe->kind == KIND_BEND && FRICTION_MEMO[pe - PLAN_ELEMENTS].valid && FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
+        if (pe->kind == KIND_BEND && FRICTION_MEMO[pe - PLAN_ELEMENTS].valid &&
+            FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
           continue;
         // PIPE_REYNOLDS on the plan's radius term.
         const float r = at_least(pe->diameter * std::fabs(q / pe->re_area) / pe->viscosity, 0.1f);
