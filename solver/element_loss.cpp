@@ -409,7 +409,7 @@ void element(const Conditions& c, bool INITIAL, float* QUAD_INDIVIDUAL, float* D
 
 // The held branch laws: each branch's items sit one after another in
 // ITEM_POOL from its FIRST_ITEM on.
-struct HeldLaw {
+struct alignas(64) HeldLaw {
   unsigned round = 0;  // held when equal to HELD_LAW_ROUND
   unsigned qbits = 0;
   bool tee = false;        // a tee at an end reads the neighbours' flows:
@@ -417,7 +417,12 @@ struct HeldLaw {
   bool initial = false, first_pass = false;
   int nitems = 0, first_item = -1, istat = 0;
   float quad[3], deriv[2];
+  // The plan round and first item for which the items of plain ends stand
+  // in the pool: the same every pass of the plan.
+  unsigned ends_round = 0;
+  int ends_item = -1;
 };
+static_assert(sizeof(HeldLaw) == 64);
 constexpr int ITEM_POOL_SIZE = MAX_ELEMENTS + 4 * MAX_BRANCHES;
 HeldLaw HELD_LAWS[MAX_BRANCHES + 1];
 // not reset: the room of the held laws, read only through a held law of this round
@@ -430,14 +435,16 @@ unsigned HELD_LAW_ROUND = 1;
 unsigned LAW_FORGETS = 0;
 unsigned TEE_LAW_ROUND = 1;
 
+// Whether H, of a branch of N elements, is held at flow QFLOW with INITIAL.
+inline bool holds(const HeldLaw& h, int n, float QFLOW, bool INITIAL) {
+  return HOLDING && h.round == HELD_LAW_ROUND && h.qbits == std::bit_cast<unsigned>(QFLOW) && h.initial == INITIAL &&
+         h.first_pass == ERROR_LOG.FIRST_PASS && h.nitems == n + 4 && (!h.tee || h.tee_round == TEE_LAW_ROUND);
+}
+
 const HeldLaw* held_law(int IBRANCH, float QFLOW, bool INITIAL) {
   if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES) return nullptr;
   const HeldLaw& h = HELD_LAWS[IBRANCH];
-  if (h.round != HELD_LAW_ROUND || h.qbits != std::bit_cast<unsigned>(QFLOW) || h.initial != INITIAL ||
-      h.first_pass != ERROR_LOG.FIRST_PASS || h.nitems != BRANCHES.NELEM(IBRANCH) + 4 ||
-      (h.tee && h.tee_round != TEE_LAW_ROUND))
-    return nullptr;
-  return &h;
+  return holds(h, BRANCHES.NELEM(IBRANCH), QFLOW, INITIAL) ? &h : nullptr;
 }
 
 // Pumps and control valves adapt working values at every evaluation (and a
@@ -450,11 +457,9 @@ bool keeps_no_state(int IBRANCH) {
   return true;
 }
 
-// Where the item laws of branch IBRANCH go, or null when it is not held.
-ItemLaw* items_to_hold(int IBRANCH, bool stateless) {
-  if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES || !stateless) return nullptr;
-  HeldLaw& h = HELD_LAWS[IBRANCH];
-  const int nitems = BRANCHES.NELEM(IBRANCH) + 4;
+// Where the NITEMS item laws of the branch of H go, or null when there is
+// no room.
+ItemLaw* items_to_hold(HeldLaw& h, int nitems) {
   if (h.first_item < 0 || h.nitems != nitems) {
     if (ITEMS_USED + nitems > ITEM_POOL_SIZE) return nullptr;
     h.first_item = ITEMS_USED;
@@ -463,6 +468,12 @@ ItemLaw* items_to_hold(int IBRANCH, bool stateless) {
   h.round = 0;  // not held until complete
   h.nitems = nitems;
   return &ITEM_POOL[h.first_item];
+}
+
+// Where the item laws of branch IBRANCH go, or null when it is not held.
+ItemLaw* items_to_hold(int IBRANCH, bool stateless) {
+  if (!HOLDING || IBRANCH < 1 || IBRANCH > MAX_BRANCHES || !stateless) return nullptr;
+  return items_to_hold(HELD_LAWS[IBRANCH], BRANCHES.NELEM(IBRANCH) + 4);
 }
 
 // Whether the item CODE at an end of branch IBRANCH (start tee -3, end tee
@@ -488,17 +499,44 @@ bool plain_end(int IBRANCH, int CODE, int& ISTAT) {
 // within one pass, or while laws are held from one pass to the next until
 // they are forgotten (whoever changes a table a law reads forgets them).
 // The steps at a flow are the ones ELEMENT_LOSS takes, on the same floats.
-struct PlanElement {
+// What a pass reads of an element, one cache line each: the walks of a
+// thousand elements read them all at every pass.
+struct alignas(64) PlanElement {
   int kind = 0;
-  float factor = 0;  // bar per metre at the element's density
-  Conditions c{};    // all but the flow, the velocity and the Reynolds number
-  float area = 0;    // (d/2)^2 pi of the bore, as flow_of takes it
-  // The friction inputs a pipe or bend is prepared with in this pass.
-  unsigned prep_round = 0, prep_qbits = 0;
-  float prep_factor = 0;
+  bool valve = false;  // a ball, gate or butterfly valve whose law is planned
+  // A pipe's friction at branch mass flow memo_m is memo_f: the plan's
+  // density makes the same mass flow the same volume flow.
+  bool memo = false;
+  float memo_m = 0, memo_f = 0;
+  float density = 0, rho2 = 0;  // rho2: the density squared, as a law divides by it
+  float factor = 0;             // bar per metre at the element's density
+  // EL_DATA(1) of a pipe or planned valve: no step of an analysis moves it.
+  float static_head = 0;
+  float diameter = 0, viscosity = 0, roughness = 0;
+  float area = 0;     // (d/2)^2 pi of the bore, as flow_of takes it
+  float re_area = 0;  // r^2 pi of PIPE_REYNOLDS, r the radius of at least 0.1 mm
 };
+static_assert(sizeof(PlanElement) == 64);
 // not reset: read only through a plan of this round (FORGET_LOSS_MEMOS starts a new one)
 PlanElement PLAN_ELEMENTS[MAX_ELEMENTS + 1];
+// What only some elements' laws read, beside their lines.
+struct PlanElementParts {
+  Conditions c{};  // all but the flow, the velocity and the Reynolds number
+  // A ball, gate or butterfly valve's law apart from the flow.
+  IsolatingValveParts valve{};
+};
+// not reset: read only through a plan of this round
+PlanElementParts PLAN_PARTS[MAX_ELEMENTS + 1];
+// A pipe's fixed parts and bends, and whether its bends take the friction
+// (the bend type 0): half a line each, read where its factor is solved.
+struct alignas(32) PlanPipe {
+  PipeBends parts{};
+  float n90 = 0, n45 = 0;
+  bool bend_friction = false;
+};
+static_assert(sizeof(PlanPipe) == 32);
+// not reset: read only through a plan of this round
+PlanPipe PLAN_PIPES[MAX_ELEMENTS + 1];
 
 // A branch-end item: no loss (ISTAT as given), a tee, or a fitting whose
 // loss is one of two by the sense of the flow.
@@ -513,6 +551,10 @@ struct alignas(64) BranchPlan {
   unsigned round = 0;  // valid when equal to PLAN_ROUND
   int n = 0, first = 0;
   bool stateless = false, tee = false;
+  // Whether the ends' factor is a number: then an end item without a loss
+  // adds nothing to the sums (a sum never is -0) and is not added; and
+  // whether no end item has a loss then.
+  bool finite_ends = false, plain_ends = false;
   EndItem items[4] = {EndItem::NONE, EndItem::NONE, EndItem::NONE, EndItem::NONE};  // start tee, start fitting,
                                                                                     // end fitting, end tee
   int istat = 0;  // as the walk leaves it: the end tee's
@@ -533,6 +575,7 @@ int PLAN_BEND_TYPE = 0;
 void forget_plans() {
   if (++PLAN_ROUND == 0) {  // after 2^32 rounds every plan must be seen as old
     for (BranchPlan& p : PLANS) p.round = 0;
+    for (HeldLaw& h : HELD_LAWS) h.ends_round = 0;
     PLAN_ROUND = 1;
   }
 }
@@ -572,34 +615,58 @@ const BranchPlan* plan_of(int IBRANCH) {
   for (int i = 1; i <= n; ++i) {
     const int jpos = first + i - 1;
     PlanElement& e = PLAN_ELEMENTS[jpos];
+    PlanElementParts& x = PLAN_PARTS[jpos];
     e = PlanElement{};
+    x = PlanElementParts{};
     e.kind = ELEMENTS.ITYPE_EL(jpos);
-    e.c = conditions_of(IBRANCH, i);
-    e.c.jpos = jpos;
-    flow_of(IBRANCH, 0.0f, e.c);
-    fluid_of(IBRANCH, e.c);
-    const float r = e.c.diameter / 2.0f;
+    Conditions& c = x.c;
+    c = conditions_of(IBRANCH, i);
+    c.jpos = jpos;
+    flow_of(IBRANCH, 0.0f, c);
+    fluid_of(IBRANCH, c);
+    e.density = c.density;
+    e.diameter = c.diameter;
+    e.viscosity = c.viscosity;
+    e.roughness = c.roughness;
+    const float r = c.diameter / 2.0f;
     e.area = r * r * PI;
-    e.factor = bar_per_metre(e.c.density);
+    e.rho2 = c.density * c.density;
+    const float rr = at_least(c.diameter / 2.0f, 0.0001f);
+    e.re_area = rr * rr * PI;
+    e.factor = bar_per_metre(c.density);
+    e.static_head = ELEMENTS.EL_DATA(1, jpos);
+    x.valve = ISOLATING_VALVE_PARTS(e.kind, ELEMENTS.EL_DATA(6, jpos), ELEMENTS.EL_DATA(9, jpos), c.diameter,
+                                    ELEMENTS.IEL_DATA(1, jpos));
+    e.valve = x.valve.known;
     if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
       // The memo and the pipe's fixed parts brought to these inputs, so that
       // a pass only compares the flow.
-      FrictionMemo now = friction_inputs(e.kind, e.c);
+      FrictionMemo now = friction_inputs(e.kind, c);
       FrictionMemo& m = FRICTION_MEMO[jpos];
       now.q = m.q;
       if (!same_friction_inputs(m, now)) {
         m = now;
         m.valid = false;
       }
-      if (e.kind == KIND_PIPE) bring_pipe_parts_up_to_date(PIPE_PARTS[jpos], now, true);
+      if (e.kind == KIND_PIPE) {
+        // The plan's own memo: it starts empty and holds what its passes
+        // work out.
+        bring_pipe_parts_up_to_date(PIPE_PARTS[jpos], now, true);
+        PlanPipe& pp = PLAN_PIPES[jpos];
+        pp.parts = PIPE_PARTS[jpos].parts;
+        pp.n90 = static_cast<float>(now.n90);
+        pp.n45 = static_cast<float>(now.n45);
+        pp.bend_friction = now.bend_type == 0;
+      }
     }
   }
   // The ends weigh by the first element's fluid.
   const PlanElement& e1 = PLAN_ELEMENTS[first];
   p.end_factor = e1.factor;
-  p.end_density = e1.c.density;
+  p.finite_ends = std::isfinite(e1.factor);
+  p.end_density = e1.density;
   p.end_area = e1.area;
-  p.diameter = e1.c.diameter;
+  p.diameter = e1.diameter;
   if (count1 == 2) {
     p.items[0] = EndItem::TEE;
     PLAN_TEES[IBRANCH][0] = tee_shape(IBRANCH, KIND_TEE_START);
@@ -607,7 +674,7 @@ const BranchPlan* plan_of(int IBRANCH) {
   for (int k = 0; k < 2; ++k) {
     const int count = k == 0 ? count1 : count2;
     if (count != 1 && count != 2) continue;
-    const PlanEnd e = plan_fitting(IBRANCH, k == 0 ? -1 : -2, e1.c);
+    const PlanEnd e = plan_fitting(IBRANCH, k == 0 ? -1 : -2, PLAN_PARTS[first].c);
     p.items[1 + k] = e.item;
     p.q2_forward[k] = e.q2_forward;
     p.q2_reverse[k] = e.q2_reverse;
@@ -616,45 +683,50 @@ const BranchPlan* plan_of(int IBRANCH) {
     p.items[3] = EndItem::TEE;
     PLAN_TEES[IBRANCH][1] = tee_shape(IBRANCH, KIND_TEE_END);
   }
+  p.plain_ends = p.finite_ends && p.items[0] == EndItem::NONE && p.items[1] == EndItem::NONE &&
+                 p.items[2] == EndItem::NONE && p.items[3] == EndItem::NONE;
   p.n = n;
   return &p;
 }
 
-// The law of branch-end item K (0..3) of plan P of branch IBRANCH at branch
-// mass flow M.
-void plan_end_item(int IBRANCH, const BranchPlan& p, int k, float M, float* qi) {
-  if (p.items[k] == EndItem::FITTING) {
-    const int side = k == 1 ? 0 : 1;
-    qi[2] = M / p.end_density < 0.0f ? p.q2_reverse[side] : p.q2_forward[side];
-  } else if (p.items[k] == EndItem::TEE) {
-    float vtotal = 0.0f;
-    const int type = classify_tee_shape(PLAN_TEES[IBRANCH][k == 0 ? 0 : 1], vtotal);
-    if (type == 0) return;
-    const float velocity = std::fabs(M / p.end_density / p.end_area);
-    float f = 0.0f;
-    TEE_LOSS(type, p.diameter, vtotal, velocity, f);
-    qi[2] = f / (p.end_density * p.end_density);
-  }
+// The plan of branch IBRANCH (1..MAX_BRANCHES) as plan_of gives it, without
+// its checks while it stands.
+inline const BranchPlan* standing_plan(int IBRANCH) {
+  const BranchPlan& p = PLANS[IBRANCH];
+  if (p.round == PLAN_ROUND) return p.n > 0 ? &p : nullptr;
+  return plan_of(IBRANCH);
 }
 
-// A pipe's or bend's friction at flow Q (m3/s) by the memo, or by the
-// factor prepared in this pass, or afresh.
-void plan_friction(const PlanElement& e, float q, float& f, float& fkon, float& rexp) {
-  FrictionMemo& m = FRICTION_MEMO[e.c.jpos];
+// The law of branch-end item K (0..3) of plan P of branch IBRANCH at branch
+// mass flow M: its only term, QUAD_INDIVIDUAL(3); false when it has no loss.
+bool plan_end_item(int IBRANCH, const BranchPlan& p, int k, float M, float& q2) {
+  q2 = 0.0f;
+  if (p.items[k] == EndItem::FITTING) {
+    const int side = k == 1 ? 0 : 1;
+    q2 = M / p.end_density < 0.0f ? p.q2_reverse[side] : p.q2_forward[side];
+    return true;
+  }
+  if (p.items[k] != EndItem::TEE) return false;
+  float vtotal = 0.0f;
+  const int type = classify_tee_shape(PLAN_TEES[IBRANCH][k == 0 ? 0 : 1], vtotal);
+  if (type == 0) return false;
+  const float velocity = std::fabs(M / p.end_density / p.end_area);
+  float f = 0.0f;
+  TEE_LOSS(type, p.diameter, vtotal, velocity, f);
+  q2 = f / (p.end_density * p.end_density);
+  return true;
+}
+
+// A bend's friction at flow Q (m3/s) by the memo, or afresh.
+void plan_bend_friction(const Conditions& c, float q, float& f, float& fkon, float& rexp) {
+  FrictionMemo& m = FRICTION_MEMO[c.jpos];
   if (m.valid && m.q == q) {  // as the memo of ELEMENT_LOSS compares it
     f = m.f;
     fkon = m.fkon;
     rexp = m.rexp;
     return;
   }
-  const float d = e.c.diameter, nu = e.c.viscosity, rough = e.c.roughness;
-  if (e.kind == KIND_PIPE) {
-    const bool prepared_here = PASS_OPEN && e.prep_round == PASS_ROUND && e.prep_qbits == std::bit_cast<unsigned>(q);
-    const float factor = prepared_here ? e.prep_factor : PIPE_FRICTION(d, q, rough, nu).f;
-    PIPE_FRICT_BEND_AT(PIPE_PARTS[e.c.jpos].parts, factor, m.n90, m.n45, f, fkon, rexp, m.bend_type);
-  } else {
-    BEND_FRICT(d, q, rough, nu, m.ratio, m.angle, f, fkon, rexp, m.bend_type);
-  }
+  BEND_FRICT(c.diameter, q, c.roughness, c.viscosity, m.ratio, m.angle, f, fkon, rexp, m.bend_type);
   m.q = q;
   m.f = f;
   m.fkon = fkon;
@@ -662,24 +734,71 @@ void plan_friction(const PlanElement& e, float q, float& f, float& fkon, float& 
   m.valid = true;
 }
 
-// Element I of plan P at branch mass flow M, as ELEMENT_LOSS gives it.
-void plan_element(const BranchPlan& p, int i, float M, bool INITIAL, float* qi, float* di, float& sh) {
-  const PlanElement& e = PLAN_ELEMENTS[p.first + i - 1];
-  const float q = M / e.c.density;
-  if (e.kind == KIND_PIPE || e.kind == KIND_BEND) {
-    float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
-    plan_friction(e, q, f, fkon, rexp);
-    sh = ELEMENTS.EL_DATA.data()[(e.c.jpos - 1) * 11];
-    di[0] = fkon;
-    if (e.kind == KIND_PIPE) di[1] = rexp;  // a bend leaves the exponent at 0
-    qi[2] = f / (e.c.density * e.c.density);
+// A pipe's friction (its FPIP) at branch mass flow M with Fanning factor F,
+// into its memo: PIPE_FRICT_BEND_AT's steps on the plan's copies of its
+// parts. Its FKON is twice that and its REXP 1.
+void plan_pipe_friction(PlanElement& e, float M, float F) {
+  const PlanPipe& x = PLAN_PIPES[&e - PLAN_ELEMENTS];
+  const PipeBends& P = x.parts;
+  const float fp = P.a_pipe * F;
+  float f90 = P.c90, f45 = P.c45;
+  if (x.bend_friction) {
+    f90 = f90 + P.a90 * F;
+    f45 = f45 + P.a45 * F;
+  }
+  e.memo_f = x.n90 * f90 + x.n45 * f45 + fp;
+  e.memo_m = M;
+  e.memo = true;
+}
+
+// Element E of a plan other than a pipe at branch mass flow M, as
+// ELEMENT_LOSS gives it: apart from the pipes' walk.
+[[gnu::noinline]] void plan_other_element(const PlanElement& e, float M, bool INITIAL, float* qi, float* di,
+                                          float& sh) {
+  const float q = M / e.density;
+  if (e.valve) {
+    const float velocity = std::fabs(q / e.area);
+    const float re = at_least(velocity * e.diameter / e.viscosity, 0.1f);
+    sh = e.static_head;
+    qi[2] = ISOLATING_VALVE_AT(PLAN_PARTS[&e - PLAN_ELEMENTS].valve, re) / e.rho2;
     return;
   }
-  Conditions c = e.c;
+  const Conditions& pc = PLAN_PARTS[&e - PLAN_ELEMENTS].c;
+  if (e.kind == KIND_BEND) {
+    float f = 0.0f, fkon = 0.0f, rexp = 0.0f;
+    plan_bend_friction(pc, q, f, fkon, rexp);
+    sh = ELEMENTS.EL_DATA.data()[(pc.jpos - 1) * 11];
+    di[0] = fkon;  // a bend leaves the exponent at 0
+    qi[2] = f / e.rho2;
+    return;
+  }
+  Conditions c = pc;
   c.qflow = q;
   c.velocity = std::fabs(c.qflow / e.area);
   c.re = at_least(c.velocity * c.diameter / c.viscosity, 0.1f);
   element(c, INITIAL, qi, di, sh, nullptr);
+}
+
+// A pipe's friction afresh at branch mass flow M, where no pass prepared it.
+[[gnu::noinline]] void plan_pipe_afresh(PlanElement& e, float M) {
+  const float q = M / e.density;
+  plan_pipe_friction(e, M, PIPE_FRICTION(e.diameter, q, e.roughness, e.viscosity).f);
+}
+
+// Element E of a plan at branch mass flow M, as ELEMENT_LOSS gives it.
+[[gnu::always_inline]] inline void plan_element(PlanElement& e, float M, bool INITIAL, float* qi, float* di,
+                                                float& sh) {
+  if (e.kind != KIND_PIPE) {
+    plan_other_element(e, M, INITIAL, qi, di, sh);
+    return;
+  }
+  // Prepared in this pass, or afresh.
+  if (!(e.memo && e.memo_m == M)) plan_pipe_afresh(e, M);
+  const float f = e.memo_f;
+  sh = e.static_head;
+  di[0] = 2.0f * f;
+  di[1] = 1.0f;
+  qi[2] = f / e.rho2;
 }
 
 }  // namespace
@@ -897,21 +1016,44 @@ struct LawSums {
 
 // BUILD_BRANCH_LOSSES by the plan of the branch: the same items in the same
 // order, summed the same way.
-bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERIV, float QFLOW, bool INITIAL,
-                   int& ISTAT) {
+[[gnu::always_inline]] inline bool build_by_plan(int IBRANCH, const BranchPlan& plan, float* QUAD, float* DERIV,
+                                                 float QFLOW, bool INITIAL, int& ISTAT) {
   const int n = plan.n;
-  ItemLaw* items = items_to_hold(IBRANCH, plan.stateless);
+  HeldLaw& h = HELD_LAWS[IBRANCH];
+  ItemLaw* items = HOLDING && plan.stateless ? items_to_hold(h, n + 4) : nullptr;
   LawSums sums;
-  for (int i = -1; i <= n + 2; ++i) {
-    float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f, f = plan.end_factor;
-    if (i >= 1 && i <= n) {
-      if (i > 1) f = PLAN_ELEMENTS[plan.first + i - 1].factor;
-      plan_element(plan, i, QFLOW, INITIAL, qi, di, sh);
-    } else {
-      plan_end_item(IBRANCH, plan, i < 1 ? i + 1 : i - n + 1, QFLOW, qi);
+  const float fe = plan.end_factor;
+  // End item K (0..3) into slot AT of the held items.
+  auto end_item = [&](int k, int at) {
+    float q2 = 0.0f;
+    const bool loss = plan_end_item(IBRANCH, plan, k, QFLOW, q2);
+    if (!plan.finite_ends) {
+      const float qi[3] = {0.0f, 0.0f, q2}, di[2] = {0.0f, 0.0f};
+      sums.add(qi, di, 0.0f, fe);
+    } else if (loss) {
+      sums.q2 += q2 * fe;
     }
+    if (items != nullptr) items[at] = {{0.0f, 0.0f, q2}, {0.0f, 0.0f}, 0.0f, fe};
+  };
+  if (!plan.plain_ends) {
+    end_item(0, 0);
+    end_item(1, 1);
+  }
+  PlanElement* e = &PLAN_ELEMENTS[plan.first];
+  for (int i = 1; i <= n; ++i, ++e) {
+    float qi[3] = {0.0f, 0.0f, 0.0f}, di[2] = {0.0f, 0.0f}, sh = 0.0f;
+    const float f = i > 1 ? e->factor : fe;
+    plan_element(*e, QFLOW, INITIAL, qi, di, sh);
     sums.add(qi, di, sh, f);
     if (items != nullptr) items[i + 1] = {{qi[0], qi[1], qi[2]}, {di[0], di[1]}, sh, f};
+  }
+  if (!plan.plain_ends) {
+    end_item(2, n + 2);
+    end_item(3, n + 3);
+  } else if (items != nullptr && (h.ends_round != PLAN_ROUND || h.ends_item != h.first_item)) {
+    for (int at : {0, 1, n + 2, n + 3}) items[at] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, fe};
+    h.ends_round = PLAN_ROUND;
+    h.ends_item = h.first_item;
   }
   ERROR_LOG.IELM = n + 2;
   ISTAT = plan.istat;
@@ -928,27 +1070,46 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
   // not reset: scratch, the first n entries filled at every call before they are read
   static float re[MAX_ELEMENTS], d[MAX_ELEMENTS], e[MAX_ELEMENTS], factor[MAX_ELEMENTS];
   static int at[MAX_ELEMENTS];
-  int n = 0;
+  // The pipes of the plans, whose factors go to their plans alone: worked
+  // out without holding them for MOODY.
+  // not reset: scratch, the first np entries filled at every call before they are read
+  static float pre[MAX_ELEMENTS], pd[MAX_ELEMENTS], pe_[MAX_ELEMENTS], pfactor[MAX_ELEMENTS];
+  static float pm[MAX_ELEMENTS];  // the branch mass flows
+  static PlanElement* pat[MAX_ELEMENTS];
+  int n = 0, np = 0;
   const int count = ONLY != nullptr ? static_cast<int>(ONLY->size()) : PFDA4.NBRANCH_REQUIRED;
   for (int k = 1; k <= count; ++k) {
     const int ii = ONLY != nullptr ? (*ONLY)[k - 1] : k;
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
-    if (held_law(b, PFDA7.Q0(ii), false) != nullptr) continue;
-    if (const BranchPlan* plan = PLANNING ? plan_of(b) : nullptr) {
-      const float M = PFDA7.Q0(ii);
-      for (int i = 1; i <= plan->n && n < MAX_ELEMENTS; ++i) {
-        PlanElement& pe = PLAN_ELEMENTS[plan->first + i - 1];
-        if (pe.kind != KIND_PIPE && pe.kind != KIND_BEND) continue;
-        const float q = M / pe.c.density;
-        const FrictionMemo& m = FRICTION_MEMO[pe.c.jpos];
-        if (m.valid && m.q == q) continue;
-        // The factor is handed over only in this pass and at this flow.
-        pe.prep_round = PASS_OPEN ? PASS_ROUND : 0;
-        pe.prep_qbits = std::bit_cast<unsigned>(q);
-        re[n] = PIPE_REYNOLDS(pe.c.diameter, q, pe.c.viscosity);
-        at[n] = -pe.c.jpos;
-        d[n] = pe.c.diameter;
-        e[n] = pe.c.roughness;
+    const float M = PFDA7.Q0(ii);
+    if (held_law(b, M, false) != nullptr) continue;
+    if (const BranchPlan* plan = PLANNING && b >= 1 && b <= MAX_BRANCHES ? standing_plan(b) : nullptr) {
+      PlanElement* pe = &PLAN_ELEMENTS[plan->first];
+      for (int i = 1; i <= plan->n; ++i, ++pe) {
+        if (pe->kind != KIND_PIPE && pe->kind != KIND_BEND) continue;
+        if (pe->kind == KIND_PIPE && pe->memo && pe->memo_m == M) continue;
+        const float q = M / pe->density;
+        if (pe->kind == KIND_BEND && FRICTION_MEMO[pe - PLAN_ELEMENTS].valid &&
+            FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
+          continue;
+        // PIPE_REYNOLDS on the plan's radius term.
+        const float r = at_least(pe->diameter * std::fabs(q / pe->re_area) / pe->viscosity, 0.1f);
+        if (pe->kind == KIND_PIPE) {
+          // Into the plan's memo once the factors are solved.
+          pre[np] = r;
+          pm[np] = M;
+          pat[np] = pe;
+          pd[np] = pe->diameter;
+          pe_[np] = pe->roughness;
+          ++np;
+          continue;
+        }
+        // A bend asks MOODY.
+        if (n >= MAX_ELEMENTS) continue;
+        re[n] = r;
+        at[n] = -static_cast<int>(pe - PLAN_ELEMENTS);
+        d[n] = pe->diameter;
+        e[n] = pe->roughness;
         ++n;
       }
       continue;
@@ -971,34 +1132,52 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
       ++n;
     }
   }
+  if (np > 0) {
+    SOLVE_FRICTION_FACTORS(np, pre, pd, pe_, PIPE_ACCURACY, pfactor);
+    for (int k = 0; k < np; ++k) plan_pipe_friction(*pat[k], pm[k], pfactor[k]);
+  }
   if (!PASS_OPEN) {
     PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY);
     return;
   }
   PREPARE_FRICTION_FACTORS(n, re, d, e, PIPE_ACCURACY, factor);
   for (int k = 0; k < n; ++k) {
-    if (at[k] < 0)
-      PLAN_ELEMENTS[-at[k]].prep_factor = factor[k];
-    else
-      PREPARED[at[k]].factor = factor[k];
+    if (at[k] >= 0) PREPARED[at[k]].factor = factor[k];
   }
 }
 
-bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
-  QUAD[0] = QUAD[1] = QUAD[2] = 0.0f;
-  DERIV[0] = DERIV[1] = 0.0f;
+namespace {
+
+bool build_by_tables(int IBRANCH, int n, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT);
+
+// BUILD_BRANCH_LOSSES, inline in the walk of all branches.
+[[gnu::always_inline]] inline bool build_branch_losses(int IBRANCH, float* QUAD, float* DERIV, float QFLOW,
+                                                       bool INITIAL, int& ISTAT) {
   int n = BRANCHES.NELEM(IBRANCH);
-  if (n == 0) return true;
-  ERROR_LOG.IBRN = IBRANCH;
-  if (const HeldLaw* h = held_law(IBRANCH, QFLOW, INITIAL)) {
-    ERROR_LOG.IELM = n + 2;
-    for (int k = 0; k < 3; ++k) QUAD[k] = h->quad[k];
-    DERIV[0] = h->deriv[0];
-    DERIV[1] = h->deriv[1];
-    ISTAT = h->istat;
+  if (n == 0) {
+    QUAD[0] = QUAD[1] = QUAD[2] = 0.0f;
+    DERIV[0] = DERIV[1] = 0.0f;
     return true;
   }
-  if (const BranchPlan* plan = PLANNING ? plan_of(IBRANCH) : nullptr) return build_by_plan(IBRANCH, *plan, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
+  // Every other way puts the whole law.
+  ERROR_LOG.IBRN = IBRANCH;
+  // NELEM checked the branch number.
+  if (const HeldLaw& h = HELD_LAWS[IBRANCH]; holds(h, n, QFLOW, INITIAL)) {
+    ERROR_LOG.IELM = n + 2;
+    for (int k = 0; k < 3; ++k) QUAD[k] = h.quad[k];
+    DERIV[0] = h.deriv[0];
+    DERIV[1] = h.deriv[1];
+    ISTAT = h.istat;
+    return true;
+  }
+  if (const BranchPlan* plan = PLANNING ? standing_plan(IBRANCH) : nullptr)
+    return build_by_plan(IBRANCH, *plan, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
+  return build_by_tables(IBRANCH, n, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
+}
+
+// BUILD_BRANCH_LOSSES by the tables, item by item, for a branch of N
+// elements whose law is not held.
+bool build_by_tables(int IBRANCH, int n, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
   ItemLaw* items = items_to_hold(IBRANCH, HOLDING && keeps_no_state(IBRANCH));
   // The items at the ends weigh by the first element's density.
   const float end_factor = bar_per_metre(ELEMENTS.ELEM_DENS(BRANCHES.IELEM_POS(IBRANCH)));
@@ -1045,6 +1224,12 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   return true;
 }
 
+}  // namespace
+
+bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bool INITIAL, int& ISTAT) {
+  return build_branch_losses(IBRANCH, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
+}
+
 namespace {
 
 // What the last linearisation ran at, and the list positions whose laws it
@@ -1082,7 +1267,6 @@ bool nothing_changed_since(const LastLinearisation& last, bool INITIAL) {
 void open_pass() {
   if (++PASS_ROUND == 0) {  // after 2^32 rounds every entry must be seen as old
     for (Prepared& p : PREPARED) p.round = 0;
-    for (PlanElement& e : PLAN_ELEMENTS) e.prep_round = 0;
     PASS_ROUND = 1;
   }
   PASS_OPEN = true;
@@ -1138,8 +1322,19 @@ void LINEARISE_BRANCH_LAWS(bool INITIAL) {
     return;
   }
   last.unheld.clear();
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
-    if (!linearise(ii)) last.unheld.push_back(ii);
+  {
+    // The list, the flows and the laws checked once as ranges.
+    const int count = analysed_count();
+    const int* branches = PFDA4.IREQUIRED_BRANCH.data();
+    const float* flows = PFDA7.Q0.data();
+    float* laws = PFDA4.RINP.data();
+    for (int ii = 1; ii <= count; ++ii) {
+      float deriv[2];
+      int istat = 0;
+      if (!build_branch_losses(branches[ii - 1], laws + 3 * (ii - 1), deriv, flows[ii - 1], INITIAL, istat))
+        last.unheld.push_back(ii);
+    }
+  }
   PASS_OPEN = false;
   PLANNING = false;
   last.valid = HOLDING;

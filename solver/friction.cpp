@@ -145,7 +145,11 @@ const bool HAS_AVX = __builtin_cpu_supports("avx");
 // shared between lanes, or between calls, changes no factor.
 __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const float* RE, const float* D,
                                                 const float* K, float ACCY, float* OUT) {
-  constexpr int LANES = 16;
+  // Four banks of eight lanes where there are pipes for them, else two:
+  // their steps are independent, so some run while others wait for their
+  // quotients and logarithms.
+  constexpr int LANES = 32;
+  const int lanes = N > 24 ? 32 : 16;
   // kd: the roughness term K / (3.71 D), the same at every step.
   alignas(32) float re[LANES], kd[LANES], f[LANES], a[LANES], lg[LANES], change[LANES], f_new[LANES];
   const bool vector_log = VECTOR_LOG10_AVAILABLE();
@@ -176,17 +180,15 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
     kd[lane] = 0.0f;
     f[lane] = 0.01f;
   };
-  for (int lane = 0; lane < LANES; ++lane) fill(lane);
+  for (int lane = 0; lane < lanes; ++lane) fill(lane);
   const __m256 sign = _mm256_set1_ps(-0.0f);
-  // Two banks of eight lanes: their steps are independent, so the one runs
-  // while the other waits for its quotients and logarithms.
   alignas(32) float root[LANES];
   // No lane reaches its last step before this one.
   int last_step = MOODY_MAX_ITERATIONS;
   const __m256 accy = _mm256_set1_ps(ACCY);
   while (busy > 0) {
     ++step;
-    for (int h = 0; h < LANES; h += 8) {
+    for (int h = 0; h < lanes; h += 8) {
       const __m256 vre = _mm256_load_ps(re + h);
       const __m256 r = _mm256_sqrt_ps(_mm256_load_ps(f + h));
       _mm256_store_ps(root + h, r);
@@ -194,11 +196,12 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
                                            _mm256_load_ps(kd + h)));
     }
     if (vector_log) {
-      for (int h = 0; h < LANES; h += 8) LOG10_EIGHT(a + h, lg + h);
+      // The start-up check said the vector steps give the library's bits.
+      for (int h = 0; h < lanes; h += 8) LOG10_EIGHT_VECTOR(a + h, lg + h);
     } else {
-      for (int lane = 0; lane < LANES; ++lane) lg[lane] = at[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
+      for (int lane = 0; lane < lanes; ++lane) lg[lane] = at[lane] >= 0 ? std::log10(a[lane]) : 0.0f;
     }
-    for (int h = 0; h < LANES; h += 8) {
+    for (int h = 0; h < lanes; h += 8) {
       const __m256 vre = _mm256_load_ps(re + h), fl = _mm256_load_ps(f + h);
       const __m256 r = _mm256_load_ps(root + h), va = _mm256_load_ps(a + h);
       const __m256 y = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), _mm256_load_ps(lg + h)),
@@ -213,20 +216,31 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
     }
     // Most steps end no lane: then every busy lane takes its new value at
     // once.
-    int ending = 0;
-    for (int h = 0; h < LANES; h += 8) {
+    unsigned ending = 0;
+    for (int h = 0; h < lanes; h += 8) {
       const __m256 on = _mm256_load_ps(reinterpret_cast<const float*>(active + h));
       const __m256 goes_on = _mm256_cmp_ps(_mm256_load_ps(change + h), accy, _CMP_GT_OQ);
-      ending |= _mm256_movemask_ps(_mm256_andnot_ps(goes_on, on)) << h;
+      ending |= static_cast<unsigned>(_mm256_movemask_ps(_mm256_andnot_ps(goes_on, on))) << h;
     }
-    if (ending == 0 && step < last_step) {
-      for (int h = 0; h < LANES; h += 8) {
+    if (step < last_step) {
+      // No lane is at its last step: the busy lanes that go on take their
+      // new values at once, the ending ones (their value before the last
+      // correction) take the next pipes.
+      for (int h = 0; h < lanes; h += 8) {
         const __m256 on = _mm256_load_ps(reinterpret_cast<const float*>(active + h));
-        _mm256_store_ps(f + h, _mm256_blendv_ps(_mm256_load_ps(f + h), _mm256_load_ps(f_new + h), on));
+        const __m256 goes_on = _mm256_cmp_ps(_mm256_load_ps(change + h), accy, _CMP_GT_OQ);
+        _mm256_store_ps(f + h,
+                        _mm256_blendv_ps(_mm256_load_ps(f + h), _mm256_load_ps(f_new + h), _mm256_and_ps(on, goes_on)));
+      }
+      for (; ending != 0; ending &= ending - 1) {
+        const int lane = __builtin_ctz(ending);
+        OUT[at[lane]] = f[lane];
+        --busy;
+        fill(lane);
       }
       continue;
     }
-    for (int lane = 0; lane < LANES; ++lane) {
+    for (int lane = 0; lane < lanes; ++lane) {
       if (at[lane] < 0) continue;
       if (!(change[lane] > ACCY)) {
         OUT[at[lane]] = f[lane];  // the value before the last correction
@@ -240,7 +254,7 @@ __attribute__((target("avx"))) void solve_lanes(int N, const int* PIPES, const f
       fill(lane);
     }
     last_step = MOODY_MAX_ITERATIONS + step;
-    for (int lane = 0; lane < LANES; ++lane)
+    for (int lane = 0; lane < lanes; ++lane)
       if (at[lane] >= 0) last_step = std::min(last_step, started[lane] + MOODY_MAX_ITERATIONS);
   }
 }
@@ -276,12 +290,6 @@ void prepare_lanes(int N, const float* RE, const float* D, const float* K, float
 
 }  // namespace
 
-float PIPE_REYNOLDS(float D, float Q, float VIS) {
-  float r = at_least(D / 2.0f, 0.0001f);
-  float v = std::fabs(Q / (r * r * PI));
-  return at_least(D * v / VIS, 0.1f);
-}
-
 void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY, float* F) {
   if (++HELD_ROUND == 0) {  // after 2^32 rounds every slot must be seen as old
     for (HeldFactor& h : HELD) h.round = 0;
@@ -309,6 +317,88 @@ void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const floa
       F[i] = beyond_laminar(RE[i], fturb);
     }
   }
+}
+
+namespace {
+
+// The pipes of one SOLVE_FRICTION_FACTORS by exact inputs: pipes in series
+// carry the same flow, and one of each set of inputs is solved.
+constexpr int SOLVED_SLOTS = 2048;  // a power of two, above twice MAX_ELEMENTS
+// Sixteen bytes a slot: the round in the high bits of the tag, the first of
+// the call's pipes with these inputs in its low bits.
+constexpr unsigned SOLVED_FIRST_BITS = 11;
+static_assert(MAX_ELEMENTS <= 1 << SOLVED_FIRST_BITS && 2 * MAX_ELEMENTS <= SOLVED_SLOTS);
+struct Solved {
+  unsigned tag = 0;  // of this call when its round bits are SOLVED_ROUND's
+  unsigned re = 0, d = 0, k = 0;
+};
+// not reset: slots of old rounds are not read
+Solved SOLVED[SOLVED_SLOTS];
+unsigned SOLVED_ROUND = 0;  // below 2^(32 - SOLVED_FIRST_BITS)
+
+}  // namespace
+
+void SOLVE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY, float* F) {
+  // not reset: scratch that keeps only its room, filled at every call
+  static std::vector<int> turbulent, same_as;
+  static std::vector<float> factors;
+  turbulent.clear();
+  same_as.assign(N, -1);
+  if (++SOLVED_ROUND == 1u << (32 - SOLVED_FIRST_BITS)) {  // every slot must be seen as old
+    for (Solved& h : SOLVED) h.tag = 0;
+    SOLVED_ROUND = 1;
+  }
+  const unsigned round = SOLVED_ROUND << SOLVED_FIRST_BITS;
+  for (int i = 0; i < N; ++i) {
+    if (RE[i] <= 2000.0f) {
+      F[i] = 16.0f / RE[i];
+      continue;
+    }
+    const unsigned re = bits_of(RE[i]), d = bits_of(D[i]), k = bits_of(K[i]);
+    // Pipes in series mostly stand one after another.
+    if (i > 0 && bits_of(RE[i - 1]) == re && bits_of(D[i - 1]) == d && bits_of(K[i - 1]) == k) {
+      same_as[i] = same_as[i - 1] >= 0 ? same_as[i - 1] : i - 1;
+      continue;
+    }
+    bool found = false;
+    if (i >= 1 << SOLVED_FIRST_BITS) {  // beyond what a slot can name: solved as it is
+      turbulent.push_back(i);
+      continue;
+    }
+    for (unsigned s = held_slot(RE[i], D[i], K[i]) & (SOLVED_SLOTS - 1), n = 0; n < SOLVED_SLOTS;
+         s = (s + 1) & (SOLVED_SLOTS - 1), ++n) {
+      Solved& h = SOLVED[s];
+      if ((h.tag & ~((1u << SOLVED_FIRST_BITS) - 1)) != round) {
+        h = {round | static_cast<unsigned>(i), re, d, k};
+        break;
+      }
+      if (h.re == re && h.d == d && h.k == k) {
+        same_as[i] = static_cast<int>(h.tag & ((1u << SOLVED_FIRST_BITS) - 1));
+        found = true;
+        break;
+      }
+    }
+    if (!found) turbulent.push_back(i);
+  }
+  const int n = static_cast<int>(turbulent.size());
+  factors.resize(n);
+#if defined(FRICTION_X86_LANES)
+  if (HAS_AVX && KERNEL_PATH.IFORCE == KernelPath::WIDEST) {
+    solve_lanes(n, turbulent.data(), RE, D, K, ACCY, factors.data());
+  } else
+#endif
+  {
+    for (int k = 0; k < n; ++k) {
+      const int i = turbulent[k];
+      factors[k] = colebrook_fanning(RE[i], D[i], K[i], ACCY);
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    const int i = turbulent[k];
+    F[i] = beyond_laminar(RE[i], factors[k]);
+  }
+  for (int i = 0; i < N; ++i)
+    if (same_as[i] >= 0) F[i] = F[same_as[i]];
 }
 
 void FORGET_HELD_FRICTION_FACTORS() {

@@ -1,8 +1,10 @@
 // Inside the solver: what the loss library's files share with one another.
 #pragma once
 
+#include <cmath>
 #include <string_view>
 
+#include "platform/numbers.h"
 #include "solver/solver.h"
 
 // Standard gravity, m/s2, of every loss law, and twice it (the velocity
@@ -44,7 +46,11 @@ inline float at_least(float x, float lo) { return x > lo ? x : lo; }
 
 // The Reynolds number PIPE_FRICT works with for a bore D (m), flow Q (m3/s)
 // and kinematic viscosity VIS (m2/s).
-float PIPE_REYNOLDS(float D, float Q, float VIS);
+inline float PIPE_REYNOLDS(float D, float Q, float VIS) {
+  float r = at_least(D / 2.0f, 0.0001f);
+  float v = std::fabs(Q / (r * r * PI));
+  return at_least(D * v / VIS, 0.1f);
+}
 // The relative accuracy PIPE_FRICT asks of the friction factor.
 constexpr float PIPE_ACCURACY = 1e-6f;
 // Works out ahead, all at once, the turbulent friction factors MOODY will be
@@ -54,6 +60,11 @@ constexpr float PIPE_ACCURACY = 1e-6f;
 // gets the N factors MOODY gives (laminar and transition included).
 void PREPARE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY,
                               float* F = nullptr);
+
+// The factors MOODY gives at these N Reynolds numbers, bores and
+// roughnesses into F, worked out afresh: nothing is held for MOODY (for
+// pipes whose factor goes nowhere else).
+void SOLVE_FRICTION_FACTORS(int N, const float* RE, const float* D, const float* K, float ACCY, float* F);
 
 // A straight pipe's friction apart from its length: the Fanning factor F and
 // the fifth power of the bore (at least 0.2 mm). A pipe and the bends it
@@ -100,6 +111,20 @@ inline ValveOptions decode_valve_options(int IENCODED) {
                o.ICHECK, o.IHEX_TYPE);
   return o;
 }
+
+// What BALL_FRICT, GATE_FRICT or BUTTER_FRICT (by KIND) works out apart
+// from the flow for a valve of factor AKFACTOR, opening STATE, bore D (m)
+// and option word IENCODED: its opened K, the log of its transition Reynolds
+// number and the divisor of its flow coefficient; not known where the
+// factor is a length of pipe (or KIND is none of them). Made once the first
+// pass has logged any zero factor.
+struct IsolatingValveParts {
+  bool known;
+  float k, t, denominator;
+};
+IsolatingValveParts ISOLATING_VALVE_PARTS(int KIND, float AKFACTOR, float STATE, float D, int IENCODED);
+// The valve's flow coefficient at Reynolds number RE, as its law gives it.
+float ISOLATING_VALVE_AT(const IsolatingValveParts& P, float RE);
 
 // Branch laws held through one flow iteration run. While holding,
 // BUILD_BRANCH_LOSSES keeps the law of every branch whose items keep no state

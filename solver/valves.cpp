@@ -148,13 +148,52 @@ float opening_factor_of(float STATE) {
   return factor;
 }
 
+// log10 of the transition Reynolds number for a valve of factor AKTUR.
+float transition_log(float AKTUR) { return 2.66f - 0.716f * std::log10(std::fmax(AKTUR, 1e-7f)); }
+
+// The laminar factor at Reynolds number RE of a valve whose transition_log
+// is T: the distance of RE from the transition on the standard curve.
+float laminar_factor(float t, float RE) {
+  float e = std::log10(std::fmax(RE, 1.0f)) - t + 2.66f;
+  float l;
+  if (e < 2.45f) {
+    l = std::fmax(2.69897f - 1.01465f * e, 0.0f);
+  } else if (e <= 2.94f) {
+    float x = (e - 2.94f) / 0.49f;
+    l = 0.21308f * x * x;
+  } else {
+    l = 0.0f;
+  }
+  // 10^0 is 1 exactly; most valves are passed turbulent.
+  return l == 0.0f ? 1.0f : std::pow(10.0f, l);
+}
+
+// An isolating valve's K closed or opened to STATE.
+float opened_factor(float K, float STATE, float opening_factor) {
+  return STATE < CLOSED_OPENING ? CLOSED_FACTOR : std::fmin(K * opening_factor, CLOSED_FACTOR);
+}
+
 // Steps shared by the isolating valves once K is known: closed, opening, laminar.
 float opened_valve(float K, float STATE, float opening_factor, float RE, float R) {
-  K = STATE < CLOSED_OPENING ? CLOSED_FACTOR : std::fmin(K * opening_factor, CLOSED_FACTOR);
+  K = opened_factor(K, STATE, opening_factor);
   float laminar = 1.0f;
   VALVE_LAMINAR_FLOW(K, RE, laminar);
   K = std::fmin(K * laminar, CLOSED_FACTOR);
   return flow_coefficient(K, R);
+}
+
+// What isolating_valve works out before the flow: the opened K, unless the
+// factor is a length of pipe.
+bool opened_isolating_factor(const float* dias, const float* ktab, int n, const Messages& m, float AKFACTOR,
+                             float STATE, float D, int IENCODED, float& K) {
+  if (AKFACTOR < 0.0f) return false;
+  const float R = radius_of(D);
+  const ValveOptions o = decode_valve_options(IENCODED);
+  const float opening_factor = opening_factor_of(STATE);
+  K = 0.0f;
+  if (!user_factor(AKFACTOR, R, o, m, INFINITY, K)) K = table_value(dias, ktab, n, D);
+  K = opened_factor(K, STATE, opening_factor);
+  return true;
 }
 
 float opened_length(float F, float STATE, float opening_factor) {
@@ -210,21 +249,32 @@ void VALVE_LAMINAR_FLOW(float AKTUR, float RE, float& FACTOR) {
   static KeptAnswers kept;
   float t = 0.0f;
   if (!kept.find(nullptr, AKTUR, t)) {
-    t = 2.66f - 0.716f * std::log10(std::fmax(AKTUR, 1e-7f));
+    t = transition_log(AKTUR);
     kept.keep(nullptr, AKTUR, t);
   }
-  float e = std::log10(std::fmax(RE, 1.0f)) - t + 2.66f;
-  float l;
-  if (e < 2.45f) {
-    l = std::fmax(2.69897f - 1.01465f * e, 0.0f);
-  } else if (e <= 2.94f) {
-    float x = (e - 2.94f) / 0.49f;
-    l = 0.21308f * x * x;
-  } else {
-    l = 0.0f;
-  }
-  // 10^0 is 1 exactly; most valves are passed turbulent.
-  FACTOR = l == 0.0f ? 1.0f : std::pow(10.0f, l);
+  FACTOR = laminar_factor(t, RE);
+}
+
+IsolatingValveParts ISOLATING_VALVE_PARTS(int KIND, float AKFACTOR, float STATE, float D, int IENCODED) {
+  IsolatingValveParts p{};
+  float K = 0.0f;
+  if (KIND == KIND_BALL_VALVE)
+    p.known = opened_isolating_factor(DIAS_BALL, KBALL, NBALL, BALL_MESSAGES, AKFACTOR, STATE, D, IENCODED, K);
+  else if (KIND == KIND_GATE_VALVE)
+    p.known = opened_isolating_factor(DIAS_GATE, KGATE, NGATE, GATE_MESSAGES, AKFACTOR, STATE, D, IENCODED, K);
+  else if (KIND == KIND_BUTTERFLY_VALVE)
+    p.known = opened_isolating_factor(DIAS_BUTT, KBUTT, NBUTT, BUTTER_MESSAGES, AKFACTOR, STATE, D, IENCODED, K);
+  if (!p.known) return p;
+  p.k = K;
+  p.t = transition_log(K);
+  const float R = radius_of(D);
+  p.denominator = pow4(R) * GRAVITY * TWO_PI_SQUARED;
+  return p;
+}
+
+float ISOLATING_VALVE_AT(const IsolatingValveParts& P, float RE) {
+  const float K = std::fmin(P.k * laminar_factor(P.t, RE), CLOSED_FACTOR);
+  return K / P.denominator;
 }
 
 float BALL_FRICT(float AKFACTOR, float STATE, float D, float QFLOW, float ROUGHNESS, float VISCOSITY, float RE,

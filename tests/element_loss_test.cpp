@@ -693,6 +693,52 @@ TEST_F(BranchItems, LawsKeptFromPassToPassAreTheLawsWorkedOutAfresh) {
   ERROR_LOG.FIRST_PASS = true;
 }
 
+TEST_F(BranchItems, PlannedValveLawsAreTheLawsWorkedOutAfresh) {
+  // Branch 1's second element as each isolating valve, with its built-in
+  // factor, a user Kvel or Kflow, a factor in pipe diameters (a length of
+  // pipe), part open and shut. Passes that plan what does not change with
+  // the flow give, at turbulent, nearly still and reverse flows, every law
+  // and every held item worked out afresh with nothing kept, to the bit.
+  struct Case {
+    int kind, built, kv, kq;
+    float factor, opening;
+  };
+  const Case cases[] = {{KIND_BALL_VALVE, 1, 0, 0, 0.0f, 1.0f},      {KIND_GATE_VALVE, 1, 0, 0, 0.0f, 0.3f},
+                        {KIND_BUTTERFLY_VALVE, 1, 0, 0, 0.0f, 0.6f}, {KIND_BALL_VALVE, 0, 1, 0, 2.5f, 0.8f},
+                        {KIND_GATE_VALVE, 0, 0, 1, 4e-4f, 1.0f},     {KIND_BUTTERFLY_VALVE, 0, 1, 0, -30.0f, 0.5f},
+                        {KIND_BALL_VALVE, 1, 0, 0, 0.0f, 0.0f}};
+  const float flows[][4] = {{10.0f, 10.0f, 14.0f, 24.0f}, {0.004f, 10.0f, 14.0f, 24.0f}, {-6.0f, -6.0f, 20.0f, 14.0f}};
+  const int valve = IGET_JPOS(1, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + " factor " + std::to_string(c.factor) + " opening " +
+                 std::to_string(c.opening));
+    ELEMENTS.ITYPE_EL(valve) = c.kind;
+    ENCODE_VALVE(ELEMENTS.IEL_DATA(1, valve), c.built, c.kv, c.kq, 0, 0, 0, 0, 0, 0, 0, 0);
+    ELEMENTS.EL_DATA(6, valve) = c.factor;
+    ELEMENTS.EL_DATA(9, valve) = c.opening;
+    std::vector<BranchLaw> fresh;
+    KEPT_STATE.IOFF = 1;
+    for (const auto& q : flows) fresh.push_back(branch_law(1, q[0]));
+    KEPT_STATE.IOFF = 0;
+    ERROR_LOG.FIRST_PASS = false;
+    HOLD_BRANCH_LAWS(true);
+    for (int pass = 0; pass < 3; ++pass) {
+      for (int ii = 1; ii <= 4; ++ii) PFDA7.Q0(ii) = flows[pass][ii - 1];
+      FORGET_TEE_LAWS();
+      LINEARISE_BRANCH_LAWS(false);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(PFDA4.RINP(k + 1, 1), fresh[pass].quad[k]) << "pass " << pass << " term " << k;
+      const ItemLaw* items = HELD_ITEM_LAWS(1, flows[pass][0], false);
+      ASSERT_NE(items, nullptr);
+      float sum = 0.0f;  // the branch law's last term, item by item in walk order
+      for (int i = 0; i < 2 + 4; ++i) sum += items[i].quad[2] * items[i].factor;
+      EXPECT_EQ(sum, fresh[pass].quad[2]) << "pass " << pass;
+    }
+    HOLD_BRANCH_LAWS(false);
+    ERROR_LOG.FIRST_PASS = true;
+  }
+}
+
 TEST_F(PumpElements, PumpsAndControlValvesAreNeverHeld) {
   // The displacement pump and the control valve adapt their heads at every
   // evaluation, so a second law at the same flow differs from the first

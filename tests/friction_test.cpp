@@ -200,6 +200,35 @@ TEST_P(PreparedFriction, FactorsOfManyPipesAreTheOnesWorkedOutAlone) {
   }
 }
 
+TEST_P(PreparedFriction, SolvedFactorsAreTheOnesMoodyGives) {
+  // The factors solved for the pipes of a pass, without holding any for
+  // MOODY: the reference factors, each pipe again beside itself (pipes in
+  // series) and far from itself, and few pipes (two banks of lanes) or many
+  // (four).
+  std::vector<float> re, d, k;
+  std::vector<double> want;
+  for (int copy = 0; copy < 3; ++copy)
+    for (const MoodyCase& c : MOODY_CASES)
+      for (int twice = 0; twice < 2; ++twice) {
+        re.push_back(c.re);
+        d.push_back(c.d);
+        k.push_back(c.k);
+        want.push_back(c.want);
+      }
+  for (int n : {5, 17, static_cast<int>(re.size())}) {
+    SCOPED_TRACE(n);
+    std::vector<float> f(n, -1.0f);
+    SOLVE_FRICTION_FACTORS(n, re.data(), d.data(), k.data(), 1e-6f, f.data());
+    PREPARE_FRICTION_FACTORS(0, nullptr, nullptr, nullptr, 1e-6f);  // nothing held
+    for (int i = 0; i < n; ++i) {
+      float alone = 0.0f;
+      MOODY(re[i], d[i], k[i], 1e-6f, alone);
+      EXPECT_EQ(f[i], alone) << "Re " << re[i] << " d " << d[i] << " k " << k[i];
+      EXPECT_NEAR(f[i], want[i], 2e-5 * want[i]) << "Re " << re[i];
+    }
+  }
+}
+
 // The eight-lane log10f is the library's to the last bit: on a sample of
 // every positive float (velmor-logcheck tries all of them), the mantissas
 // next to 1, 0.5 and 2, and lanes the library must answer itself (zero,
