@@ -32,6 +32,24 @@ inline Real larger(Real a, Real b) {
   return b > a ? b : a;
 }
 
+// The chain start, larger(., get(a0)), ..., larger(., get(a1 - 1)) over
+// values never -0 (magnitudes, floors), bit for bit: without a NaN it is the
+// largest of them, taken without the chain waiting on each comparison.
+template <typename Real, typename Get>
+inline Real largest_of(Real start, int a0, int a1, Get get) {
+  Real m = start;
+  bool nan = start != start;
+  for (int a = a0; a < a1; ++a) {
+    const Real x = get(a);
+    nan |= x != x;
+    m = x > m ? x : m;
+  }
+  if (__builtin_expect(!nan, 1)) return m;
+  m = start;
+  for (int a = a0; a < a1; ++a) m = larger(m, get(a));
+  return m;
+}
+
 const int MAX_ITERATIONS = 10000000;
 const int MAX_START_PASSES = 100000;
 const char* const DEGREES_C = "\xBA" "C";  // the degree sign of the window font
@@ -633,9 +651,8 @@ void correction_floors(int nmesh) {
     const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii) * q, r3 = PFDA4.RINP(3, ii) * std::fabs(q) * q;
     pressure = larger(pressure, std::fabs(r1));
     const float slope = PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q);
-    float largest = std::fabs(q);
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-      largest = larger(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
+    const float largest = largest_of(std::fabs(q), MEMBER_START[ii - 1], MEMBER_START[ii],
+                                     [qm](int a) { return std::fabs(qm[MEMBER_MESH[a] - 1]); });
     const float noise = TERM_STEPS * float_step(larger(std::fabs(r1), larger(std::fabs(r2), std::fabs(r3)))) +
                         FLOW_STEPS * std::fabs(slope) * float_step(largest);
     BRANCH_NOISE[ii] = noise;
@@ -662,9 +679,8 @@ void correction_floors(int nmesh) {
     BRANCH_NOISE[ii] = 0.0;
     if (MEMBER_START[ii] - MEMBER_START[ii - 1] < 2) continue;
     const double slope = std::fabs(BRANCH_SLOPE[ii]);
-    double coarsest = 0.0;
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-      coarsest = larger(coarsest, FLOOR[MEMBER_MESH[a] - 1]);
+    const double coarsest =
+        largest_of(0.0, MEMBER_START[ii - 1], MEMBER_START[ii], [](int a) { return FLOOR[MEMBER_MESH[a] - 1]; });
     BRANCH_NOISE[ii] = slope * coarsest;
   }
   mesh_sums(nmesh, MESH_NOISE, [](int b, int) { return BRANCH_NOISE[b]; });
