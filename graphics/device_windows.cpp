@@ -272,12 +272,25 @@ std::uint64_t PCDRWRUN(const int* raster, int n, std::vector<std::int32_t>* pixe
   if (n <= 0) return 0;
   // not reset: scratch for one run's pixels, filled before each use
   static std::vector<int> steps;
-  steps.resize(3 * static_cast<std::size_t>(n));
+  if (steps.size() < 3 * static_cast<std::size_t>(n)) steps.resize(3 * static_cast<std::size_t>(n));
+  int* const out = steps.data();
+  // to_pixel of every point, the orientation and the last pixel row and
+  // column taken once.
+  const int dir = POLYGONDEF.IPAPER_DIR, jx = COORD.JXPIX, jy = COORD.JYPIX;
   for (int k = 0; k < n; ++k) {
-    to_pixel(raster[3 * k], raster[3 * k + 1], steps[3 * k], steps[3 * k + 1]);
-    steps[3 * k + 2] = raster[3 * k + 2];
+    const int ix = raster[3 * k], iy = raster[3 * k + 1];
+    int px, py;
+    switch (dir) {
+      case 1: px = iy; py = ix; break;
+      case 2: px = ix; py = iy; break;
+      case 3: px = jx - ix; py = iy; break;
+      default: px = ix; py = jy - iy; break;
+    }
+    out[3 * k] = px;
+    out[3 * k + 1] = py;
+    out[3 * k + 2] = raster[3 * k + 2];
   }
-  const std::uint64_t serial = GRAPHICS_SURFACE().draw_pen_steps(steps.data(), n, state_colour(COORD.ICOL), pixels);
+  const std::uint64_t serial = GRAPHICS_SURFACE().draw_pen_steps(out, n, state_colour(COORD.ICOL), pixels);
   COORD.IXCUR = raster[3 * n - 3];
   COORD.IYCUR = raster[3 * n - 2];
   return serial;

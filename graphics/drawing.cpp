@@ -153,11 +153,10 @@ bool VECTO2_RUN(const USER_STEP* steps, int n, RUN_END& end, std::uint64_t& seri
   serial = 0;
   if (n <= 0 || steps[0].PEN != 0 || !VECTO2_RUN_ALLOWED()) return false;
   const GSLDAT_BLOCK& G = GSLDAT;
-  // not reset: scratch for one run's paper and raster points, filled before each use
-  static std::vector<float> paper;
+  // not reset: scratch for one run's raster points, filled before each use
   static std::vector<int> raster;
-  paper.resize(2 * static_cast<std::size_t>(n));
-  raster.resize(3 * static_cast<std::size_t>(n));
+  if (raster.size() < 3 * static_cast<std::size_t>(n)) raster.resize(3 * static_cast<std::size_t>(n));
+  int* const out = raster.data();
   // TMQNEW, CODGSL and CURGSL with what they read taken once: the same
   // operations in the same order.
   const float a11 = G.RQMAT2(1, 1), a21 = G.RQMAT2(2, 1), a31 = G.RQMAT2(3, 1), a41 = G.RQMAT2(4, 1);
@@ -166,29 +165,34 @@ bool VECTO2_RUN(const USER_STEP* steps, int n, RUN_END& end, std::uint64_t& seri
   const int IXMIN = G.IQMINX, IXMAX = G.IQMAXX, IYMIN = G.IQMINY, IYMAX = G.IQMAXY;
   const float XSPAN = static_cast<float>(IXMAX - IXMIN), YSPAN = static_cast<float>(IYMAX - IYMIN);
   const float X0 = G.RQMINX, Y0 = G.RQMINY, XW = G.RQMAXX - G.RQMINX, YW = G.RQMAXY - G.RQMINY;
-  // 1. Every point on paper, as raster_step puts it there; one outside the
-  // clip window and the run goes point by point. 2. With both ends of every
-  // step inside, each point is the visible end raster_step sends: a move
-  // after a pen-up, else a line.
+  const kernel_detail::RasterAxis AX(IXMIN, IXMAX), AY(IYMIN, IYMAX);
+  // 1. Every point on paper, as raster_step puts it there, and its clip
+  // code; one point outside the clip window and the run goes point by
+  // point. 2. With both ends of every step inside, each point is the
+  // visible end raster_step sends: a move after a pen-up, else a line. The
+  // codes are gathered over the whole run, so that the loop has no exit.
+  int codes = 0;
   for (int k = 0; k < n; ++k) {
     const float X = steps[k].X, Y = steps[k].Y, Z = 0.0f;
     const float XT = a11 * X + a21 * Y + a31 * Z + a41;
     const float YT = a12 * X + a22 * Y + a32 * Z + a42;
-    if (CODGSL(XT, YT, XL, XR, YB, YT0) != 0) return false;
-    paper[2 * k] = XT;
-    paper[2 * k + 1] = YT;
-    raster[3 * k] = kernel_detail::raster_of(XSPAN * ((XT - X0) / XW), IXMIN, IXMAX);
-    raster[3 * k + 1] = kernel_detail::raster_of(YSPAN * ((YT - Y0) / YW), IYMIN, IYMAX);
-    raster[3 * k + 2] = steps[k].PEN != 0 ? 1 : 0;
+    codes |= CODGSL(XT, YT, XL, XR, YB, YT0);
+    out[3 * k] = AX.raster(XSPAN * ((XT - X0) / XW));
+    out[3 * k + 1] = AY.raster(YSPAN * ((YT - Y0) / YW));
+    out[3 * k + 2] = steps[k].PEN != 0 ? 1 : 0;
   }
-  serial = PCDRWRUN(raster.data(), n, pixels);
+  if (codes != 0) return false;
+  serial = PCDRWRUN(out, n, pixels);
   const USER_STEP& last = steps[n - 1];
+  {
+    const float X = last.X, Y = last.Y, Z = 0.0f;
+    end.RQTRAX = a11 * X + a21 * Y + a31 * Z + a41;
+    end.RQTRAY = a12 * X + a22 * Y + a32 * Z + a42;
+  }
   end.RQCURX = last.X;
   end.RQCURY = last.Y;
-  end.RQTRAX = paper[2 * n - 2];
-  end.RQTRAY = paper[2 * n - 1];
-  end.IQCURX = raster[3 * n - 3];
-  end.IQCURY = raster[3 * n - 2];
+  end.IQCURX = out[3 * n - 3];
+  end.IQCURY = out[3 * n - 2];
   end.IQVSBL = last.PEN != 0 ? 1 : 0;
   take_run_end(end);
   return true;

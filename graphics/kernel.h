@@ -190,6 +190,23 @@ inline int raster_of(float mov, int lo, int hi) {
   return i;
 }
 
+// raster_of for one axis of the raster, what it works out from the axis
+// alone taken once (for the points of a run).
+struct RasterAxis {
+  RasterAxis(int lo_, int hi_) : lo(lo_), hi(hi_), span(static_cast<float>(static_cast<double>(hi_) - lo_)) {}
+  int raster(float mov) const {
+    float v = mov + 0.5f;
+    if (!(v > 0.0f)) v = 0.0f;  // also NaN
+    if (v > span) v = span;
+    int i = static_cast<int>(v) + lo;
+    if (i < lo) i = lo;
+    if (i > hi) i = hi;
+    return i;
+  }
+  int lo, hi;
+  float span;
+};
+
 }  // namespace kernel_detail
 
 inline void CURGSL(float X, float Y, int& IX, int& IY) {

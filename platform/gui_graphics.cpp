@@ -504,23 +504,43 @@ std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<st
   bool kept = pixels != nullptr;
   if (kept) pixels->clear();
   const QRgb rgb = opaque(colour);
+  // One colour for the run: its batch made ready once, and only a full one
+  // drawn on the way.
+  batch_for(*r, rgb);
+  region_painter(*r);
+  // What the stamps read of the region, in hand: the pixels they set might
+  // otherwise be taken for it.
+  QRgb* const image = r->painted;
+  const qsizetype stride = r->painted_stride;
+  const int right = r->width - 2, bottom = r->height - 2;
   for (int k = 1; k < n; ++k) {
     if (steps[3 * k + 2] == 0) continue;
     const int x1 = steps[3 * k - 3], y1 = steps[3 * k - 2], x2 = steps[3 * k], y2 = steps[3 * k + 1];
-    // batch_line<true> with the region in hand.
-    batch_for(*r, rgb);
-    if (const LineShape* s = stamp_shape(*r, x1, y1, x2, y2)) {
-      stamp(*r, x1, y1, s->with_end, rgb);
-      // Kept as where the shape went and which shape it was.
-      if (kept) {
-        pixels->push_back(static_cast<std::int32_t>(y1 * r->painted_stride + x1));
-        pixels->push_back(shape_index(x2 - x1, y2 - y1));
+    // stamp_shape and stamp with the region in hand.
+    const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
+    if (dx >= -SHAPE_REACH && dx <= SHAPE_REACH && dy >= -SHAPE_REACH && dy <= SHAPE_REACH) {
+      const int index = shape_index(static_cast<int>(dx), static_cast<int>(dy));
+      LineShape*& slot = g_shapes[index];
+      if (!slot) slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
+      LineShape& s = *slot;
+      // Ends and pixels a pixel inside the edges, so that the painter would
+      // clip nothing.
+      if (x1 + s.left >= 1 && y1 + s.top >= 1 && x1 + s.right <= right && y1 + s.bottom <= bottom) {
+        if (s.stride != stride) take_stride(s, stride);
+        QRgb* const start = image + y1 * stride + x1;
+        for (const qsizetype a : s.with_end) start[a] = rgb;
+        // Kept as where the shape went and which shape it was.
+        if (kept) {
+          pixels->push_back(static_cast<std::int32_t>(y1 * stride + x1));
+          pixels->push_back(index);
+        }
+        continue;
       }
-    } else {
-      kept = false;  // held for the painter: not pixels to keep
-      r->batch_lines.emplace_back(x1, y1, x2, y2);
-      if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) set_painted_pixel(*r, x2, y2, rgb);
     }
+    kept = false;  // held for the painter: not pixels to keep
+    if (r->batch_lines.size() >= BATCH_SIZE) flush_batch(*r);
+    r->batch_lines.emplace_back(x1, y1, x2, y2);
+    if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) image[y2 * stride + x2] = rgb;
   }
   shown(r);
   // One colour: the pixels set twice do no harm when replayed.
