@@ -189,9 +189,10 @@ void GET_RAST_SIZ(int& IX, int& IY);
 void PCINIT(int& MODE);
 void PCMOVABS(int IX, int IY);
 void PCDRWABS(int IX, int IY);
-// PCMOVABS and PCDRWABS of N raster points (triples x, y, draw; the first a
-// move) at once; the serial and PIXELS as GraphicsSurface::draw_pen_steps.
-std::uint64_t PCDRWRUN(const int* raster, int n, std::vector<std::int32_t>* pixels);
+// PCMOVABS and PCDRWABS of N raster points (IX[k], IY[k]; a move where
+// PEN[k] is 0, the first a move) at once; the serial and PIXELS as
+// GraphicsSurface::draw_pen_steps.
+std::uint64_t PCDRWRUN(const int* IX, const int* IY, const int* PEN, int n, std::vector<std::int32_t>* pixels);
 // The pixels of a run again in the pen's colour; false when the target is
 // not the one of SERIAL.
 bool PCREPLAY(std::uint64_t serial, const std::vector<std::int32_t>& pixels);

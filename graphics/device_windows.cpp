@@ -268,7 +268,7 @@ void PCDRWABS(int IX, int IY) {
   COORD.IYCUR = IY;
 }
 
-std::uint64_t PCDRWRUN(const int* raster, int n, std::vector<std::int32_t>* pixels) {
+std::uint64_t PCDRWRUN(const int* IX, const int* IY, const int* PEN, int n, std::vector<std::int32_t>* pixels) {
   if (n <= 0) return 0;
   // not reset: scratch for one run's pixels, filled before each use
   static std::vector<int> steps;
@@ -276,23 +276,25 @@ std::uint64_t PCDRWRUN(const int* raster, int n, std::vector<std::int32_t>* pixe
   int* const out = steps.data();
   // to_pixel of every point, the orientation and the last pixel row and
   // column taken once.
-  const int dir = POLYGONDEF.IPAPER_DIR, jx = COORD.JXPIX, jy = COORD.JYPIX;
-  for (int k = 0; k < n; ++k) {
-    const int ix = raster[3 * k], iy = raster[3 * k + 1];
-    int px, py;
-    switch (dir) {
-      case 1: px = iy; py = ix; break;
-      case 2: px = ix; py = iy; break;
-      case 3: px = jx - ix; py = iy; break;
-      default: px = ix; py = jy - iy; break;
-    }
-    out[3 * k] = px;
-    out[3 * k + 1] = py;
-    out[3 * k + 2] = raster[3 * k + 2];
+  const int jx = COORD.JXPIX, jy = COORD.JYPIX;
+  switch (POLYGONDEF.IPAPER_DIR) {
+    case 1:
+      for (int k = 0; k < n; ++k) out[3 * k] = IY[k], out[3 * k + 1] = IX[k];
+      break;
+    case 2:
+      for (int k = 0; k < n; ++k) out[3 * k] = IX[k], out[3 * k + 1] = IY[k];
+      break;
+    case 3:
+      for (int k = 0; k < n; ++k) out[3 * k] = jx - IX[k], out[3 * k + 1] = IY[k];
+      break;
+    default:
+      for (int k = 0; k < n; ++k) out[3 * k] = IX[k], out[3 * k + 1] = jy - IY[k];
+      break;
   }
+  for (int k = 0; k < n; ++k) out[3 * k + 2] = PEN[k] != 0 ? 1 : 0;
   const std::uint64_t serial = GRAPHICS_SURFACE().draw_pen_steps(out, n, state_colour(COORD.ICOL), pixels);
-  COORD.IXCUR = raster[3 * n - 3];
-  COORD.IYCUR = raster[3 * n - 2];
+  COORD.IXCUR = IX[n - 1];
+  COORD.IYCUR = IY[n - 1];
   return serial;
 }
 

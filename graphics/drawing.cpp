@@ -148,52 +148,64 @@ bool VECTO2_RUN_ALLOWED() {
          CODGSL(G.RQTRAX, G.RQTRAY, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY) == 0;
 }
 
-bool VECTO2_RUN(const USER_STEP* steps, int n, RUN_END& end, std::uint64_t& serial,
+bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& end, std::uint64_t& serial,
                 std::vector<std::int32_t>* pixels) {
   serial = 0;
-  if (n <= 0 || steps[0].PEN != 0 || !VECTO2_RUN_ALLOWED()) return false;
+  if (n <= 0 || PEN[0] != 0 || !VECTO2_RUN_ALLOWED()) return false;
   const GSLDAT_BLOCK& G = GSLDAT;
   // not reset: scratch for one run's raster points, filled before each use
-  static std::vector<int> raster;
-  if (raster.size() < 3 * static_cast<std::size_t>(n)) raster.resize(3 * static_cast<std::size_t>(n));
-  int* const out = raster.data();
+  static std::vector<int> raster_x, raster_y;
+  if (raster_x.size() < static_cast<std::size_t>(n)) {
+    raster_x.resize(static_cast<std::size_t>(n));
+    raster_y.resize(static_cast<std::size_t>(n));
+  }
+  int* const RX = raster_x.data();
+  int* const RY = raster_y.data();
   // TMQNEW, CODGSL and CURGSL with what they read taken once: the same
-  // operations in the same order.
-  const float a11 = G.RQMAT2(1, 1), a21 = G.RQMAT2(2, 1), a31 = G.RQMAT2(3, 1), a41 = G.RQMAT2(4, 1);
-  const float a12 = G.RQMAT2(1, 2), a22 = G.RQMAT2(2, 2), a32 = G.RQMAT2(3, 2), a42 = G.RQMAT2(4, 2);
+  // operations in the same order. Z is 0 at every point, so a31 Z is the
+  // same product at each.
+  const float Z = 0.0f;
+  const float a11 = G.RQMAT2(1, 1), a21 = G.RQMAT2(2, 1), a31z = G.RQMAT2(3, 1) * Z, a41 = G.RQMAT2(4, 1);
+  const float a12 = G.RQMAT2(1, 2), a22 = G.RQMAT2(2, 2), a32z = G.RQMAT2(3, 2) * Z, a42 = G.RQMAT2(4, 2);
   const float XL = G.RQLCLX, XR = G.RQMCLX, YB = G.RQLCLY, YT0 = G.RQMCLY;
   const int IXMIN = G.IQMINX, IXMAX = G.IQMAXX, IYMIN = G.IQMINY, IYMAX = G.IQMAXY;
   const float XSPAN = static_cast<float>(IXMAX - IXMIN), YSPAN = static_cast<float>(IYMAX - IYMIN);
   const float X0 = G.RQMINX, Y0 = G.RQMINY, XW = G.RQMAXX - G.RQMINX, YW = G.RQMAXY - G.RQMINY;
-  const kernel_detail::RasterAxis AX(IXMIN, IXMAX), AY(IYMIN, IYMAX);
+  const float XTOP = static_cast<float>(static_cast<double>(IXMAX) - IXMIN);
+  const float YTOP = static_cast<float>(static_cast<double>(IYMAX) - IYMIN);
   // 1. Every point on paper, as raster_step puts it there, and its clip
   // code; one point outside the clip window and the run goes point by
   // point. 2. With both ends of every step inside, each point is the
-  // visible end raster_step sends: a move after a pen-up, else a line. The
-  // codes are gathered over the whole run, so that the loop has no exit.
-  int codes = 0;
+  // visible end raster_step sends: a move after a pen-up, else a line.
+  // Written without branches (raster_of's clamps as the comparisons they
+  // are, the codes gathered over the whole run), so that the compiler
+  // takes several points at once: the same operations on each.
+  int outside = 0;
   for (int k = 0; k < n; ++k) {
-    const float X = steps[k].X, Y = steps[k].Y, Z = 0.0f;
-    const float XT = a11 * X + a21 * Y + a31 * Z + a41;
-    const float YT = a12 * X + a22 * Y + a32 * Z + a42;
-    codes |= CODGSL(XT, YT, XL, XR, YB, YT0);
-    out[3 * k] = AX.raster(XSPAN * ((XT - X0) / XW));
-    out[3 * k + 1] = AY.raster(YSPAN * ((YT - Y0) / YW));
-    out[3 * k + 2] = steps[k].PEN != 0 ? 1 : 0;
+    const float XT = a11 * X[k] + a21 * Y[k] + a31z + a41;
+    const float YT = a12 * X[k] + a22 * Y[k] + a32z + a42;
+    outside |= (XT < XL) | (XT > XR) | (YT < YB) | (YT > YT0);
+    float vx = XSPAN * ((XT - X0) / XW) + 0.5f;
+    float vy = YSPAN * ((YT - Y0) / YW) + 0.5f;
+    vx = vx > 0.0f ? vx : 0.0f;  // NaN too goes to 0
+    vy = vy > 0.0f ? vy : 0.0f;
+    vx = vx > XTOP ? XTOP : vx;
+    vy = vy > YTOP ? YTOP : vy;
+    int ix = static_cast<int>(vx) + IXMIN, iy = static_cast<int>(vy) + IYMIN;
+    ix = ix < IXMIN ? IXMIN : ix;
+    iy = iy < IYMIN ? IYMIN : iy;
+    RX[k] = ix > IXMAX ? IXMAX : ix;
+    RY[k] = iy > IYMAX ? IYMAX : iy;
   }
-  if (codes != 0) return false;
-  serial = PCDRWRUN(out, n, pixels);
-  const USER_STEP& last = steps[n - 1];
-  {
-    const float X = last.X, Y = last.Y, Z = 0.0f;
-    end.RQTRAX = a11 * X + a21 * Y + a31 * Z + a41;
-    end.RQTRAY = a12 * X + a22 * Y + a32 * Z + a42;
-  }
-  end.RQCURX = last.X;
-  end.RQCURY = last.Y;
-  end.IQCURX = out[3 * n - 3];
-  end.IQCURY = out[3 * n - 2];
-  end.IQVSBL = last.PEN != 0 ? 1 : 0;
+  if (outside != 0) return false;
+  serial = PCDRWRUN(RX, RY, PEN, n, pixels);
+  end.RQCURX = X[n - 1];
+  end.RQCURY = Y[n - 1];
+  end.RQTRAX = a11 * X[n - 1] + a21 * Y[n - 1] + a31z + a41;
+  end.RQTRAY = a12 * X[n - 1] + a22 * Y[n - 1] + a32z + a42;
+  end.IQCURX = RX[n - 1];
+  end.IQCURY = RY[n - 1];
+  end.IQVSBL = PEN[n - 1] != 0 ? 1 : 0;
   take_run_end(end);
   return true;
 }

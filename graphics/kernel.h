@@ -190,23 +190,6 @@ inline int raster_of(float mov, int lo, int hi) {
   return i;
 }
 
-// raster_of for one axis of the raster, what it works out from the axis
-// alone taken once (for the points of a run).
-struct RasterAxis {
-  RasterAxis(int lo_, int hi_) : lo(lo_), hi(hi_), span(static_cast<float>(static_cast<double>(hi_) - lo_)) {}
-  int raster(float mov) const {
-    float v = mov + 0.5f;
-    if (!(v > 0.0f)) v = 0.0f;  // also NaN
-    if (v > span) v = span;
-    int i = static_cast<int>(v) + lo;
-    if (i < lo) i = lo;
-    if (i > hi) i = hi;
-    return i;
-  }
-  int lo, hi;
-  float span;
-};
-
 }  // namespace kernel_detail
 
 inline void CURGSL(float X, float Y, int& IX, int& IY) {
@@ -271,12 +254,6 @@ bool GSLTST(float X1, float Y1, float X2, float Y2, float& XC1, float& YC1, floa
 // Drawing pipeline and locator input
 
 void VECTO2(float X, float Y, int IV);
-// A run of user points, each a move (PEN 0) or a line, the first a move: a
-// label's strokes.
-struct USER_STEP {
-  float X, Y;
-  int PEN;
-};
 // Where a run leaves the pen: the last point in user, paper and raster units.
 struct RUN_END {
   float RQCURX = 0, RQCURY = 0, RQTRAX = 0, RQTRAY = 0;
@@ -286,11 +263,14 @@ struct RUN_END {
 // block mode, a graph window or the printer, and the pen inside the clip
 // window (so that the run's first move is not clipped).
 bool VECTO2_RUN_ALLOWED();
-// VECTO2 of every point of the run, sent to the device in one call, when the
-// run is allowed and lies wholly inside the clip window: the same float
+// VECTO2(X[k], Y[k], PEN[k]) of the N points of a run (a label's strokes,
+// the first a move), sent to the device in one call, when the run is
+// allowed and lies wholly inside the clip window: the same float
 // operations, the same pixels and the same state after it. False (nothing
-// done) otherwise. END, SERIAL and PIXELS (when given) take what a replay needs.
-bool VECTO2_RUN(const USER_STEP* steps, int n, RUN_END& end, std::uint64_t& serial, std::vector<std::int32_t>* pixels);
+// done) otherwise. END, SERIAL and PIXELS (when given) take what a replay
+// needs.
+bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& end, std::uint64_t& serial,
+                std::vector<std::int32_t>* pixels);
 // The pixels of an earlier run again and the pen where that run left it, when
 // the run is allowed and the target is still the one of SERIAL; else false.
 bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<std::int32_t>& pixels);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,22 @@ int visible_length(std::string_view t) {
     }
   }
   return count;
+}
+
+// The line's length without trailing blanks, eight characters at a time:
+// most of a label's line is the blanks after it.
+std::size_t trimmed_length(const Text<LINE_LENGTH>& line) {
+  const char* c = line.view().data();
+  constexpr std::uint64_t BLANKS = 0x2020202020202020u;
+  std::size_t n = LINE_LENGTH;
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, c + n - 8, 8);
+    if (w != BLANKS) break;
+    n -= 8;
+  }
+  while (n > 0 && c[n - 1] == ' ') --n;
+  return n;
 }
 
 // The set-up shared by the four text routines; returns L, the extent from the
@@ -95,8 +112,14 @@ const std::vector<Stroke>& glyph_strokes(int g) {
   return (*table)[static_cast<std::size_t>(g)];
 }
 
+// A placed point of a glyph in user coordinates, a move where PEN is 0.
+struct PlacedPoint {
+  float X, Y;
+  int PEN;
+};
+
 // The point of POS_CHAR from the scaled cell point (X, Y) on, in user coordinates.
-inline USER_STEP placed_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
+inline PlacedPoint placed_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
   const float XS = X + Y * ::TEXT.XSLANT;
   const float YS = Y + X * ::TEXT.YSLANT;
   // The first two of POSMAT times (XS, YS, 0, 1), summed as PROD sums them:
@@ -115,7 +138,7 @@ inline USER_STEP placed_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
 }
 
 // The cell point (LX, LY) of POS_CHAR, lowered or raised by ISUB_SUP.
-inline USER_STEP placed_cell_point(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
+inline PlacedPoint placed_cell_point(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
   const float X = static_cast<float>(LX) / 96.0f;
   float Y;
   if (ISUB_SUP == 0) {
@@ -313,7 +336,7 @@ void WRITE_STR_V() {
   TEXT_BLOCK& T = ::TEXT;
   // 1. Start point and length.
   float XPOS = T.XSTART, YPOS = T.YSTART, ZPOS = T.ZSTART;
-  const int LINLEN = static_cast<int>(T.LINE.len_trim());
+  const int LINLEN = static_cast<int>(trimmed_length(T.LINE));
   if (LINLEN == 0) return;
   // A label drawn before with all the same inputs: its pixels again. Only
   // sizes that the drawing leaves as they are (none 0, no growth).
@@ -354,9 +377,19 @@ void WRITE_STR_V() {
   // The turn is the same for every character of the text.
   const float SX = SIND(T.XROT), SY = SIND(T.YROT), SZ = SIND(T.ZROT);
   const float CX = COSD(T.XROT), CY = COSD(T.YROT), CZ = COSD(T.ZROT);
-  // not reset: scratch for one label's strokes, filled before each use
-  static std::vector<USER_STEP> run;
-  run.clear();
+  // not reset: scratch for one label's strokes, by coordinate, filled before each use
+  static std::vector<float> run_x, run_y;
+  static std::vector<int> run_pen;
+  // At most 40 strokes a glyph.
+  if (run_x.size() < 40 * static_cast<std::size_t>(LINLEN)) {
+    run_x.resize(40 * static_cast<std::size_t>(LINLEN));
+    run_y.resize(run_x.size());
+    run_pen.resize(run_x.size());
+  }
+  float* const RX = run_x.data();
+  float* const RY = run_y.data();
+  int* const RPEN = run_pen.data();
+  int n = 0;
   for (int i = 1; i <= LINLEN; ++i) {
     if (skip) {
       skip = false;
@@ -381,7 +414,11 @@ void WRITE_STR_V() {
       float zscale = 0.0f;
       set_1_tr_mat(SX, SY, SZ, CX, CY, CZ, XPOS, YPOS, ZPOS, T.XSIZE, T.YSIZE, zscale, P);
       for (const Stroke& st : glyph_strokes(g)) {
-        run.push_back(S == 0 ? placed_stroke(st.x, st.y, st.pen, P) : placed_cell_point(st.lx, st.ly, st.pen, P, S));
+        const PlacedPoint p = S == 0 ? placed_stroke(st.x, st.y, st.pen, P) : placed_cell_point(st.lx, st.ly, st.pen, P, S);
+        RX[n] = p.X;
+        RY[n] = p.Y;
+        RPEN[n] = p.PEN;
+        ++n;
       }
     }
     T.XSIZE += T.DXSIZE;
@@ -395,16 +432,15 @@ void WRITE_STR_V() {
   T.ZINC = ZINC0;
   // 5. The strokes: at once when wholly inside the clip window, else point
   // by point (the kernel reads nothing that the placement above writes).
-  const int n = static_cast<int>(run.size());
   // not reset: scratch for one label's pixels, filled before each use
   static std::vector<std::int32_t> pixels;
   RUN_END end;
   std::uint64_t serial = 0;
-  if (LABEL_DRAWING.WHOLE_RUNS && VECTO2_RUN(run.data(), n, end, serial, take ? &pixels : nullptr)) {
+  if (LABEL_DRAWING.WHOLE_RUNS && VECTO2_RUN(RX, RY, RPEN, n, end, serial, take ? &pixels : nullptr)) {
     if (take && serial != 0) keep_label(key, serial, end, pixels);
     return;
   }
-  for (const USER_STEP& p : run) VECTO2(p.X, p.Y, p.PEN);
+  for (int k = 0; k < n; ++k) VECTO2(RX[k], RY[k], RPEN[k]);
 }
 
 LABEL_DRAWING_BLOCK LABEL_DRAWING;
@@ -420,7 +456,7 @@ void FORGET_LABEL_PIXELS() {
 }
 
 void POS_CHAR(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
-  const USER_STEP p = placed_cell_point(LX, LY, IPEN, POSMAT, ISUB_SUP);
+  const PlacedPoint p = placed_cell_point(LX, LY, IPEN, POSMAT, ISUB_SUP);
   if (p.PEN == 0) {
     MOVTO2(p.X, p.Y);
   } else {
