@@ -83,13 +83,21 @@ struct Stroke {
   float x, y;
 };
 
+// A glyph's strokes, and the same by coordinate (for placing them several
+// at once).
+struct Glyph {
+  std::vector<Stroke> strokes;
+  std::vector<float> x, y;
+  std::vector<int> pen;
+};
+
 // The strokes of glyph G (1 to 190) as CHARS holds them (at most 20 words,
 // to the stroke that ends the glyph), taken apart once: every label asks.
-const std::vector<Stroke>& glyph_strokes(int g) {
+const Glyph& glyph_strokes(int g) {
   static const auto* table = [] {
-    auto* t = new std::vector<std::vector<Stroke>>(191);
+    auto* t = new std::vector<Glyph>(191);
     for (int glyph = 1; glyph <= 190; ++glyph) {
-      std::vector<Stroke>& strokes = (*t)[static_cast<std::size_t>(glyph)];
+      Glyph& gl = (*t)[static_cast<std::size_t>(glyph)];
       const int first = CHARS.LCHRS(glyph);
       bool done = false;
       for (int k = first; k < first + 20 && k <= 1100 && !done; ++k) {
@@ -102,7 +110,10 @@ const std::vector<Stroke>& glyph_strokes(int g) {
           st.ly = static_cast<int>((stroke >> 8) & 0x7Fu);
           st.x = static_cast<float>(st.lx) / 96.0f;
           st.y = static_cast<float>(st.ly - 32) / 64.0f;
-          strokes.push_back(st);
+          gl.strokes.push_back(st);
+          gl.x.push_back(st.x);
+          gl.y.push_back(st.y);
+          gl.pen.push_back(st.pen);
           done = (stroke & 0x8000u) != 0;
         }
       }
@@ -110,6 +121,28 @@ const std::vector<Stroke>& glyph_strokes(int g) {
     return t;
   }();
   return (*table)[static_cast<std::size_t>(g)];
+}
+
+// placed_stroke (below) of every stroke of GL, neither lowered nor raised,
+// into X, Y and PEN: the same operations, with what every stroke reads
+// taken once (a product with 0 or 1 is the same at each stroke), so that
+// the compiler places several strokes at once.
+void place_strokes(const Glyph& gl, const MAT4& POSMAT, float XSLANT, float YSLANT, float* __restrict X,
+                   float* __restrict Y, int* __restrict PEN) {
+  const float* A = POSMAT.data();
+  const float a0 = A[0], a1 = A[1], a4 = A[4], a5 = A[5];
+  const float z8 = A[8] * 0.0f, z9 = A[9] * 0.0f, o12 = A[12] * 1.0f, o13 = A[13] * 1.0f;
+  const float* __restrict gx = gl.x.data();
+  const float* __restrict gy = gl.y.data();
+  const int* __restrict gp = gl.pen.data();
+  const int m = static_cast<int>(gl.x.size());
+  for (int j = 0; j < m; ++j) {
+    const float XS = gx[j] + gy[j] * XSLANT;
+    const float YS = gy[j] + gx[j] * YSLANT;
+    X[j] = (((0.0f + a0 * XS) + a4 * YS) + z8) + o12;
+    Y[j] = (((0.0f + a1 * XS) + a5 * YS) + z9) + o13;
+    PEN[j] = gp[j];
+  }
 }
 
 // A placed point of a glyph in user coordinates, a move where PEN is 0.
@@ -390,6 +423,8 @@ void WRITE_STR_V() {
   float* const RY = run_y.data();
   int* const RPEN = run_pen.data();
   int n = 0;
+  // The shear is the same for every stroke of the text.
+  const float XSLANT = T.XSLANT, YSLANT = T.YSLANT;
   for (int i = 1; i <= LINLEN; ++i) {
     if (skip) {
       skip = false;
@@ -413,12 +448,18 @@ void WRITE_STR_V() {
     if (g <= 190) {
       float zscale = 0.0f;
       set_1_tr_mat(SX, SY, SZ, CX, CY, CZ, XPOS, YPOS, ZPOS, T.XSIZE, T.YSIZE, zscale, P);
-      for (const Stroke& st : glyph_strokes(g)) {
-        const PlacedPoint p = S == 0 ? placed_stroke(st.x, st.y, st.pen, P) : placed_cell_point(st.lx, st.ly, st.pen, P, S);
-        RX[n] = p.X;
-        RY[n] = p.Y;
-        RPEN[n] = p.PEN;
-        ++n;
+      const Glyph& gl = glyph_strokes(g);
+      if (S == 0) {
+        place_strokes(gl, P, XSLANT, YSLANT, RX + n, RY + n, RPEN + n);
+        n += static_cast<int>(gl.strokes.size());
+      } else {
+        for (const Stroke& st : gl.strokes) {
+          const PlacedPoint p = placed_cell_point(st.lx, st.ly, st.pen, P, S);
+          RX[n] = p.X;
+          RY[n] = p.Y;
+          RPEN[n] = p.PEN;
+          ++n;
+        }
       }
     }
     T.XSIZE += T.DXSIZE;
