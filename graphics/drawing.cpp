@@ -245,6 +245,63 @@ void VECTOR(int IX, int IY, int IV) {
   BITGSL();
 }
 
+namespace {
+
+// VECTOR_RUN at once: every target on the raster, a graph window or the
+// printer, no block mode. The lines go to the device in one call, and the
+// state is the one the last VECTOR leaves (each VECTOR's user point is
+// worked out again from its raster point alone, so only the last counts).
+bool vector_run(const int* IX, const int* IY, const int* IV, int n) {
+  GSLDAT_BLOCK& G = GSLDAT;
+  constexpr int MAX_STEPS = 15;
+  if (n <= 0 || n > MAX_STEPS || G.IQBLOK == 1 || !is_window_or_printer(G.IQDEVC)) return false;
+  // The device's own current point first, where a first line starts.
+  int rx[MAX_STEPS + 1], ry[MAX_STEPS + 1], pen[MAX_STEPS + 1];
+  rx[0] = COORD.IXCUR;
+  ry[0] = COORD.IYCUR;
+  pen[0] = 0;
+  int cx = G.IQCURX, cy = G.IQCURY;
+  int idraw = HPANDCIL.IDRAW;
+  for (int k = 0; k < n; ++k) {
+    // raster_target from the current point the steps before leave.
+    long x = IX[k], y = IY[k];
+    if (G.IQABSL != 1) {
+      x += cx;
+      y += cy;
+    }
+    if (x < G.IQMINX || x > G.IQMAXX || y < G.IQMINY || y > G.IQMAXY) return false;
+    cx = static_cast<int>(x);
+    cy = static_cast<int>(y);
+    rx[k + 1] = cx;
+    ry[k + 1] = cy;
+    // A line drawn as a move while the pen is up (as BITGSL does).
+    pen[k + 1] = (IV[k] != 0 && idraw != 0) ? 1 : 0;
+    idraw = 1;
+  }
+  PCDRWRUN(rx, ry, pen, n + 1, nullptr);
+  G.IQCURX = cx;
+  G.IQCURY = cy;
+  G.IQVSBL = IV[n - 1] == 0 ? 0 : 1;
+  HPANDCIL.IDRAW = 1;
+  for (int k = 1; k <= 4; ++k) G.IQLBYT(k) = G.IQCBYT(k);
+  if (n > 1 || G.IQUSER != 1) {
+    float X, Y;
+    CRUGSL(G.IQCURX, G.IQCURY, X, Y);
+    G.RQTRAX = G.RQCLPX = X;
+    G.RQTRAY = G.RQCLPY = Y;
+    TMQWRL(G.RQMAT2, X, Y, G.RQCURX, G.RQCURY);
+  }
+  G.IQUSER = 0;
+  return true;
+}
+
+}  // namespace
+
+void VECTOR_RUN(const int* IX, const int* IY, const int* IV, int n) {
+  if (vector_run(IX, IY, IV, n)) return;
+  for (int k = 0; k < n; ++k) VECTOR(IX[k], IY[k], IV[k]);
+}
+
 void POINTR(int IX, int IY) {
   GSLDAT_BLOCK& G = GSLDAT;
   int IXE, IYE;

@@ -277,6 +277,8 @@ bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<s
 void POINT2(float X, float Y);
 void VECTOR(int IX, int IY, int IV);
 void POINTR(int IX, int IY);
+// VECTOR(IX[k], IY[k], IV[k]) of N steps in turn (at most 15 go at once).
+void VECTOR_RUN(const int* IX, const int* IY, const int* IV, int n);
 void RELTIV(int YESNO);
 void SECTO2(float XC, float YC, float XEND, float YEND, int IDIR, int IV);
 void SELCOM(int ICOLOR);
