@@ -438,14 +438,15 @@ void draw_line(int x1, int y1, int x2, int y2, int colour);
 void set_device_pixel(int x, int y, int colour);
 // draw_line, then set_device_pixel of its end (x2, y2): a step of the pen.
 void draw_line_with_end(int x1, int y1, int x2, int y2, int colour);
-// A run of pen steps in one colour, STEPS holding N triples (x, y, draw):
-// draw 0 moves the pen to (x, y), any other value is draw_line_with_end from
-// the pen to (x, y); the first step should be a move. The same pixels as the
+// A run of N pen steps in one colour to (X[k], Y[k]): DRAW[k] 0 moves the
+// pen there, any other value is draw_line_with_end from the pen to there;
+// the first step should be a move. The same pixels as the
 // calls one by one, the current object looked up once for the run. When
 // PIXELS is given and every step could be kept (see below), what the run
 // set is left in it (for replay_pixels only) and the region's serial is
 // returned; otherwise 0.
-std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<std::int32_t>* pixels);
+std::uint64_t draw_pen_steps(const int* x, const int* y, const int* draw, int n, int colour,
+                             std::vector<std::int32_t>* pixels);
 // Sets the N values of PIXELS of an earlier draw_pen_steps to COLOUR, as the run drew
 // them, when the current object is still the region of that SERIAL and takes
 // thin normal-mode lines; false (nothing drawn) otherwise. Serials are never

@@ -151,6 +151,8 @@ struct LineShape {
   std::vector<Offset> pixels;
   bool has_end = false;  // (dx, dy) is among the pixels
   int dx = 0, dy = 0;
+  // How far the pixels reach beyond the box of the ends.
+  int overhang = 0;
   // The extent of the pixels and of both ends.
   int left = 0, right = 0, top = 0, bottom = 0;
   // The pixels as offsets in an image whose rows are STRIDE apart, without
@@ -177,6 +179,10 @@ void take_painted_pixels(const QImage& scratch, int c, Shape& s) {
   }
 }
 
+// The most any shape measured so far reaches beyond the box of its ends.
+// not reset: it only grows, with the shapes, which are the same whenever measured
+int g_shape_overhang = 0;
+
 [[gnu::noinline]] LineShape* measure_line_shape(int dx, int dy) {
   auto* s = new LineShape;
   constexpr int margin = 4, c = SHAPE_REACH + margin, size = 2 * c + 1;
@@ -196,6 +202,9 @@ void take_painted_pixels(const QImage& scratch, int c, Shape& s) {
   s->bottom = std::max(0, dy);
   take_painted_pixels(scratch, c, *s);
   for (const LineShape::Offset& o : s->pixels) s->has_end = s->has_end || (o.x == dx && o.y == dy);
+  s->overhang = std::max({std::min(0, dx) - s->left, s->right - std::max(0, dx), std::min(0, dy) - s->top,
+                          s->bottom - std::max(0, dy)});
+  g_shape_overhang = std::max(g_shape_overhang, s->overhang);
   return s;
 }
 
@@ -492,13 +501,13 @@ void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
   set_device_pixel(x2, y2, colour);
 }
 
-std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<std::int32_t>* pixels) {
+std::uint64_t draw_pen_steps(const int* x, const int* y, const int* draw, int n, int colour,
+                             std::vector<std::int32_t>* pixels) {
   Region* r = batching_region();
   if (!r) {
     // The printer, XOR mode or a wide pen: step by step.
     for (int k = 1; k < n; ++k)
-      if (steps[3 * k + 2] != 0)
-        draw_line_with_end(steps[3 * k - 3], steps[3 * k - 2], steps[3 * k], steps[3 * k + 1], colour);
+      if (draw[k] != 0) draw_line_with_end(x[k - 1], y[k - 1], x[k], y[k], colour);
     return 0;
   }
   bool kept = pixels != nullptr;
@@ -513,34 +522,58 @@ std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<st
   QRgb* const image = r->painted;
   const qsizetype stride = r->painted_stride;
   const int right = r->width - 2, bottom = r->height - 2;
+  // The run's extent: a run whose every end lies further inside the edges
+  // than any shape reaches beyond its ends needs no look at each shape's.
+  int left = x[0], top = y[0], far_right = x[0], far_bottom = y[0];
   for (int k = 1; k < n; ++k) {
-    if (steps[3 * k + 2] == 0) continue;
-    const int x1 = steps[3 * k - 3], y1 = steps[3 * k - 2], x2 = steps[3 * k], y2 = steps[3 * k + 1];
-    // stamp_shape and stamp with the region in hand.
-    const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
-    if (dx >= -SHAPE_REACH && dx <= SHAPE_REACH && dy >= -SHAPE_REACH && dy <= SHAPE_REACH) {
-      const int index = shape_index(static_cast<int>(dx), static_cast<int>(dy));
-      LineShape*& slot = g_shapes[index];
-      if (!slot) slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
-      LineShape& s = *slot;
-      // Ends and pixels a pixel inside the edges, so that the painter would
-      // clip nothing.
-      if (x1 + s.left >= 1 && y1 + s.top >= 1 && x1 + s.right <= right && y1 + s.bottom <= bottom) {
-        if (s.stride != stride) take_stride(s, stride);
-        QRgb* const start = image + y1 * stride + x1;
-        for (const qsizetype a : s.with_end) start[a] = rgb;
-        // Kept as where the shape went and which shape it was.
-        if (kept) {
-          pixels->push_back(static_cast<std::int32_t>(y1 * stride + x1));
-          pixels->push_back(index);
+    left = std::min(left, x[k]);
+    far_right = std::max(far_right, x[k]);
+    top = std::min(top, y[k]);
+    far_bottom = std::max(far_bottom, y[k]);
+  }
+  const int reach = g_shape_overhang;
+  bool inside = static_cast<long long>(left) - reach >= 1 && static_cast<long long>(top) - reach >= 1 &&
+                static_cast<long long>(far_right) + reach <= right &&
+                static_cast<long long>(far_bottom) + reach <= bottom;
+  int x1 = x[0], y1 = y[0];
+  for (int k = 1; k < n; ++k) {
+    const int x2 = x[k], y2 = y[k];
+    if (draw[k] != 0) {
+      // stamp_shape and stamp with the region in hand.
+      const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
+      bool stamped = false;
+      if (dx >= -SHAPE_REACH && dx <= SHAPE_REACH && dy >= -SHAPE_REACH && dy <= SHAPE_REACH) {
+        const int index = shape_index(static_cast<int>(dx), static_cast<int>(dy));
+        LineShape*& slot = g_shapes[index];
+        if (!slot) {
+          slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
+          inside = inside && slot->overhang <= reach;
         }
-        continue;
+        LineShape& s = *slot;
+        // Ends and pixels a pixel inside the edges, so that the painter would
+        // clip nothing.
+        if (inside ||
+            (x1 + s.left >= 1 && y1 + s.top >= 1 && x1 + s.right <= right && y1 + s.bottom <= bottom)) {
+          if (s.stride != stride) take_stride(s, stride);
+          QRgb* const start = image + y1 * stride + x1;
+          for (const qsizetype a : s.with_end) start[a] = rgb;
+          // Kept as where the shape went and which shape it was.
+          if (kept) {
+            pixels->push_back(static_cast<std::int32_t>(y1 * stride + x1));
+            pixels->push_back(index);
+          }
+          stamped = true;
+        }
+      }
+      if (!stamped) {
+        kept = false;  // held for the painter: not pixels to keep
+        if (r->batch_lines.size() >= BATCH_SIZE) flush_batch(*r);
+        r->batch_lines.emplace_back(x1, y1, x2, y2);
+        if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) image[y2 * stride + x2] = rgb;
       }
     }
-    kept = false;  // held for the painter: not pixels to keep
-    if (r->batch_lines.size() >= BATCH_SIZE) flush_batch(*r);
-    r->batch_lines.emplace_back(x1, y1, x2, y2);
-    if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) image[y2 * stride + x2] = rgb;
+    x1 = x2;
+    y1 = y2;
   }
   shown(r);
   // One colour: the pixels set twice do no harm when replayed.
