@@ -210,6 +210,15 @@ bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& 
   return true;
 }
 
+LINE_RUNS_BLOCK LINE_RUNS;
+
+void VECTO2_LINES(const float* X, const float* Y, const int* PEN, int n) {
+  RUN_END end;
+  std::uint64_t serial = 0;
+  if (LINE_RUNS.ON && VECTO2_RUN(X, Y, PEN, n, end, serial, nullptr)) return;
+  for (int k = 0; k < n; ++k) VECTO2(X[k], Y[k], PEN[k]);
+}
+
 bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<std::int32_t>& pixels) {
   if (!VECTO2_RUN_ALLOWED() || !PCREPLAY(serial, pixels)) return false;
   take_run_end(end);

@@ -271,6 +271,13 @@ bool VECTO2_RUN_ALLOWED();
 // needs.
 bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& end, std::uint64_t& serial,
                 std::vector<std::int32_t>* pixels);
+// VECTO2(X[k], Y[k], PEN[k]) of each of N points (the first a move): in one
+// run when VECTO2_RUN takes them and LINE_RUNS.ON, else point by point.
+void VECTO2_LINES(const float* X, const float* Y, const int* PEN, int n);
+struct LINE_RUNS_BLOCK {
+  bool ON = true;
+};
+extern LINE_RUNS_BLOCK LINE_RUNS;
 // The pixels of an earlier run again and the pen where that run left it, when
 // the run is allowed and the target is still the one of SERIAL; else false.
 bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<std::int32_t>& pixels);
