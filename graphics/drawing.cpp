@@ -11,6 +11,7 @@
 
 PENMAP1_BLOCK PENMAP1;
 PENMAP_BLOCK PENMAP;
+LINE_RUNS_BLOCK LINE_RUNS;
 
 PENMAP_BLOCK::PENMAP_BLOCK() {
   static const int pens[16] = {1, 3, 4, 3, 2, 2, 4, 6, 6, 3, 4, 3, 2, 2, 5, 1};
@@ -210,8 +211,6 @@ bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& 
   return true;
 }
 
-LINE_RUNS_BLOCK LINE_RUNS;
-
 void VECTO2_LINES(const float* X, const float* Y, const int* PEN, int n) {
   RUN_END end;
   std::uint64_t serial = 0;
@@ -307,7 +306,7 @@ bool vector_run(const int* IX, const int* IY, const int* IV, int n) {
 }  // namespace
 
 void VECTOR_RUN(const int* IX, const int* IY, const int* IV, int n) {
-  if (vector_run(IX, IY, IV, n)) return;
+  if (LINE_RUNS.ON && vector_run(IX, IY, IV, n)) return;
   for (int k = 0; k < n; ++k) VECTOR(IX[k], IY[k], IV[k]);
 }
 

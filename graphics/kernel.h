@@ -274,6 +274,8 @@ bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& 
 // VECTO2(X[k], Y[k], PEN[k]) of each of N points (the first a move): in one
 // run when VECTO2_RUN takes them and LINE_RUNS.ON, else point by point.
 void VECTO2_LINES(const float* X, const float* Y, const int* PEN, int n);
+// Off: lines and markers go point by point and step by step, as drawn
+// before runs (the same pixels and state either way).
 struct LINE_RUNS_BLOCK {
   bool ON = true;
 };
@@ -284,7 +286,8 @@ bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<s
 void POINT2(float X, float Y);
 void VECTOR(int IX, int IY, int IV);
 void POINTR(int IX, int IY);
-// VECTOR(IX[k], IY[k], IV[k]) of N steps in turn (at most 15 go at once).
+// VECTOR(IX[k], IY[k], IV[k]) of N steps in turn (at most 15 go at once,
+// while LINE_RUNS.ON).
 void VECTOR_RUN(const int* IX, const int* IY, const int* IV, int n);
 void RELTIV(int YESNO);
 void SECTO2(float XC, float YC, float XEND, float YEND, int IDIR, int IV);

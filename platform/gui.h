@@ -466,6 +466,11 @@ void fill_polygon(int handle, int colour, int& error);
 // for the same polygon before (measured once per shape) instead of the
 // painter: the same pixels either way. On unless turned off.
 void keep_polygon_shapes(bool on);
+// Whether what the drawing goes to (the current region or printer, and
+// whether thin lines may be batched) is looked up once and kept until the
+// current object, a region, the printer or the pen changes, instead of at
+// every call: the same pixels either way. On unless turned off.
+void keep_drawing_target(bool on);
 void delete_polygon_definition(int handle, int& error);
 // 0 normal drawing; 3 XOR: every pixel drawn becomes pixel XOR colour, so a
 // figure drawn twice is gone. Other values act as 0. The printer draws normally.

@@ -103,8 +103,42 @@ Region* find_region(int handle) {
 
 namespace {
 
+// What the drawing goes to: the current object's region, the printer's
+// painter when the printer is the current object, whether that printer
+// prints nothing, and the region that takes thin normal-mode lines into its
+// batch. Looked up once and kept until the current object, the regions, the
+// printer or the pen change (drawing_target_changed), unless turned off.
+struct DrawingTarget {
+  bool known = false;
+  Region* region = nullptr;
+  QPainter* printer = nullptr;
+  bool discards = false;
+  Region* batching = nullptr;
+};
+// not reset: what the registry and the printer job give, looked up again after any change to them
+DrawingTarget g_target;
+// not reset: a switch for the tests and benchmarks, on unless they turn it off
+bool g_keep_target = true;
+
+[[gnu::noinline]] const DrawingTarget& look_up_target() {
+  Registry& reg = registry();
+  DrawingTarget& t = g_target;
+  t.region = find_region(reg.current_object);
+  t.printer = printer_painter(reg.current_object);
+  t.discards = printer_discards(reg.current_object);
+  // The current object is a region (not the printer), the mode normal and
+  // the pen one pixel wide.
+  t.batching = (reg.pen.mode == XOR_MODE || reg.pen.width > 1 || t.printer) ? nullptr : t.region;
+  t.known = g_keep_target;
+  return t;
+}
+
+inline const DrawingTarget& target() { return g_target.known ? g_target : look_up_target(); }
+
 // The region the drawing goes to, when the current object is a region.
-Region* current_region() { return find_region(registry().current_object); }
+Region* current_region() { return target().region; }
+// The printer's painter while the printer is the current object.
+QPainter* current_printer() { return target().printer; }
 
 // One request a paint: the widget repaints the whole region anyway.
 void shown(Region* r) {
@@ -273,18 +307,14 @@ void batch_for(Region& r, QRgb rgb) {
 // The region drawn on when it can take thin normal-mode drawing into its
 // batch: the current object is a region (not the printer), the mode normal
 // and the pen one pixel wide.
-Region* batching_region() {
-  Registry& reg = registry();
-  if (reg.pen.mode == XOR_MODE || reg.pen.width > 1 || printer_painter(reg.current_object)) return nullptr;
-  return current_region();
-}
+Region* batching_region() { return target().batching; }
 
 // Runs f with a painter on the current object set up for the pen's mode.
 template <typename F>
 void paint(F f) {
-  Registry& reg = registry();
-  if (printer_discards(reg.current_object)) return;
-  if (QPainter* pp = printer_painter(reg.current_object)) {
+  const DrawingTarget& t = target();
+  if (t.discards) return;
+  if (QPainter* pp = t.printer) {
     pp->save();
     pp->setRenderHint(QPainter::Antialiasing, false);
     f(*pp);
@@ -425,6 +455,7 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent) {
   widget->setFixedSize(r->image.size());
   r->widget = widget;
   registry().regions.push_back(r);
+  drawing_target_changed();  // the newest region of a handle is the one drawn on
   return widget;
 }
 
@@ -436,6 +467,7 @@ void regions_closing(OpenWindow* w) {
       if ((*it)->item->region_control) *(*it)->item->region_control = 1;
       if (reg.event_region == *it) reg.event_region = nullptr;
       it = rs.erase(it);
+      drawing_target_changed();
     } else {
       ++it;
     }
@@ -455,8 +487,16 @@ std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const 
 
 // --- Drawing ---------------------------------------------------------------------------
 
+void drawing_target_changed() { g_target.known = false; }
+
+void keep_drawing_target(bool on) {
+  g_keep_target = on;
+  drawing_target_changed();
+}
+
 int select_graphics_object(int handle) {
   registry().current_object = handle;
+  drawing_target_changed();
   return (find_region(handle) || printer_painter(handle) || printer_discards(handle)) ? 1 : 0;
 }
 
@@ -599,8 +639,7 @@ bool replay_pixels(std::uint64_t serial, const std::int32_t* pixels, std::size_t
 }
 
 void set_device_pixel(int x, int y, int colour) {
-  Registry& reg = registry();
-  if (QPainter* pp = printer_painter(reg.current_object)) {
+  if (QPainter* pp = current_printer()) {
     pp->fillRect(x, y, 1, 1, QColor::fromRgb(opaque(colour)));
     return;
   }
@@ -669,7 +708,7 @@ void fill_polygon(int handle, int colour, int& error) {
   const QPolygon& poly = it->second;
   QColor c = QColor::fromRgb(opaque(colour));
   Region* r = current_region();
-  if (xor_mode() && r && !printer_painter(registry().current_object)) {
+  if (xor_mode() && r && !current_printer()) {
     // Inside and edge together, each pixel once: drawn as a mask, then XORed.
     QRect box = poly.boundingRect().adjusted(-1, -1, 1, 1).intersected(r->image.rect());
     if (box.isEmpty()) return;
@@ -693,7 +732,7 @@ void fill_polygon(int handle, int colour, int& error) {
     shown(r);
     return;
   }
-  if (r && !xor_mode() && !printer_painter(registry().current_object)) {
+  if (r && !xor_mode() && !current_printer()) {
     flush_batch(*r);
     if (const PolygonShape* s = polygon_shape(*r, poly)) {
       stamp(*r, poly[0].x(), poly[0].y(), s->at, opaque(colour));
@@ -716,14 +755,16 @@ void delete_polygon_definition(int handle, int& error) {
 
 void graphics_write_mode(int mode) {
   registry().pen.mode = mode == XOR_MODE ? XOR_MODE : 0;
+  drawing_target_changed();
 }
 
 void set_line_width(int pixels) {
   registry().pen.width = std::max(1, pixels);
+  drawing_target_changed();
 }
 
 void clear_screen() {
-  if (Region* r = current_region(); r && !printer_painter(registry().current_object)) {
+  if (Region* r = current_region(); r && !current_printer()) {
     finish_drawing(*r);
     r->image.fill(0xFFFFFFFFu);
     shown(r);
