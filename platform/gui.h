@@ -462,6 +462,9 @@ void rectangle(int x1, int y1, int x2, int y2, int colour);
 void create_polygon(const std::int16_t* x, const std::int16_t* y, int n, int& handle, int& error);
 void create_polygon(const int* x, const int* y, int n, int& handle, int& error);
 void fill_polygon(int handle, int colour, int& error);
+// The polygon through the N points filled as create_polygon, fill_polygon
+// and delete_polygon_definition fill it, without a handle.
+void fill_polygon_points(const int* x, const int* y, int n, int colour);
 // Whether small polygons filled on a region take the pixels the painter set
 // for the same polygon before (measured once per shape) instead of the
 // painter: the same pixels either way. On unless turned off.

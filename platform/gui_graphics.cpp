@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 
 #include "platform/gui_internal.h"
 
@@ -393,13 +394,23 @@ bool g_polygon_shapes = true;
   return s;
 }
 
+// A small polygon's count and points relative to its first.
+using PolygonKey = std::array<int, 2 * POLY_MAX_POINTS + 1>;
+struct PolygonKeyHash {
+  std::size_t operator()(const PolygonKey& k) const {
+    std::uint64_t h = 1469598103934665603u;
+    for (const int v : k) h = (h ^ static_cast<std::uint32_t>(v)) * 1099511628211u;
+    return static_cast<std::size_t>(h);
+  }
+};
+
 // The shape of POLY when it is small and lies inside R's image a pixel
 // away from its edges, ready at the image's stride; nullptr otherwise.
 const PolygonShape* polygon_shape(Region& r, const QPolygon& poly) {
   const int n = static_cast<int>(poly.size());
   if (!g_polygon_shapes || n < 1 || n > POLY_MAX_POINTS) return nullptr;
   const QPoint o = poly[0];
-  std::array<int, 2 * POLY_MAX_POINTS + 1> key{};
+  PolygonKey key{};
   key[0] = n;
   for (int i = 0; i < n; ++i) {
     const long long dx = static_cast<long long>(poly[i].x()) - o.x(), dy = static_cast<long long>(poly[i].y()) - o.y();
@@ -408,7 +419,7 @@ const PolygonShape* polygon_shape(Region& r, const QPolygon& poly) {
     key[2 * i + 2] = static_cast<int>(dy);
   }
   // not reset: shapes measured from their points alone
-  static auto* shapes = new std::map<std::array<int, 2 * POLY_MAX_POINTS + 1>, PolygonShape*>;
+  static auto* shapes = new std::unordered_map<PolygonKey, PolygonShape*, PolygonKeyHash>;
   PolygonShape*& slot = (*shapes)[key];
   if (!slot) {
     QPolygon rel;
@@ -698,6 +709,12 @@ void create_polygon(const int* x, const int* y, int n, int& handle, int& error) 
   error = 0;
 }
 
+namespace {
+
+void fill_shape(const QPolygon& poly, int colour);
+
+}  // namespace
+
 void fill_polygon(int handle, int colour, int& error) {
   auto it = polygons().find(handle);
   if (it == polygons().end()) {
@@ -705,7 +722,22 @@ void fill_polygon(int handle, int colour, int& error) {
     return;
   }
   error = 0;
-  const QPolygon& poly = it->second;
+  fill_shape(it->second, colour);
+}
+
+void fill_polygon_points(const int* x, const int* y, int n, int colour) {
+  if (n <= 0) return;  // no vertex: nothing to fill
+  // not reset: scratch for one polygon's points, filled before each use
+  static QPolygon poly;
+  poly.resize(n);
+  for (int i = 0; i < n; ++i) poly[i] = QPoint(x[i], y[i]);
+  fill_shape(poly, colour);
+}
+
+namespace {
+
+// POLY filled in COLOUR with its thin edge on the current object.
+void fill_shape(const QPolygon& poly, int colour) {
   QColor c = QColor::fromRgb(opaque(colour));
   Region* r = current_region();
   if (xor_mode() && r && !current_printer()) {
@@ -746,6 +778,8 @@ void fill_polygon(int handle, int colour, int& error) {
     p.drawPolygon(poly, Qt::OddEvenFill);
   });
 }
+
+}  // namespace
 
 void keep_polygon_shapes(bool on) { g_polygon_shapes = on; }
 
