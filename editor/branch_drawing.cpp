@@ -201,8 +201,9 @@ void DRAW_BRANCH_2D(int I, int ICOLOUR, int IARROW_COLOUR, int IGHOST) {
   // 3. Arrow and bare line.
   const int n = BRANCHES.NELEM(I);
   if (n < 1) {
-    VECTO2(xa, ya, 0);
-    VECTO2(xb, yb, 1);
+    const float lx[] = {xa, xb}, ly[] = {ya, yb};
+    const int pen[] = {0, 1};
+    VECTO2_LINES(lx, ly, pen, 2);
     arrow();
   } else if (T.IBRANCH_HEAD == 1 || T.IDRAW_DIRECT == 1) {
     arrow();
@@ -264,10 +265,10 @@ void DRAW_BRANCH_2D(int I, int ICOLOUR, int IARROW_COLOUR, int IGHOST) {
       const float F = std::max(0.0f, (1.0f - SIZE / SPAN) / 2.0f);
       sx = q1x + F * rx;
       sy = q1y + F * ry;
-      VECTO2(q1x, q1y, 0);
-      VECTO2(sx, sy, 1);
-      VECTO2(q2x, q2y, 0);
-      VECTO2(q2x - F * rx, q2y - F * ry, 1);
+      // The connecting lines either side of the symbol.
+      const float lx[] = {q1x, sx, q2x, q2x - F * rx}, ly[] = {q1y, sy, q2y, q2y - F * ry};
+      const int pen[] = {0, 1, 0, 1};
+      VECTO2_LINES(lx, ly, pen, 4);
     }
 
     // End fittings the network no longer supports show in red (not while

@@ -24,12 +24,18 @@ struct SymbolFrame {
     move(cx - r, cy);
     arc(cx, cy, cx - r, cy, 1);
   }
-  // A closed outline through the N points.
+  // A closed outline through the N points, its lines in one run.
   template <int N>
   void outline(const float (&p)[N][2]) const {
-    move(p[0][0], p[0][1]);
-    for (int k = 1; k < N; ++k) draw(p[k][0], p[k][1]);
-    draw(p[0][0], p[0][1]);
+    float x[N + 1], y[N + 1], z[N + 1];
+    int pen[N + 1];
+    for (int k = 0; k <= N; ++k) {
+      x[k] = x0 + p[k % N][0];
+      y[k] = y0 + p[k % N][1];
+      z[k] = z0;
+      pen[k] = k == 0 ? 0 : 1;
+    }
+    VECTO3_LINES(x, y, z, pen, N + 1);
   }
   // The polygon through the N points filled in ICOL.
   template <int N>

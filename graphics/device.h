@@ -48,16 +48,16 @@ struct GraphicsSurface {
     draw_line(x1, y1, x2, y2, colour);
     set_device_pixel(x2, y2, colour);
   }
-  // A run of pen steps in one colour: STEPS holds N triples (x, y, draw),
-  // the first a move; each draw is a step of the pen from the point before.
-  // When PIXELS is given and the surface can keep what the run set, the
-  // pixels are left there and a nonzero serial of the target is returned,
-  // for replay_pixels to set again; 0 otherwise.
-  virtual std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<std::int32_t>* pixels) {
+  // A run of N pen steps in one colour to (X[k], Y[k]), the first a move;
+  // where DRAW[k] is not 0 the step is a line of the pen from the point
+  // before. When PIXELS is given and the surface can keep what the run set,
+  // the pixels are left there and a nonzero serial of the target is
+  // returned, for replay_pixels to set again; 0 otherwise.
+  virtual std::uint64_t draw_pen_steps(const int* x, const int* y, const int* draw, int n, int colour,
+                                       std::vector<std::int32_t>* pixels) {
     (void)pixels;
     for (int k = 1; k < n; ++k)
-      if (steps[3 * k + 2] != 0)
-        draw_line_with_end(steps[3 * k - 3], steps[3 * k - 2], steps[3 * k], steps[3 * k + 1], colour);
+      if (draw[k] != 0) draw_line_with_end(x[k - 1], y[k - 1], x[k], y[k], colour);
     return 0;
   }
   // The pixels of an earlier run in COLOUR, when the current target is still
@@ -189,9 +189,10 @@ void GET_RAST_SIZ(int& IX, int& IY);
 void PCINIT(int& MODE);
 void PCMOVABS(int IX, int IY);
 void PCDRWABS(int IX, int IY);
-// PCMOVABS and PCDRWABS of N raster points (triples x, y, draw; the first a
-// move) at once; the serial and PIXELS as GraphicsSurface::draw_pen_steps.
-std::uint64_t PCDRWRUN(const int* raster, int n, std::vector<std::int32_t>* pixels);
+// PCMOVABS and PCDRWABS of N raster points (IX[k], IY[k]; a move where
+// PEN[k] is 0, the first a move) at once; the serial and PIXELS as
+// GraphicsSurface::draw_pen_steps.
+std::uint64_t PCDRWRUN(const int* IX, const int* IY, const int* PEN, int n, std::vector<std::int32_t>* pixels);
 // The pixels of a run again in the pen's colour; false when the target is
 // not the one of SERIAL.
 bool PCREPLAY(std::uint64_t serial, const std::vector<std::int32_t>& pixels);

@@ -268,18 +268,36 @@ void PCDRWABS(int IX, int IY) {
   COORD.IYCUR = IY;
 }
 
-std::uint64_t PCDRWRUN(const int* raster, int n, std::vector<std::int32_t>* pixels) {
+std::uint64_t PCDRWRUN(const int* IX, const int* IY, const int* PEN, int n, std::vector<std::int32_t>* pixels) {
   if (n <= 0) return 0;
   // not reset: scratch for one run's pixels, filled before each use
-  static std::vector<int> steps;
-  steps.resize(3 * static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    to_pixel(raster[3 * k], raster[3 * k + 1], steps[3 * k], steps[3 * k + 1]);
-    steps[3 * k + 2] = raster[3 * k + 2];
+  static std::vector<int> pixel_x, pixel_y;
+  if (pixel_x.size() < static_cast<std::size_t>(n)) {
+    pixel_x.resize(static_cast<std::size_t>(n));
+    pixel_y.resize(static_cast<std::size_t>(n));
   }
-  const std::uint64_t serial = GRAPHICS_SURFACE().draw_pen_steps(steps.data(), n, state_colour(COORD.ICOL), pixels);
-  COORD.IXCUR = raster[3 * n - 3];
-  COORD.IYCUR = raster[3 * n - 2];
+  int* const px = pixel_x.data();
+  int* const py = pixel_y.data();
+  // to_pixel of every point, the orientation and the last pixel row and
+  // column taken once.
+  const int jx = COORD.JXPIX, jy = COORD.JYPIX;
+  switch (POLYGONDEF.IPAPER_DIR) {
+    case 1:
+      for (int k = 0; k < n; ++k) px[k] = IY[k], py[k] = IX[k];
+      break;
+    case 2:
+      for (int k = 0; k < n; ++k) px[k] = IX[k], py[k] = IY[k];
+      break;
+    case 3:
+      for (int k = 0; k < n; ++k) px[k] = jx - IX[k], py[k] = IY[k];
+      break;
+    default:
+      for (int k = 0; k < n; ++k) px[k] = IX[k], py[k] = jy - IY[k];
+      break;
+  }
+  const std::uint64_t serial = GRAPHICS_SURFACE().draw_pen_steps(px, py, PEN, n, state_colour(COORD.ICOL), pixels);
+  COORD.IXCUR = IX[n - 1];
+  COORD.IYCUR = IY[n - 1];
   return serial;
 }
 

@@ -11,6 +11,7 @@
 
 PENMAP1_BLOCK PENMAP1;
 PENMAP_BLOCK PENMAP;
+LINE_RUNS_BLOCK LINE_RUNS;
 
 PENMAP_BLOCK::PENMAP_BLOCK() {
   static const int pens[16] = {1, 3, 4, 3, 2, 2, 4, 6, 6, 3, 4, 3, 2, 2, 5, 1};
@@ -148,50 +149,73 @@ bool VECTO2_RUN_ALLOWED() {
          CODGSL(G.RQTRAX, G.RQTRAY, G.RQLCLX, G.RQMCLX, G.RQLCLY, G.RQMCLY) == 0;
 }
 
-bool VECTO2_RUN(const USER_STEP* steps, int n, RUN_END& end, std::uint64_t& serial,
+bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& end, std::uint64_t& serial,
                 std::vector<std::int32_t>* pixels) {
   serial = 0;
-  if (n <= 0 || steps[0].PEN != 0 || !VECTO2_RUN_ALLOWED()) return false;
+  if (n <= 0 || PEN[0] != 0 || !VECTO2_RUN_ALLOWED()) return false;
   const GSLDAT_BLOCK& G = GSLDAT;
-  // not reset: scratch for one run's paper and raster points, filled before each use
-  static std::vector<float> paper;
-  static std::vector<int> raster;
-  paper.resize(2 * static_cast<std::size_t>(n));
-  raster.resize(3 * static_cast<std::size_t>(n));
+  // not reset: scratch for one run's raster points, filled before each use
+  static std::vector<int> raster_x, raster_y;
+  if (raster_x.size() < static_cast<std::size_t>(n)) {
+    raster_x.resize(static_cast<std::size_t>(n));
+    raster_y.resize(static_cast<std::size_t>(n));
+  }
+  int* const RX = raster_x.data();
+  int* const RY = raster_y.data();
   // TMQNEW, CODGSL and CURGSL with what they read taken once: the same
-  // operations in the same order.
-  const float a11 = G.RQMAT2(1, 1), a21 = G.RQMAT2(2, 1), a31 = G.RQMAT2(3, 1), a41 = G.RQMAT2(4, 1);
-  const float a12 = G.RQMAT2(1, 2), a22 = G.RQMAT2(2, 2), a32 = G.RQMAT2(3, 2), a42 = G.RQMAT2(4, 2);
+  // operations in the same order. Z is 0 at every point, so a31 Z is the
+  // same product at each.
+  const float Z = 0.0f;
+  const float a11 = G.RQMAT2(1, 1), a21 = G.RQMAT2(2, 1), a31z = G.RQMAT2(3, 1) * Z, a41 = G.RQMAT2(4, 1);
+  const float a12 = G.RQMAT2(1, 2), a22 = G.RQMAT2(2, 2), a32z = G.RQMAT2(3, 2) * Z, a42 = G.RQMAT2(4, 2);
   const float XL = G.RQLCLX, XR = G.RQMCLX, YB = G.RQLCLY, YT0 = G.RQMCLY;
   const int IXMIN = G.IQMINX, IXMAX = G.IQMAXX, IYMIN = G.IQMINY, IYMAX = G.IQMAXY;
   const float XSPAN = static_cast<float>(IXMAX - IXMIN), YSPAN = static_cast<float>(IYMAX - IYMIN);
   const float X0 = G.RQMINX, Y0 = G.RQMINY, XW = G.RQMAXX - G.RQMINX, YW = G.RQMAXY - G.RQMINY;
-  // 1. Every point on paper, as raster_step puts it there; one outside the
-  // clip window and the run goes point by point. 2. With both ends of every
-  // step inside, each point is the visible end raster_step sends: a move
-  // after a pen-up, else a line.
+  const float XTOP = static_cast<float>(static_cast<double>(IXMAX) - IXMIN);
+  const float YTOP = static_cast<float>(static_cast<double>(IYMAX) - IYMIN);
+  // 1. Every point on paper, as raster_step puts it there, and its clip
+  // code; one point outside the clip window and the run goes point by
+  // point. 2. With both ends of every step inside, each point is the
+  // visible end raster_step sends: a move after a pen-up, else a line.
+  // Written without branches (raster_of's clamps as the comparisons they
+  // are, the codes gathered over the whole run), so that the compiler
+  // takes several points at once: the same operations on each.
+  int outside = 0;
   for (int k = 0; k < n; ++k) {
-    const float X = steps[k].X, Y = steps[k].Y, Z = 0.0f;
-    const float XT = a11 * X + a21 * Y + a31 * Z + a41;
-    const float YT = a12 * X + a22 * Y + a32 * Z + a42;
-    if (CODGSL(XT, YT, XL, XR, YB, YT0) != 0) return false;
-    paper[2 * k] = XT;
-    paper[2 * k + 1] = YT;
-    raster[3 * k] = kernel_detail::raster_of(XSPAN * ((XT - X0) / XW), IXMIN, IXMAX);
-    raster[3 * k + 1] = kernel_detail::raster_of(YSPAN * ((YT - Y0) / YW), IYMIN, IYMAX);
-    raster[3 * k + 2] = steps[k].PEN != 0 ? 1 : 0;
+    const float XT = a11 * X[k] + a21 * Y[k] + a31z + a41;
+    const float YT = a12 * X[k] + a22 * Y[k] + a32z + a42;
+    outside |= (XT < XL) | (XT > XR) | (YT < YB) | (YT > YT0);
+    float vx = XSPAN * ((XT - X0) / XW) + 0.5f;
+    float vy = YSPAN * ((YT - Y0) / YW) + 0.5f;
+    vx = vx > 0.0f ? vx : 0.0f;  // NaN too goes to 0
+    vy = vy > 0.0f ? vy : 0.0f;
+    vx = vx > XTOP ? XTOP : vx;
+    vy = vy > YTOP ? YTOP : vy;
+    int ix = static_cast<int>(vx) + IXMIN, iy = static_cast<int>(vy) + IYMIN;
+    ix = ix < IXMIN ? IXMIN : ix;
+    iy = iy < IYMIN ? IYMIN : iy;
+    RX[k] = ix > IXMAX ? IXMAX : ix;
+    RY[k] = iy > IYMAX ? IYMAX : iy;
   }
-  serial = PCDRWRUN(raster.data(), n, pixels);
-  const USER_STEP& last = steps[n - 1];
-  end.RQCURX = last.X;
-  end.RQCURY = last.Y;
-  end.RQTRAX = paper[2 * n - 2];
-  end.RQTRAY = paper[2 * n - 1];
-  end.IQCURX = raster[3 * n - 3];
-  end.IQCURY = raster[3 * n - 2];
-  end.IQVSBL = last.PEN != 0 ? 1 : 0;
+  if (outside != 0) return false;
+  serial = PCDRWRUN(RX, RY, PEN, n, pixels);
+  end.RQCURX = X[n - 1];
+  end.RQCURY = Y[n - 1];
+  end.RQTRAX = a11 * X[n - 1] + a21 * Y[n - 1] + a31z + a41;
+  end.RQTRAY = a12 * X[n - 1] + a22 * Y[n - 1] + a32z + a42;
+  end.IQCURX = RX[n - 1];
+  end.IQCURY = RY[n - 1];
+  end.IQVSBL = PEN[n - 1] != 0 ? 1 : 0;
   take_run_end(end);
   return true;
+}
+
+void VECTO2_LINES(const float* X, const float* Y, const int* PEN, int n) {
+  RUN_END end;
+  std::uint64_t serial = 0;
+  if (LINE_RUNS.ON && VECTO2_RUN(X, Y, PEN, n, end, serial, nullptr)) return;
+  for (int k = 0; k < n; ++k) VECTO2(X[k], Y[k], PEN[k]);
 }
 
 bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<std::int32_t>& pixels) {
@@ -227,6 +251,63 @@ void VECTOR(int IX, int IY, int IV) {
   G.IQVSBL = 1;
   if (IV == 0) GSFGSL();
   BITGSL();
+}
+
+namespace {
+
+// VECTOR_RUN at once: every target on the raster, a graph window or the
+// printer, no block mode. The lines go to the device in one call, and the
+// state is the one the last VECTOR leaves (each VECTOR's user point is
+// worked out again from its raster point alone, so only the last counts).
+bool vector_run(const int* IX, const int* IY, const int* IV, int n) {
+  GSLDAT_BLOCK& G = GSLDAT;
+  constexpr int MAX_STEPS = 15;
+  if (n <= 0 || n > MAX_STEPS || G.IQBLOK == 1 || !is_window_or_printer(G.IQDEVC)) return false;
+  // The device's own current point first, where a first line starts.
+  int rx[MAX_STEPS + 1], ry[MAX_STEPS + 1], pen[MAX_STEPS + 1];
+  rx[0] = COORD.IXCUR;
+  ry[0] = COORD.IYCUR;
+  pen[0] = 0;
+  int cx = G.IQCURX, cy = G.IQCURY;
+  int idraw = HPANDCIL.IDRAW;
+  for (int k = 0; k < n; ++k) {
+    // raster_target from the current point the steps before leave.
+    long x = IX[k], y = IY[k];
+    if (G.IQABSL != 1) {
+      x += cx;
+      y += cy;
+    }
+    if (x < G.IQMINX || x > G.IQMAXX || y < G.IQMINY || y > G.IQMAXY) return false;
+    cx = static_cast<int>(x);
+    cy = static_cast<int>(y);
+    rx[k + 1] = cx;
+    ry[k + 1] = cy;
+    // A line drawn as a move while the pen is up (as BITGSL does).
+    pen[k + 1] = (IV[k] != 0 && idraw != 0) ? 1 : 0;
+    idraw = 1;
+  }
+  PCDRWRUN(rx, ry, pen, n + 1, nullptr);
+  G.IQCURX = cx;
+  G.IQCURY = cy;
+  G.IQVSBL = IV[n - 1] == 0 ? 0 : 1;
+  HPANDCIL.IDRAW = 1;
+  for (int k = 1; k <= 4; ++k) G.IQLBYT(k) = G.IQCBYT(k);
+  if (n > 1 || G.IQUSER != 1) {
+    float X, Y;
+    CRUGSL(G.IQCURX, G.IQCURY, X, Y);
+    G.RQTRAX = G.RQCLPX = X;
+    G.RQTRAY = G.RQCLPY = Y;
+    TMQWRL(G.RQMAT2, X, Y, G.RQCURX, G.RQCURY);
+  }
+  G.IQUSER = 0;
+  return true;
+}
+
+}  // namespace
+
+void VECTOR_RUN(const int* IX, const int* IY, const int* IV, int n) {
+  if (LINE_RUNS.ON && vector_run(IX, IY, IV, n)) return;
+  for (int k = 0; k < n; ++k) VECTOR(IX[k], IY[k], IV[k]);
 }
 
 void POINTR(int IX, int IY) {

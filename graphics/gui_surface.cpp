@@ -37,8 +37,9 @@ struct GuiSurface final : GraphicsSurface {
   void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) override {
     gui::draw_line_with_end(x1, y1, x2, y2, colour);
   }
-  std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<std::int32_t>* pixels) override {
-    return gui::draw_pen_steps(steps, n, colour, pixels);
+  std::uint64_t draw_pen_steps(const int* x, const int* y, const int* draw, int n, int colour,
+                               std::vector<std::int32_t>* pixels) override {
+    return gui::draw_pen_steps(x, y, draw, n, colour, pixels);
   }
   bool replay_pixels(std::uint64_t serial, const std::int32_t* pixels, std::size_t n, int colour) override {
     return gui::replay_pixels(serial, pixels, n, colour);
@@ -48,11 +49,7 @@ struct GuiSurface final : GraphicsSurface {
   }
   void rectangle(int x1, int y1, int x2, int y2, int colour) override { gui::rectangle(x1, y1, x2, y2, colour); }
   void fill_polygon(const int* x, const int* y, int n, int colour) override {
-    int handle = 0, error = 0;
-    gui::create_polygon(x, y, n, handle, error);
-    if (error != 0) return;  // no vertex: nothing to fill
-    gui::fill_polygon(handle, colour, error);
-    gui::delete_polygon_definition(handle, error);
+    gui::fill_polygon_points(x, y, n, colour);
   }
   void graphics_write_mode(int mode) override { gui::graphics_write_mode(mode); }
   void set_line_width(int width) override { gui::set_line_width(width); }

@@ -254,12 +254,6 @@ bool GSLTST(float X1, float Y1, float X2, float Y2, float& XC1, float& YC1, floa
 // Drawing pipeline and locator input
 
 void VECTO2(float X, float Y, int IV);
-// A run of user points, each a move (PEN 0) or a line, the first a move: a
-// label's strokes.
-struct USER_STEP {
-  float X, Y;
-  int PEN;
-};
 // Where a run leaves the pen: the last point in user, paper and raster units.
 struct RUN_END {
   float RQCURX = 0, RQCURY = 0, RQTRAX = 0, RQTRAY = 0;
@@ -269,17 +263,32 @@ struct RUN_END {
 // block mode, a graph window or the printer, and the pen inside the clip
 // window (so that the run's first move is not clipped).
 bool VECTO2_RUN_ALLOWED();
-// VECTO2 of every point of the run, sent to the device in one call, when the
-// run is allowed and lies wholly inside the clip window: the same float
+// VECTO2(X[k], Y[k], PEN[k]) of the N points of a run (a label's strokes,
+// the first a move), sent to the device in one call, when the run is
+// allowed and lies wholly inside the clip window: the same float
 // operations, the same pixels and the same state after it. False (nothing
-// done) otherwise. END, SERIAL and PIXELS (when given) take what a replay needs.
-bool VECTO2_RUN(const USER_STEP* steps, int n, RUN_END& end, std::uint64_t& serial, std::vector<std::int32_t>* pixels);
+// done) otherwise. END, SERIAL and PIXELS (when given) take what a replay
+// needs.
+bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& end, std::uint64_t& serial,
+                std::vector<std::int32_t>* pixels);
+// VECTO2(X[k], Y[k], PEN[k]) of each of N points (the first a move): in one
+// run when VECTO2_RUN takes them and LINE_RUNS.ON, else point by point.
+void VECTO2_LINES(const float* X, const float* Y, const int* PEN, int n);
+// Off: lines and markers go point by point and step by step, as drawn
+// before runs (the same pixels and state either way).
+struct LINE_RUNS_BLOCK {
+  bool ON = true;
+};
+extern LINE_RUNS_BLOCK LINE_RUNS;
 // The pixels of an earlier run again and the pen where that run left it, when
 // the run is allowed and the target is still the one of SERIAL; else false.
 bool VECTO2_REPLAY(const RUN_END& end, std::uint64_t serial, const std::vector<std::int32_t>& pixels);
 void POINT2(float X, float Y);
 void VECTOR(int IX, int IY, int IV);
 void POINTR(int IX, int IY);
+// VECTOR(IX[k], IY[k], IV[k]) of N steps in turn (at most 15 go at once,
+// while LINE_RUNS.ON).
+void VECTOR_RUN(const int* IX, const int* IY, const int* IV, int n);
 void RELTIV(int YESNO);
 void SECTO2(float XC, float YC, float XEND, float YEND, int IDIR, int IV);
 void SELCOM(int ICOLOR);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,22 @@ int visible_length(std::string_view t) {
   return count;
 }
 
+// The line's length without trailing blanks, eight characters at a time:
+// most of a label's line is the blanks after it.
+std::size_t trimmed_length(const Text<LINE_LENGTH>& line) {
+  const char* c = line.view().data();
+  constexpr std::uint64_t BLANKS = 0x2020202020202020u;
+  std::size_t n = LINE_LENGTH;
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, c + n - 8, 8);
+    if (w != BLANKS) break;
+    n -= 8;
+  }
+  while (n > 0 && c[n - 1] == ' ') --n;
+  return n;
+}
+
 // The set-up shared by the four text routines; returns L, the extent from the
 // left edge of the first cell to the right edge of the last, and N.
 float set_up(std::string_view TEXT_IN, float XCSIZE, float YCSIZE, float THETAZ, int& N) {
@@ -66,13 +83,21 @@ struct Stroke {
   float x, y;
 };
 
+// A glyph's strokes, and the same by coordinate (for placing them several
+// at once).
+struct Glyph {
+  std::vector<Stroke> strokes;
+  std::vector<float> x, y;
+  std::vector<int> pen;
+};
+
 // The strokes of glyph G (1 to 190) as CHARS holds them (at most 20 words,
 // to the stroke that ends the glyph), taken apart once: every label asks.
-const std::vector<Stroke>& glyph_strokes(int g) {
+const Glyph& glyph_strokes(int g) {
   static const auto* table = [] {
-    auto* t = new std::vector<std::vector<Stroke>>(191);
+    auto* t = new std::vector<Glyph>(191);
     for (int glyph = 1; glyph <= 190; ++glyph) {
-      std::vector<Stroke>& strokes = (*t)[static_cast<std::size_t>(glyph)];
+      Glyph& gl = (*t)[static_cast<std::size_t>(glyph)];
       const int first = CHARS.LCHRS(glyph);
       bool done = false;
       for (int k = first; k < first + 20 && k <= 1100 && !done; ++k) {
@@ -85,7 +110,10 @@ const std::vector<Stroke>& glyph_strokes(int g) {
           st.ly = static_cast<int>((stroke >> 8) & 0x7Fu);
           st.x = static_cast<float>(st.lx) / 96.0f;
           st.y = static_cast<float>(st.ly - 32) / 64.0f;
-          strokes.push_back(st);
+          gl.strokes.push_back(st);
+          gl.x.push_back(st.x);
+          gl.y.push_back(st.y);
+          gl.pen.push_back(st.pen);
           done = (stroke & 0x8000u) != 0;
         }
       }
@@ -95,8 +123,36 @@ const std::vector<Stroke>& glyph_strokes(int g) {
   return (*table)[static_cast<std::size_t>(g)];
 }
 
+// placed_stroke (below) of every stroke of GL, neither lowered nor raised,
+// into X, Y and PEN: the same operations, with what every stroke reads
+// taken once (a product with 0 or 1 is the same at each stroke), so that
+// the compiler places several strokes at once.
+void place_strokes(const Glyph& gl, const MAT4& POSMAT, float XSLANT, float YSLANT, float* __restrict X,
+                   float* __restrict Y, int* __restrict PEN) {
+  const float* A = POSMAT.data();
+  const float a0 = A[0], a1 = A[1], a4 = A[4], a5 = A[5];
+  const float z8 = A[8] * 0.0f, z9 = A[9] * 0.0f, o12 = A[12] * 1.0f, o13 = A[13] * 1.0f;
+  const float* __restrict gx = gl.x.data();
+  const float* __restrict gy = gl.y.data();
+  const int* __restrict gp = gl.pen.data();
+  const int m = static_cast<int>(gl.x.size());
+  for (int j = 0; j < m; ++j) {
+    const float XS = gx[j] + gy[j] * XSLANT;
+    const float YS = gy[j] + gx[j] * YSLANT;
+    X[j] = (((0.0f + a0 * XS) + a4 * YS) + z8) + o12;
+    Y[j] = (((0.0f + a1 * XS) + a5 * YS) + z9) + o13;
+    PEN[j] = gp[j];
+  }
+}
+
+// A placed point of a glyph in user coordinates, a move where PEN is 0.
+struct PlacedPoint {
+  float X, Y;
+  int PEN;
+};
+
 // The point of POS_CHAR from the scaled cell point (X, Y) on, in user coordinates.
-inline USER_STEP placed_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
+inline PlacedPoint placed_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
   const float XS = X + Y * ::TEXT.XSLANT;
   const float YS = Y + X * ::TEXT.YSLANT;
   // The first two of POSMAT times (XS, YS, 0, 1), summed as PROD sums them:
@@ -115,7 +171,7 @@ inline USER_STEP placed_stroke(float X, float Y, int IPEN, const MAT4& POSMAT) {
 }
 
 // The cell point (LX, LY) of POS_CHAR, lowered or raised by ISUB_SUP.
-inline USER_STEP placed_cell_point(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
+inline PlacedPoint placed_cell_point(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
   const float X = static_cast<float>(LX) / 96.0f;
   float Y;
   if (ISUB_SUP == 0) {
@@ -313,7 +369,7 @@ void WRITE_STR_V() {
   TEXT_BLOCK& T = ::TEXT;
   // 1. Start point and length.
   float XPOS = T.XSTART, YPOS = T.YSTART, ZPOS = T.ZSTART;
-  const int LINLEN = static_cast<int>(T.LINE.len_trim());
+  const int LINLEN = static_cast<int>(trimmed_length(T.LINE));
   if (LINLEN == 0) return;
   // A label drawn before with all the same inputs: its pixels again. Only
   // sizes that the drawing leaves as they are (none 0, no growth).
@@ -354,9 +410,21 @@ void WRITE_STR_V() {
   // The turn is the same for every character of the text.
   const float SX = SIND(T.XROT), SY = SIND(T.YROT), SZ = SIND(T.ZROT);
   const float CX = COSD(T.XROT), CY = COSD(T.YROT), CZ = COSD(T.ZROT);
-  // not reset: scratch for one label's strokes, filled before each use
-  static std::vector<USER_STEP> run;
-  run.clear();
+  // not reset: scratch for one label's strokes, by coordinate, filled before each use
+  static std::vector<float> run_x, run_y;
+  static std::vector<int> run_pen;
+  // At most 40 strokes a glyph.
+  if (run_x.size() < 40 * static_cast<std::size_t>(LINLEN)) {
+    run_x.resize(40 * static_cast<std::size_t>(LINLEN));
+    run_y.resize(run_x.size());
+    run_pen.resize(run_x.size());
+  }
+  float* const RX = run_x.data();
+  float* const RY = run_y.data();
+  int* const RPEN = run_pen.data();
+  int n = 0;
+  // The shear is the same for every stroke of the text.
+  const float XSLANT = T.XSLANT, YSLANT = T.YSLANT;
   for (int i = 1; i <= LINLEN; ++i) {
     if (skip) {
       skip = false;
@@ -380,8 +448,18 @@ void WRITE_STR_V() {
     if (g <= 190) {
       float zscale = 0.0f;
       set_1_tr_mat(SX, SY, SZ, CX, CY, CZ, XPOS, YPOS, ZPOS, T.XSIZE, T.YSIZE, zscale, P);
-      for (const Stroke& st : glyph_strokes(g)) {
-        run.push_back(S == 0 ? placed_stroke(st.x, st.y, st.pen, P) : placed_cell_point(st.lx, st.ly, st.pen, P, S));
+      const Glyph& gl = glyph_strokes(g);
+      if (S == 0) {
+        place_strokes(gl, P, XSLANT, YSLANT, RX + n, RY + n, RPEN + n);
+        n += static_cast<int>(gl.strokes.size());
+      } else {
+        for (const Stroke& st : gl.strokes) {
+          const PlacedPoint p = placed_cell_point(st.lx, st.ly, st.pen, P, S);
+          RX[n] = p.X;
+          RY[n] = p.Y;
+          RPEN[n] = p.PEN;
+          ++n;
+        }
       }
     }
     T.XSIZE += T.DXSIZE;
@@ -395,16 +473,15 @@ void WRITE_STR_V() {
   T.ZINC = ZINC0;
   // 5. The strokes: at once when wholly inside the clip window, else point
   // by point (the kernel reads nothing that the placement above writes).
-  const int n = static_cast<int>(run.size());
   // not reset: scratch for one label's pixels, filled before each use
   static std::vector<std::int32_t> pixels;
   RUN_END end;
   std::uint64_t serial = 0;
-  if (LABEL_DRAWING.WHOLE_RUNS && VECTO2_RUN(run.data(), n, end, serial, take ? &pixels : nullptr)) {
+  if (LABEL_DRAWING.WHOLE_RUNS && VECTO2_RUN(RX, RY, RPEN, n, end, serial, take ? &pixels : nullptr)) {
     if (take && serial != 0) keep_label(key, serial, end, pixels);
     return;
   }
-  for (const USER_STEP& p : run) VECTO2(p.X, p.Y, p.PEN);
+  for (int k = 0; k < n; ++k) VECTO2(RX[k], RY[k], RPEN[k]);
 }
 
 LABEL_DRAWING_BLOCK LABEL_DRAWING;
@@ -420,7 +497,7 @@ void FORGET_LABEL_PIXELS() {
 }
 
 void POS_CHAR(int LX, int LY, int IPEN, const MAT4& POSMAT, int ISUB_SUP) {
-  const USER_STEP p = placed_cell_point(LX, LY, IPEN, POSMAT, ISUB_SUP);
+  const PlacedPoint p = placed_cell_point(LX, LY, IPEN, POSMAT, ISUB_SUP);
   if (p.PEN == 0) {
     MOVTO2(p.X, p.Y);
   } else {

@@ -111,12 +111,8 @@ bool move_to_marker(float X, float Y) {
 void square_marker(float X, float Y, float half, float side) {
   const int h = NINT_OF(half * SYM_SCALE.SSCALE), d = NINT_OF(side * SYM_SCALE.SSCALE);
   if (!move_to_marker(X, Y)) return;
-  VECTOR(h, h, 0);
-  VECTOR(0, -d, 1);
-  VECTOR(-d, 0, 1);
-  VECTOR(0, d, 1);
-  VECTOR(d, 0, 1);
-  VECTOR(-h, -h, 0);
+  const int ix[] = {h, 0, -d, 0, d, -h}, iy[] = {h, -d, 0, d, 0, -h}, iv[] = {0, 1, 1, 1, 1, 0};
+  VECTOR_RUN(ix, iy, iv, 6);
   RELTIV(0);
 }
 
@@ -125,12 +121,8 @@ void square_marker(float X, float Y, float half, float side) {
 void PLUS(float X, float Y) {
   const int a = NINT_OF(3.0f * SYM_SCALE.SSCALE), b = NINT_OF(6.0f * SYM_SCALE.SSCALE);
   if (!move_to_marker(X, Y)) return;
-  VECTOR(0, a, 0);
-  VECTOR(0, -b, 1);
-  VECTOR(0, a, 0);
-  VECTOR(a, 0, 0);
-  VECTOR(-b, 0, 1);
-  VECTOR(a, 0, 0);
+  const int ix[] = {0, 0, 0, a, -b, a}, iy[] = {a, -b, a, 0, 0, 0}, iv[] = {0, 1, 0, 0, 1, 0};
+  VECTOR_RUN(ix, iy, iv, 6);
   RELTIV(0);
 }
 

@@ -208,6 +208,20 @@ void VECTO3(float XW, float YW, float ZW, int IVIS) {
   VECTO2(X0, Y0, IVIS);
 }
 
+void VECTO3_LINES(const float* XW, const float* YW, const float* ZW, const int* IVIS, int n) {
+  constexpr int MAX_POINTS = 16;
+  if (n > MAX_POINTS) {
+    for (int k = 0; k < n; ++k) VECTO3(XW[k], YW[k], ZW[k], IVIS[k]);
+    return;
+  }
+  float X[MAX_POINTS], Y[MAX_POINTS];
+  for (int k = 0; k < n; ++k) {
+    float Z0;
+    TRANSFORM(XW[k], YW[k], ZW[k], X[k], Y[k], Z0);
+  }
+  VECTO2_LINES(X, Y, IVIS, n);
+}
+
 void CREATE_POLY_3D(float XW, float YW, float ZW) {
   float X0, Y0, Z0;
   TRANSFORM(XW, YW, ZW, X0, Y0, Z0);

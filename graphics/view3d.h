@@ -59,6 +59,8 @@ void ROTATE_ABOUT(float X, float Y, float Z, float TZ);
 // Applying Q
 void TRANSFORM(float XA, float YA, float ZA, float& X0, float& Y0, float& Z0);
 void VECTO3(float XW, float YW, float ZW, int IVIS);
+// VECTO3 of each of N points (the first a move), as VECTO2_LINES takes them.
+void VECTO3_LINES(const float* XW, const float* YW, const float* ZW, const int* IVIS, int n);
 void CREATE_POLY_3D(float XW, float YW, float ZW);
 void GIVE_USER_3D(float XW, float YW, float ZW, float& XS, float& YS);
 void GIVE_PAPER_3D(float XW, float YW, float ZW, float& XPAP, float& YPAP);

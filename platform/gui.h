@@ -438,14 +438,15 @@ void draw_line(int x1, int y1, int x2, int y2, int colour);
 void set_device_pixel(int x, int y, int colour);
 // draw_line, then set_device_pixel of its end (x2, y2): a step of the pen.
 void draw_line_with_end(int x1, int y1, int x2, int y2, int colour);
-// A run of pen steps in one colour, STEPS holding N triples (x, y, draw):
-// draw 0 moves the pen to (x, y), any other value is draw_line_with_end from
-// the pen to (x, y); the first step should be a move. The same pixels as the
+// A run of N pen steps in one colour to (X[k], Y[k]): DRAW[k] 0 moves the
+// pen there, any other value is draw_line_with_end from the pen to there;
+// the first step should be a move. The same pixels as the
 // calls one by one, the current object looked up once for the run. When
 // PIXELS is given and every step could be kept (see below), what the run
 // set is left in it (for replay_pixels only) and the region's serial is
 // returned; otherwise 0.
-std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<std::int32_t>* pixels);
+std::uint64_t draw_pen_steps(const int* x, const int* y, const int* draw, int n, int colour,
+                             std::vector<std::int32_t>* pixels);
 // Sets the N values of PIXELS of an earlier draw_pen_steps to COLOUR, as the run drew
 // them, when the current object is still the region of that SERIAL and takes
 // thin normal-mode lines; false (nothing drawn) otherwise. Serials are never
@@ -461,10 +462,18 @@ void rectangle(int x1, int y1, int x2, int y2, int colour);
 void create_polygon(const std::int16_t* x, const std::int16_t* y, int n, int& handle, int& error);
 void create_polygon(const int* x, const int* y, int n, int& handle, int& error);
 void fill_polygon(int handle, int colour, int& error);
+// The polygon through the N points filled as create_polygon, fill_polygon
+// and delete_polygon_definition fill it, without a handle.
+void fill_polygon_points(const int* x, const int* y, int n, int colour);
 // Whether small polygons filled on a region take the pixels the painter set
 // for the same polygon before (measured once per shape) instead of the
 // painter: the same pixels either way. On unless turned off.
 void keep_polygon_shapes(bool on);
+// Whether what the drawing goes to (the current region or printer, and
+// whether thin lines may be batched) is looked up once and kept until the
+// current object, a region, the printer or the pen changes, instead of at
+// every call: the same pixels either way. On unless turned off.
+void keep_drawing_target(bool on);
 void delete_polygon_definition(int handle, int& error);
 // 0 normal drawing; 3 XOR: every pixel drawn becomes pixel XOR colour, so a
 // figure drawn twice is gone. Other values act as 0. The printer draws normally.

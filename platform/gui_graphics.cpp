@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 
 #include "platform/gui_internal.h"
 
@@ -103,8 +104,42 @@ Region* find_region(int handle) {
 
 namespace {
 
+// What the drawing goes to: the current object's region, the printer's
+// painter when the printer is the current object, whether that printer
+// prints nothing, and the region that takes thin normal-mode lines into its
+// batch. Looked up once and kept until the current object, the regions, the
+// printer or the pen change (drawing_target_changed), unless turned off.
+struct DrawingTarget {
+  bool known = false;
+  Region* region = nullptr;
+  QPainter* printer = nullptr;
+  bool discards = false;
+  Region* batching = nullptr;
+};
+// not reset: what the registry and the printer job give, looked up again after any change to them
+DrawingTarget g_target;
+// not reset: a switch for the tests and benchmarks, on unless they turn it off
+bool g_keep_target = true;
+
+[[gnu::noinline]] const DrawingTarget& look_up_target() {
+  Registry& reg = registry();
+  DrawingTarget& t = g_target;
+  t.region = find_region(reg.current_object);
+  t.printer = printer_painter(reg.current_object);
+  t.discards = printer_discards(reg.current_object);
+  // The current object is a region (not the printer), the mode normal and
+  // the pen one pixel wide.
+  t.batching = (reg.pen.mode == XOR_MODE || reg.pen.width > 1 || t.printer) ? nullptr : t.region;
+  t.known = g_keep_target;
+  return t;
+}
+
+inline const DrawingTarget& target() { return g_target.known ? g_target : look_up_target(); }
+
 // The region the drawing goes to, when the current object is a region.
-Region* current_region() { return find_region(registry().current_object); }
+Region* current_region() { return target().region; }
+// The printer's painter while the printer is the current object.
+QPainter* current_printer() { return target().printer; }
 
 // One request a paint: the widget repaints the whole region anyway.
 void shown(Region* r) {
@@ -151,6 +186,8 @@ struct LineShape {
   std::vector<Offset> pixels;
   bool has_end = false;  // (dx, dy) is among the pixels
   int dx = 0, dy = 0;
+  // How far the pixels reach beyond the box of the ends.
+  int overhang = 0;
   // The extent of the pixels and of both ends.
   int left = 0, right = 0, top = 0, bottom = 0;
   // The pixels as offsets in an image whose rows are STRIDE apart, without
@@ -177,6 +214,10 @@ void take_painted_pixels(const QImage& scratch, int c, Shape& s) {
   }
 }
 
+// The most any shape measured so far reaches beyond the box of its ends.
+// not reset: it only grows, with the shapes, which are the same whenever measured
+int g_shape_overhang = 0;
+
 [[gnu::noinline]] LineShape* measure_line_shape(int dx, int dy) {
   auto* s = new LineShape;
   constexpr int margin = 4, c = SHAPE_REACH + margin, size = 2 * c + 1;
@@ -196,6 +237,9 @@ void take_painted_pixels(const QImage& scratch, int c, Shape& s) {
   s->bottom = std::max(0, dy);
   take_painted_pixels(scratch, c, *s);
   for (const LineShape::Offset& o : s->pixels) s->has_end = s->has_end || (o.x == dx && o.y == dy);
+  s->overhang = std::max({std::min(0, dx) - s->left, s->right - std::max(0, dx), std::min(0, dy) - s->top,
+                          s->bottom - std::max(0, dy)});
+  g_shape_overhang = std::max(g_shape_overhang, s->overhang);
   return s;
 }
 
@@ -264,18 +308,14 @@ void batch_for(Region& r, QRgb rgb) {
 // The region drawn on when it can take thin normal-mode drawing into its
 // batch: the current object is a region (not the printer), the mode normal
 // and the pen one pixel wide.
-Region* batching_region() {
-  Registry& reg = registry();
-  if (reg.pen.mode == XOR_MODE || reg.pen.width > 1 || printer_painter(reg.current_object)) return nullptr;
-  return current_region();
-}
+Region* batching_region() { return target().batching; }
 
 // Runs f with a painter on the current object set up for the pen's mode.
 template <typename F>
 void paint(F f) {
-  Registry& reg = registry();
-  if (printer_discards(reg.current_object)) return;
-  if (QPainter* pp = printer_painter(reg.current_object)) {
+  const DrawingTarget& t = target();
+  if (t.discards) return;
+  if (QPainter* pp = t.printer) {
     pp->save();
     pp->setRenderHint(QPainter::Antialiasing, false);
     f(*pp);
@@ -354,13 +394,23 @@ bool g_polygon_shapes = true;
   return s;
 }
 
+// A small polygon's count and points relative to its first.
+using PolygonKey = std::array<int, 2 * POLY_MAX_POINTS + 1>;
+struct PolygonKeyHash {
+  std::size_t operator()(const PolygonKey& k) const {
+    std::uint64_t h = 1469598103934665603u;
+    for (const int v : k) h = (h ^ static_cast<std::uint32_t>(v)) * 1099511628211u;
+    return static_cast<std::size_t>(h);
+  }
+};
+
 // The shape of POLY when it is small and lies inside R's image a pixel
 // away from its edges, ready at the image's stride; nullptr otherwise.
 const PolygonShape* polygon_shape(Region& r, const QPolygon& poly) {
   const int n = static_cast<int>(poly.size());
   if (!g_polygon_shapes || n < 1 || n > POLY_MAX_POINTS) return nullptr;
   const QPoint o = poly[0];
-  std::array<int, 2 * POLY_MAX_POINTS + 1> key{};
+  PolygonKey key{};
   key[0] = n;
   for (int i = 0; i < n; ++i) {
     const long long dx = static_cast<long long>(poly[i].x()) - o.x(), dy = static_cast<long long>(poly[i].y()) - o.y();
@@ -369,7 +419,7 @@ const PolygonShape* polygon_shape(Region& r, const QPolygon& poly) {
     key[2 * i + 2] = static_cast<int>(dy);
   }
   // not reset: shapes measured from their points alone
-  static auto* shapes = new std::map<std::array<int, 2 * POLY_MAX_POINTS + 1>, PolygonShape*>;
+  static auto* shapes = new std::unordered_map<PolygonKey, PolygonShape*, PolygonKeyHash>;
   PolygonShape*& slot = (*shapes)[key];
   if (!slot) {
     QPolygon rel;
@@ -416,6 +466,7 @@ QWidget* make_region(OpenWindow* w, Control* c, QWidget* parent) {
   widget->setFixedSize(r->image.size());
   r->widget = widget;
   registry().regions.push_back(r);
+  drawing_target_changed();  // the newest region of a handle is the one drawn on
   return widget;
 }
 
@@ -427,6 +478,7 @@ void regions_closing(OpenWindow* w) {
       if ((*it)->item->region_control) *(*it)->item->region_control = 1;
       if (reg.event_region == *it) reg.event_region = nullptr;
       it = rs.erase(it);
+      drawing_target_changed();
     } else {
       ++it;
     }
@@ -446,8 +498,16 @@ std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const 
 
 // --- Drawing ---------------------------------------------------------------------------
 
+void drawing_target_changed() { g_target.known = false; }
+
+void keep_drawing_target(bool on) {
+  g_keep_target = on;
+  drawing_target_changed();
+}
+
 int select_graphics_object(int handle) {
   registry().current_object = handle;
+  drawing_target_changed();
   return (find_region(handle) || printer_painter(handle) || printer_discards(handle)) ? 1 : 0;
 }
 
@@ -492,35 +552,79 @@ void draw_line_with_end(int x1, int y1, int x2, int y2, int colour) {
   set_device_pixel(x2, y2, colour);
 }
 
-std::uint64_t draw_pen_steps(const int* steps, int n, int colour, std::vector<std::int32_t>* pixels) {
+std::uint64_t draw_pen_steps(const int* x, const int* y, const int* draw, int n, int colour,
+                             std::vector<std::int32_t>* pixels) {
   Region* r = batching_region();
   if (!r) {
     // The printer, XOR mode or a wide pen: step by step.
     for (int k = 1; k < n; ++k)
-      if (steps[3 * k + 2] != 0)
-        draw_line_with_end(steps[3 * k - 3], steps[3 * k - 2], steps[3 * k], steps[3 * k + 1], colour);
+      if (draw[k] != 0) draw_line_with_end(x[k - 1], y[k - 1], x[k], y[k], colour);
     return 0;
   }
   bool kept = pixels != nullptr;
   if (kept) pixels->clear();
   const QRgb rgb = opaque(colour);
+  // One colour for the run: its batch made ready once, and only a full one
+  // drawn on the way.
+  batch_for(*r, rgb);
+  region_painter(*r);
+  // What the stamps read of the region, in hand: the pixels they set might
+  // otherwise be taken for it.
+  QRgb* const image = r->painted;
+  const qsizetype stride = r->painted_stride;
+  const int right = r->width - 2, bottom = r->height - 2;
+  // The run's extent: a run whose every end lies further inside the edges
+  // than any shape reaches beyond its ends needs no look at each shape's.
+  int left = x[0], top = y[0], far_right = x[0], far_bottom = y[0];
   for (int k = 1; k < n; ++k) {
-    if (steps[3 * k + 2] == 0) continue;
-    const int x1 = steps[3 * k - 3], y1 = steps[3 * k - 2], x2 = steps[3 * k], y2 = steps[3 * k + 1];
-    // batch_line<true> with the region in hand.
-    batch_for(*r, rgb);
-    if (const LineShape* s = stamp_shape(*r, x1, y1, x2, y2)) {
-      stamp(*r, x1, y1, s->with_end, rgb);
-      // Kept as where the shape went and which shape it was.
-      if (kept) {
-        pixels->push_back(static_cast<std::int32_t>(y1 * r->painted_stride + x1));
-        pixels->push_back(shape_index(x2 - x1, y2 - y1));
+    left = std::min(left, x[k]);
+    far_right = std::max(far_right, x[k]);
+    top = std::min(top, y[k]);
+    far_bottom = std::max(far_bottom, y[k]);
+  }
+  const int reach = g_shape_overhang;
+  bool inside = static_cast<long long>(left) - reach >= 1 && static_cast<long long>(top) - reach >= 1 &&
+                static_cast<long long>(far_right) + reach <= right &&
+                static_cast<long long>(far_bottom) + reach <= bottom;
+  int x1 = x[0], y1 = y[0];
+  for (int k = 1; k < n; ++k) {
+    const int x2 = x[k], y2 = y[k];
+    if (draw[k] != 0) {
+      // stamp_shape and stamp with the region in hand.
+      const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
+      bool stamped = false;
+      if (dx >= -SHAPE_REACH && dx <= SHAPE_REACH && dy >= -SHAPE_REACH && dy <= SHAPE_REACH) {
+        const int index = shape_index(static_cast<int>(dx), static_cast<int>(dy));
+        LineShape*& slot = g_shapes[index];
+        if (!slot) {
+          slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
+          inside = inside && slot->overhang <= reach;
+        }
+        LineShape& s = *slot;
+        // Ends and pixels a pixel inside the edges, so that the painter would
+        // clip nothing.
+        if (inside ||
+            (x1 + s.left >= 1 && y1 + s.top >= 1 && x1 + s.right <= right && y1 + s.bottom <= bottom)) {
+          if (s.stride != stride) take_stride(s, stride);
+          QRgb* const start = image + y1 * stride + x1;
+          for (const qsizetype a : s.with_end) start[a] = rgb;
+          // Kept as where the shape went and which shape it was.
+          if (kept) {
+            pixels->push_back(static_cast<std::int32_t>(y1 * stride + x1));
+            pixels->push_back(index);
+          }
+          stamped = true;
+        }
       }
-    } else {
-      kept = false;  // held for the painter: not pixels to keep
-      r->batch_lines.emplace_back(x1, y1, x2, y2);
-      if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) set_painted_pixel(*r, x2, y2, rgb);
+      if (!stamped) {
+        kept = false;  // held for the painter: not pixels to keep
+        if (r->batch_lines.size() >= BATCH_SIZE) flush_batch(*r);
+        r->batch_lines.emplace_back(x1, y1, x2, y2);
+        if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) image[y2 * stride + x2] = rgb;
+      }
     }
+    x1 = x2;
+    y1 = y2;
   }
   shown(r);
   // One colour: the pixels set twice do no harm when replayed.
@@ -546,8 +650,7 @@ bool replay_pixels(std::uint64_t serial, const std::int32_t* pixels, std::size_t
 }
 
 void set_device_pixel(int x, int y, int colour) {
-  Registry& reg = registry();
-  if (QPainter* pp = printer_painter(reg.current_object)) {
+  if (QPainter* pp = current_printer()) {
     pp->fillRect(x, y, 1, 1, QColor::fromRgb(opaque(colour)));
     return;
   }
@@ -606,6 +709,12 @@ void create_polygon(const int* x, const int* y, int n, int& handle, int& error) 
   error = 0;
 }
 
+namespace {
+
+void fill_shape(const QPolygon& poly, int colour);
+
+}  // namespace
+
 void fill_polygon(int handle, int colour, int& error) {
   auto it = polygons().find(handle);
   if (it == polygons().end()) {
@@ -613,10 +722,25 @@ void fill_polygon(int handle, int colour, int& error) {
     return;
   }
   error = 0;
-  const QPolygon& poly = it->second;
+  fill_shape(it->second, colour);
+}
+
+void fill_polygon_points(const int* x, const int* y, int n, int colour) {
+  if (n <= 0) return;  // no vertex: nothing to fill
+  // not reset: scratch for one polygon's points, filled before each use
+  static QPolygon poly;
+  poly.resize(n);
+  for (int i = 0; i < n; ++i) poly[i] = QPoint(x[i], y[i]);
+  fill_shape(poly, colour);
+}
+
+namespace {
+
+// POLY filled in COLOUR with its thin edge on the current object.
+void fill_shape(const QPolygon& poly, int colour) {
   QColor c = QColor::fromRgb(opaque(colour));
   Region* r = current_region();
-  if (xor_mode() && r && !printer_painter(registry().current_object)) {
+  if (xor_mode() && r && !current_printer()) {
     // Inside and edge together, each pixel once: drawn as a mask, then XORed.
     QRect box = poly.boundingRect().adjusted(-1, -1, 1, 1).intersected(r->image.rect());
     if (box.isEmpty()) return;
@@ -640,7 +764,7 @@ void fill_polygon(int handle, int colour, int& error) {
     shown(r);
     return;
   }
-  if (r && !xor_mode() && !printer_painter(registry().current_object)) {
+  if (r && !xor_mode() && !current_printer()) {
     flush_batch(*r);
     if (const PolygonShape* s = polygon_shape(*r, poly)) {
       stamp(*r, poly[0].x(), poly[0].y(), s->at, opaque(colour));
@@ -655,6 +779,8 @@ void fill_polygon(int handle, int colour, int& error) {
   });
 }
 
+}  // namespace
+
 void keep_polygon_shapes(bool on) { g_polygon_shapes = on; }
 
 void delete_polygon_definition(int handle, int& error) {
@@ -663,14 +789,16 @@ void delete_polygon_definition(int handle, int& error) {
 
 void graphics_write_mode(int mode) {
   registry().pen.mode = mode == XOR_MODE ? XOR_MODE : 0;
+  drawing_target_changed();
 }
 
 void set_line_width(int pixels) {
   registry().pen.width = std::max(1, pixels);
+  drawing_target_changed();
 }
 
 void clear_screen() {
-  if (Region* r = current_region(); r && !printer_painter(registry().current_object)) {
+  if (Region* r = current_region(); r && !current_printer()) {
     finish_drawing(*r);
     r->image.fill(0xFFFFFFFFu);
     shown(r);

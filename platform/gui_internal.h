@@ -365,5 +365,8 @@ std::vector<std::shared_ptr<OpenWindow>> windows_closed_by_region_control(const 
 QPainter* printer_painter(int handle);
 // True while the printer of this handle is open and prints nothing.
 bool printer_discards(int handle);
+// What the drawing goes to is looked up again: the current object, a
+// region, the printer job or the pen changed.
+void drawing_target_changed();
 
 }  // namespace gui

@@ -126,6 +126,7 @@ int open_job(int handle, bool with_pages, int* first, int* last) {
   j.handle = handle;
   j.previous_object = registry().current_object;
   registry().current_object = handle;
+  drawing_target_changed();
   return 1;
 }
 
@@ -182,6 +183,7 @@ int abandon_printer() {
   }
   registry().current_object = j.previous_object;
   j.painter.reset();
+  drawing_target_changed();
   j.printer.reset();
   j.discard = false;
   return 1;
@@ -193,6 +195,7 @@ int close_printer() {
   bool ok = j.discard || j.painter->end();
   registry().current_object = j.previous_object;
   j.painter.reset();
+  drawing_target_changed();
   j.printer.reset();
   j.discard = false;
   return ok ? 1 : 0;

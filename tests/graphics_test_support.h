@@ -118,6 +118,7 @@ inline void reset_graphics_state() {
   ::TEXT = TEXT_BLOCK();
   EYEPOS = EYEPOS_BLOCK();
   LABEL_DRAWING = LABEL_DRAWING_BLOCK();
+  LINE_RUNS = LINE_RUNS_BLOCK();
   FORGET_LABEL_PIXELS();
 }
 

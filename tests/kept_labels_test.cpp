@@ -184,6 +184,13 @@ TEST_F(KeptLabels, KeptPixelsGoWhenWhatTheLabelIsDrawnWithChanges) {
          CENTR2(20.0f, 70.0f, 10.0f, 43.3f, 0);
        }},
       {"slant", [](Label&) { SET_SLANT(0.5f, 0.0f); }},
+      // "Small text": labels sized as the redraw sizes them, at 1/1.5.
+      {"small text",
+       [](Label& l) {
+         TEXT_OPTS.ISMALL_TEXT = 1;
+         TEXT_SIZING.SCALE_TEXT = 1.0f / 1.5f;
+         l.height *= TEXT_SIZING.SCALE_TEXT;
+       }},
       {"erase", [](Label&) { PCERASE(1); }},
       {"clip window",
        [](Label&) {
@@ -222,6 +229,8 @@ TEST_F(KeptLabels, KeptPixelsGoWhenWhatTheLabelIsDrawnWithChanges) {
     PCERASE(0);
     SET_SLANT(0.0f, 0.0f);
     WINDOW(0);
+    TEXT_OPTS = TEXT_OPTS_BLOCK();
+    TEXT_SIZING = TEXT_SIZING_BLOCK();
   }
 }
 
