@@ -506,6 +506,7 @@ void missing_diameter_box(int branch) {
 void linearise_all(bool initial) { LINEARISE_BRANCH_LAWS(initial); }
 
 // Each branch's drop (1-based, slot 0 the filler's +0).
+// not reset: scratch of the assembly, filled before it is read
 float BRANCH_DROP[MAX_REQUIRED + 1];
 
 void assemble_by_element(int nmesh) {
