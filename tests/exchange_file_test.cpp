@@ -311,15 +311,20 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
       EXPECT_EQ(mixed, 0) << mixed << " locked reads holding records of both networks, of " << whole + mixed;
     } else {
       // Without a lock a read and a write of the same pages run side by side, so a read can meet the write part-way.
-      // Fewer than half the writes met part-way by reads (a writer the
-      // system stops in the middle of its write meets many); the counts are
-      // printed. Measured on an idle machine: about one write in twenty.
+      // How often depends on the machine: about one write in twenty on an
+      // idle one, up to one in two on a virtual machine whose reads and
+      // writes of the page cache overlap more. A write in pieces is met at
+      // every write, by a run of reads each: here the bound is that not
+      // every write is met, and a write met part-way is seen so by about
+      // one read, not by a run of them. The counts are printed.
       EXPECT_GE(mixed, 0);
 #ifndef __SANITIZE_ADDRESS__
       // Under the address sanitizer the two processes' timing is the
       // instrumentation's (most writes are met there); the bound holds for
       // the optimised build.
-      EXPECT_LT(episodes, 100) << mixed << " reads holding records of both networks, of " << whole + mixed;
+      EXPECT_LT(episodes, 180) << mixed << " reads holding records of both networks, of " << whole + mixed;
+      EXPECT_LE(mixed, 2 * episodes + 10) << mixed << " reads holding records of both networks in " << episodes
+                                          << " writes met part-way";
 #endif
     }
     std::printf("%s: %ld whole reads, %ld mixed in %ld runs\n", r.counts.c_str(), whole, mixed, episodes);
