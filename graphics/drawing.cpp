@@ -291,15 +291,7 @@ bool vector_run(const int* IX, const int* IY, const int* IV, int n) {
   G.IQCURY = cy;
   G.IQVSBL = IV[n - 1] == 0 ? 0 : 1;
   HPANDCIL.IDRAW = 1;
-  for (int k = 1; k <= 4; ++k) G.IQLBYT(k) = G.IQCBYT(k);
-  if (n > 1 || G.IQUSER != 1) {
-    float X, Y;
-    CRUGSL(G.IQCURX, G.IQCURY, X, Y);
-    G.RQTRAX = G.RQCLPX = X;
-    G.RQTRAY = G.RQCLPY = Y;
-    TMQWRL(G.RQMAT2, X, Y, G.RQCURX, G.RQCURY);
-  }
-  G.IQUSER = 0;
+  FOLLOW_RASTER_POINT(n > 1);
   return true;
 }
 

@@ -339,8 +339,13 @@ void BITGSL() {
     TERMINAL_POINT();
   }
   // 3. The other current points follow a point set in raster units.
+  FOLLOW_RASTER_POINT(false);
+}
+
+void FOLLOW_RASTER_POINT(bool always) {
+  GSLDAT_BLOCK& G = GSLDAT;
   for (int k = 1; k <= 4; ++k) G.IQLBYT(k) = G.IQCBYT(k);
-  if (G.IQUSER != 1) {
+  if (always || G.IQUSER != 1) {
     float X, Y;
     CRUGSL(G.IQCURX, G.IQCURY, X, Y);
     G.RQTRAX = G.RQCLPX = X;

@@ -200,6 +200,10 @@ inline void CURGSL(float X, float Y, int& IX, int& IY) {
   IY = kernel_detail::raster_of(YMOV, G.IQMINY, G.IQMAXY);
 }
 void CRUGSL(int IX, int IY, float& X, float& Y);
+// After a point set in raster units: the last byte and, unless the point
+// came from user units (and ALWAYS is false), the transformed, clip and
+// user current points follow the raster current point.
+void FOLLOW_RASTER_POINT(bool always);
 void POSGSL(float X, float Y, int& IX, int& IY);
 void BITGSL();
 // The 16 values of RQMAT2 in storage order (a view of the network file, a

@@ -47,6 +47,13 @@ class Driver : public ::testing::Test {
     DRAWING_TOOLS.IN_CALCULATE = 0;
     DRAWING_TOOLS.IBATCH_MODE = 0;
   }
+  // A third branch beside the pump loop's, a check valve passed against its
+  // own direction.
+  static void add_shut_check_valve() {
+    add_branch(2, 1, {KIND_CHECK_VALVE});
+    fill_with_water(3);
+    ELEMENTS.IEL_DATA(3, IGET_JPOS(3, 1)) = 1;
+  }
   static int count(const std::string& caption) {
     auto c = gui_test::opened_captions();
     return static_cast<int>(std::count(c.begin(), c.end(), caption));
@@ -292,11 +299,7 @@ TEST_F(Driver, InletPressuresAreTheSameWithAndWithoutKeptState) {
   };
   for (const bool check_valve : {false, true}) {
     SCOPED_TRACE(check_valve ? "with a check valve" : "pump and pipe");
-    if (check_valve) {
-      add_branch(2, 1, {KIND_CHECK_VALVE});
-      fill_with_water(3);
-      ELEMENTS.IEL_DATA(3, IGET_JPOS(3, 1)) = 1;  // passed against its own direction
-    }
+    if (check_valve) add_shut_check_valve();
     const Run kept = run(0), afresh = run(1);
     EXPECT_EQ(PFDAT.ICAL, 1);
     EXPECT_GT(kept.iterations, 2);
@@ -354,11 +357,7 @@ TEST_F(Driver, PressuresPutOffWithTheWalkAreThoseOfTheirPass) {
   };
   for (const bool check_valve : {false, true}) {
     SCOPED_TRACE(check_valve ? "with a check valve" : "pump and pipe");
-    if (check_valve) {
-      add_branch(2, 1, {KIND_CHECK_VALVE});
-      fill_with_water(3);
-      ELEMENTS.IEL_DATA(3, IGET_JPOS(3, 1)) = 1;  // passed against its own direction
-    }
+    if (check_valve) add_shut_check_valve();
     const Run kept = run(0), afresh = run(1);
     EXPECT_EQ(PFDAT.ICAL, 1);
     EXPECT_EQ(kept.iterations, afresh.iterations);

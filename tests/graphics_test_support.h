@@ -13,6 +13,29 @@
 #include "platform/gui.h"
 #include "platform/gui_script.h"
 
+// The pen as GETXYD and the pen state give it, after a text or a line.
+struct PenEnd {
+  float x, y, tx, ty, cx, cy;
+  int ix, iy, idraw, visible;
+  bool operator==(const PenEnd&) const = default;
+};
+
+inline PenEnd pen_end() {
+  PenEnd p{};
+  GETXYD(p.x, p.y, p.tx, p.ty, p.cx, p.cy, p.ix, p.iy);
+  p.idraw = HPANDCIL.IDRAW;
+  p.visible = GSLDAT.IQVSBL;
+  return p;
+}
+
+// How many pixels two pictures differ in (all of both where their sizes do).
+inline std::size_t differing_pixels(const gui_test::Image& a, const gui_test::Image& b) {
+  if (a.width != b.width || a.height != b.height) return a.pixels.size() + b.pixels.size();
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
+}
+
 struct RecordedLine {
   int x1, y1, x2, y2, colour;
   bool operator==(const RecordedLine&) const = default;

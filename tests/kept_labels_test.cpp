@@ -39,28 +39,6 @@ void set_way(Way way) {
   LABEL_DRAWING.KEEP_PIXELS = way == Way::KEPT;
 }
 
-// The pen after a text, as GETXYD and the pen state give it.
-struct PenEnd {
-  float x, y, tx, ty, cx, cy;
-  int ix, iy, idraw, visible;
-  bool operator==(const PenEnd&) const = default;
-};
-
-PenEnd pen_end() {
-  PenEnd p{};
-  GETXYD(p.x, p.y, p.tx, p.ty, p.cx, p.cy, p.ix, p.iy);
-  p.idraw = HPANDCIL.IDRAW;
-  p.visible = GSLDAT.IQVSBL;
-  return p;
-}
-
-std::size_t differing_pixels(const gui_test::Image& a, const gui_test::Image& b) {
-  if (a.width != b.width || a.height != b.height) return a.pixels.size() + b.pixels.size();
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
-  return n;
-}
-
 // Graph window 1 of 300 x 200 pixels on 150 x 100 mm in a "Network" window,
 // the view 0..100 x 0..66.7 user units.
 class KeptLabels : public ::testing::Test {

@@ -19,28 +19,6 @@ namespace {
 
 int g_window = 0, g_second = 0;
 
-// The pen as GETXYD and the pen state give it.
-struct PenEnd {
-  float x, y, tx, ty, cx, cy;
-  int ix, iy, idraw, visible;
-  bool operator==(const PenEnd&) const = default;
-};
-
-PenEnd pen_end() {
-  PenEnd p{};
-  GETXYD(p.x, p.y, p.tx, p.ty, p.cx, p.cy, p.ix, p.iy);
-  p.idraw = HPANDCIL.IDRAW;
-  p.visible = GSLDAT.IQVSBL;
-  return p;
-}
-
-std::size_t differing_pixels(const gui_test::Image& a, const gui_test::Image& b) {
-  if (a.width != b.width || a.height != b.height) return a.pixels.size() + b.pixels.size();
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
-  return n;
-}
-
 // Lines, outlines and markers wholly inside the view, across its edges and
 // outside it, in user units of a 0..100 x 0..66.7 view, with a label and an
 // arrow between them; the pen after each group.
