@@ -277,6 +277,38 @@ void build_terms(int nmesh) {
   BY_ELEMENT = true;
 }
 
+// The member lists the assembly's and the mesh sums' plans were built
+// from: an analysis of the same meshes (most often the network analysed
+// again) takes the plans as they stand.
+struct PlansMembers {
+  int nreq = -1, nmesh = -1;
+  long ld = -1;
+  std::vector<int> start, mesh, sign;
+};
+// not reset: compared whole with the member lists before the plans are taken
+PlansMembers PLANS_MEMBERS;
+
+bool plans_fit(int nmesh) {
+  const PlansMembers& k = PLANS_MEMBERS;
+  const int nreq = PFDA4.NBRANCH_REQUIRED;
+  if (k.nreq != nreq || k.nmesh != nmesh || k.ld != LD) return false;
+  const int n = MEMBER_START[nreq];
+  return std::equal(k.start.begin(), k.start.end(), MEMBER_START, MEMBER_START + nreq + 1) &&
+         std::equal(k.mesh.begin(), k.mesh.end(), MEMBER_MESH, MEMBER_MESH + n) &&
+         std::equal(k.sign.begin(), k.sign.end(), MEMBER_SIGN, MEMBER_SIGN + n);
+}
+
+void keep_plans_members(int nmesh) {
+  PlansMembers& k = PLANS_MEMBERS;
+  k.nreq = PFDA4.NBRANCH_REQUIRED;
+  k.nmesh = nmesh;
+  k.ld = LD;
+  const int n = MEMBER_START[k.nreq];
+  k.start.assign(MEMBER_START, MEMBER_START + k.nreq + 1);
+  k.mesh.assign(MEMBER_MESH, MEMBER_MESH + n);
+  k.sign.assign(MEMBER_SIGN, MEMBER_SIGN + n);
+}
+
 // The mesh volume flow of the start flows (m3/s).
 // not reset: set by every analysis's start flows before it is read
 float START_VOLUME_FLOW = 0.0f;
@@ -876,8 +908,11 @@ void CALCFL(int& ISTAT) {
   // The start flows listed the meshes of this network just before.
   if (!MEMBERS_OF_START_FLOWS || !KEEPING()) build_membership();
   MEMBERS_OF_START_FLOWS = false;
-  build_terms(nmesh);
-  build_mesh_sums(nmesh);
+  if (!KEEPING() || !plans_fit(nmesh)) {
+    build_terms(nmesh);
+    build_mesh_sums(nmesh);
+    keep_plans_members(nmesh);
+  }
   WALK_DEFERRABLE = walk_deferrable();
   WALK_PENDING = false;
   PRESSURES_PENDING = false;
