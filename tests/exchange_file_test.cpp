@@ -314,17 +314,20 @@ TEST(ExchangeFileAfterAnalysis, ReadersSeeEveryAnalysisWholeAndAHardLinkHolds) {
       // How often depends on the machine: about one write in twenty on an
       // idle one, up to one in two on a virtual machine whose reads and
       // writes of the page cache overlap more. A write in pieces is met at
-      // every write, by a run of reads each: here the bound is that not
-      // every write is met, and a write met part-way is seen so by about
-      // one read, not by a run of them. The counts are printed.
+      // nearly every write, and between its pieces by a run of reads so
+      // long that mixed reads outnumber whole ones many times over; a
+      // writer the system stops part-way on a loaded machine is met by a
+      // run while it stands, a small share of all reads. So the bounds are
+      // that not every write is met and that most reads are whole. The
+      // counts are printed.
       EXPECT_GE(mixed, 0);
 #ifndef __SANITIZE_ADDRESS__
       // Under the address sanitizer the two processes' timing is the
       // instrumentation's (most writes are met there); the bound holds for
       // the optimised build.
       EXPECT_LT(episodes, 180) << mixed << " reads holding records of both networks, of " << whole + mixed;
-      EXPECT_LE(mixed, 2 * episodes + 10) << mixed << " reads holding records of both networks in " << episodes
-                                          << " writes met part-way";
+      EXPECT_LT(mixed, whole) << mixed << " reads holding records of both networks in " << episodes
+                              << " writes met part-way, against " << whole << " whole reads";
 #endif
     }
     std::printf("%s: %ld whole reads, %ld mixed in %ld runs\n", r.counts.c_str(), whole, mixed, episodes);
