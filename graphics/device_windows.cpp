@@ -56,14 +56,20 @@ int (*region_callback(int w))() {
   }
 }
 
-// Raster point to pixel by the orientation of the current device.
-void to_pixel(int ix, int iy, int& px, int& py) {
-  switch (POLYGONDEF.IPAPER_DIR) {
+// Raster point to pixel by orientation DIR, JX and JY the last pixel column
+// and row.
+inline void to_pixel(int dir, int jx, int jy, int ix, int iy, int& px, int& py) {
+  switch (dir) {
     case 1: px = iy; py = ix; break;
     case 2: px = ix; py = iy; break;
-    case 3: px = COORD.JXPIX - ix; py = iy; break;
-    default: px = ix; py = COORD.JYPIX - iy; break;
+    case 3: px = jx - ix; py = iy; break;
+    default: px = ix; py = jy - iy; break;
   }
+}
+
+// Raster point to pixel by the orientation of the current device.
+void to_pixel(int ix, int iy, int& px, int& py) {
+  to_pixel(POLYGONDEF.IPAPER_DIR, COORD.JXPIX, COORD.JYPIX, ix, iy, px, py);
 }
 
 // The kernel's device size and clip rectangle from row 23 + w.
@@ -280,21 +286,8 @@ std::uint64_t PCDRWRUN(const int* IX, const int* IY, const int* PEN, int n, std:
   int* const py = pixel_y.data();
   // to_pixel of every point, the orientation and the last pixel row and
   // column taken once.
-  const int jx = COORD.JXPIX, jy = COORD.JYPIX;
-  switch (POLYGONDEF.IPAPER_DIR) {
-    case 1:
-      for (int k = 0; k < n; ++k) px[k] = IY[k], py[k] = IX[k];
-      break;
-    case 2:
-      for (int k = 0; k < n; ++k) px[k] = IX[k], py[k] = IY[k];
-      break;
-    case 3:
-      for (int k = 0; k < n; ++k) px[k] = jx - IX[k], py[k] = IY[k];
-      break;
-    default:
-      for (int k = 0; k < n; ++k) px[k] = IX[k], py[k] = jy - IY[k];
-      break;
-  }
+  const int dir = POLYGONDEF.IPAPER_DIR, jx = COORD.JXPIX, jy = COORD.JYPIX;
+  for (int k = 0; k < n; ++k) to_pixel(dir, jx, jy, IX[k], IY[k], px[k], py[k]);
   const std::uint64_t serial = GRAPHICS_SURFACE().draw_pen_steps(px, py, PEN, n, state_colour(COORD.ICOL), pixels);
   COORD.IXCUR = IX[n - 1];
   COORD.IYCUR = IY[n - 1];

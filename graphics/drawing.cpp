@@ -172,31 +172,20 @@ bool VECTO2_RUN(const float* X, const float* Y, const int* PEN, int n, RUN_END& 
   const int IXMIN = G.IQMINX, IXMAX = G.IQMAXX, IYMIN = G.IQMINY, IYMAX = G.IQMAXY;
   const float XSPAN = static_cast<float>(IXMAX - IXMIN), YSPAN = static_cast<float>(IYMAX - IYMIN);
   const float X0 = G.RQMINX, Y0 = G.RQMINY, XW = G.RQMAXX - G.RQMINX, YW = G.RQMAXY - G.RQMINY;
-  const float XTOP = static_cast<float>(static_cast<double>(IXMAX) - IXMIN);
-  const float YTOP = static_cast<float>(static_cast<double>(IYMAX) - IYMIN);
   // 1. Every point on paper, as raster_step puts it there, and its clip
   // code; one point outside the clip window and the run goes point by
   // point. 2. With both ends of every step inside, each point is the
   // visible end raster_step sends: a move after a pen-up, else a line.
-  // Written without branches (raster_of's clamps as the comparisons they
-  // are, the codes gathered over the whole run), so that the compiler
-  // takes several points at once: the same operations on each.
+  // Written without branches (raster_of's clamps as comparisons, the codes
+  // gathered over the whole run), so that the compiler takes several
+  // points at once: the same operations on each.
   int outside = 0;
   for (int k = 0; k < n; ++k) {
     const float XT = a11 * X[k] + a21 * Y[k] + a31z + a41;
     const float YT = a12 * X[k] + a22 * Y[k] + a32z + a42;
     outside |= (XT < XL) | (XT > XR) | (YT < YB) | (YT > YT0);
-    float vx = XSPAN * ((XT - X0) / XW) + 0.5f;
-    float vy = YSPAN * ((YT - Y0) / YW) + 0.5f;
-    vx = vx > 0.0f ? vx : 0.0f;  // NaN too goes to 0
-    vy = vy > 0.0f ? vy : 0.0f;
-    vx = vx > XTOP ? XTOP : vx;
-    vy = vy > YTOP ? YTOP : vy;
-    int ix = static_cast<int>(vx) + IXMIN, iy = static_cast<int>(vy) + IYMIN;
-    ix = ix < IXMIN ? IXMIN : ix;
-    iy = iy < IYMIN ? IYMIN : iy;
-    RX[k] = ix > IXMAX ? IXMAX : ix;
-    RY[k] = iy > IYMAX ? IYMAX : iy;
+    RX[k] = kernel_detail::raster_of(XSPAN * ((XT - X0) / XW), IXMIN, IXMAX);
+    RY[k] = kernel_detail::raster_of(YSPAN * ((YT - Y0) / YW), IYMIN, IYMAX);
   }
   if (outside != 0) return false;
   serial = PCDRWRUN(RX, RY, PEN, n, pixels);

@@ -182,12 +182,12 @@ namespace kernel_detail {
 inline int raster_of(float mov, int lo, int hi) {
   float v = mov + 0.5f;
   const float span = static_cast<float>(static_cast<double>(hi) - lo);
-  if (!(v > 0.0f)) v = 0.0f;  // also NaN
-  if (v > span) v = span;
-  int i = static_cast<int>(v) + lo;
-  if (i < lo) i = lo;
-  if (i > hi) i = hi;
-  return i;
+  // Selections, not branches, so that a loop over points takes several at once.
+  v = v > 0.0f ? v : 0.0f;  // also NaN
+  v = v > span ? span : v;
+  const int i = static_cast<int>(v) + lo;
+  const int above = i < lo ? lo : i;
+  return above > hi ? hi : above;
 }
 
 }  // namespace kernel_detail

@@ -260,20 +260,33 @@ LineShape* g_shapes[SHAPE_SIDE * SHAPE_SIDE] = {};
 // Where the shape of (dx, dy) is kept, for dx and dy within the reach.
 int shape_index(int dx, int dy) { return (dy + SHAPE_REACH) * SHAPE_SIDE + dx + SHAPE_REACH; }
 
+// The shape of the line from (x1, y1) to (x2, y2), measured when first
+// asked for, and its place INDEX; nullptr for a line beyond the reach.
+[[gnu::always_inline]] inline LineShape* line_shape(int x1, int y1, int x2, int y2, int& index) {
+  const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
+  if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return nullptr;
+  index = shape_index(static_cast<int>(dx), static_cast<int>(dy));
+  LineShape*& slot = g_shapes[index];
+  if (!slot) slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
+  return slot;
+}
+
+// Whether shape S from (x1, y1) has its ends and pixels a pixel inside the
+// edges, RIGHT and BOTTOM the last column and row inside them, so that the
+// painter would clip nothing.
+inline bool clear_of_edges(const LineShape& s, int x1, int y1, int right, int bottom) {
+  return x1 + s.left >= 1 && y1 + s.top >= 1 && x1 + s.right <= right && y1 + s.bottom <= bottom;
+}
+
 // The shape of a short line lying inside R's image, ready to be set in the
 // image the painter draws on (open after the call); nullptr for other lines.
 [[gnu::always_inline]] inline const LineShape* stamp_shape(Region& r, int x1, int y1, int x2, int y2) {
-  const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
-  if (dx < -SHAPE_REACH || dx > SHAPE_REACH || dy < -SHAPE_REACH || dy > SHAPE_REACH) return nullptr;
-  LineShape*& slot = g_shapes[shape_index(static_cast<int>(dx), static_cast<int>(dy))];
-  if (!slot) slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
-  LineShape& s = *slot;
-  // Ends and pixels a pixel inside the edges, so that the painter would
-  // clip nothing.
-  if (x1 + s.left < 1 || y1 + s.top < 1 || x1 + s.right > r.width - 2 || y1 + s.bottom > r.height - 2) return nullptr;
+  int index = 0;
+  LineShape* s = line_shape(x1, y1, x2, y2, index);
+  if (!s || !clear_of_edges(*s, x1, y1, r.width - 2, r.height - 2)) return nullptr;
   region_painter(r);
-  if (s.stride != r.painted_stride) take_stride(s, r.painted_stride);
-  return &s;
+  if (s->stride != r.painted_stride) take_stride(*s, r.painted_stride);
+  return s;
 }
 
 // Sets OFFSETS from (x, y) of R's painted image to RGB.
@@ -303,6 +316,15 @@ void batch_for(Region& r, QRgb rgb) {
     flush_batch(r);
     r.batch_rgb = rgb;
   }
+}
+
+// A line in R's batch colour RGB held for the painter, with its end pixel
+// when WITH_END; a full batch is drawn first.
+template <bool WITH_END>
+void hold_for_painter(Region& r, int x1, int y1, int x2, int y2, QRgb rgb) {
+  if (r.batch_lines.size() >= BATCH_SIZE) flush_batch(r);
+  r.batch_lines.emplace_back(x1, y1, x2, y2);
+  if (WITH_END && x2 >= 0 && y2 >= 0 && x2 < r.width && y2 < r.height) set_painted_pixel(r, x2, y2, rgb);
 }
 
 // The region drawn on when it can take thin normal-mode drawing into its
@@ -523,8 +545,7 @@ template <bool WITH_END>
     // The end pixel lies inside with the rest; one colour, so in any order.
     stamp(r, x1, y1, WITH_END ? s->with_end : s->at, rgb);
   } else {
-    r.batch_lines.emplace_back(x1, y1, x2, y2);
-    if (WITH_END && x2 >= 0 && y2 >= 0 && x2 < r.width && y2 < r.height) set_painted_pixel(r, x2, y2, rgb);
+    hold_for_painter<WITH_END>(r, x1, y1, x2, y2, rgb);
   }
   shown(&r);
 }
@@ -583,44 +604,29 @@ std::uint64_t draw_pen_steps(const int* x, const int* y, const int* draw, int n,
     far_bottom = std::max(far_bottom, y[k]);
   }
   const int reach = g_shape_overhang;
-  bool inside = static_cast<long long>(left) - reach >= 1 && static_cast<long long>(top) - reach >= 1 &&
+  const bool inside = static_cast<long long>(left) - reach >= 1 && static_cast<long long>(top) - reach >= 1 &&
                 static_cast<long long>(far_right) + reach <= right &&
                 static_cast<long long>(far_bottom) + reach <= bottom;
   int x1 = x[0], y1 = y[0];
   for (int k = 1; k < n; ++k) {
     const int x2 = x[k], y2 = y[k];
     if (draw[k] != 0) {
-      // stamp_shape and stamp with the region in hand.
-      const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
-      bool stamped = false;
-      if (dx >= -SHAPE_REACH && dx <= SHAPE_REACH && dy >= -SHAPE_REACH && dy <= SHAPE_REACH) {
-        const int index = shape_index(static_cast<int>(dx), static_cast<int>(dy));
-        LineShape*& slot = g_shapes[index];
-        if (!slot) {
-          slot = measure_line_shape(static_cast<int>(dx), static_cast<int>(dy));
-          inside = inside && slot->overhang <= reach;
+      // stamp_shape and stamp with the region in hand; a shape measured in
+      // this run may reach further than the run's extent allowed for.
+      int index = 0;
+      LineShape* s = line_shape(x1, y1, x2, y2, index);
+      if (s && ((inside && s->overhang <= reach) || clear_of_edges(*s, x1, y1, right, bottom))) {
+        if (s->stride != stride) take_stride(*s, stride);
+        QRgb* const start = image + y1 * stride + x1;
+        for (const qsizetype a : s->with_end) start[a] = rgb;
+        // Kept as where the shape went and which shape it was.
+        if (kept) {
+          pixels->push_back(static_cast<std::int32_t>(y1 * stride + x1));
+          pixels->push_back(index);
         }
-        LineShape& s = *slot;
-        // Ends and pixels a pixel inside the edges, so that the painter would
-        // clip nothing.
-        if (inside ||
-            (x1 + s.left >= 1 && y1 + s.top >= 1 && x1 + s.right <= right && y1 + s.bottom <= bottom)) {
-          if (s.stride != stride) take_stride(s, stride);
-          QRgb* const start = image + y1 * stride + x1;
-          for (const qsizetype a : s.with_end) start[a] = rgb;
-          // Kept as where the shape went and which shape it was.
-          if (kept) {
-            pixels->push_back(static_cast<std::int32_t>(y1 * stride + x1));
-            pixels->push_back(index);
-          }
-          stamped = true;
-        }
-      }
-      if (!stamped) {
+      } else {
         kept = false;  // held for the painter: not pixels to keep
-        if (r->batch_lines.size() >= BATCH_SIZE) flush_batch(*r);
-        r->batch_lines.emplace_back(x1, y1, x2, y2);
-        if (x2 >= 0 && y2 >= 0 && x2 < r->width && y2 < r->height) image[y2 * stride + x2] = rgb;
+        hold_for_painter<true>(*r, x1, y1, x2, y2, rgb);
       }
     }
     x1 = x2;

@@ -514,7 +514,7 @@ struct alignas(64) PlanElement {
   float static_head = 0;
   float diameter = 0, viscosity = 0, roughness = 0;
   float area = 0;     // (d/2)^2 pi of the bore, as flow_of takes it
-  float re_area = 0;  // r^2 pi of PIPE_REYNOLDS, r the radius of at least 0.1 mm
+  float re_area = 0;  // reynolds_area of the bore
 };
 static_assert(sizeof(PlanElement) == 64);
 // not reset: read only through a plan of this round (FORGET_LOSS_MEMOS starts a new one)
@@ -631,8 +631,7 @@ const BranchPlan* plan_of(int IBRANCH) {
     const float r = c.diameter / 2.0f;
     e.area = r * r * PI;
     e.rho2 = c.density * c.density;
-    const float rr = at_least(c.diameter / 2.0f, 0.0001f);
-    e.re_area = rr * rr * PI;
+    e.re_area = reynolds_area(c.diameter);
     e.factor = bar_per_metre(c.density);
     e.static_head = ELEMENTS.EL_DATA(1, jpos);
     x.valve = ISOLATING_VALVE_PARTS(e.kind, ELEMENTS.EL_DATA(6, jpos), ELEMENTS.EL_DATA(9, jpos), c.diameter,
@@ -1092,8 +1091,7 @@ void PREPARE_BRANCH_LOSSES(const std::vector<int>* ONLY) {
         if (pe->kind == KIND_BEND && FRICTION_MEMO[pe - PLAN_ELEMENTS].valid &&
             FRICTION_MEMO[pe - PLAN_ELEMENTS].q == q)
           continue;
-        // PIPE_REYNOLDS on the plan's radius term.
-        const float r = at_least(pe->diameter * std::fabs(q / pe->re_area) / pe->viscosity, 0.1f);
+        const float r = reynolds_through(pe->diameter, q, pe->re_area, pe->viscosity);
         if (pe->kind == KIND_PIPE) {
           // Into the plan's memo once the factors are solved.
           pre[np] = r;

@@ -640,6 +640,13 @@ const float TERM_STEPS = 4.0f;
 // flow.
 const float FLOW_STEPS = 4.0f;
 
+// The largest magnitude of list position II's flow Q and of the mesh flows
+// QM it is made of: what a float step of its flow is taken of.
+float largest_flow_of(int ii, float q, const float* qm) {
+  return largest_of(std::fabs(q), MEMBER_START[ii - 1], MEMBER_START[ii],
+                    [qm](int a) { return std::fabs(qm[MEMBER_MESH[a] - 1]); });
+}
+
 float float_step(float x) {
   x = std::fabs(x);
   // Above a finite x >= 0 the next float is the next bit pattern (the
@@ -684,8 +691,7 @@ void correction_floors(int nmesh) {
     const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii) * q, r3 = PFDA4.RINP(3, ii) * std::fabs(q) * q;
     pressure = larger(pressure, std::fabs(r1));
     const float slope = PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q);
-    const float largest = largest_of(std::fabs(q), MEMBER_START[ii - 1], MEMBER_START[ii],
-                                     [qm](int a) { return std::fabs(qm[MEMBER_MESH[a] - 1]); });
+    const float largest = largest_flow_of(ii, q, qm);
     const float noise = TERM_STEPS * float_step(larger(std::fabs(r1), larger(std::fabs(r2), std::fabs(r3)))) +
                         FLOW_STEPS * std::fabs(slope) * float_step(largest);
     BRANCH_NOISE[ii] = noise;
@@ -1148,9 +1154,7 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
   const float* qm = PFDA7.QM.data();
   for (int ii = 1; ii <= n; ++ii) {
     const float q = PFDA7.Q0(ii);
-    float largest = std::fabs(q);
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-      largest = larger(largest, std::fabs(qm[MEMBER_MESH[a] - 1]));
+    const float largest = largest_flow_of(ii, q, qm);
     const float slope = std::fabs(PFDA4.RINP(2, ii) + 2.0f * PFDA4.RINP(3, ii) * std::fabs(q));
     // The flow is known no finer than the correction its meshes still lack.
     float lacking = 0.0f;

@@ -44,13 +44,19 @@ int classify_tee_shape(const TeeShape& t, float& VTOTAL);
 // std::fmax(x, LO) for a number LO (x NaN gives LO), without the library call.
 inline float at_least(float x, float lo) { return x > lo ? x : lo; }
 
+// The area PIPE_REYNOLDS divides the flow by for a bore D (m): r^2 pi, r
+// the radius of at least 0.1 mm.
+inline float reynolds_area(float D) {
+  const float r = at_least(D / 2.0f, 0.0001f);
+  return r * r * PI;
+}
+// PIPE_REYNOLDS with the bore's reynolds_area AREA in hand.
+inline float reynolds_through(float D, float Q, float AREA, float VIS) {
+  return at_least(D * std::fabs(Q / AREA) / VIS, 0.1f);
+}
 // The Reynolds number PIPE_FRICT works with for a bore D (m), flow Q (m3/s)
 // and kinematic viscosity VIS (m2/s).
-inline float PIPE_REYNOLDS(float D, float Q, float VIS) {
-  float r = at_least(D / 2.0f, 0.0001f);
-  float v = std::fabs(Q / (r * r * PI));
-  return at_least(D * v / VIS, 0.1f);
-}
+inline float PIPE_REYNOLDS(float D, float Q, float VIS) { return reynolds_through(D, Q, reynolds_area(D), VIS); }
 // The relative accuracy PIPE_FRICT asks of the friction factor.
 constexpr float PIPE_ACCURACY = 1e-6f;
 // Works out ahead, all at once, the turbulent friction factors MOODY will be

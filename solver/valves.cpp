@@ -168,9 +168,18 @@ float laminar_factor(float t, float RE) {
   return l == 0.0f ? 1.0f : std::pow(10.0f, l);
 }
 
-// An isolating valve's K closed or opened to STATE.
+// A valve's K, or its equivalent length, closed or opened to STATE.
 float opened_factor(float K, float STATE, float opening_factor) {
   return STATE < CLOSED_OPENING ? CLOSED_FACTOR : std::fmin(K * opening_factor, CLOSED_FACTOR);
+}
+
+// An isolating valve's K before it is opened: the user's factor, else the
+// kind's table at bore D.
+float isolating_factor(const float* dias, const float* ktab, int n, const Messages& m, float AKFACTOR, float R,
+                       const ValveOptions& o, float D) {
+  float K = 0.0f;
+  if (!user_factor(AKFACTOR, R, o, m, INFINITY, K)) K = table_value(dias, ktab, n, D);
+  return K;
 }
 
 // Steps shared by the isolating valves once K is known: closed, opening, laminar.
@@ -189,15 +198,8 @@ bool opened_isolating_factor(const float* dias, const float* ktab, int n, const 
   if (AKFACTOR < 0.0f) return false;
   const float R = radius_of(D);
   const ValveOptions o = decode_valve_options(IENCODED);
-  const float opening_factor = opening_factor_of(STATE);
-  K = 0.0f;
-  if (!user_factor(AKFACTOR, R, o, m, INFINITY, K)) K = table_value(dias, ktab, n, D);
-  K = opened_factor(K, STATE, opening_factor);
+  K = opened_factor(isolating_factor(dias, ktab, n, m, AKFACTOR, R, o, D), STATE, opening_factor_of(STATE));
   return true;
-}
-
-float opened_length(float F, float STATE, float opening_factor) {
-  return STATE < CLOSED_OPENING ? CLOSED_FACTOR : std::fmin(F * opening_factor, CLOSED_FACTOR);
 }
 
 float isolating_valve(const float* dias, const float* ktab, int n, const Messages& m, float AKFACTOR, float STATE,
@@ -206,10 +208,8 @@ float isolating_valve(const float* dias, const float* ktab, int n, const Message
   ValveOptions o = decode_valve_options(IENCODED);
   float opening_factor = opening_factor_of(STATE);
   if (AKFACTOR < 0.0f)
-    return opened_length(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), STATE, opening_factor);
-  float K = 0.0f;
-  if (!user_factor(AKFACTOR, R, o, m, INFINITY, K)) K = table_value(dias, ktab, n, D);
-  return opened_valve(K, STATE, opening_factor, RE, R);
+    return opened_factor(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), STATE, opening_factor);
+  return opened_valve(isolating_factor(dias, ktab, n, m, AKFACTOR, R, o, D), STATE, opening_factor, RE, R);
 }
 
 float globe_or_angle(const double* guided, int nguided, float guided_max, const double* plug, int nplug,
@@ -224,7 +224,7 @@ float globe_or_angle(const double* guided, int nguided, float guided_max, const 
   float s = std::fmin(std::fmax(STATE, 1e-5f), 1.0f);
   float opening_factor = 1.0f / (s * s);
   if (AKFACTOR < 0.0f)
-    return opened_length(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), STATE, opening_factor);
+    return opened_factor(equivalent_length(AKFACTOR, D, QFLOW, ROUGHNESS, VISCOSITY), STATE, opening_factor);
   float K = 0.0f;
   if (!user_factor(AKFACTOR, R, o, m, INFINITY, K)) {
     double d = 1000.0 * static_cast<double>(D);

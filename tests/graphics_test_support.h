@@ -171,6 +171,32 @@ inline void close_network_window(int& control) {
   gui::window_update(control);
 }
 
+// Graph window 1 of 300 x 200 pixels on 150 x 100 mm in a "Network" window,
+// the view 0..100 x 0..66.7 user units, drawn on the toolkit from a fresh
+// state; WINDOW is the window's control variable. The drawing target is
+// kept again after each test.
+class NetworkWindowTest : public ::testing::Test {
+ protected:
+  static inline int window = 0;
+  void SetUp() override {
+    gui_test::reset();
+    reset_graphics_state();
+    SET_GRAPHICS_SURFACE(nullptr);
+    open(300, 200);
+  }
+  void TearDown() override {
+    close_network_window(window);
+    gui::keep_drawing_target(true);
+    reset_graphics_state();
+    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
+  }
+  static void open(int px, int py) {
+    open_network_window(window, px, py, 150.0f, 100.0f);
+    CANCEL();
+    CENTR2(0.0f, 100.0f, 0.0f, 66.7f, 0);
+  }
+};
+
 // Runs BODY inside a modal "Network" window that holds graph window 1 of
 // 200 x 100 pixels on 100 x 50 mm, and closes it after BODY through its
 // "Close" button.

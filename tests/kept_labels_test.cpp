@@ -39,26 +39,9 @@ void set_way(Way way) {
   LABEL_DRAWING.KEEP_PIXELS = way == Way::KEPT;
 }
 
-// Graph window 1 of 300 x 200 pixels on 150 x 100 mm in a "Network" window,
-// the view 0..100 x 0..66.7 user units.
-class KeptLabels : public ::testing::Test {
+// Labels in NetworkWindowTest's window.
+class KeptLabels : public NetworkWindowTest {
  protected:
-  void SetUp() override {
-    gui_test::reset();
-    reset_graphics_state();
-    SET_GRAPHICS_SURFACE(nullptr);
-    open(300, 200);
-  }
-  void TearDown() override {
-    close_network_window(g_window);
-    reset_graphics_state();
-    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
-  }
-  static void open(int px, int py) {
-    open_network_window(g_window, px, py, 150.0f, 100.0f);
-    CANCEL();
-    CENTR2(0.0f, 100.0f, 0.0f, 66.7f, 0);
-  }
   // The window cleared, then LABELS with a line after the last from where
   // it left the pen; the pen as the last label left it.
   static PenEnd draw(const std::vector<Label>& labels) {
@@ -179,7 +162,7 @@ TEST_F(KeptLabels, KeptPixelsGoWhenWhatTheLabelIsDrawnWithChanges) {
       // region wider than the raster the kernel was given for it.
       {"window",
        [](Label&) {
-         close_network_window(g_window);
+         close_network_window(window);
          open(320, 200);
          SET_WINDOWS_SIZE(300, 200, 150.0f, 100.0f, 0);
          RESTORE_WINDOWS_SIZE();
@@ -191,7 +174,7 @@ TEST_F(KeptLabels, KeptPixelsGoWhenWhatTheLabelIsDrawnWithChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_graphics_state();
-    close_network_window(g_window);
+    close_network_window(window);
     open(300, 200);
     Label label;
     set_way(Way::KEPT);

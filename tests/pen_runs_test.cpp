@@ -17,7 +17,7 @@
 
 namespace {
 
-int g_window = 0, g_second = 0;
+int g_second = 0;
 
 // Lines, outlines and markers wholly inside the view, across its edges and
 // outside it, in user units of a 0..100 x 0..66.7 view, with a label and an
@@ -79,27 +79,13 @@ std::vector<PenEnd> scene(float shift) {
   return pens;
 }
 
-// Graph window 1 of 300 x 200 pixels on 150 x 100 mm in a "Network" window.
-class PenRuns : public ::testing::Test {
+// NetworkWindowTest with a test folder.
+class PenRuns : public NetworkWindowTest {
  protected:
   std::string folder;
   void SetUp() override {
-    gui_test::reset();
-    reset_graphics_state();
-    SET_GRAPHICS_SURFACE(nullptr);
+    NetworkWindowTest::SetUp();
     folder = test_folder();
-    open(300, 200);
-  }
-  void TearDown() override {
-    close_network_window(g_window);
-    gui::keep_drawing_target(true);
-    reset_graphics_state();
-    EXPECT_TRUE(gui_test::problems().empty()) << gui_test::problems().front();
-  }
-  static void open(int px, int py) {
-    open_network_window(g_window, px, py, 150.0f, 100.0f);
-    CANCEL();
-    CENTR2(0.0f, 100.0f, 0.0f, 66.7f, 0);
   }
 };
 
@@ -156,7 +142,7 @@ TEST_F(PenRuns, KeptDrawingTargetGivesThePicturesOfOneLookedUpAtEveryCall) {
       // Another window in place of the first, with the same handle.
       {"window",
        [](const std::string&) {
-         close_network_window(g_window);
+         close_network_window(window);
          open(320, 210);
        }},
       // A second window with a region of the same handle, not selected:
@@ -192,7 +178,7 @@ TEST_F(PenRuns, KeptDrawingTargetGivesThePicturesOfOneLookedUpAtEveryCall) {
     std::vector<gui_test::Image> pictures;
     std::vector<RenderedPage> pages;
     for (const bool kept : {false, true}) {
-      close_network_window(g_window);
+      close_network_window(window);
       reset_graphics_state();
       open(300, 200);
       gui::keep_drawing_target(kept);
