@@ -605,8 +605,8 @@ std::uint64_t draw_pen_steps(const int* x, const int* y, const int* draw, int n,
   }
   const int reach = g_shape_overhang;
   const bool inside = static_cast<long long>(left) - reach >= 1 && static_cast<long long>(top) - reach >= 1 &&
-                static_cast<long long>(far_right) + reach <= right &&
-                static_cast<long long>(far_bottom) + reach <= bottom;
+                      static_cast<long long>(far_right) + reach <= right &&
+                      static_cast<long long>(far_bottom) + reach <= bottom;
   int x1 = x[0], y1 = y[0];
   for (int k = 1; k < n; ++k) {
     const int x2 = x[k], y2 = y[k];
