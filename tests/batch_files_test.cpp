@@ -1,6 +1,9 @@
 // Batch files: matching of command words and their abbreviations, every
 // command's arguments and action, chaining to the next file, the delete mark,
-// and files that are missing, unopenable or not batch files at all.
+// and files that are missing, unopenable or not batch files at all. The
+// files lie in the test's own current folder and the batch lines name them
+// relative to it, as a user's batch file does, so that each line is as long
+// as the test writes it wherever the checkout lies.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +28,6 @@ class Batch : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    folder_ = test_folder();
     NEW_SYSTEM1();
     DRAWING_TOOLS.IN_CALCULATE = 0;
     DRAWING_TOOLS.IBATCH_MODE = 0;
@@ -38,18 +40,17 @@ class Batch : public GuiTest {
     TEXT_OPTS.ISMALL_TEXT = 0;
     GuiTest::TearDown();
   }
-  std::string file(const std::string& name) const { return folder_ + "/" + name; }
   // Writes the batch file and runs it once; returns IREAD.
   int run(const std::string& text, const std::string& name = "run.vmb") {
-    write_whole_file(file(name), text);
-    Text<256> batch = file(name);
+    write_whole_file(name, text);
+    Text<256> batch = name;
     int iread = -7;
     BATCH_PROCESS(UNIT, batch, iread);
     next_ = batch.trim();
     EXPECT_FALSE(FILE_IS_OPEN(UNIT));
     return iread;
   }
-  std::string folder_, next_;
+  std::string next_;
 };
 
 // Two branches: branch 1 a ball valve "PUMPVALVE" and a pipe "pumpvalve",
@@ -73,14 +74,14 @@ TEST_F(Batch, WordsMatchTheFirstCommandTheyBegin) {
   // CALCULATE 4, CONTROLLER_MODIFY 5, PLOT 6, PLOTTER_OPTIONS 7, ANNOTATION 8,
   // HEAD_CHANGE 9, ... BEND_ANGLE 12, BEND_RATIO 13, ... DEPTH 16, STATE 17,
   // DELETE_ON_CLOSE 18, READ 19. Empty and blank lines are passed over.
-  write_whole_file(file("words.vmb"),
+  write_whole_file("words.vmb",
                    "s\nsa extra words\n\n   \t \nsave_as net2\np\nplotter\nc\ncontr\nb\nbend_r\nd\ndel\nr\n"
                    "Open\nxyz\nstate\nsaves\nabcdefghijklmnopqrstuvwxyzabcdefg\n");
   const Text<32> table[] = {"OPEN",       "SAVE",        "SAVE_AS",    "CALCULATE",       "CONTROLLER_MODIFY",
                             "PLOT",       "PLOTTER_OPTIONS", "ANNOTATION", "HEAD_CHANGE", "PIPE_LENGTH",
                             "FLOW_RATE",  "BEND_ANGLE",  "BEND_RATIO", "K_FACTOR",        "THROAT_DIAMETER",
                             "DEPTH",      "STATE",       "DELETE_ON_CLOSE", "READ"};
-  ASSERT_EQ(FILE_OPEN_TEXT(UNIT, file("words.vmb"), FileStatus::OLD, FileAccess::READ), 0);
+  ASSERT_EQ(FILE_OPEN_TEXT(UNIT, "words.vmb", FileStatus::OLD, FileAccess::READ), 0);
   std::vector<int> got;
   for (int i = 0; i < 30; ++i) {
     int c = 99;
@@ -93,9 +94,9 @@ TEST_F(Batch, WordsMatchTheFirstCommandTheyBegin) {
 }
 
 TEST_F(Batch, ModeOneGoesOnInTheSameLine) {
-  write_whole_file(file("line.vmb"), "ANNOTATION kpa\n");
+  write_whole_file("line.vmb", "ANNOTATION kpa\n");
   const Text<32> words[] = {"BAR", "KPASCAL"};
-  ASSERT_EQ(FILE_OPEN_TEXT(UNIT, file("line.vmb"), FileStatus::OLD, FileAccess::READ), 0);
+  ASSERT_EQ(FILE_OPEN_TEXT(UNIT, "line.vmb", FileStatus::OLD, FileAccess::READ), 0);
   int c = 0;
   CHOOSE_COMMAND(c, words, 2, UNIT, 0);
   EXPECT_EQ(c, 0);  // ANNOTATION is neither word
@@ -244,69 +245,97 @@ TEST_F(Batch, PlotterOptionsSetSmallTextAndAUserLineWidth) {
 
 TEST_F(Batch, OpenAndSaveAsWorkOnNetworkFiles) {
   build_named_elements();
-  FILE_TO_OPEN.STORE_FILE = file("a.vlm");
+  FILE_TO_OPEN.STORE_FILE = "a.vlm";
   ASSERT_EQ(SAVE_FILE(), 2);
-  ASSERT_TRUE(FILE_EXISTS(file("a.vlm")));
+  ASSERT_TRUE(FILE_EXISTS("a.vlm"));
   NEW_SYSTEM1();
   FILE_TO_OPEN.STORE_FILE = "";
-  run("OPEN " + file("a.vlm") + "\nSTATE PUMPVALVE 0.5\nSAVE_AS " + file("b") + "\n");
+  run("OPEN a.vlm\nSTATE PUMPVALVE 0.5\nSAVE_AS b\n");
   EXPECT_EQ(BRANCHES.NBRANCH, 2);
-  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), file("b.vlm"));
-  ASSERT_TRUE(FILE_EXISTS(file("b.vlm")));
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), "b.vlm");
+  ASSERT_TRUE(FILE_EXISTS("b.vlm"));
   NEW_SYSTEM1();
-  FILE_TO_OPEN.STORE_FILE = file("b.vlm");
+  FILE_TO_OPEN.STORE_FILE = "b.vlm";
   READ_FILE();
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 4), 0.5f);
   // Without a name the network keeps its own.
   run("OPEN\nSAVE_AS\n");
-  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), file("b.vlm"));
+  EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), "b.vlm");
   EXPECT_EQ(BRANCHES.NBRANCH, 2);
+}
+
+// A relative name of OPEN or SAVE_AS is taken from the current folder, not
+// from the batch file's, however the batch file is named; a bare name of
+// READ from the batch file's folder.
+TEST_F(Batch, OpenAndSaveAsTakeRelativeNamesFromTheCurrentFolder) {
+  build_named_elements();
+  std::filesystem::create_directory("jobs");
+  // net.vlm here with the valve half open, another in the batch file's folder shut.
+  ELEMENTS.EL_DATA(9, 1) = 0.5f;
+  FILE_TO_OPEN.STORE_FILE = "net.vlm";
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  ELEMENTS.EL_DATA(9, 1) = 0.0f;
+  FILE_TO_OPEN.STORE_FILE = "jobs/net.vlm";
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  const std::string here = std::filesystem::current_path().string();
+  for (const std::string& batch : {std::string("jobs/run.vmb"), here + "/jobs/run.vmb"}) {
+    SCOPED_TRACE(batch);
+    for (const char* name : {"out.vlm", "again.vlm", "jobs/out.vlm", "jobs/again.vlm"}) std::filesystem::remove(name);
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = "";
+    write_whole_file("jobs/run.vmb", "OPEN net.vlm\nSAVE_AS out\nREAD next\n");
+    write_whole_file("jobs/next.vmb", "SAVE_AS again.vlm\n");
+    BATCH_PROCESS_DATA.BATCH_FILE = batch;
+    EXPECT_EQ(IBATCH(), 2);
+    EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 0.5f);  // the net.vlm of the current folder
+    EXPECT_TRUE(FILE_EXISTS("out.vlm"));
+    EXPECT_TRUE(FILE_EXISTS("again.vlm"));  // jobs/next.vmb ran
+    EXPECT_FALSE(FILE_EXISTS("jobs/out.vlm"));
+    EXPECT_FALSE(FILE_EXISTS("jobs/again.vlm"));
+    EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), "again.vlm");
+  }
 }
 
 TEST_F(Batch, FailedOpenEndsTheBatchFile) {
   // What follows a failed OPEN was meant for the network it names: no save
   // of the network still open may run, and the failure is shown.
   build_named_elements();
-  FILE_TO_OPEN.STORE_FILE = file("good.vlm");
+  FILE_TO_OPEN.STORE_FILE = "good.vlm";
   ASSERT_EQ(SAVE_NETWORK(), 0);
-  write_whole_file(file("damaged.vlm"), read_whole_file(file("good.vlm")).substr(0, 100));
-  const std::string good = read_whole_file(file("good.vlm"));
+  write_whole_file("damaged.vlm", read_whole_file("good.vlm").substr(0, 100));
+  const std::string good = read_whole_file("good.vlm");
   const struct {
     const char* name;
-    std::string open;
+    const char* open;
     const char* caption;
   } rows[] = {
-      {"missing file", file("missing"), "File read error"},
-      {"damaged file", file("damaged.vlm"), "File read error"},
+      {"missing file", "missing", "File read error"},
+      {"damaged file", "damaged.vlm", "File read error"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     NEW_SYSTEM1();
-    FILE_TO_OPEN.STORE_FILE = file("good.vlm");
+    FILE_TO_OPEN.STORE_FILE = "good.vlm";
     gui_test::answer(row.caption, [](gui_test::Window& w) { w.press("OK"); });
-    run("OPEN " + row.open + "\nSAVE_AS " + file("good.vlm") + "\nSAVE\nSAVE_AS " + file("later.vlm") + "\n");
+    run(joined("OPEN ", row.open, "\nSAVE_AS good.vlm\nSAVE\nSAVE_AS later.vlm\n"));
     EXPECT_EQ(gui_test::pending_answers(), 0);
-    EXPECT_EQ(read_whole_file(file("good.vlm")), good);
-    EXPECT_FALSE(FILE_EXISTS(file("later.vlm")));
-    EXPECT_FALSE(FILE_EXISTS(file("good.VM1")));
+    EXPECT_EQ(read_whole_file("good.vlm"), good);
+    EXPECT_FALSE(FILE_EXISTS("later.vlm"));
+    EXPECT_FALSE(FILE_EXISTS("good.VM1"));
   }
 }
 
 TEST_F(Batch, LinesLongerThanTheParserHoldsNeverRunCut) {
   // The parser keeps the first 130 characters of a line: the name, value or
   // command word left after the cut would be another one.
-  ASSERT_LT(folder_.size(), 100u);
   build_named_elements();
   ELEMENTS.EL_DATA(2, 2) = 7.0f;  // the length of the pipe "pumpvalve"
-  FILE_TO_OPEN.STORE_FILE = file("good.vlm");
+  FILE_TO_OPEN.STORE_FILE = "good.vlm";
   ASSERT_EQ(SAVE_NETWORK(), 0);
-  const std::string good = read_whole_file(file("good.vlm"));
-  // A name of LEN characters in the folder, and what a line "SAVE_AS name"
-  // (8 characters before the name) or "OPEN name" (5) keeps of it.
-  auto name_of = [&](std::size_t len) {
-    std::string n = file("");
-    return n + std::string(len - n.size() - 4, 'n') + ".vlm";
-  };
+  const std::string good = read_whole_file("good.vlm");
+  // A name of LEN characters, and what a line "SAVE_AS name" (8 characters
+  // before the name) or "OPEN name" (5) keeps of it.
+  auto name_of = [](std::size_t len) { return std::string(len - 4, 'n') + ".vlm"; };
   const std::string save_cut = name_of(131).substr(0, 122), open_cut = name_of(131).substr(0, 125);
   // Another network at every cut name, bare and with the extension a save
   // or open gives it.
@@ -322,35 +351,33 @@ TEST_F(Batch, LinesLongerThanTheParserHoldsNeverRunCut) {
   // 130 characters: a digit more is cut off, 123459 read as 12345.
   const std::string value_line = "PIPE_LENGTH pumpvalve" + std::string(104, ' ') + "12345";
   ASSERT_EQ(value_line.size(), 130u);
+  const std::string later = "\nSAVE_AS later.vlm\n";
   const struct {
     const char* name;
     std::string text;
     const char* caption;  // the message; none when the line runs
     std::string saved;    // the file the batch file writes, if any
   } rows[] = {
-      {"SAVE_AS, a 131-character name", "SAVE_AS " + name_of(131) + "\nSAVE_AS " + file("later.vlm") + "\n",
-       "File name error", file("later.vlm")},
-      {"SAVE_AS, a 300-character name", "SAVE_AS " + name_of(300) + "\nSAVE_AS " + file("later.vlm") + "\n",
-       "File name error", file("later.vlm")},
+      {"SAVE_AS, a 131-character name", "SAVE_AS " + name_of(131) + later, "File name error", "later.vlm"},
+      {"SAVE_AS, a 300-character name", "SAVE_AS " + name_of(300) + later, "File name error", "later.vlm"},
       // As a failed OPEN: nothing after it runs.
-      {"OPEN, a 131-character name", "OPEN " + name_of(131) + "\nSAVE_AS " + file("later.vlm") + "\n",
-       "File name error", ""},
-      {"READ, a 300-character name", "READ " + std::string(300, 'r') + "\nSAVE_AS " + file("later.vlm") + "\n",
-       "File name error", file("later.vlm")},
-      {"a value cut", value_line + "9\nSAVE_AS " + file("later.vlm") + "\n", "Batch file", file("later.vlm")},
+      {"OPEN, a 131-character name", "OPEN " + name_of(131) + later, "File name error", ""},
+      {"READ, a 300-character name", "READ " + std::string(300, 'r') + later, "File name error", "later.vlm"},
+      {"a value cut", value_line + "9" + later, "Batch file", "later.vlm"},
       // "SA" is left, which is SAVE.
-      {"a command word cut", std::string(128, ' ') + "SAVE_AS " + file("later.vlm") + "\n", "Batch file", ""},
+      {"a command word cut", std::string(128, ' ') + "SAVE_AS later.vlm\n", "Batch file", ""},
       // Lines that fit run as before.
       {"a line of 130 characters", "SAVE_AS " + name_of(122) + "\n", nullptr, name_of(122)},
-      {"only blanks and tabs past 130", value_line + std::string(100, ' ') + "\t \nSAVE_AS " + file("later.vlm") +
-       std::string(150, ' ') + "\n", nullptr, file("later.vlm")},
+      {"only blanks and tabs past 130",
+       value_line + std::string(100, ' ') + "\t \nSAVE_AS later.vlm" + std::string(150, ' ') + "\n", nullptr,
+       "later.vlm"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    std::filesystem::remove(file("later.vlm"));
+    std::filesystem::remove("later.vlm");
     std::filesystem::remove(name_of(122));
     NEW_SYSTEM1();
-    FILE_TO_OPEN.STORE_FILE = file("good.vlm");
+    FILE_TO_OPEN.STORE_FILE = "good.vlm";
     ASSERT_EQ(READ_NETWORK(), 0);
     std::string shown;
     if (row.caption)
@@ -363,8 +390,8 @@ TEST_F(Batch, LinesLongerThanTheParserHoldsNeverRunCut) {
     if (row.caption) {
       EXPECT_NE(shown.find("longer than 130 characters"), std::string::npos) << shown;
     }
-    EXPECT_EQ(read_whole_file(file("good.vlm")), good);
-    EXPECT_FALSE(FILE_EXISTS(file("good.VM1")));
+    EXPECT_EQ(read_whole_file("good.vlm"), good);
+    EXPECT_FALSE(FILE_EXISTS("good.VM1"));
     for (const auto& [at, bytes] : decoys) EXPECT_EQ(read_whole_file(at), bytes) << at;
     EXPECT_FALSE(FILE_EXISTS(save_cut + ".VM1"));
     EXPECT_FALSE(FILE_EXISTS(open_cut + ".VM1"));
@@ -375,7 +402,7 @@ TEST_F(Batch, LinesLongerThanTheParserHoldsNeverRunCut) {
     if (!row.saved.empty()) {
       EXPECT_TRUE(FILE_EXISTS(row.saved)) << row.saved;
     }
-    EXPECT_EQ(FILE_EXISTS(file("later.vlm")), row.saved == file("later.vlm"));
+    EXPECT_EQ(FILE_EXISTS("later.vlm"), row.saved == "later.vlm");
   }
 }
 
@@ -383,33 +410,30 @@ TEST_F(Batch, ReadChainsBesideTheCurrentFileAndEndsIt) {
   build_named_elements();
   // The rest of the file after READ does not run; the delete mark set
   // before it still deletes the file.
-  EXPECT_EQ(run("DELETE_ON_CLOSE\nREAD next.txt\nSTATE PUMPVALVE 7\n", "a.vmb"), 1);
-  EXPECT_EQ(next_, file("next.vmb"));
-  EXPECT_FALSE(FILE_EXISTS(file("a.vmb")));
+  std::filesystem::create_directory("jobs");
+  EXPECT_EQ(run("DELETE_ON_CLOSE\nREAD next.txt\nSTATE PUMPVALVE 7\n", "jobs/a.vmb"), 1);
+  EXPECT_EQ(next_, "jobs/next.vmb");
+  EXPECT_FALSE(FILE_EXISTS("jobs/a.vmb"));
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 1.0f);
-  // A name with a folder is taken as written; READ without a name is passed over.
-  EXPECT_EQ(run("READ\nREAD " + folder_ + "/other/b\n"), 1);
-  EXPECT_EQ(next_, folder_ + "/other/b");
+  // A name with a folder is taken as written, from the current folder;
+  // READ without a name is passed over.
+  EXPECT_EQ(run("READ\nREAD other/b\n", "jobs/b.vmb"), 1);
+  EXPECT_EQ(next_, "other/b");
   // A bare name beside a batch path without a folder replaces it.
-  Text<256> bare = "local.vmb";
-  write_whole_file("local.vmb", "READ there\n");
-  int iread = 0;
-  BATCH_PROCESS(UNIT, bare, iread);
-  EXPECT_EQ(iread, 1);
-  EXPECT_EQ(bare.trim(), "there.vmb");
-  FILE_DELETE("local.vmb");
+  EXPECT_EQ(run("READ there\n", "local.vmb"), 1);
+  EXPECT_EQ(next_, "there.vmb");
 }
 
 TEST_F(Batch, MenuBatchRunsTheChainInBatchMode) {
   build_named_elements();
-  write_whole_file(file("first.vmb"), "STATE PUMPVALVE 0.3\nREAD second\n");
-  write_whole_file(file("second.vmb"), "K_FACTOR PUMPVALVE 4\nDELETE_ON_CLOSE\n");
-  BATCH_PROCESS_DATA.BATCH_FILE = file("first.vmb");
+  write_whole_file("first.vmb", "STATE PUMPVALVE 0.3\nREAD second\n");
+  write_whole_file("second.vmb", "K_FACTOR PUMPVALVE 4\nDELETE_ON_CLOSE\n");
+  BATCH_PROCESS_DATA.BATCH_FILE = "first.vmb";
   EXPECT_EQ(IBATCH(), 2);
   EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(9, 1), 0.3f);
   EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 4.0f);
-  EXPECT_TRUE(FILE_EXISTS(file("first.vmb")));
-  EXPECT_FALSE(FILE_EXISTS(file("second.vmb")));
+  EXPECT_TRUE(FILE_EXISTS("first.vmb"));
+  EXPECT_FALSE(FILE_EXISTS("second.vmb"));
   EXPECT_EQ(DRAWING_TOOLS.IBATCH_MODE, 0);
   // A cancelled file dialog leaves no name: nothing runs.
   BATCH_PROCESS_DATA.BATCH_FILE = "";
@@ -420,14 +444,14 @@ TEST_F(Batch, AChainOfReadsStopsAfterAThousandFiles) {
   build_named_elements();
   // c1 reads c2 ... c1000 reads c1001: c1000 is the last to run.
   for (int i = 1; i <= 1001; ++i)
-    write_whole_file(file(joined("c", std::to_string(i), ".vmb")),
+    write_whole_file(joined("c", std::to_string(i), ".vmb"),
                      joined("K_FACTOR PUMPVALVE ", std::to_string(i), "\nREAD c", std::to_string(i + 1), "\n"));
   std::vector<std::string> lines;
   gui_test::answer("Batch file", [&](gui_test::Window& w) {
     lines = w.texts();
     w.press("OK");
   });
-  BATCH_PROCESS_DATA.BATCH_FILE = file("c1.vmb");
+  BATCH_PROCESS_DATA.BATCH_FILE = "c1.vmb";
   const long lookups = FILE_IDENTITY_LOOKUPS();
   EXPECT_EQ(IBATCH(), 2);
   // Each READ is checked against the chain with a lookup or two, not one
@@ -435,38 +459,38 @@ TEST_F(Batch, AChainOfReadsStopsAfterAThousandFiles) {
   EXPECT_LE(FILE_IDENTITY_LOOKUPS() - lookups, 3 * 1001);
   EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 1000.0f);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), file("c1000.vmb"));
+  EXPECT_EQ(lines.back(), "c1000.vmb");
   EXPECT_EQ(DRAWING_TOOLS.IBATCH_MODE, 0);
   // A file that reads itself ends too.
-  write_whole_file(file("self.vmb"), "READ self\n");
+  write_whole_file("self.vmb", "READ self\n");
   gui_test::answer("Batch file", [&](gui_test::Window& w) {
     lines = w.texts();
     w.press("OK");
   });
-  BATCH_PROCESS_DATA.BATCH_FILE = file("self.vmb");
+  BATCH_PROCESS_DATA.BATCH_FILE = "self.vmb";
   EXPECT_EQ(IBATCH(), 2);
-  EXPECT_EQ(lines.back(), file("self.vmb"));
+  EXPECT_EQ(lines.back(), "self.vmb");
 }
 
 TEST_F(Batch, MissingFilesAreCreatedEmptyAndUnopenableOnesRefused) {
-  Text<256> missing = file("missing.vmb");
+  Text<256> missing = "missing.vmb";
   int iread = 5;
   BATCH_PROCESS(UNIT, missing, iread);
   EXPECT_EQ(iread, 0);
-  EXPECT_TRUE(FILE_EXISTS(file("missing.vmb")));
-  EXPECT_EQ(read_whole_file(file("missing.vmb")), "");
+  EXPECT_TRUE(FILE_EXISTS("missing.vmb"));
+  EXPECT_EQ(read_whole_file("missing.vmb"), "");
   // A file in a folder that does not exist: from the menu the user is told.
   std::string shown;
   gui_test::answer("Batch file", [&shown](gui_test::Window& w) {
     shown = w.caption();
     w.press("OK");
   });
-  BATCH_PROCESS_DATA.BATCH_FILE = file("no folder/x.vmb");
+  BATCH_PROCESS_DATA.BATCH_FILE = "no folder/x.vmb";
   EXPECT_EQ(IBATCH(), 2);
   EXPECT_EQ(shown, "Batch file");
   EXPECT_FALSE(FILE_IS_OPEN(12));
   // The calculation's batch is refused silently.
-  Text<256> nowhere = file("no folder/y.vmb");
+  Text<256> nowhere = "no folder/y.vmb";
   BATCH_PROCESS(UNIT, nowhere, iread);
   EXPECT_EQ(iread, 0);
 }
@@ -489,10 +513,11 @@ TEST_F(Batch, FilesThatAreNoBatchFilesDoNoHarm) {
   run(text, "junk.vmb");
   EXPECT_EQ(ELEMENTS.EL_DATA(9, 1), 1.0f);
   EXPECT_EQ(CONTROLLERS.RANGE_MEASURE(2, 1), 0.0f);
-  // A READ whose name is too long for a batch path is passed over.
-  Text<256> deep = folder_ + "/" + std::string(150, 'd') + "/a.vmb";
+  // A READ whose name is too long for a batch path is passed over: 150 + 1
+  // + 120 + 4 characters.
+  Text<256> deep = std::string(150, 'd') + "/a.vmb";
   std::string long_name(120, 'n');
-  ASSERT_EQ(MAKE_FOLDER(folder_ + "/" + std::string(150, 'd')), 0);
+  ASSERT_EQ(MAKE_FOLDER(std::string(150, 'd')), 0);
   write_whole_file(deep.trim(), "READ " + long_name + "\nSTATE PUMPVALVE 0.75\n");
   int iread = 0;
   BATCH_PROCESS(UNIT, deep, iread);
@@ -522,13 +547,13 @@ TEST_F(Batch, AReadOfAFileAlreadyBeingReadStopsTheBatch) {
   for (int g = 9; g >= 0; --g) {
     NEW_SYSTEM1();
     DESCRIPT.TITLE = "generation " + std::to_string(g);
-    FILE_TO_OPEN.STORE_FILE = file("out.vlm");
+    FILE_TO_OPEN.STORE_FILE = "out.vlm";
     ASSERT_EQ(SAVE_NETWORK(), 0);
   }
   NEW_SYSTEM1();
   build_pump_loop();
   DESCRIPT.TITLE = "pump loop";
-  FILE_TO_OPEN.STORE_FILE = file("loop.vlm");
+  FILE_TO_OPEN.STORE_FILE = "loop.vlm";
   ASSERT_EQ(SAVE_NETWORK(), 0);
   const struct {
     const char* what;
@@ -536,47 +561,47 @@ TEST_F(Batch, AReadOfAFileAlreadyBeingReadStopsTheBatch) {
     const char* named;                                       // in the box
   } rows[] = {
       {"a file that reads itself",
-       {{"self.vmb", "OPEN " + file("loop.vlm") + "\nCALCULATE\nSAVE_AS " + file("out.vlm") + "\nREAD self\n"}},
+       {{"self.vmb", "OPEN loop.vlm\nCALCULATE\nSAVE_AS out.vlm\nREAD self\n"}},
        "self.vmb"},
       {"two files that read each other",
-       {{"first.vmb", "OPEN " + file("loop.vlm") + "\nCALCULATE\nREAD second\n"},
-        {"second.vmb", "SAVE_AS " + file("out.vlm") + "\nREAD first\nSAVE_AS " + file("other.vlm") + "\n"}},
+       {{"first.vmb", "OPEN loop.vlm\nCALCULATE\nREAD second\n"},
+        {"second.vmb", "SAVE_AS out.vlm\nREAD first\nSAVE_AS other.vlm\n"}},
        "first.vmb"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     std::vector<std::string> backups;
     for (int g = 1; g <= 9; ++g)
-      backups.push_back(read_whole_file(file("out.VM" + std::to_string(g))));
-    const std::string replaced = read_whole_file(file("out.vlm"));
-    for (const auto& [name, text] : row.files) write_whole_file(file(name), text);
+      backups.push_back(read_whole_file("out.VM" + std::to_string(g)));
+    const std::string replaced = read_whole_file("out.vlm");
+    for (const auto& [name, text] : row.files) write_whole_file(name, text);
     std::vector<std::string> lines;
     gui_test::answer("Batch file", [&](gui_test::Window& w) {
       lines = w.texts();
       w.press("OK");
     });
-    BATCH_PROCESS_DATA.BATCH_FILE = file(row.files.front().first);
+    BATCH_PROCESS_DATA.BATCH_FILE = row.files.front().first;
     EXPECT_EQ(IBATCH(), 2);
     EXPECT_EQ(gui_test::pending_answers(), 0);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), file(row.named));
+    EXPECT_EQ(lines.back(), row.named);
     // One save: one rotation, and nothing after the READ ran.
-    EXPECT_FALSE(FILE_EXISTS(file("other.vlm")));
-    EXPECT_EQ(read_whole_file(file("out.VM1")), replaced);
-    for (int g = 2; g <= 9; ++g) EXPECT_EQ(read_whole_file(file("out.VM" + std::to_string(g))), backups[g - 2]) << g;
-    EXPECT_EQ(title_of(file("out.vlm"), file("probe.vlm")), "pump loop");
+    EXPECT_FALSE(FILE_EXISTS("other.vlm"));
+    EXPECT_EQ(read_whole_file("out.VM1"), replaced);
+    for (int g = 2; g <= 9; ++g) EXPECT_EQ(read_whole_file("out.VM" + std::to_string(g)), backups[g - 2]) << g;
+    EXPECT_EQ(title_of("out.vlm", "probe.vlm"), "pump loop");
   }
-  EXPECT_EQ(title_of(file("out.VM2"), file("probe.vlm")), "generation 0");
+  EXPECT_EQ(title_of("out.VM2", "probe.vlm"), "generation 0");
 }
 
 // A READ of another name of a file of the chain (a link, a path through
 // its folder) stops the batch as a READ of its own name does.
 TEST_F(Batch, AReadOfAnotherNameOfAFileOfTheChainStopsTheBatch) {
   build_named_elements();
-  write_whole_file(file("first.vmb"), "STATE PUMPVALVE 0.5\nREAD second\n");
-  std::filesystem::create_directory(file("sub"));
-  std::filesystem::create_symlink(file("first.vmb"), file("alias.vmb"));
-  std::filesystem::create_hard_link(file("first.vmb"), file("sub/hard.vmb"));
+  write_whole_file("first.vmb", "STATE PUMPVALVE 0.5\nREAD second\n");
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_symlink("first.vmb", "alias.vmb");
+  std::filesystem::create_hard_link("first.vmb", "sub/hard.vmb");
   const struct {
     const char* what;
     std::string second;  // what first.vmb's READ second runs
@@ -589,20 +614,18 @@ TEST_F(Batch, AReadOfAnotherNameOfAFileOfTheChainStopsTheBatch) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    std::string second = row.second;
-    if (second.find("sub/") != std::string::npos) second.replace(second.find("READ ") + 5, 0, folder_ + "/");
-    write_whole_file(file("second.vmb"), second + "STATE PUMPVALVE 0.25\n");
+    write_whole_file("second.vmb", row.second + "STATE PUMPVALVE 0.25\n");
     std::vector<std::string> lines;
     gui_test::answer("Batch file", [&](gui_test::Window& w) {
       lines = w.texts();
       w.press("OK");
     });
     ELEMENTS.EL_DATA(9, 1) = 1.0f;
-    BATCH_PROCESS_DATA.BATCH_FILE = file("first.vmb");
+    BATCH_PROCESS_DATA.BATCH_FILE = "first.vmb";
     EXPECT_EQ(IBATCH(), 2);
     EXPECT_EQ(gui_test::pending_answers(), 0);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), file(row.named));
+    EXPECT_EQ(lines.back(), row.named);
     EXPECT_EQ(ELEMENTS.EL_DATA(6, 1), 2.0f);
     EXPECT_FLOAT_EQ(ELEMENTS.EL_DATA(9, 1), 0.5f);  // nothing after the READ ran
   }
@@ -615,22 +638,22 @@ TEST_F(Batch, AReadOfAnotherNameOfAFileOfTheChainStopsTheBatch) {
 // in small letters when there is none in capitals.
 TEST_F(Batch, ASecondRunReplacesItsResultWithABackup) {
   build_pump_loop();
-  const std::string batch = "OPEN " + file("base.VLM") + "\nCALCULATE\nSAVE_AS " + file("result") + "\n";
+  const std::string batch = "OPEN base.VLM\nCALCULATE\nSAVE_AS result\n";
   std::string first;
   for (int pass = 1; pass <= 2; ++pass) {
     SCOPED_TRACE(pass);
     DESCRIPT.TITLE = "base " + std::to_string(pass);
-    FILE_TO_OPEN.STORE_FILE = file("base.vlm");
+    FILE_TO_OPEN.STORE_FILE = "base.vlm";
     ASSERT_EQ(SAVE_NETWORK(), 0);
     NEW_SYSTEM1();
     run(batch);
     EXPECT_EQ(gui_test::pending_answers(), 0);
-    EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), file("result.vlm"));
+    EXPECT_EQ(FILE_TO_OPEN.STORE_FILE.trim(), "result.vlm");
     EXPECT_EQ(DESCRIPT.TITLE.trimmed(), "base " + std::to_string(pass));
     EXPECT_EQ(PFDAT.ICAL, 1);
-    if (pass == 1) first = read_whole_file(file("result.vlm"));
+    if (pass == 1) first = read_whole_file("result.vlm");
   }
-  EXPECT_EQ(read_whole_file(file("result.VM1")), first);
-  EXPECT_FALSE(FILE_EXISTS(file("result.VM2")));
-  EXPECT_EQ(title_of(file("result.vlm"), file("probe.vlm")), "base 2");
+  EXPECT_EQ(read_whole_file("result.VM1"), first);
+  EXPECT_FALSE(FILE_EXISTS("result.VM2"));
+  EXPECT_EQ(title_of("result.vlm", "probe.vlm"), "base 2");
 }

@@ -238,7 +238,7 @@ TEST_F(Fittings, ATeeAtAStartTakesTheTeeFromTheOtherEnds) {
 }
 
 TEST(ContractionTable, TheProjectsTableIsFoundAndEveryLineParses) {
-  const std::string folder = VELMOR_LIBRARY;
+  const std::string folder = checkout_library_in(test_folder());
   NETWORKT.LIB_LOC = folder;
   NETWORKI.ILEN_LIB = static_cast<int>(folder.size());
   std::ifstream in(LIBRARY_FILE("contract.lib"));

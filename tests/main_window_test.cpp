@@ -434,7 +434,7 @@ TEST_F(MainWindow, TheWholeWindowFitsTheWorkArea) {
 // With the checkout's library folder chosen, Help opens the manual that the
 // build typeset there; File > Plot prints the drawing as shown on one page.
 TEST_F(MainWindow, HelpOpensTheBuiltManualAndPlotPrintsTheDrawing) {
-  const std::string library = VELMOR_LIBRARY;
+  const std::string library = checkout_library_in(dir);
   POST_INI(dir + "/config/Quarnix/Quarnix.ini", "Velmor", "Librarylocation", library);
   const std::string pdf = dir + "/plot.pdf";
   run(UNNAMED, [&](gui_test::Window& w) {

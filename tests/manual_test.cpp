@@ -239,7 +239,7 @@ class WorkedExample : public ::testing::Test {
     dir = test_folder();
     std::filesystem::create_directories(dir + "/config/Quarnix");
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    POST_INI(dir + "/config/Quarnix/Quarnix.ini", "Velmor", "Librarylocation", VELMOR_LIBRARY);
+    POST_INI(dir + "/config/Quarnix/Quarnix.ini", "Velmor", "Librarylocation", checkout_library_in(dir));
     static char name[] = "velmor";
     static char* argv[] = {name, nullptr};
     SET_COMMAND_LINE(1, argv);

@@ -305,7 +305,7 @@ TEST_F(PipeLibrary, TheProjectFilesParseWholeAndGiveTheTablesValues) {
     }
     EXPECT_GT(n, 20) << f;
   }
-  use_folder(VELMOR_LIBRARY);
+  use_folder(checkout_library_in(test_folder()));
   // Bore = outside diameter - 2 x wall: 60.3 - 7.82, 114.3 - 17.12, 33.7 - 6.4.
   const struct {
     const char* standard;

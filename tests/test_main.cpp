@@ -16,7 +16,7 @@
 
 namespace {
 
-// Each test runs in an empty folder of its own under the build tree, so that
+// Each test runs in an empty folder of its own under the tests' folder, so that
 // what the program writes to the current folder (the list and log files of a
 // network not yet saved, the element dialog's scratch copy) stays there.
 void enter_scratch_folder(const std::string& suite, const std::string& name) {

@@ -67,6 +67,18 @@ inline std::vector<std::pair<std::string, std::string>> folder_tree(const std::s
   return all;
 }
 
+#ifdef VELMOR_LIBRARY
+// The checkout's library folder under a name of a fixed length, a link to it
+// in FOLDER: the library folder a test stores (at most 256 characters) is
+// then as long wherever the checkout lies.
+inline std::string checkout_library_in(const std::string& folder) {
+  const std::string link = folder + "/library";
+  std::filesystem::remove(link);
+  std::filesystem::create_directory_symlink(VELMOR_LIBRARY, link);
+  return link;
+}
+#endif
+
 #ifdef VELMOR_SOURCE_DIR
 // The kept binary networks of the fuzz corpora, each with its corpus, in
 // name order (each file is the network after one flag byte).
