@@ -410,13 +410,16 @@ TEST_F(Analysis, FailedOrNonFiniteSolutionIsNeverValid) {
     void (*spoil)();
     const char* refusal;  // the log line of a refusal at set-up; null: none
   } rows[] = {
-      {"pump loop of zero-length pipes",
+      // A pump of one head whatever its flow (a curve of one point) and
+      // nothing that loses it: no flow balances the loop.
+      {"pump of one head in a loop of zero-length pipes",
        [] {
          for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
            for (int k = 1; k <= BRANCHES.NELEM(b); ++k)
              if (ELEMENTS.ITYPE_EL(IGET_JPOS(b, k)) == KIND_PIPE) ELEMENTS.EL_DATA(2, IGET_JPOS(b, k)) = 0.0f;
          ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_PIPE;
          ELEMENTS.EL_DATA(2, IGET_JPOS(2, 2)) = 0.0f;
+         for (int j = 2; j <= 4; ++j) PUMP_DATA.HEAD(j, 1) = 0.0f;
        },
        nullptr},
       {"roughness ten times the diameter", [] { BRANCHES.BRANCH_ROUGH(2) = 10.0f * BRANCHES.BRANCH_DIA(2); },
@@ -1128,6 +1131,30 @@ INSTANTIATE_TEST_SUITE_P(Analysis, TwoPumps, ::testing::Combine(::testing::Value
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "_b_first" : "_a_first");
                          });
+
+// The pump loop with every pipe of no length and no valve: nothing loses
+// the pump's head, so the pump runs out to where its curve, carried on
+// beyond its last point with the slope of its last 5 %, gives none. By hand:
+// the four-point interpolation of 40, 38, 33, 25 m at 0, 50, 100, 150 m3/h
+// gives 26.39125 m at 142.5 m3/h, a slope of -0.1855 m per m3/h, and no
+// head at 150 + 25 / 0.1855 = 284.77089 m3/h (78.960639 kg/s). On its curve
+// the pump's law has no slope and the loop no stiffness: the solves start
+// singular.
+TEST_F(Analysis, APumpInALoopWithoutLossRunsOutToWhereItsCurveGivesNoHead) {
+  pump_loop();
+  reference(1, 1.0f);
+  el(2, 1, 2) = 0.0f;
+  ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_PIPE;
+  el(2, 2, 2) = 0.0f;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  expect_rel(flow(1), 78.96063941, "the pump's run-out");
+  EXPECT_EQ(pressure(2), 1.0f);
+  ASSERT_TRUE(analyse_to_valid_results(folder_ + "/net.vlm"));
+  const ExactSolution x = exact_solution();
+  ASSERT_TRUE(x.solved) << x.why;
+  EXPECT_TRUE(compare_with_exact(x, PERMISSABLE_ERROR.TOLE).holds());
+}
 
 // Controller 1, a pressure integrator on junction 2 with a band of 6 to 7
 // bar, its outputs from LOWEST to 1 at WEIGHT a step; the caller names the
