@@ -578,6 +578,21 @@ void assemble_by_element(int nmesh) {
   }
 }
 
+// List position II's slope into the Jacobian: D(j, k) and D(k, j) get the
+// same term, each pair once.
+inline void add_slope(int ii, float slope) {
+  for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+    const long j = MEMBER_MESH[a] - 1;
+    D[j + j * LD] += MEMBER_SIGN[a] * MEMBER_SIGN[a] * slope;
+    for (int b = a + 1; b < MEMBER_START[ii]; ++b) {
+      const long k = MEMBER_MESH[b] - 1;
+      const float term = MEMBER_SIGN[b] * MEMBER_SIGN[a] * slope;
+      D[j + k * LD] += term;
+      D[k + j * LD] += term;
+    }
+  }
+}
+
 void assemble(int nmesh) {
   std::fill_n(D, nmesh * LD, 0.0);
   std::fill_n(F, nmesh, 0.0);
@@ -590,18 +605,8 @@ void assemble(int nmesh) {
     float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
     float slope = r2 + 2.0f * r3 * std::fabs(q);
     float drop = r1 + r2 * q + r3 * std::fabs(q) * q;
-    // D(j, k) and D(k, j) get the same term: each pair once.
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
-      const long j = MEMBER_MESH[a] - 1;
-      F[j] += MEMBER_SIGN[a] * drop;
-      D[j + j * LD] += MEMBER_SIGN[a] * MEMBER_SIGN[a] * slope;
-      for (int b = a + 1; b < MEMBER_START[ii]; ++b) {
-        const long k = MEMBER_MESH[b] - 1;
-        const float term = MEMBER_SIGN[b] * MEMBER_SIGN[a] * slope;
-        D[j + k * LD] += term;
-        D[k + j * LD] += term;
-      }
-    }
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) F[MEMBER_MESH[a] - 1] += MEMBER_SIGN[a] * drop;
+    add_slope(ii, slope);
   }
 }
 
@@ -942,20 +947,8 @@ bool take_least_slopes() {
 
 // The least slopes put into the Jacobian the assembly left.
 void add_least_slopes() {
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
-    const float slope = LEAST_SLOPE[ii];
-    if (slope == 0.0f) continue;
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
-      const long j = MEMBER_MESH[a] - 1;
-      D[j + j * LD] += MEMBER_SIGN[a] * MEMBER_SIGN[a] * slope;
-      for (int c = a + 1; c < MEMBER_START[ii]; ++c) {
-        const long k = MEMBER_MESH[c] - 1;
-        const float term = MEMBER_SIGN[c] * MEMBER_SIGN[a] * slope;
-        D[j + k * LD] += term;
-        D[k + j * LD] += term;
-      }
-    }
-  }
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+    if (LEAST_SLOPE[ii] != 0.0f) add_slope(ii, LEAST_SLOPE[ii]);
 }
 
 }  // namespace
