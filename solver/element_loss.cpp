@@ -1228,6 +1228,29 @@ bool BUILD_BRANCH_LOSSES(int IBRANCH, float* QUAD, float* DERIV, float QFLOW, bo
   return build_branch_losses(IBRANCH, QUAD, DERIV, QFLOW, INITIAL, ISTAT);
 }
 
+float BRANCH_DROP_AT(int IBRANCH, float MASSFLOW) {
+  // What the laws write as they are worked out, put back after.
+  const ERROR_LOG_BLOCK log = ERROR_LOG;
+  const decltype(PUMP_DATA.COEFF) coeff = PUMP_DATA.COEFF;
+  const int n = std::min(BRANCHES.NELEM(IBRANCH), MAX_ELEMENTS), first = BRANCHES.IELEM_POS(IBRANCH);
+  float spare[MAX_ELEMENTS], el1[MAX_ELEMENTS];
+  for (int k = 0; k < n; ++k) {
+    spare[k] = ELEMENTS.SPARE_DATA(1, first + k);
+    el1[k] = ELEMENTS.EL_DATA(1, first + k);
+  }
+  ERROR_LOG.FIRST_PASS = false;  // its zero factors were logged by the linearisation
+  float quad[3], deriv[2];
+  int istat = 0;
+  build_branch_losses(IBRANCH, quad, deriv, MASSFLOW, false, istat);
+  for (int k = 0; k < n; ++k) {
+    ELEMENTS.SPARE_DATA(1, first + k) = spare[k];
+    ELEMENTS.EL_DATA(1, first + k) = el1[k];
+  }
+  PUMP_DATA.COEFF = coeff;
+  ERROR_LOG = log;
+  return quad[0] + quad[1] * MASSFLOW + quad[2] * std::fabs(MASSFLOW) * MASSFLOW;
+}
+
 namespace {
 
 // What the last linearisation ran at, and the list positions whose laws it

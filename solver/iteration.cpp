@@ -578,6 +578,21 @@ void assemble_by_element(int nmesh) {
   }
 }
 
+// List position II's slope into the Jacobian: D(j, k) and D(k, j) get the
+// same term, each pair once.
+inline void add_slope(int ii, float slope) {
+  for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+    const long j = MEMBER_MESH[a] - 1;
+    D[j + j * LD] += MEMBER_SIGN[a] * MEMBER_SIGN[a] * slope;
+    for (int b = a + 1; b < MEMBER_START[ii]; ++b) {
+      const long k = MEMBER_MESH[b] - 1;
+      const float term = MEMBER_SIGN[b] * MEMBER_SIGN[a] * slope;
+      D[j + k * LD] += term;
+      D[k + j * LD] += term;
+    }
+  }
+}
+
 void assemble(int nmesh) {
   std::fill_n(D, nmesh * LD, 0.0);
   std::fill_n(F, nmesh, 0.0);
@@ -590,18 +605,8 @@ void assemble(int nmesh) {
     float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
     float slope = r2 + 2.0f * r3 * std::fabs(q);
     float drop = r1 + r2 * q + r3 * std::fabs(q) * q;
-    // D(j, k) and D(k, j) get the same term: each pair once.
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
-      const long j = MEMBER_MESH[a] - 1;
-      F[j] += MEMBER_SIGN[a] * drop;
-      D[j + j * LD] += MEMBER_SIGN[a] * MEMBER_SIGN[a] * slope;
-      for (int b = a + 1; b < MEMBER_START[ii]; ++b) {
-        const long k = MEMBER_MESH[b] - 1;
-        const float term = MEMBER_SIGN[b] * MEMBER_SIGN[a] * slope;
-        D[j + k * LD] += term;
-        D[k + j * LD] += term;
-      }
-    }
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) F[MEMBER_MESH[a] - 1] += MEMBER_SIGN[a] * drop;
+    add_slope(ii, slope);
   }
 }
 
@@ -655,6 +660,12 @@ float float_step(float x) {
   return std::nextafter(x, std::numeric_limits<float>::infinity()) - x;
 }
 
+// The least slope of each branch (1-based) that a singular solve took, and
+// whether the last solve took them.
+// not reset: scratch of a solve, set at every solve before it is read
+float LEAST_SLOPE[MAX_REQUIRED + 1];
+bool LEAST_SLOPES_TAKEN = false;
+
 // Per mesh, at the flows of the last solve: the float resolution of its
 // correction (kg/s) and, scratch for working it out, the float noise of its
 // drops (bar), its stiffness (the matrix diagonal) and whether anything
@@ -696,6 +707,7 @@ void correction_floors(int nmesh) {
                         FLOW_STEPS * std::fabs(slope) * float_step(largest);
     BRANCH_NOISE[ii] = noise;
     BRANCH_SLOPE[ii] = slope;
+    if (LEAST_SLOPES_TAKEN) BRANCH_SLOPE[ii] += LEAST_SLOPE[ii];  // the stiffness the solve had
     BRANCH_DRIVES[ii] = r1 != 0.0f || MEMBER_START[ii] - MEMBER_START[ii - 1] > 1 ? 1.0 : 0.0;
     any_head = any_head || r1 != 0.0f;
   }
@@ -891,6 +903,56 @@ bool start_idle_branches() {
   return any;
 }
 
+namespace {
+
+// A law without slope at the flow it stands at (a pump on its curve holds
+// the head the curve gives there, a loss has none at no flow, an open
+// control valve none at all) leaves a mesh made of such laws alone without
+// stiffness, and the solve singular, though the network can carry flow.
+// Such a solve takes for each branch without slope the lesser of its law's
+// secants over a small step either side of its flow (from no flow, a step
+// of its start flow): the curvature of a loss, a pump's fall along its
+// curve, the open side of a check valve. A law that is flat on a side (no
+// loss at all, or a valve that opens there) gives none, so that a mesh of
+// such laws alone, which cannot carry a definite flow, stays singular.
+// True when some branch has a least slope.
+const float LEAST_SLOPE_STEP = 0.01f;
+bool take_least_slopes() {
+  bool any = false;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    LEAST_SLOPE[ii] = 0.0f;
+    const float q = PFDA7.Q0(ii);
+    const float r1 = PFDA4.RINP(1, ii), r2 = PFDA4.RINP(2, ii), r3 = PFDA4.RINP(3, ii);
+    if (r2 + 2.0f * r3 * std::fabs(q) != 0.0f || !std::isfinite(q)) continue;
+    const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    const float h = LEAST_SLOPE_STEP * std::fmax(std::fabs(q), BRANCHES.BRANCH_DENS(b) * START_VOLUME_FLOW);
+    const float below = q - h, above = q + h;
+    if (!(below < q && q < above)) continue;
+    const float drop = r1 + r2 * q + r3 * std::fabs(q) * q;
+    auto drop_at = [ii, b](float m) {
+      const float stored = PFDA7.Q0(ii);
+      PFDA7.Q0(ii) = m;
+      const float d = BRANCH_DROP_AT(b, m);
+      PFDA7.Q0(ii) = stored;
+      return d;
+    };
+    const float up = (drop_at(above) - drop) / (above - q), down = (drop - drop_at(below)) / (q - below);
+    const float least = std::fmin(std::fabs(up), std::fabs(down));
+    if (!(least > 0.0f) || !std::isfinite(least)) continue;
+    LEAST_SLOPE[ii] = least;
+    any = true;
+  }
+  return any;
+}
+
+// The least slopes put into the Jacobian the assembly left.
+void add_least_slopes() {
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+    if (LEAST_SLOPE[ii] != 0.0f) add_slope(ii, LEAST_SLOPE[ii]);
+}
+
+}  // namespace
+
 void CALCFL(int& ISTAT) {
   const int nmesh = PFDAT.NMESH;
   HeldLawsDuringRun holding;
@@ -942,6 +1004,12 @@ void CALCFL(int& ISTAT) {
     if (ier != 0 && initial && start_idle_branches()) {
       linearise_all(true);
       assemble(nmesh);
+      GAUSS_ELIMINATION8_LD(F, D, nmesh, LD, 1, 0.0, ier);
+    }
+    LEAST_SLOPES_TAKEN = ier != 0 && take_least_slopes();
+    if (LEAST_SLOPES_TAKEN) {
+      assemble(nmesh);
+      add_least_slopes();
       GAUSS_ELIMINATION8_LD(F, D, nmesh, LD, 1, 0.0, ier);
     }
     initial = false;

@@ -162,6 +162,11 @@ void HOLD_CONTROLLED_OPENINGS(bool HOLD);
 // Whether a check valve of branch IBRANCH is shut against the flow MASSFLOW,
 // as the iteration's reverse ramp shuts it.
 bool BRANCH_SHUT_BY_CHECK_VALVE(int IBRANCH, float MASSFLOW);
+// The drop (bar) of branch IBRANCH's law at MASSFLOW, as the iteration's
+// linearisation gives it there, leaving what the laws keep as it was: the
+// adapted heads, the pump coefficients and the error log (no log lines).
+// The branch's flow in Q0 is the caller's (a tee reads it).
+float BRANCH_DROP_AT(int IBRANCH, float MASSFLOW);
 // Whether the last pressure step moved the opening of a proportional
 // controller's valve.
 bool PROPORTIONAL_CONTROLLERS_MOVED();

@@ -410,13 +410,16 @@ TEST_F(Analysis, FailedOrNonFiniteSolutionIsNeverValid) {
     void (*spoil)();
     const char* refusal;  // the log line of a refusal at set-up; null: none
   } rows[] = {
-      {"pump loop of zero-length pipes",
+      // A pump of one head whatever its flow (a curve of one point) and
+      // nothing that loses it: no flow balances the loop.
+      {"pump of one head in a loop of zero-length pipes",
        [] {
          for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
            for (int k = 1; k <= BRANCHES.NELEM(b); ++k)
              if (ELEMENTS.ITYPE_EL(IGET_JPOS(b, k)) == KIND_PIPE) ELEMENTS.EL_DATA(2, IGET_JPOS(b, k)) = 0.0f;
          ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_PIPE;
          ELEMENTS.EL_DATA(2, IGET_JPOS(2, 2)) = 0.0f;
+         for (int j = 2; j <= 4; ++j) PUMP_DATA.HEAD(j, 1) = 0.0f;
        },
        nullptr},
       {"roughness ten times the diameter", [] { BRANCHES.BRANCH_ROUGH(2) = 10.0f * BRANCHES.BRANCH_DIA(2); },
@@ -1128,6 +1131,169 @@ INSTANTIATE_TEST_SUITE_P(Analysis, TwoPumps, ::testing::Combine(::testing::Value
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "_b_first" : "_a_first");
                          });
+
+// Two identical pumps in parallel from the suction header (junction 1) to
+// the discharge header (2) with nothing else in their branches, into a
+// return 2 -> 1 of K 10 velocity heads (100 mm) that lifts LIFT m. On its
+// curve a pump holds the head the curve gives at its flow, a law without
+// slope, so the mesh through the two pumps has none: every solve is
+// singular. Each curve is the parabola 40 - 15 (q/150)^2 m (q in m3/h),
+// which the four-point interpolation gives exactly. By hand: each pump
+// passes q with 40 - 15 q^2 / 150^2 = LIFT + C (2 q / 3600)^2, C = K / (R^4
+// g 2 pi^2) = 8265.508 m per (m3/s)^2 (R 0.05 m), so q = sqrt((40 - LIFT) /
+// (15 / 22500 + 4 C / 3600^2)): 111.49461 m3/h at no lift, 78.838596 m3/h
+// at 20 m; the head rise 40 - 15 q^2 / 22500 m.
+class ParallelPumps : public Analysis {
+ protected:
+  // The pumps as branches PUMP_A and PUMP_B, the return the third.
+  void build(int pump_a, int pump_b, float lift, int points = 4) {
+    junctions(2);
+    for (int b = 1; b <= 3; ++b) {
+      if (b == pump_a || b == pump_b)
+        add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP});
+      else
+        add_branch(2, 1, {KIND_GENERAL});
+    }
+    water_everywhere();
+    PUMP_DATA.NPUMP = 1;
+    for (int j = 1; j <= points; ++j) {
+      const float q = 50.0f * static_cast<float>(j - 1);
+      PUMP_DATA.FLOW(j, 1) = q;
+      PUMP_DATA.HEAD(j, 1) = 40.0f - 15.0f * (q / 150.0f) * (q / 150.0f);
+    }
+    iel(pump_a, 1, 2) = 1;
+    iel(pump_b, 1, 2) = 1;
+    const int ret = 6 - pump_a - pump_b;
+    iel(ret, 1, 1) = 2;  // K in velocity heads
+    el(ret, 1, 6) = 10.0f;
+    el(ret, 1, 1) = lift;
+    reference(1, 1.0f);
+  }
+  // Refused as the network truly cannot carry a definite flow: the box, its
+  // log lines, no valid results.
+  void expect_refused() {
+    ToolRun r = analyse();
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("window: Analysis aborted"), std::string::npos) << r.output;
+    EXPECT_NE(log_text().find(" Check that the elements are capable of creating\n"
+                              " a flow or a head loss in the system\n"),
+              std::string::npos)
+        << log_text();
+  }
+};
+
+TEST_F(ParallelPumps, EachPassesHalfTheFlowAtTheHeadOfItsCurve) {
+  const struct {
+    const char* order;
+    int pump_a, pump_b;
+    float lift;
+    double q;  // m3/h of each pump
+  } rows[] = {
+      {"pumps first", 1, 2, 0.0f, 111.4946123}, {"return first", 2, 3, 0.0f, 111.4946123},
+      {"return between", 1, 3, 0.0f, 111.4946123}, {"pumps first, lift", 1, 2, 20.0f, 78.83859643},
+      {"return first, lift", 2, 3, 20.0f, 78.83859643}, {"return between, lift", 1, 3, 20.0f, 78.83859643},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.order);
+    NEW_SYSTEM1();
+    build(row.pump_a, row.pump_b, row.lift);
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
+    const double each = row.q / 3600.0 * RHO;
+    EXPECT_NEAR(flow(row.pump_a), each, 1e-5 * each);
+    EXPECT_NEAR(flow(row.pump_b), each, 1e-5 * each);
+    EXPECT_NEAR(flow(6 - row.pump_a - row.pump_b), 2.0 * each, 2e-5 * each);
+    const double head = 40.0 - 15.0 * row.q * row.q / 22500.0;
+    expect_rel(pressure(2) - pressure(1), head * RHO * 9.80665 / 1e5, "the head rise");
+    ASSERT_TRUE(analyse_to_valid_results(folder_ + "/net.vlm"));
+    const ExactSolution x = exact_solution();
+    ASSERT_TRUE(x.solved) << x.why;
+    const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
+    EXPECT_TRUE(c.holds()) << c.what();
+  }
+}
+
+TEST_F(ParallelPumps, ANetworkThatCannotCarryADefiniteFlowIsStillRefused) {
+  SCOPED_TRACE("pumps of one head whatever their flow: the split between them is open");
+  build(1, 2, 0.0f, 1);
+  expect_refused();
+  NEW_SYSTEM1();
+  SCOPED_TRACE("a loop of two pipes of no length at the discharge header, beside the pumps");
+  build(1, 2, 0.0f);
+  add_junction(3, 40.0f, 0.0f);
+  JUNCTIONS.JUNC_REF = 4;
+  add_branch(2, 3, {KIND_PIPE});
+  add_branch(3, 2, {KIND_PIPE});
+  water_everywhere();
+  el(4, 1, 2) = 0.0f;
+  el(5, 1, 2) = 0.0f;
+  expect_refused();
+}
+
+// The pump loop with every pipe of no length and no valve: nothing loses
+// the pump's head, so the pump runs out to where its curve, carried on
+// beyond its last point with the slope of its last 5 %, gives none. By hand:
+// the four-point interpolation of 40, 38, 33, 25 m at 0, 50, 100, 150 m3/h
+// gives 26.39125 m at 142.5 m3/h, a slope of -0.1855 m per m3/h, and no
+// head at 150 + 25 / 0.1855 = 284.77089 m3/h (78.960639 kg/s). On its curve
+// the pump's law has no slope and the loop no stiffness: the solves start
+// singular.
+TEST_F(Analysis, APumpInALoopWithoutLossRunsOutToWhereItsCurveGivesNoHead) {
+  pump_loop();
+  reference(1, 1.0f);
+  el(2, 1, 2) = 0.0f;
+  ELEMENTS.ITYPE_EL(IGET_JPOS(2, 2)) = KIND_PIPE;
+  el(2, 2, 2) = 0.0f;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  expect_rel(flow(1), 78.96063941, "the pump's run-out");
+  EXPECT_EQ(pressure(2), 1.0f);
+  ASSERT_TRUE(analyse_to_valid_results(folder_ + "/net.vlm"));
+  const ExactSolution x = exact_solution();
+  ASSERT_TRUE(x.solved) << x.why;
+  EXPECT_TRUE(compare_with_exact(x, PERMISSABLE_ERROR.TOLE).holds());
+}
+
+// A loop of a positive displacement pump set to 60 m3/h (1 -> 2), 10 m of
+// pipe (2 -> 3) and a pipe of no length with a control valve in flow
+// control at 90 m3/h (3 -> 1), and beside the valve 50 m of pipe with a
+// guided globe valve with the check function facing the other way (1 -> 3);
+// all 100 mm, water. The supply is too weak for the valve's set flow: it
+// stands fully open with no loss, so the pump's set flow goes round through
+// it and nothing crosses the valve's branch: the check valve's branch,
+// between the same junctions, has no drop and no flow. Its law has no slope
+// at no flow, nor has the open valve: the mesh of the two is singular once
+// the valve has opened. By hand: 60 m3/h (16.636667 kg/s) in the pump, the
+// pipe and the valve, none past the check valve, junction 3 at the
+// reference's 1.0 bar.
+TEST_F(Analysis, ADisplacementPumpLoopWithAnOpenControlValveBesideAShutCheckValveEnds) {
+  junctions(3);
+  add_branch(1, 2, {KIND_PD_PUMP});
+  add_branch(3, 1, {KIND_PIPE, KIND_CONTROL_VALVE});
+  add_branch(2, 3, {KIND_PIPE});
+  add_branch(1, 3, {KIND_PIPE, KIND_GLOBE_VALVE});
+  water_everywhere();
+  el(1, 1, 3) = 60.0f;  // m3/h
+  el(2, 1, 2) = 0.0f;
+  el(2, 2, 3) = 90.0f;  // m3/h; option word 1: flow control
+  el(3, 1, 2) = 10.0f;
+  el(4, 1, 2) = 50.0f;
+  iel(4, 2, 1) = 1 + 8 + 512;  // built-in, guided, check function
+  reference(1, 1.0f);
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("window: Analysis aborted"), std::string::npos) << r.output;
+  const double set = 60.0 / 3600.0 * RHO;
+  for (int b = 1; b <= 3; ++b) EXPECT_NEAR(flow(b), set, 1e-5 * set) << "branch " << b;
+  EXPECT_EQ(flow(4), 0.0f);
+  EXPECT_EQ(pressure(3), 1.0f);
+  ASSERT_TRUE(analyse_to_valid_results(folder_ + "/net.vlm"));
+  const ExactSolution x = exact_solution();
+  ASSERT_TRUE(x.solved) << x.why;
+  const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
+  EXPECT_TRUE(c.holds()) << c.what();
+}
 
 // Controller 1, a pressure integrator on junction 2 with a band of 6 to 7
 // bar, its outputs from LOWEST to 1 at WEIGHT a step; the caller names the

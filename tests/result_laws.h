@@ -191,46 +191,82 @@ inline MeshCheck check_mesh_balance() {
     head[ii] = quad[0] != 0.0f;
     pressure = std::fmax(pressure, step(quad[0]));
   }
-  // J x = F by elimination with partial pivoting.
-  std::vector<double> J(static_cast<std::size_t>(nm) * nm, 0.0), F(nm, 0.0), noise_of(nm, 0.0), stiff(nm, 0.0);
-  std::vector<bool> driven(nm, false);
-  for (int ii = 1; ii <= n; ++ii) {
-    for (int j = 1; j <= nm; ++j) {
-      const int sj = PFDA6.ICON(j, ii);
-      if (sj == 0) continue;
-      F[j - 1] += sj * drop[ii];
-      noise_of[j - 1] += noise[ii];
-      driven[j - 1] = driven[j - 1] || drives[ii];
-      for (int k = 1; k <= nm; ++k) {
-        const int sk = PFDA6.ICON(k, ii);
-        if (sk != 0) J[(j - 1) * nm + (k - 1)] += sj * sk * slope[ii];
+  // J x = F by elimination with partial pivoting, the laws at slopes S;
+  // false when J is singular.
+  std::vector<double> J, F, noise_of, stiff;
+  std::vector<bool> driven;
+  auto solve = [&](const std::vector<double>& s) {
+    J.assign(static_cast<std::size_t>(nm) * nm, 0.0);
+    F.assign(nm, 0.0);
+    noise_of.assign(nm, 0.0);
+    stiff.assign(nm, 0.0);
+    driven.assign(nm, false);
+    for (int ii = 1; ii <= n; ++ii) {
+      for (int j = 1; j <= nm; ++j) {
+        const int sj = PFDA6.ICON(j, ii);
+        if (sj == 0) continue;
+        F[j - 1] += sj * drop[ii];
+        noise_of[j - 1] += noise[ii];
+        driven[j - 1] = driven[j - 1] || drives[ii];
+        for (int k = 1; k <= nm; ++k) {
+          const int sk = PFDA6.ICON(k, ii);
+          if (sk != 0) J[(j - 1) * nm + (k - 1)] += sj * sk * s[ii];
+        }
       }
     }
-  }
-  for (int m = 0; m < nm; ++m) stiff[m] = std::fabs(J[m * nm + m]);
-  for (int col = 0; col < nm; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < nm; ++r)
-      if (std::fabs(J[r * nm + col]) > std::fabs(J[pivot * nm + col])) pivot = r;
-    if (J[pivot * nm + col] == 0.0) {
+    for (int m = 0; m < nm; ++m) stiff[m] = std::fabs(J[m * nm + m]);
+    for (int col = 0; col < nm; ++col) {
+      int pivot = col;
+      for (int r = col + 1; r < nm; ++r)
+        if (std::fabs(J[r * nm + col]) > std::fabs(J[pivot * nm + col])) pivot = r;
+      if (J[pivot * nm + col] == 0.0) return false;
+      if (pivot != col) {
+        for (int k = 0; k < nm; ++k) std::swap(J[pivot * nm + k], J[col * nm + k]);
+        std::swap(F[pivot], F[col]);
+      }
+      for (int r = col + 1; r < nm; ++r) {
+        const double f = J[r * nm + col] / J[col * nm + col];
+        if (f == 0.0) continue;
+        for (int k = col; k < nm; ++k) J[r * nm + k] -= f * J[col * nm + k];
+        F[r] -= f * F[col];
+      }
+    }
+    for (int r = nm - 1; r >= 0; --r) {
+      double v = F[r];
+      for (int k = r + 1; k < nm; ++k) v -= J[r * nm + k] * F[k];
+      F[r] = v / J[r * nm + r];
+    }
+    return true;
+  };
+  if (!solve(slope)) {
+    // A mesh made only of laws without slope where they stand (pumps on
+    // their curves, losses at no flow, an open control valve) has no
+    // stiffness: such a law is judged by the lesser of its secants over 1 %
+    // of its flow (or of the largest mesh flow) either side. A law flat on
+    // a side has none, and a mesh of such laws alone stays singular.
+    std::vector<double> least = slope;
+    for (int ii = 1; ii <= n; ++ii) {
+      if (slope[ii] != 0.0) continue;
+      const float q = PFDA7.Q0(ii);
+      const float h = 0.01f * std::fmax(std::fabs(q), static_cast<float>(c.largest));
+      auto drop_at = [ii](float m) {
+        const float stored = PFDA7.Q0(ii);
+        PFDA7.Q0(ii) = m;
+        float quad[3], deriv[2];
+        int istat = 0;
+        BUILD_BRANCH_LOSSES(PFDA4.IREQUIRED_BRANCH(ii), quad, deriv, m, false, istat);
+        PFDA7.Q0(ii) = stored;
+        return quad[0] + static_cast<double>(quad[1]) * m + static_cast<double>(quad[2]) * std::fabs(m) * m;
+      };
+      const float above = q + h, below = q - h;
+      if (!(below < q && q < above)) continue;
+      const double up = (drop_at(above) - drop[ii]) / (above - q), down = (drop[ii] - drop_at(below)) / (q - below);
+      least[ii] = std::fmin(std::fabs(up), std::fabs(down));
+    }
+    if (!solve(least)) {
       c.worst_mesh = -1;
       return c;
     }
-    if (pivot != col) {
-      for (int k = 0; k < nm; ++k) std::swap(J[pivot * nm + k], J[col * nm + k]);
-      std::swap(F[pivot], F[col]);
-    }
-    for (int r = col + 1; r < nm; ++r) {
-      const double f = J[r * nm + col] / J[col * nm + col];
-      if (f == 0.0) continue;
-      for (int k = col; k < nm; ++k) J[r * nm + k] -= f * J[col * nm + k];
-      F[r] -= f * F[col];
-    }
-  }
-  for (int r = nm - 1; r >= 0; --r) {
-    double v = F[r];
-    for (int k = r + 1; k < nm; ++k) v -= J[r * nm + k] * F[k];
-    F[r] = v / J[r * nm + r];
   }
   // Without a head anywhere in the network nothing drives any mesh.
   bool any_head = false;
