@@ -136,6 +136,40 @@ TEST_F(ExactSolver, JudgesResultsMovedOffTheSolution) {
   EXPECT_EQ(off.worst_junction, 3);
 }
 
+TEST_F(ExactSolver, AllowsResultsTheToleranceMovesAndNoMore) {
+  // The judge allows a run five times its tolerance TOLE: the exact
+  // solution's flows moved round each mesh by 2 TOLE of the largest flow,
+  // or a junction's pressure by 2 TOLE of the largest drop, hold; moved by
+  // 10 TOLE they do not. TOLE 1e-4 is far above the float resolution the
+  // judge allows besides.
+  const double tole = 1e-4;
+  two_pumps_against_a_lift();
+  ASSERT_TRUE(analyse(1e-7f));
+  const ExactSolution x = exact_solution();
+  ASSERT_TRUE(x.solved) << x.why;
+  const std::vector<float> qm(PFDA7.QM.data(), PFDA7.QM.data() + PFDAT.NMESH);
+  const std::vector<float> q0(PFDA7.Q0.data(), PFDA7.Q0.data() + PFDA4.NBRANCH_REQUIRED);
+  const float p3 = PFDA7.PNODE(node(3));
+  for (const double by : {2.0, 10.0}) {
+    SCOPED_TRACE(std::to_string(by) + " TOLE");
+    for (int m = 1; m <= PFDAT.NMESH; ++m) {
+      SCOPED_TRACE("mesh " + std::to_string(m));
+      const float moved = static_cast<float>(by * tole * x.largest_flow);
+      PFDA7.QM(m) += moved;
+      for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) += PFDA6.ICON(m, ii) * moved;
+      const ExactComparison c = compare_with_exact(x, tole);
+      EXPECT_EQ(c.flow_ratio <= 1.0, by < 5.0) << c.what();
+      std::copy(qm.begin(), qm.end(), PFDA7.QM.data());
+      std::copy(q0.begin(), q0.end(), PFDA7.Q0.data());
+    }
+    PFDA7.PNODE(node(3)) = p3 + static_cast<float>(by * tole * x.largest_drop);
+    const ExactComparison c = compare_with_exact(x, tole);
+    PFDA7.PNODE(node(3)) = p3;
+    EXPECT_LE(c.flow_ratio, 1.0);
+    EXPECT_EQ(c.pressure_ratio <= 1.0, by < 5.0) << c.what();
+  }
+}
+
 TEST_F(ExactSolver, StopsAtFloatResolutionWhereALawJumpsAtZeroFlow) {
   // A pump into two all but equal paths 2 -> 3 -> 1 and 2 -> 4 -> 1 (K 2
   // and 2.02), bridged 3 -> 4 (K 1); the bridge is the side leg of the tee
