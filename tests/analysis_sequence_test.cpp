@@ -185,9 +185,11 @@ TEST_F(Sequence, EveryBadEndingLeavesTheNextAnalysisAsIfAlone) {
     SCOPED_TRACE(std::string(row.name) + (keeping ? "" : ", keeping nothing"));
     fresh();
     SET_KEEPING(keeping);
+    KEPT_STATE.USES = 0;
     // The same network solved first, then the bad one, then it again.
     open(good_);
     ICALCULATE();
+    EXPECT_EQ(KEPT_STATE.USES > 0, keeping) << "the kept ways taken " << KEPT_STATE.USES << " times";
     open(bad_file(r));
     row.answers();
     ICALCULATE();
