@@ -432,7 +432,7 @@ bool walk_deferrable() {
     lines += BRANCHES.NELEM(b);
     for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
       const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + k - 1);
-      if (kind == KIND_PD_PUMP || kind == KIND_CONTROL_VALVE) return false;
+      if (HOLDS_WORKING_HEAD(kind)) return false;
     }
   }
   return lines <= MAX_ELEMENTS;
