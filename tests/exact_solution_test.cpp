@@ -10,7 +10,7 @@
 
 #include "corpus_networks.h"
 #include "editor/editor.h"
-#include "exact_solution.h"
+#include "exact_judge.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "result_laws.h"
@@ -106,9 +106,7 @@ TEST_F(ExactSolver, JudgesResultsMovedOffTheSolution) {
   two_pumps_against_a_lift();
   ASSERT_TRUE(analyse(1e-7f));
   const ExactSolution x = exact_solution();
-  ASSERT_TRUE(x.solved) << x.why;
-  const ExactComparison c = compare_with_exact(x, 1e-7);
-  EXPECT_TRUE(c.holds()) << c.what();
+  ASSERT_TRUE(at_the_exact_solution(x, 1e-7));
   const std::vector<float> qm(PFDA7.QM.data(), PFDA7.QM.data() + PFDAT.NMESH);
   const std::vector<float> q0(PFDA7.Q0.data(), PFDA7.Q0.data() + PFDA4.NBRANCH_REQUIRED);
   for (int m = 1; m <= PFDAT.NMESH; ++m) {
@@ -230,7 +228,7 @@ TEST_F(ExactSolver, HoldsTheHeadsTheAnalysisHeld) {
   el(1, 2, 3) = 60.0f;
   corpus::reference(1, 1.0f);
   ASSERT_TRUE(analyse(1e-6f));
-  EXPECT_TRUE(compare_with_exact(exact_solution(), 1e-6).holds()) << compare_with_exact(exact_solution(), 1e-6).what();
+  EXPECT_TRUE(at_the_exact_solution(1e-6));
   // Started 5 % off the stored flows, where the law would adapt the head
   // at each evaluation, Newton comes back to the same solution.
   const std::vector<float> qm(PFDA7.QM.data(), PFDA7.QM.data() + PFDAT.NMESH);

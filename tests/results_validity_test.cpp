@@ -210,15 +210,8 @@ class ResultsRule : public DragToolTest {
   static void pressure_controller() {
     const int valve = IGET_JPOS(2, 2);
     ELEMENTS.IEL_DATA(5, valve) = 3;
-    CONTROLLERS.NCONT_DEF = 1;
-    CONTROLLERS.ICONT_REF(1) = 3;
-    CONTROLLERS.ICONT_TYPE(1) = 3;
-    CONTROLLERS.ICONT_INVERT(1) = 1;
-    CONTROLLERS.RANGE_MEASURE(1, 1) = 2.0f;
-    CONTROLLERS.RANGE_MEASURE(2, 1) = 3.5f;
-    CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
-    CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
-    CONTROLLERS.CONT_WEIGHT(1) = 0.5f;
+    set_pressure_controller(
+        {.signal = 3, .type = PRESSURE_PROPORTIONAL, .low = 2.0f, .high = 3.5f, .weight = 0.5f, .invert = 1});
     CONTROLLERS.XY_CONT(1, 1) = 70.0f;
     CONTROLLERS.XY_CONT(2, 1) = 30.0f;
   }

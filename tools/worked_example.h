@@ -14,10 +14,10 @@
 
 // What the caller does on the way, each at its window as the example leaves it.
 struct WorkedExampleStops {
-  std::function<void(gui_test::Window&)> pump_dialog;       // the points typed, before Ok
-  std::function<void(gui_test::Window&)> element_opened;    // branch 1's new pipe shown
-  std::function<void(gui_test::Window&)> element_pump;      // branch 1's pump chosen
-  std::function<void()> before_calculate;                   // the network saved
+  std::function<void(gui_test::Window&)> pump_dialog;     // the points typed, before Ok
+  std::function<void(gui_test::Window&)> element_opened;  // branch 1's new pipe shown
+  std::function<void(gui_test::Window&)> element_pump;    // branch 1's pump chosen
+  std::function<void()> before_calculate;                 // the network saved
 };
 
 namespace worked_example_detail {
