@@ -96,6 +96,27 @@ inline void water_at_20_degrees() {
   }
 }
 
+// An exchanger put in as element K of BRANCH, on its default data: a heater
+// of KW kilowatts, or a reference exchanger holding its outlet at T deg C.
+// Returns its slot, or 0 where the branch has no room.
+inline int insert_heater(int branch, int k, float kw) {
+  if (!INSERT_ELEMENT_GAP(branch, k)) return 0;
+  SET_DEFAULT_ELEMENT(branch, k);
+  const int j = IGET_JPOS(branch, k);
+  ELEMENTS.ITYPE_EL(j) = KIND_HEATEX_HOT;
+  ELEMENTS.EL_DATA(10, j) = kw;
+  return j;
+}
+inline int insert_reference_exchanger(int branch, int k, float t) {
+  if (!INSERT_ELEMENT_GAP(branch, k)) return 0;
+  SET_DEFAULT_ELEMENT(branch, k);
+  const int j = IGET_JPOS(branch, k);
+  ELEMENTS.ITYPE_EL(j) = KIND_HEATEX_COLD;
+  ELEMENTS.IEL_DATA(1, j) = 1025;  // exchanger type 1: a reference
+  ELEMENTS.EL_DATA(10, j) = t;
+  return j;
+}
+
 // The network's one reference pressure: BAR at junction ID.
 inline void set_reference_pressure(int id, float bar) {
   PFDAT.NREFPR = 1;

@@ -218,16 +218,8 @@ class ResultsRule : public DragToolTest {
   // Branch 3 heats the water: a 100 kW heater, then a reference exchanger
   // at 20 degrees C; the thermal calculation on.
   static void heated() {
-    ASSERT_TRUE(INSERT_ELEMENT_GAP(3, 2));
-    ASSERT_TRUE(INSERT_ELEMENT_GAP(3, 3));
-    SET_DEFAULT_ELEMENT(3, 2);
-    SET_DEFAULT_ELEMENT(3, 3);
-    const int heater = IGET_JPOS(3, 2), reference = IGET_JPOS(3, 3);
-    ELEMENTS.ITYPE_EL(heater) = KIND_HEATEX_HOT;
-    ELEMENTS.EL_DATA(10, heater) = 100.0f;
-    ELEMENTS.ITYPE_EL(reference) = KIND_HEATEX_COLD;
-    ELEMENTS.IEL_DATA(1, reference) = 1025;  // a reference exchanger
-    ELEMENTS.EL_DATA(10, reference) = 20.0f;
+    ASSERT_NE(insert_heater(3, 2, 100.0f), 0);
+    ASSERT_NE(insert_reference_exchanger(3, 3, 20.0f), 0);
     DRAWING_TOOLS.ITHERM_REQ = 0;
   }
   // The heated loop with its junctions out of order: junction 3 is 9, and

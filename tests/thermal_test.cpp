@@ -542,16 +542,8 @@ TEST(ThermalAnalysis, HeldLawsFollowTheFluidPropertiesTheTemperaturesGive) {
     build_drawn_pump_triangle();
     // A 2000 kW heater after the pump, and a reference exchanger at 20 deg C
     // after the pipe of branch 3; water of the fluid library in every branch.
-    EXPECT_TRUE(INSERT_ELEMENT_GAP(1, 2));
-    EXPECT_TRUE(INSERT_ELEMENT_GAP(3, 2));
-    SET_DEFAULT_ELEMENT(1, 2);
-    SET_DEFAULT_ELEMENT(3, 2);
-    const int heater = IGET_JPOS(1, 2), reference = IGET_JPOS(3, 2);
-    ELEMENTS.ITYPE_EL(heater) = KIND_HEATEX_HOT;
-    ELEMENTS.EL_DATA(10, heater) = 2000.0f;
-    ELEMENTS.ITYPE_EL(reference) = KIND_HEATEX_COLD;
-    ELEMENTS.IEL_DATA(1, reference) = REFERENCE_WORD;
-    ELEMENTS.EL_DATA(10, reference) = 20.0f;
+    EXPECT_NE(insert_heater(1, 2, 2000.0f), 0);
+    EXPECT_NE(insert_reference_exchanger(3, 2, 20.0f), 0);
     for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
       BRANCHES.IFLUID_TYPE(b) = 2;
       BRANCHES.BRANCH_TEMP(b) = 20.0f;
