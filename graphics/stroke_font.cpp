@@ -379,6 +379,7 @@ void WRITE_STR_V() {
   static std::string key;
   bool take = false;  // the pixels of this drawing to be kept
   if (keep) {
+    ++LABEL_DRAWING.LOOKED_UP;
     label_key(key, LINLEN);
     const auto& labels = kept_labels().labels;
     if (auto it = labels.find(key); it != labels.end()) {

@@ -109,10 +109,13 @@ void WRITE_STR_V();
 // the device in one call (WHOLE_RUNS), and on a graph window its pixels are
 // kept between redraws and replayed while all it depends on is unchanged
 // (KEEP_PIXELS, which needs WHOLE_RUNS). Both off: point by point, as any
-// line. The pictures are the same either way.
+// line. The pictures are the same either way. LOOKED_UP counts the labels
+// looked for among the kept pixels (to replay or to keep them): none while
+// KEEP_PIXELS is off.
 struct LABEL_DRAWING_BLOCK {
   bool WHOLE_RUNS = true;
   bool KEEP_PIXELS = true;
+  long LOOKED_UP = 0;
 };
 extern LABEL_DRAWING_BLOCK LABEL_DRAWING;
 // Every kept label's pixels forgotten: the next redraw draws every stroke.

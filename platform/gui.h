@@ -469,6 +469,9 @@ void fill_polygon_points(const int* x, const int* y, int n, int colour);
 // for the same polygon before (measured once per shape) instead of the
 // painter: the same pixels either way. On unless turned off.
 void keep_polygon_shapes(bool on);
+// The polygons looked for among the kept shapes so far: none are while
+// keep_polygon_shapes is off.
+long polygon_shapes_looked_up();
 // Whether what the drawing goes to (the current region or printer, and
 // whether thin lines may be batched) is looked up once and kept until the
 // current object, a region, the printer or the pen changes, instead of at

@@ -393,6 +393,8 @@ struct PolygonShape {
 
 // not reset: a switch for the tests and benchmarks, on unless they turn it off
 bool g_polygon_shapes = true;
+// not reset: a count that tests read as a difference
+long g_polygon_shape_lookups = 0;
 
 [[gnu::noinline]] PolygonShape* measure_polygon_shape(const QPolygon& rel) {
   auto* s = new PolygonShape;
@@ -431,6 +433,7 @@ struct PolygonKeyHash {
 const PolygonShape* polygon_shape(Region& r, const QPolygon& poly) {
   const int n = static_cast<int>(poly.size());
   if (!g_polygon_shapes || n < 1 || n > POLY_MAX_POINTS) return nullptr;
+  ++g_polygon_shape_lookups;
   const QPoint o = poly[0];
   PolygonKey key{};
   key[0] = n;
@@ -788,6 +791,8 @@ void fill_shape(const QPolygon& poly, int colour) {
 }  // namespace
 
 void keep_polygon_shapes(bool on) { g_polygon_shapes = on; }
+
+long polygon_shapes_looked_up() { return g_polygon_shape_lookups; }
 
 void delete_polygon_definition(int handle, int& error) {
   error = polygons().erase(handle) ? 0 : 1;

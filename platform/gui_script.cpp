@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -258,6 +261,28 @@ Image read_picture(std::string_view file) {
   QImage q;
   if (!q.load(QFile::decodeName(QByteArray(file.data(), static_cast<qsizetype>(file.size()))))) return Image{};
   return image_of(q);
+}
+
+bool write_picture(const Image& picture, std::string_view file) {
+  if (picture.width < 1 || picture.height < 1) return false;
+  QImage q(picture.width, picture.height, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(q.scanLine(y));
+    for (int x = 0; x < picture.width; ++x) line[x] = 0xFF000000u | picture.at(x, y);
+  }
+  const QString name = QFile::decodeName(QByteArray(file.data(), static_cast<qsizetype>(file.size())));
+  if (!name.endsWith(".pdf", Qt::CaseInsensitive)) return q.save(name, "PNG");
+  QPdfWriter pdf(name);
+  pdf.setResolution(72);
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  // Exactly the picture's size, never the standard page nearest it.
+  pdf.setPageSize(QPageSize(QSizeF(picture.width, picture.height), QPageSize::Point, QString(), QPageSize::ExactMatch));
+  QPainter p;
+  if (!p.begin(&pdf)) return false;
+  // Every pixel as it is: a window's lines and letters, not a photograph.
+  p.setRenderHint(QPainter::LosslessImageRendering);
+  p.drawImage(QRect(0, 0, picture.width, picture.height), q);
+  return p.end();
 }
 
 // The buttons held, as the presses and releases sent so far leave them.

@@ -199,6 +199,10 @@ std::vector<std::string> problems();
 Image region_image(int handle);
 // A picture file (JPEG, PNG, BMP) as read back; empty when it cannot be read.
 Image read_picture(std::string_view file);
+// The picture written to a file: a PNG file, or for a name ending in ".pdf" a
+// PDF page of the picture alone, a point a pixel, for a document to place.
+// False when it cannot be written.
+bool write_picture(const Image& picture, std::string_view file);
 
 // Mouse events sent to the graphics region of this handle as the platform
 // sends them, at pixel (x, y) of the region, with Shift and Ctrl as given.

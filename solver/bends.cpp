@@ -87,15 +87,17 @@ namespace {
 
 // The angle factor of a bend of ANGL degrees, and the whole quarter turns N
 // it counts beyond a half turn.
-float angle_factor(float ANGL, int& N) {
+float angle_factor(float ANGL, float& N) {
   // A negative angle lies outside the tables: it counts as no turn.
   float angl = std::fmax(ANGL, 0.0f);
   // Beyond a half turn the bend counts as whole quarter turns plus the rest.
-  N = 0;
+  // The turns are counted as a real: an int cannot hold those of an angle
+  // past 1.9e11 degrees, and below that the real holds the same whole number.
+  N = 0.0f;
   float a = angl;
   if (angl > 180.0f) {
-    N = static_cast<int>(angl / 90.0f);
-    a = angl - 90.0f * static_cast<float>(N);
+    N = std::trunc(angl / 90.0f);
+    a = angl - 90.0f * N;
   }
   // not reset: a memo by the exact bits of its inputs, the same value as afresh (off with SET_KEEPING(false))
   static Looked looked[LOOKED_SLOTS];
@@ -113,9 +115,9 @@ float angle_factor(float ANGL, int& N) {
 // The coefficient without friction of a bend of angle ANGL in a bore D whose
 // 90-degree coefficient is BLOSS.
 float bend_only(float D, float ANGL, float BLOSS) {
-  int n = 0;
+  float n = 0.0f;
   const float factor = angle_factor(ANGL, n);
-  float k = (static_cast<float>(n) + factor) * BLOSS;
+  float k = (n + factor) * BLOSS;
   float area = D * D * PI / 4.0f;
   return k / (area * area * TWO_G);
 }

@@ -452,7 +452,7 @@ const HeldLaw* held_law(int IBRANCH, float QFLOW, bool INITIAL) {
 bool keeps_no_state(int IBRANCH) {
   for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
     int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(IBRANCH) + k - 1);
-    if (kind == KIND_CENTRIFUGAL_PUMP || kind == KIND_PD_PUMP || kind == KIND_CONTROL_VALVE) return false;
+    if (kind == KIND_CENTRIFUGAL_PUMP || HOLDS_WORKING_HEAD(kind)) return false;
   }
   return true;
 }

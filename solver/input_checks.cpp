@@ -170,7 +170,7 @@ void check_losses(Faults& f, int b) {
   for (int k = 1; k <= n; ++k) {
     const int j = IGET_JPOS(b, k);
     const int kind = ELEMENTS.ITYPE_EL(j);
-    if (kind == KIND_CENTRIFUGAL_PUMP || kind == KIND_PD_PUMP || kind == KIND_CONTROL_VALVE) continue;
+    if (kind == KIND_CENTRIFUGAL_PUMP || HOLDS_WORKING_HEAD(kind)) continue;
     const float rho = ELEMENTS.ELEM_DENS(j);
     const float m = rho * (PI * d * d / 4.0f) * 2.0f;
     float quad[3], deriv[2], sh = 0.0f, factor = 0.0f;

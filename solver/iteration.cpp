@@ -432,7 +432,7 @@ bool walk_deferrable() {
     lines += BRANCHES.NELEM(b);
     for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
       const int kind = ELEMENTS.ITYPE_EL(BRANCHES.IELEM_POS(b) + k - 1);
-      if (kind == KIND_PD_PUMP || kind == KIND_CONTROL_VALVE) return false;
+      if (HOLDS_WORKING_HEAD(kind)) return false;
     }
   }
   return lines <= MAX_ELEMENTS;
@@ -638,8 +638,10 @@ void branch_flows_from_meshes() {
 // A mesh flow at most this fraction of the largest is too small for its
 // relative change to tell how far the iteration still has to go.
 const float SMALL_MESH_FLOW = 1e-5f;
-// Float steps of its largest term that one branch drop carries: each of its
-// three terms and their two sums rounds once.
+// Float steps of its largest term that one branch drop carries: its five
+// roundings (three products, two sums) each err by half a step of what they
+// round, and a sum can reach two or three times the largest term: about four
+// steps of it.
 const float TERM_STEPS = 4.0f;
 // Float steps of the mesh flows a branch is made of, the resolution of its
 // flow.
@@ -1107,6 +1109,7 @@ void CALCFL(int& ISTAT) {
     // values go, and no other law reads them.
     const int itol_switch = FLOW_TOLERANCE.ITOL_SWITCH;
     const float rev_ratio = FLOW_TOLERANCE.REV_RATIO;
+    // Within 50 tolerances flows keep their senses: check valves shut, control valves stop driving, heat follows.
     if (FLOW_TOLERANCE.TOLMAX < 50.0f * tole) {
       FLOW_TOLERANCE.ITOL_SWITCH = 1;
       FLOW_TOLERANCE.ITOL_SWITCH2 = 1;
@@ -1121,6 +1124,7 @@ void CALCFL(int& ISTAT) {
     if (meshes_met < nmesh && FLOW_TOLERANCE.TOLMAX < tole && FLOW_TOLERANCE.REV_RATIO >= 1.0f && nout_tol == 0 &&
         PROPORTIONAL_CONTROLLERS_MOVED())
       openings.hold();
+    // Within 100 tolerances the pressures are near enough for controllers to act on and worth a walk.
     if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
 
     THERMAL_CALC(TEMP_ERROR.TEMP_ERR);

@@ -139,6 +139,9 @@ float ISOLATING_VALVE_AT(const IsolatingValveParts& P, float RE);
 // until FORGET_BRANCH_LAWS. Whoever changes what a law reads forgets them: any
 // branch flow Q0 (a tee reads its neighbours' flows), a valve opening, a fluid
 // property, ITOL_SWITCH or REV_RATIO. Not holding (the default) keeps nothing.
+// A writer that forgets fails a row: Controllers.StepForgetsTheBranchLawsHeld
+// for the openings, ThermalAnalysis.HeldLawsFollowTheFluidPropertiesTheTemperaturesGive
+// for the properties.
 void HOLD_BRANCH_LAWS(bool on);
 void FORGET_BRANCH_LAWS();
 // Only the held laws that read ITOL_SWITCH and REV_RATIO forgotten: those of

@@ -277,6 +277,10 @@ void GET_CENTRIFUGAL_PUMP_OP(int IPUMP, float DUTY_FLOW_IN, float& DUTY_HEAD_OUT
 void PRINT_CENTRIFUGAL_PUMPS();
 
 // ---- Element loss dispatcher and branch law (solver/element_loss.cpp) ----
+// The kinds that hold a working head: their laws adapt it at every
+// evaluation and keep it in SPARE_DATA(1), so that working a law out again
+// changes what the next one reads.
+constexpr bool HOLDS_WORKING_HEAD(int KIND) { return KIND == KIND_PD_PUMP || KIND == KIND_CONTROL_VALVE; }
 // The law of item IELEM of branch IBRANCH (1..NELEM an element; -1 / -2 the
 // start / end fitting, -3 / -4 the start / end tee, -5 none) at branch mass
 // flow MASSFLOW kg/s: head change m = QUAD_INDIVIDUAL[0] + [1] M + [2] M|M|

@@ -98,13 +98,20 @@ extern KERNEL_PATH_BLOCK KERNEL_PATH;
 // for tests only (the program never turns it off): IOFF = 1 keeps nothing,
 // no held branch laws, no repeated-pass skipping, no held friction factors,
 // no memos in the loss routines and no kept windows. Either way the results
-// are the same bits. Set through SET_KEEPING.
+// are the same bits. Set through SET_KEEPING. USES counts the answers "keep"
+// that KEEPING gave: none while keeping is off, the proof that every kept
+// way was left for the other.
 struct KEPT_STATE_BLOCK {
   int IOFF = 0;
+  long USES = 0;
 };
 extern KEPT_STATE_BLOCK KEPT_STATE;
 void SET_KEEPING(bool ON);
-inline bool KEEPING() { return KEPT_STATE.IOFF == 0; }
+inline bool KEEPING() {
+  if (KEPT_STATE.IOFF != 0) return false;
+  ++KEPT_STATE.USES;
+  return true;
+}
 // Whatever earlier analyses left behind in the solver forgotten (the mesh
 // flows, held laws and friction factors, the loss routines' memos), so that
 // an analysis starts alike whatever ran before it in the process.

@@ -68,14 +68,7 @@ const std::vector<BadEnding>& bad_endings() {
          ELEMENTS.IEL_DATA(1, j) = 1;
          ELEMENTS.EL_DATA(9, j) = 1.0f;
          ELEMENTS.IEL_DATA(5, j) = 2;
-         CONTROLLERS.NCONT_DEF = 1;
-         CONTROLLERS.ICONT_REF(1) = 2;
-         CONTROLLERS.ICONT_TYPE(1) = 2;
-         CONTROLLERS.RANGE_MEASURE(1, 1) = 5.0f;
-         CONTROLLERS.RANGE_MEASURE(2, 1) = 5.05f;
-         CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
-         CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
-         CONTROLLERS.CONT_WEIGHT(1) = 0.0f;
+         set_pressure_controller({.signal = 2, .type = PRESSURE_INTEGRATOR, .low = 5.0f, .high = 5.05f});
        },
        [] { gui_test::answer("Warning", [](gui_test::Window& w) { w.press("Accept"); }); }, nullptr},
       {"Halt then Abort", [] {},
@@ -185,9 +178,11 @@ TEST_F(Sequence, EveryBadEndingLeavesTheNextAnalysisAsIfAlone) {
     SCOPED_TRACE(std::string(row.name) + (keeping ? "" : ", keeping nothing"));
     fresh();
     SET_KEEPING(keeping);
+    KEPT_STATE.USES = 0;
     // The same network solved first, then the bad one, then it again.
     open(good_);
     ICALCULATE();
+    EXPECT_EQ(KEPT_STATE.USES > 0, keeping) << "the kept ways taken " << KEPT_STATE.USES << " times";
     open(bad_file(r));
     row.answers();
     ICALCULATE();
@@ -232,14 +227,7 @@ TEST_F(Sequence, ThroughABatchFileTheGoodNetworkIsSavedAsAlone) {
 // The one controller: a pressure integrator on junction SIGNAL over the band
 // -BAND..BAND bar, its valve's opening 0..1.
 void pressure_integrator(int signal, float band) {
-  CONTROLLERS.NCONT_DEF = 1;
-  CONTROLLERS.ICONT_REF(1) = signal;
-  CONTROLLERS.ICONT_TYPE(1) = 2;
-  CONTROLLERS.RANGE_MEASURE(1, 1) = -band;
-  CONTROLLERS.RANGE_MEASURE(2, 1) = band;
-  CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
-  CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
-  CONTROLLERS.CONT_WEIGHT(1) = 0.05f;
+  set_pressure_controller({.signal = signal, .type = PRESSURE_INTEGRATOR, .low = -band, .high = band, .weight = 0.05f});
 }
 
 // Networks that leave different things behind them: each gives, after any

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "exact_solution.h"
+#include "exact_judge.h"
 #include "model/model.h"
 #include "corpus_networks.h"
 #include "network_builder.h"
@@ -1299,15 +1299,8 @@ TEST_F(Analysis, ADisplacementPumpLoopWithAnOpenControlValveBesideAShutCheckValv
 // bar, its outputs from LOWEST to 1 at WEIGHT a step; the caller names the
 // valves it drives.
 void pressure_integrator_on_junction_2(float lowest, float weight) {
-  CONTROLLERS_BLOCK& C = CONTROLLERS;
-  C.NCONT_DEF = 1;
-  C.ICONT_REF(1) = 2;
-  C.ICONT_TYPE(1) = 2;
-  C.RANGE_MEASURE(1, 1) = 6.0f;
-  C.RANGE_MEASURE(2, 1) = 7.0f;
-  C.RANGE_OUTPUT(1, 1) = lowest;
-  C.RANGE_OUTPUT(2, 1) = 1.0f;
-  C.CONT_WEIGHT(1) = weight;
+  set_pressure_controller(
+      {.signal = 2, .type = PRESSURE_INTEGRATOR, .low = 6.0f, .high = 7.0f, .out_low = lowest, .weight = weight});
 }
 
 TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
@@ -1484,16 +1477,8 @@ TEST_F(Analysis, AMovingProportionalControllerDoesNotHoldTheIterationBack) {
     pump_loop();
     reference(1, 1.0f);
     if (held == 0) {
-      CONTROLLERS_BLOCK& C = CONTROLLERS;
-      C.NCONT_DEF = 1;
-      C.ICONT_REF(1) = 2;
-      C.ICONT_TYPE(1) = 3;
-      C.ICONT_INVERT(1) = 1;  // shuts the valve as the pressure rises
-      C.RANGE_MEASURE(1, 1) = 3.5f;
-      C.RANGE_MEASURE(2, 1) = 5.0f;
-      C.RANGE_OUTPUT(1, 1) = 0.0f;
-      C.RANGE_OUTPUT(2, 1) = 1.0f;
-      C.CONT_WEIGHT(1) = 0.3f;
+      set_pressure_controller(
+          {.signal = 2, .type = PRESSURE_PROPORTIONAL, .low = 3.5f, .high = 5.0f, .weight = 0.3f, .invert = 1});
       iel(2, 2, 5) = 2;
     } else {
       el(2, 2, 9) = opening;
@@ -2120,16 +2105,8 @@ TEST_F(Analysis, ProportionalControllersEndAtTheSolutionOfTheOpeningsTheyStore) 
     NEW_SYSTEM1();
     pump_loop();
     reference(1, 1.0f);
-    CONTROLLERS_BLOCK& C = CONTROLLERS;
-    C.NCONT_DEF = 1;
-    C.ICONT_REF(1) = 2;
-    C.ICONT_TYPE(1) = 3;
-    C.ICONT_INVERT(1) = 1;
-    C.RANGE_MEASURE(1, 1) = 3.5f;
-    C.RANGE_MEASURE(2, 1) = 5.0f;
-    C.RANGE_OUTPUT(1, 1) = 0.0f;
-    C.RANGE_OUTPUT(2, 1) = 1.0f;
-    C.CONT_WEIGHT(1) = row.weight;
+    set_pressure_controller(
+        {.signal = 2, .type = PRESSURE_PROPORTIONAL, .low = 3.5f, .high = 5.0f, .weight = row.weight, .invert = 1});
     iel(2, 2, 5) = 2;
     ToolRun r = analyse();
     ASSERT_EQ(r.status, 0) << r.output;
@@ -2171,10 +2148,7 @@ TEST_F(Analysis, SlowProportionalControllersEndAtTheSolutionOfTheirOpenings) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_LE(iterations_, row.before * 11 / 10);
     ASSERT_TRUE(analyse_to_valid_results(folder_ + "/net.vlm"));
-    const ExactSolution x = exact_solution();
-    ASSERT_TRUE(x.solved) << x.why;
-    const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
-    EXPECT_TRUE(c.holds()) << c.what();
+    EXPECT_TRUE(at_the_exact_solution(PERMISSABLE_ERROR.TOLE));
     // Its controller moved the valve: judged by its solution, not by bits.
     NEW_SYSTEM1();
   }
@@ -2259,10 +2233,7 @@ TEST_F(StationCorpus, ABoosterWithItsBypassShutHasNoStepAcrossAnIdlePipe) {
     EXPECT_LE(std::fabs(p2 - p5), 2.0f * (std::nextafter(std::fabs(p2), 1e30f) - std::fabs(p2)))
         << p2 << " bar at 2, " << p5 << " bar at 5";
     ASSERT_TRUE(analyse_to_valid_results(folder_ + "/net.vlm"));
-    const ExactSolution x = exact_solution();
-    ASSERT_TRUE(x.solved) << x.why;
-    const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
-    EXPECT_TRUE(c.holds()) << c.what();
+    EXPECT_TRUE(at_the_exact_solution(PERMISSABLE_ERROR.TOLE));
   }
   NEW_SYSTEM1();
 }

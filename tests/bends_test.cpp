@@ -68,6 +68,10 @@ const BendCase BEND_CASES[] = {
     {0.0f, 1.5f, 200.0f, 1, 353.8923295676432},      // two quarter turns and 20 degrees
     {1e-4f, 50.0f, 90.0f, 1, 5065.641616147759},     // long radius, e/D 0.001
     {2e-4f, 2.5f, 30.0f, 0, 149.7187142877757},
+    // Many turns, the angle factor lost in their count (angle / 90 x K90):
+    // below and beyond the quarter turns an int can count.
+    {0.0f, 1.5f, 1.9e11f, 1, 314089315181.74585},
+    {0.0f, 1.5f, 3.9e11f, 1, 644709646952.0046},
 };
 
 TEST(BendFrict, BendKindsAndAngles) {

@@ -352,16 +352,8 @@ inline void build_pressure_controlled_loop(int type, float lo, float hi, float o
   iel(bypass, 1, 1) = 2;
   el(bypass, 1, 6) = kbypass;
   reference(1, 1.0f);
-  CONTROLLERS_BLOCK& C = CONTROLLERS;
-  C.NCONT_DEF = 1;
-  C.ICONT_REF(1) = 2;
-  C.ICONT_TYPE(1) = type;
-  C.ICONT_INVERT(1) = 0;
-  C.RANGE_MEASURE(1, 1) = lo;
-  C.RANGE_MEASURE(2, 1) = hi;
-  C.RANGE_OUTPUT(1, 1) = olo;
-  C.RANGE_OUTPUT(2, 1) = ohi;
-  C.CONT_WEIGHT(1) = weight;
+  set_pressure_controller(
+      {.signal = 2, .type = type, .low = lo, .high = hi, .out_low = olo, .out_high = ohi, .weight = weight});
   PERMISSABLE_ERROR.TOLE = tole;
 }
 

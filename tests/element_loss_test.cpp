@@ -129,27 +129,33 @@ TEST_F(PumpElements, CentrifugalPumpAlongItsCurve) {
   iel_ref(1, 1, 3) = 0;
 }
 
-// Curves of two points, read as the line through them: driven backwards at
-// 50 m3/h, the head rises from the shut-off head (never below nothing) by
-// 2.5 times the steeper of the fall over the last 5 % and the mean fall, or
-// by the heads over the flow range for a curve that ends no lower than it
-// starts, so that every reversed pump resists.
+// Curves of two points, read as the line through them, and one of three
+// that flattens at its end: driven backwards, the head rises from the
+// shut-off head (never below nothing) by 2.5 times the steeper of the fall
+// over the last 5 % and the mean fall, or by the heads over the flow range
+// for a curve that ends no lower than it starts, so that every reversed pump
+// resists. The three points 40, 25 and 20 m at 0, 50 and 100 m3/h lie on
+// h = 40 - 0.4 q + 0.002 q^2, flat at 100 m3/h: 20.05 m at 95 m3/h, a fall of
+// 0.01 m per m3/h over the last 5 %, against a mean fall of 0.2.
 TEST_F(PumpElements, APumpDrivenBackwardsRisesFromItsShutOffHead) {
   const struct {
-    float h0, h100;  // m at 0 and 100 m3/h
-    double rise;     // m per m3/h
+    float h0, h50, h100;  // m at 0, 50 (0: no point there) and 100 m3/h
+    double rise;          // m per m3/h
     const char* what;
   } rows[] = {
-      {40.0f, 20.0f, 2.5 * 0.2, "falling"},
-      {40.0f, 40.0f, 2.5 * 0.4, "flat"},
-      {30.0f, 40.0f, 2.5 * 0.4, "rising"},
+      {40.0f, 0.0f, 20.0f, 2.5 * 0.2, "falling"},
+      {40.0f, 0.0f, 40.0f, 2.5 * 0.4, "flat"},
+      {30.0f, 0.0f, 40.0f, 2.5 * 0.4, "rising"},
+      {40.0f, 25.0f, 20.0f, 2.5 * 0.2, "flattening at its end: the mean fall"},
   };
   iel_ref(1, 1, 2) = 2;
   for (const auto& r : rows) {
-    PUMP_DATA.FLOW(1, 2) = 0.0f;
-    PUMP_DATA.HEAD(1, 2) = r.h0;
-    PUMP_DATA.FLOW(2, 2) = 100.0f;
-    PUMP_DATA.HEAD(2, 2) = r.h100;
+    // A point of no head does not count.
+    const float flow[] = {0.0f, r.h50 != 0.0f ? 50.0f : 0.0f, 100.0f}, head[] = {r.h0, r.h50, r.h100};
+    for (int j = 1; j <= 3; ++j) {
+      PUMP_DATA.FLOW(j, 2) = flow[j - 1];
+      PUMP_DATA.HEAD(j, 2) = head[j - 1];
+    }
     PREPARE_CENTRIFUGAL_PUMPS();
     for (double q : {-1.0, -50.0, -300.0}) {
       const float m = m_of(q);

@@ -18,7 +18,7 @@
 
 #include "corpus_networks.h"
 #include "editor/editor.h"
-#include "exact_solution.h"
+#include "exact_judge.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_script.h"
@@ -258,15 +258,9 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
     if (!o.converged) continue;
     ++exit_zero;
     const ExactSolution x = exact_solution();
-    if (!x.solved) {
+    if (const ::testing::AssertionResult at = at_the_exact_solution(x, PERMISSABLE_ERROR.TOLE); !at) {
       ++off;
-      ADD_FAILURE() << "OFF " << net.name << ": no exact solution near its results (" << x.why << ")";
-      continue;
-    }
-    const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
-    if (!c.holds()) {
-      ++off;
-      ADD_FAILURE() << "OFF " << net.name << " after " << o.iterations << " iterations: " << c.what();
+      ADD_FAILURE() << "OFF " << net.name << " after " << o.iterations << " iterations: " << at.message();
       continue;
     }
     if (controlled) {
@@ -286,13 +280,11 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
         ADD_FAILURE() << "OFF " << net.name << ": analysed again from its stored openings, it does not converge";
         continue;
       }
-      const ExactSolution y = integrator ? x : exact_solution();
-      const ExactComparison again =
-          y.solved ? compare_with_exact(y, PERMISSABLE_ERROR.TOLE) : ExactComparison{};
-      if (!y.solved || !again.holds()) {
+      const ::testing::AssertionResult again =
+          integrator ? at_the_exact_solution(x, PERMISSABLE_ERROR.TOLE) : at_the_exact_solution(PERMISSABLE_ERROR.TOLE);
+      if (!again) {
         ++off;
-        ADD_FAILURE() << "OFF " << net.name << ": analysed again from its stored openings, "
-                      << (y.solved ? again.what() : "no exact solution near its results (" + y.why + ")");
+        ADD_FAILURE() << "OFF " << net.name << ": analysed again from its stored openings, " << again.message();
       }
     }
   }
@@ -337,8 +329,7 @@ TEST(ExactCorpusSummary, PumpStationsEndingWithin500Solves) {
     } else if (o.valid) {
       ++stopped;
       // Stopped at the limit with flows that are the solution all the same.
-      const ExactSolution x = exact_solution();
-      if (x.solved && compare_with_exact(x, PERMISSABLE_ERROR.TOLE).holds()) ++solved_at_stop;
+      if (at_the_exact_solution(PERMISSABLE_ERROR.TOLE)) ++solved_at_stop;
     } else {
       ++refused;
     }

@@ -62,8 +62,7 @@ class TrialLaws {
       for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
         const int j = IGET_JPOS(b, k);
         const int kind = ELEMENTS.ITYPE_EL(j);
-        if (kind == KIND_PD_PUMP || kind == KIND_CONTROL_VALVE)
-          held_.push_back({j, ELEMENTS.SPARE_DATA(1, j), ELEMENTS.EL_DATA(1, j)});
+        if (HOLDS_WORKING_HEAD(kind)) held_.push_back({j, ELEMENTS.SPARE_DATA(1, j), ELEMENTS.EL_DATA(1, j)});
       }
     }
   }

@@ -10,7 +10,7 @@
 
 #include "corpus_networks.h"
 #include "editor/editor.h"
-#include "exact_solution.h"
+#include "exact_judge.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "result_laws.h"
@@ -106,9 +106,7 @@ TEST_F(ExactSolver, JudgesResultsMovedOffTheSolution) {
   two_pumps_against_a_lift();
   ASSERT_TRUE(analyse(1e-7f));
   const ExactSolution x = exact_solution();
-  ASSERT_TRUE(x.solved) << x.why;
-  const ExactComparison c = compare_with_exact(x, 1e-7);
-  EXPECT_TRUE(c.holds()) << c.what();
+  ASSERT_TRUE(at_the_exact_solution(x, 1e-7));
   const std::vector<float> qm(PFDA7.QM.data(), PFDA7.QM.data() + PFDAT.NMESH);
   const std::vector<float> q0(PFDA7.Q0.data(), PFDA7.Q0.data() + PFDA4.NBRANCH_REQUIRED);
   for (int m = 1; m <= PFDAT.NMESH; ++m) {
@@ -134,6 +132,40 @@ TEST_F(ExactSolver, JudgesResultsMovedOffTheSolution) {
   EXPECT_LE(off.flow_ratio, 1.0);
   EXPECT_GT(off.pressure_ratio, 10.0) << off.what();
   EXPECT_EQ(off.worst_junction, 3);
+}
+
+TEST_F(ExactSolver, AllowsResultsTheToleranceMovesAndNoMore) {
+  // The judge allows a run five times its tolerance TOLE: the exact
+  // solution's flows moved round each mesh by 2 TOLE of the largest flow,
+  // or a junction's pressure by 2 TOLE of the largest drop, hold; moved by
+  // 10 TOLE they do not. TOLE 1e-4 is far above the float resolution the
+  // judge allows besides.
+  const double tole = 1e-4;
+  two_pumps_against_a_lift();
+  ASSERT_TRUE(analyse(1e-7f));
+  const ExactSolution x = exact_solution();
+  ASSERT_TRUE(x.solved) << x.why;
+  const std::vector<float> qm(PFDA7.QM.data(), PFDA7.QM.data() + PFDAT.NMESH);
+  const std::vector<float> q0(PFDA7.Q0.data(), PFDA7.Q0.data() + PFDA4.NBRANCH_REQUIRED);
+  const float p3 = PFDA7.PNODE(node(3));
+  for (const double by : {2.0, 10.0}) {
+    SCOPED_TRACE(std::to_string(by) + " TOLE");
+    for (int m = 1; m <= PFDAT.NMESH; ++m) {
+      SCOPED_TRACE("mesh " + std::to_string(m));
+      const float moved = static_cast<float>(by * tole * x.largest_flow);
+      PFDA7.QM(m) += moved;
+      for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) += PFDA6.ICON(m, ii) * moved;
+      const ExactComparison c = compare_with_exact(x, tole);
+      EXPECT_EQ(c.flow_ratio <= 1.0, by < 5.0) << c.what();
+      std::copy(qm.begin(), qm.end(), PFDA7.QM.data());
+      std::copy(q0.begin(), q0.end(), PFDA7.Q0.data());
+    }
+    PFDA7.PNODE(node(3)) = p3 + static_cast<float>(by * tole * x.largest_drop);
+    const ExactComparison c = compare_with_exact(x, tole);
+    PFDA7.PNODE(node(3)) = p3;
+    EXPECT_LE(c.flow_ratio, 1.0);
+    EXPECT_EQ(c.pressure_ratio <= 1.0, by < 5.0) << c.what();
+  }
 }
 
 TEST_F(ExactSolver, StopsAtFloatResolutionWhereALawJumpsAtZeroFlow) {
@@ -196,7 +228,7 @@ TEST_F(ExactSolver, HoldsTheHeadsTheAnalysisHeld) {
   el(1, 2, 3) = 60.0f;
   corpus::reference(1, 1.0f);
   ASSERT_TRUE(analyse(1e-6f));
-  EXPECT_TRUE(compare_with_exact(exact_solution(), 1e-6).holds()) << compare_with_exact(exact_solution(), 1e-6).what();
+  EXPECT_TRUE(at_the_exact_solution(1e-6));
   // Started 5 % off the stored flows, where the law would adapt the head
   // at each evaluation, Newton comes back to the same solution.
   const std::vector<float> qm(PFDA7.QM.data(), PFDA7.QM.data() + PFDAT.NMESH);

@@ -514,7 +514,13 @@ TEST_F(GuiLines, SmallPolygonsTakeThePixelsOfThePainter) {
     gui::keep_polygon_shapes(true);
     return image();
   };
-  const gui_test::Image painted = draw(false), stamped = draw(true);
+  // Off, no polygon is looked for among the kept shapes: the picture comes
+  // from the painter.
+  const long before = gui::polygon_shapes_looked_up();
+  const gui_test::Image painted = draw(false);
+  EXPECT_EQ(gui::polygon_shapes_looked_up(), before);
+  const gui_test::Image stamped = draw(true);
+  EXPECT_GT(gui::polygon_shapes_looked_up(), before);
   ASSERT_EQ(painted.pixels.size(), stamped.pixels.size());
   int differing = 0;
   for (std::size_t i = 0; i < painted.pixels.size(); ++i) differing += painted.pixels[i] != stamped.pixels[i];

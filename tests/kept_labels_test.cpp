@@ -29,6 +29,7 @@ struct Label {
   float x = 40.0f, y = 30.0f;  // user units
   float height = 3.0f, angle = 0.0f;
   int colour = gui::RGB(0, 0, 255);
+  float width = 0.0f;  // 0: two thirds of the height
 };
 
 // How the labels are drawn.
@@ -48,7 +49,7 @@ class KeptLabels : public NetworkWindowTest {
     GRAPHICS_SURFACE().clear_screen();
     for (const Label& l : labels) {
       COLOUR(l.colour);
-      PLOT_TEXT(l.text, l.x, l.y, l.height / 1.5f, l.height, l.angle);
+      PLOT_TEXT(l.text, l.x, l.y, l.width > 0.0f ? l.width : l.height / 1.5f, l.height, l.angle);
     }
     const PenEnd end = pen_end();
     LINTO2(50.0f, 5.0f);
@@ -101,12 +102,18 @@ TEST_F(KeptLabels, RunsAndReplaysGiveThePicturesOfPointByPoint) {
         return std::pair{gui_test::region_image(1), end};
       };
       FORGET_LABEL_PIXELS();
+      // Point by point and as runs no label is looked for among the kept
+      // pixels, however often drawn: the pictures come from the other way.
+      LABEL_DRAWING.LOOKED_UP = 0;
       const auto [pointwise, pen] = run(Way::POINTWISE);
+      run(Way::RUNS);
       const auto [runs, runs_pen] = run(Way::RUNS);
+      EXPECT_EQ(LABEL_DRAWING.LOOKED_UP, 0);
       // Drawn once (noted), again (kept), a third time (replayed).
       const auto [seen, seen_pen] = run(Way::KEPT);
       const auto [kept, kept_pen] = run(Way::KEPT);
       const auto [replayed, replayed_pen] = run(Way::KEPT);
+      EXPECT_GT(LABEL_DRAWING.LOOKED_UP, 0);
       EXPECT_EQ(differing_pixels(seen, pointwise), 0u);
       EXPECT_TRUE(seen_pen == pen);
       EXPECT_EQ(differing_pixels(runs, pointwise), 0u);
@@ -131,6 +138,11 @@ TEST_F(KeptLabels, KeptPixelsGoWhenWhatTheLabelIsDrawnWithChanges) {
   const std::vector<Case> cases = {
       {"text", [](Label& l) { l.text = "J13 4.75"; }},
       {"height", [](Label& l) { l.height = 3.5f; }},
+      {"height alone",
+       [](Label& l) {
+         l.width = l.height / 1.5f;
+         l.height = 3.5f;
+       }},
       {"angle", [](Label& l) { l.angle = 10.0f; }},
       {"colour", [](Label& l) { l.colour = gui::RGB(255, 0, 0); }},
       {"position", [](Label& l) { l.x += 0.25f; }},

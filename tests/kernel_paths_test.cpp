@@ -68,7 +68,10 @@ std::vector<std::uint32_t> grid_bits_on(KernelPath path, bool keeping = true) {
   FILE_TO_OPEN.STORE_FILE = test_folder() + "/grid.vlm";
   KERNEL_PATH.IFORCE = path;
   SET_KEEPING(keeping);
+  KEPT_STATE.USES = 0;
   ICALCULATE();
+  // Keeping nothing took no kept way: the bits below come from the other.
+  EXPECT_EQ(KEPT_STATE.USES > 0, keeping) << KEPT_STATE.USES;
   SET_KEEPING(true);
   KERNEL_PATH.IFORCE = KernelPath::WIDEST;
   EXPECT_EQ(PFDAT.ICAL, 1);

@@ -258,6 +258,22 @@ TEST_F(MainWindow, TheTitleShowsTheLettersOfTheFileName) {
   });
 }
 
+// Letters whose capitals lie beyond Latin-1 (the capital of the micro sign
+// U+00B5 is U+039C, of U+00FF U+0178): the title shows the letters, capital
+// or as given, never a stand-in for them.
+TEST_F(MainWindow, TheTitleKeepsLettersWhoseCapitalsLieBeyondLatin1) {
+  const std::string file = dir + "/\u00b5\u00ff.vlm";
+  run(UNNAMED, [file](gui_test::Window& w) {
+    add_junction(1, 10.0f, 10.0f);
+    gui_test::answer_file_dialog("Save file", file);
+    w.press_menu({"&File", "Save &as"});
+    const std::string title = w.shown_title();
+    EXPECT_TRUE(title == "Velmor V2.01 [\u00b5\u00ff.VLM]" || title == "Velmor V2.01 [\u039c\u0178.VLM]") << title;
+    answer_exit("No");
+    w.close();
+  });
+}
+
 TEST_F(MainWindow, RecentFilesComeBackAfterARestartAndAskBeforeReplacing) {
   std::string file = network;
   run(UNNAMED, [file](gui_test::Window& w) {

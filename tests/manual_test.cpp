@@ -3,7 +3,9 @@
 // click by click, gives the manual's table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -21,6 +23,7 @@
 #include "solver/solver.h"
 #include "tests/network_builder.h"
 #include "tests/test_support.h"
+#include "tools/worked_example.h"
 
 namespace {
 
@@ -252,16 +255,6 @@ class WorkedExample : public ::testing::Test {
   std::string dir;
 };
 
-using M = gui_test::Mouse;
-
-void left(int x, int y) {
-  gui_test::mouse(1, M::LEFT_DOWN, x, y);
-  gui_test::mouse(1, M::LEFT_UP, x, y);
-}
-
-// The panel shown in the element dialog's frame.
-gui_test::Window element_panel() { return gui_test::open_windows("").back(); }
-
 }  // namespace
 
 // The worked example followed click by click on the main window: the menu
@@ -288,83 +281,18 @@ TEST_F(WorkedExample, FollowedClickByClickGivesTheManualsTable) {
   } got;
   gui_test::answer("", [](gui_test::Window& w) { w.fire_timer(1); });  // the start-up information
   gui_test::answer("Velmor V2.01  [Unnamed]", [&](gui_test::Window& w) {
-    // 1. A new network: Continuous is on; three clicks and a click on the
-    // first junction draw the loop of three branches.
-    w.press_menu({"&File", "&New"});
+    FOLLOW_WORKED_EXAMPLE(w, loop);
+    // 1. Continuous was on: three clicks and a click on the first junction
+    // drew the loop of three branches.
     EXPECT_TRUE(w.menu_checked({"&Tools", "&Continuous"}));
-    const int W = SCREEN_SIZING.XRES, H = SCREEN_SIZING.YRES;
-    const int x1 = W / 4, y1 = 2 * H / 3, x2 = 3 * W / 4, y2 = y1, x3 = W / 2, y3 = H / 3;
-    w.press_menu({"&Branch", "&Create"});
-    left(x1, y1);
-    left(x2, y2);
-    left(x3, y3);
-    left(x1, y1);
     ASSERT_EQ(BRANCHES.NBRANCH, 3);
     ASSERT_EQ(JUNCTIONS.NJUNCTION, 3);
     for (int b = 1; b <= 3; ++b) {
       EXPECT_EQ(BRANCHES.ISTART(b), b);
       EXPECT_EQ(BRANCHES.IEND(b), b % 3 + 1);
     }
-    // 2. Branch > Details on branch 1: diameter and roughness to All.
-    gui_test::answer("Branch details", [](gui_test::Window& d) {
-      d.set_field(3, "100");
-      d.set_field(4, "0.046");
-      d.press("&All");
-    });
-    w.press_menu({"&Branch", "D&etails"});
-    left((x1 + x2) / 2, y1);
-    // 3. Branch > Fluid on branch 1: fixed properties of water, All.
-    gui_test::answer("Branch Fluid Details", [](gui_test::Window& f) {
-      f.choose(1, 1);
-      f.set_field(4, "1.004");
-      f.set_field(5, "998.2");
-      f.set_field(6, "4.18");
-      f.set_field(7, "0.0234");
-      f.press("&All");
-    });
-    w.press_menu({"&Branch", "&Fluid"});
-    left((x1 + x2) / 2, y1);
-    // 4. The pump.
-    gui_test::answer("Centrifugal Pump Creation/edit", [](gui_test::Window& p) {
-      const char* flow[] = {"0", "50", "100", "150"};
-      const char* head[] = {"40", "38", "33", "25"};
-      for (int row = 1; row <= 4; ++row) {
-        p.set_field(3 + (row - 1) * 5, flow[row - 1]);
-        p.set_field(4 + (row - 1) * 5, head[row - 1]);
-      }
-      p.press("Ok");
-    });
-    w.press_menu({"&Parameters", "&Centrifugal pumps"});
-    // 5. Element details on branch 1: the pump; Next Branch twice: the pipes.
-    gui_test::answer("Element details", [](gui_test::Window& e) {
-      e.click_picture("PUMP1");
-      element_panel().choose(1, 1);
-      e.press("&Next Branch");
-      element_panel().set_field(1, "120");
-      e.press("&Next Branch");
-      element_panel().set_field(1, "80");
-      e.press("&Ok");
-    });
-    w.press_menu({"&Branch", "Element details"});
-    left((x1 + x2) / 2, y1);
-    // 6. The reference pressure at junction 1.
-    gui_test::answer("Reference pressure definition", [](gui_test::Window& r) {
-      r.set_field(3, "1.5");
-      r.press("Ok");
-    });
-    w.press_menu({"&Junction", "&Reference pressures"});
-    left(x1, y1);
-    // 7. Save as, Calculate, the labels.
-    gui_test::answer_file_dialog("Save file", loop);
-    w.press_menu({"&File", "Save &as"});
-    w.press_menu({"&Calculate"});
+    // 7. Calculated.
     ASSERT_EQ(PFDAT.ICAL, 1);
-    gui_test::answer("Annotation options", [](gui_test::Window& a) {
-      a.click("Calculated flows");
-      a.click("Calculated gauge pressures");
-      a.press("&OK");
-    });
-    w.press_menu({"&Annotation"});
     // 8. The report and the drawing, printed to PDF files.
     gui_test::answer_printer(dir + "/report.pdf");
     w.press_menu({"&File", "Print"});
@@ -442,4 +370,88 @@ TEST_F(WorkedExample, TheKeysOfTheManual) {
     w.press_menu({"&File", "E&xit"});
   });
   EXPECT_EQ(VELMOR_MAIN(), 0);
+}
+
+namespace {
+
+// The manual's key to the element dialog's palette: each .PALETTE-ROW's
+// pictures and kinds, "PICTURE" "kind" by turns, in the order of the rows.
+std::vector<std::pair<std::string, std::string>> palette_key() {
+  std::vector<std::pair<std::string, std::string>> key;
+  std::istringstream ms(read_whole_file(std::string(VELMOR_LIBRARY) + "/manual/velmor_manual.ms"));
+  const std::regex pair(R"re(\s+(\S+)\s+"([^"]*)")re");
+  for (std::string line; std::getline(ms, line);) {
+    if (line.rfind(".PALETTE-ROW ", 0) != 0) continue;
+    for (auto m = std::sregex_iterator(line.begin(), line.end(), pair); m != std::sregex_iterator(); ++m)
+      key.emplace_back((*m)[1].str(), (*m)[2].str());
+  }
+  return key;
+}
+
+// The names of the pictures the manual places (.PICTURE NAME, and the
+// palette's as palette_PICTURE).
+std::vector<std::string> placed_pictures() {
+  std::vector<std::string> names;
+  std::istringstream ms(read_whole_file(std::string(VELMOR_LIBRARY) + "/manual/velmor_manual.ms"));
+  for (std::string line; std::getline(ms, line);)
+    if (line.rfind(".PICTURE ", 0) == 0) names.push_back(line.substr(9, line.find(' ', 9) - 9));
+  for (const auto& [picture, kind] : palette_key()) names.push_back("palette_" + picture);
+  return names;
+}
+
+// What a command prints on its standard output.
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  char buffer[512];
+  while (p && std::fgets(buffer, sizeof buffer, p)) out += buffer;
+  if (p) pclose(p);
+  return out;
+}
+
+}  // namespace
+
+// The key names every picture of the palette with the kind its tip names,
+// in the palette's order (three to a row), so that a kind added or moved
+// shows in the manual.
+TEST(Manual, ThePalettesKeyNamesEveryPictureInItsPlace) {
+  std::vector<std::pair<std::string, std::string>> palette;
+  for (int k = KIND_FIRST_ELEMENT; k <= KIND_LAST_ELEMENT; ++k)
+    palette.emplace_back(KIND_FACTS(k).picture, KIND_FACTS(k).tip);
+  EXPECT_EQ(palette_key(), palette);
+}
+
+// The pictures the manual places are the program's windows as this build
+// shows them: grabbed again now, each is the one the typeset manual was made
+// from, pixel for pixel (the main window's title block shows the time of its
+// results, so its picture is compared without that line), and the typeset
+// manual holds one image for each.
+TEST(Manual, ItsPicturesAreTheProgramsWindowsAsBuilt) {
+  const std::string again = test_folder();
+  ASSERT_EQ(std::system(("QT_QPA_PLATFORM=offscreen '" + std::string(VELMOR_MANUAL_PICTURE_TOOL) + "' '" +
+                         VELMOR_LIBRARY + "' '" + again + "' 2>/dev/null")
+                            .c_str()),
+            0);
+  const std::vector<std::string> names = placed_pictures();
+  EXPECT_EQ(names.size(), 4u + (KIND_LAST_ELEMENT - KIND_FIRST_ELEMENT + 1));
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const gui_test::Image built = gui_test::read_picture(std::string(VELMOR_MANUAL_PICTURES) + "/" + name + ".png");
+    const gui_test::Image now = gui_test::read_picture(again + "/" + name + ".png");
+    ASSERT_GT(now.width, 0);
+    ASSERT_EQ(built.width, now.width);
+    ASSERT_EQ(built.height, now.height);
+    EXPECT_TRUE(FILE_EXISTS(std::string(VELMOR_MANUAL_PICTURES) + "/" + name + ".pdf"));
+    // Below the main window's title block: its menu and toolbar are above
+    // the drawing, whose first rows of labels hold the date.
+    const int from = name == "main_window" ? now.height / 8 : 0;
+    int differing = 0;
+    for (int y = from; y < now.height; ++y)
+      for (int x = 0; x < now.width; ++x) differing += built.at(x, y) != now.at(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+  // pdfimages (poppler-utils) lists the images of the typeset manual: a
+  // header of two lines, then one line an image.
+  const std::string list = output_of("pdfimages -list '" + std::string(VELMOR_LIBRARY) + "/velmor_manual.pdf'");
+  EXPECT_EQ(static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n')), names.size() + 2) << list;
 }

@@ -96,6 +96,27 @@ inline void water_at_20_degrees() {
   }
 }
 
+// An exchanger put in as element K of BRANCH, on its default data: a heater
+// of KW kilowatts, or a reference exchanger holding its outlet at T deg C.
+// Returns its slot, or 0 where the branch has no room.
+inline int insert_heater(int branch, int k, float kw) {
+  if (!INSERT_ELEMENT_GAP(branch, k)) return 0;
+  SET_DEFAULT_ELEMENT(branch, k);
+  const int j = IGET_JPOS(branch, k);
+  ELEMENTS.ITYPE_EL(j) = KIND_HEATEX_HOT;
+  ELEMENTS.EL_DATA(10, j) = kw;
+  return j;
+}
+inline int insert_reference_exchanger(int branch, int k, float t) {
+  if (!INSERT_ELEMENT_GAP(branch, k)) return 0;
+  SET_DEFAULT_ELEMENT(branch, k);
+  const int j = IGET_JPOS(branch, k);
+  ELEMENTS.ITYPE_EL(j) = KIND_HEATEX_COLD;
+  ELEMENTS.IEL_DATA(1, j) = 1025;  // exchanger type 1: a reference
+  ELEMENTS.EL_DATA(10, j) = t;
+  return j;
+}
+
 // The network's one reference pressure: BAR at junction ID.
 inline void set_reference_pressure(int id, float bar) {
   PFDAT.NREFPR = 1;
@@ -159,4 +180,28 @@ inline void new_pump_loop_for_analysis() {
   DRAWING_TOOLS.IN_CALCULATE = 0;
   DRAWING_TOOLS.IBATCH_MODE = 0;
   build_pump_loop();
+}
+
+// Controller 1, the network's only one, on the pressure at junction SIGNAL:
+// a pressure integrator keeping it within LOW..HIGH bar, or a proportional
+// controller over that measuring range; its outputs OUT_LOW..OUT_HIGH, WEIGHT
+// a step (or the weighting), INVERT to shut the valve as the pressure rises.
+// The caller names the valves it drives.
+constexpr int PRESSURE_INTEGRATOR = 2, PRESSURE_PROPORTIONAL = 3;
+struct PressureController {
+  int signal = 0, type = PRESSURE_INTEGRATOR;
+  float low = 0.0f, high = 0.0f, out_low = 0.0f, out_high = 1.0f, weight = 0.0f;
+  int invert = 0;
+};
+inline void set_pressure_controller(const PressureController& p) {
+  CONTROLLERS_BLOCK& C = CONTROLLERS;
+  C.NCONT_DEF = 1;
+  C.ICONT_REF(1) = p.signal;
+  C.ICONT_TYPE(1) = p.type;
+  C.ICONT_INVERT(1) = p.invert;
+  C.RANGE_MEASURE(1, 1) = p.low;
+  C.RANGE_MEASURE(2, 1) = p.high;
+  C.RANGE_OUTPUT(1, 1) = p.out_low;
+  C.RANGE_OUTPUT(2, 1) = p.out_high;
+  C.CONT_WEIGHT(1) = p.weight;
 }

@@ -210,31 +210,16 @@ class ResultsRule : public DragToolTest {
   static void pressure_controller() {
     const int valve = IGET_JPOS(2, 2);
     ELEMENTS.IEL_DATA(5, valve) = 3;
-    CONTROLLERS.NCONT_DEF = 1;
-    CONTROLLERS.ICONT_REF(1) = 3;
-    CONTROLLERS.ICONT_TYPE(1) = 3;
-    CONTROLLERS.ICONT_INVERT(1) = 1;
-    CONTROLLERS.RANGE_MEASURE(1, 1) = 2.0f;
-    CONTROLLERS.RANGE_MEASURE(2, 1) = 3.5f;
-    CONTROLLERS.RANGE_OUTPUT(1, 1) = 0.0f;
-    CONTROLLERS.RANGE_OUTPUT(2, 1) = 1.0f;
-    CONTROLLERS.CONT_WEIGHT(1) = 0.5f;
+    set_pressure_controller(
+        {.signal = 3, .type = PRESSURE_PROPORTIONAL, .low = 2.0f, .high = 3.5f, .weight = 0.5f, .invert = 1});
     CONTROLLERS.XY_CONT(1, 1) = 70.0f;
     CONTROLLERS.XY_CONT(2, 1) = 30.0f;
   }
   // Branch 3 heats the water: a 100 kW heater, then a reference exchanger
   // at 20 degrees C; the thermal calculation on.
   static void heated() {
-    ASSERT_TRUE(INSERT_ELEMENT_GAP(3, 2));
-    ASSERT_TRUE(INSERT_ELEMENT_GAP(3, 3));
-    SET_DEFAULT_ELEMENT(3, 2);
-    SET_DEFAULT_ELEMENT(3, 3);
-    const int heater = IGET_JPOS(3, 2), reference = IGET_JPOS(3, 3);
-    ELEMENTS.ITYPE_EL(heater) = KIND_HEATEX_HOT;
-    ELEMENTS.EL_DATA(10, heater) = 100.0f;
-    ELEMENTS.ITYPE_EL(reference) = KIND_HEATEX_COLD;
-    ELEMENTS.IEL_DATA(1, reference) = 1025;  // a reference exchanger
-    ELEMENTS.EL_DATA(10, reference) = 20.0f;
+    ASSERT_NE(insert_heater(3, 2, 100.0f), 0);
+    ASSERT_NE(insert_reference_exchanger(3, 3, 20.0f), 0);
     DRAWING_TOOLS.ITHERM_REQ = 0;
   }
   // The heated loop with its junctions out of order: junction 3 is 9, and

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "fresh_results.h"
 #include "log_capture.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "solver/solver.h"
 #include "solver/thermal_internal.h"
+#include "test_support.h"
 
 namespace {
 
@@ -525,4 +527,43 @@ TEST_F(Thermal, HelpersOverTheAnalysedList) {
   EXPECT_EQ(tout, 2000.0f);  // clamped
   EXPECT_EQ(IFIND_JUNCTION_STORAGE(4), 4);
   EXPECT_EQ(IFIND_JUNCTION_STORAGE(42), 0);
+}
+
+// A heated loop of library water whose properties follow its temperatures:
+// the thermal calculation changes what the branch laws read, so the laws the
+// iteration holds must go with it. Analysed holding them and keeping nothing
+// between passes, it gives the same bits.
+TEST(ThermalAnalysis, HeldLawsFollowTheFluidPropertiesTheTemperaturesGive) {
+  const auto analysed = [](bool keeping) {
+    gui_test::reset();
+    NEW_SYSTEM1();
+    DRAWING_TOOLS.IN_CALCULATE = 0;
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    build_drawn_pump_triangle();
+    // A 2000 kW heater after the pump, and a reference exchanger at 20 deg C
+    // after the pipe of branch 3; water of the fluid library in every branch.
+    EXPECT_NE(insert_heater(1, 2, 2000.0f), 0);
+    EXPECT_NE(insert_reference_exchanger(3, 2, 20.0f), 0);
+    for (int b = 1; b <= BRANCHES.NBRANCH; ++b) {
+      BRANCHES.IFLUID_TYPE(b) = 2;
+      BRANCHES.BRANCH_TEMP(b) = 20.0f;
+    }
+    DRAWING_TOOLS.ITHERM_REQ = 0;
+    FILE_TO_OPEN.STORE_FILE = test_folder() + "/heated.vlm";
+    SET_KEEPING(keeping);
+    gui_test::close_boxes_quietly(true);
+    ICALCULATE();
+    gui_test::close_boxes_quietly(false);
+    SET_KEEPING(true);
+    gui_test::reset();
+    EXPECT_EQ(PFDAT.ICAL, 1);
+    EXPECT_TRUE(THERMAL.THERMAL_REQUIRED);
+    return analysis_result_bits();
+  };
+  const std::vector<std::uint32_t> kept = analysed(true);
+  EXPECT_EQ(kept, analysed(false));
+  // The heater warmed the water the gate valve carries, and the pump's
+  // water is as the reference left it.
+  EXPECT_GT(PFDA7.TNODE(IFIND_JUNCTION_STORAGE(2), 1), 30.0f);
+  EXPECT_LT(ELEMENTS.ELEM_DENS(IGET_JPOS(2, 2)), ELEMENTS.ELEM_DENS(IGET_JPOS(1, 1)));
 }
