@@ -340,13 +340,13 @@ QSize close_level(BoxLevel& l) {
   return sz;
 }
 
-// Esc asks the window to close, as the desktop's dialogs take it: through
-// the window's Cancel button, once its close callback lets it go (a window
-// that closes only through its own buttons refuses it); in a window whose
-// only way out is its close box, as that box. Other windows leave Esc alone.
+// Esc asks the window to close, as the desktop's dialogs take it: as a press
+// of the window's Cancel button, which closes it as a click would (also a
+// window that closes only through its own buttons); in a window whose only
+// way out is its close box, as that box. Other windows leave Esc alone.
 void press_escape(OpenWindow* w, Control* cancel) {
   if (!cancel) return request_close(w, 0);
-  if (!w->closing && may_close(w)) press_button(cancel);
+  if (!w->closing) press_button(cancel);
 }
 
 // Esc of the window itself, wherever its focus is (a list view would keep
