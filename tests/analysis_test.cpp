@@ -855,6 +855,86 @@ TEST_F(Analysis, APumpDrivenBackwardsResistsFromItsShutOffHead) {
   }
 }
 
+namespace {
+
+// A flow as the log writes the flows it worked out: digits, a point and
+// four decimals.
+bool in_four_decimals(const std::string& shown) {
+  const std::size_t point = shown.find('.');
+  if (point == std::string::npos || point == 0 || shown.size() != point + 5) return false;
+  for (std::size_t k = 0; k < shown.size(); ++k)
+    if (k != point && (shown[k] < '0' || shown[k] > '9')) return false;
+  return true;
+}
+
+// The first line of LOG (after the network's path) wider than the log
+// viewer's 80 columns; empty when every line fits.
+std::string line_wider_than_the_viewer(const std::string& log) {
+  std::size_t from = log.find('\n') + 1;
+  for (std::size_t nl; (nl = log.find('\n', from)) != std::string::npos; from = nl + 1)
+    if (nl - from > 80) return log.substr(from, nl - from);
+  return "";
+}
+
+}  // namespace
+
+// The two pumps in parallel again, the weak one's curve ending at 15 m3/h
+// (shut-off 12 m, 6 m there) and its K 1: driven backwards past its last
+// point. The log says how far, on a line of its own: the reverse flow the
+// results hold and the last point's flow at the pump's speed (at half the
+// design speed, by the affinity law, half of 15 m3/h), each within the log
+// viewer's 80 columns.
+TEST_F(Analysis, APumpDrivenBackwardsPastItsLastPointIsLoggedWithBothFlows) {
+  const struct {
+    float speed;  // rpm, of a design speed of 1450
+    double last;  // m3/h at that speed
+  } rows[] = {{1450.0f, 15.0}, {725.0f, 7.5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.speed);
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    PUMP_DATA.NPUMP = 2;
+    for (int j = 1; j <= 4; ++j) {
+      const float x = static_cast<float>(j - 1) / 3.0f;
+      PUMP_DATA.FLOW(j, 1) = 600.0f * x;
+      PUMP_DATA.HEAD(j, 1) = 40.0f - 15.0f * x * x;
+      PUMP_DATA.FLOW(j, 2) = 15.0f * x;
+      PUMP_DATA.HEAD(j, 2) = 2.0f - 1.0f * x * x;
+    }
+    PUMP_DATA.PUMP_SPEED_STORE(2) = 1450.0f;
+    iel(1, 1, 2) = 1;
+    iel(2, 1, 2) = 2;
+    el(2, 1, 11) = row.speed;
+    const float k[] = {1.0f, 1.0f, 20.0f};
+    for (int b = 1; b <= 3; ++b) {
+      const int e = b == 3 ? 1 : 2;
+      iel(b, e, 1) = 2;
+      el(b, e, 6) = k[b - 1];
+    }
+    reference(1, 1.0f);
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const double reverse = -flow(2) / RHO * 3600.0;
+    ASSERT_GT(reverse, row.last) << "not driven past its last point";
+    const std::string log = log_text();
+    const std::string line = " Pump in branch 2 element 1 runs in reverse beyond its last curve point\n  at ";
+    const std::size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    char* end = nullptr;
+    EXPECT_NEAR(std::strtod(log.c_str() + at + line.size(), &end), reverse, 1e-4);
+    const std::string middle = " m3/h, its last point at ";
+    ASSERT_EQ(std::string(end, middle.size()), middle) << log;
+    const char* last = end + middle.size();
+    EXPECT_NEAR(std::strtod(last, &end), row.last, 1e-4);
+    EXPECT_EQ(std::string(end, log.find('\n', at + line.size()) - (end - log.c_str())), " m3/h");
+    EXPECT_EQ(line_wider_than_the_viewer(log), "");
+  }
+}
+
 TEST_F(Analysis, AReverseFlaggedPumpIsJudgedInItsOwnDirection) {
   // The pump loop's pump reverse-flagged in a branch drawn from 2 to 1, so
   // that it drives from 1 to 2, its own direction, against a return of K 40
@@ -1159,8 +1239,10 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
   EXPECT_NEAR(el(2, 2, 9), 0.1f, 1e-6f);
   EXPECT_LT(pressure(2), 6.0f);
-  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0.1 with "), std::string::npos)
+  // Two lines, each within the log viewer's 80 columns.
+  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0.1\n  with "), std::string::npos)
       << log_text();
+  EXPECT_EQ(line_wider_than_the_viewer(log_text()), "");
   EXPECT_NE(log_text().find(" bar measured outside its band 6 to 7\n"), std::string::npos) << log_text();
   // No fresh-analysis check, path-dependent: the analysis moved its own
   // valve, from the start of its working range (0.145) to the limit; a fresh
@@ -1606,6 +1688,12 @@ TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
       const double passed = std::strtod(log.c_str() + at + line.size(), &end);
       EXPECT_NEAR(passed, row.supply / RHO * 3600.0, std::max(1e-4 * passed, 1e-3));
       EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 60 m3/h");
+      // In fixed decimals: no flow reads 0.0000, not the rounding's 1.5E-05.
+      const std::string shown(log.c_str() + at + line.size(), static_cast<const char*>(end));
+      EXPECT_TRUE(in_four_decimals(shown)) << shown;
+      if (row.supply == 0.0) {
+        EXPECT_EQ(shown, "0.0000");
+      }
     }
   }
 }
@@ -1647,6 +1735,7 @@ TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
       char* end = nullptr;
       const double passed = std::strtod(log.c_str() + at + line.size(), &end);
       EXPECT_NEAR(passed, row.flow / RHO * 3600.0, 1e-4 * passed);
+      EXPECT_TRUE(in_four_decimals(std::string(log.c_str() + at + line.size(), static_cast<const char*>(end))));
       EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 30 m3/h");
     }
   }
@@ -1929,7 +2018,7 @@ TEST_F(Analysis, APressureIntegratorThatMustShutItsValveShutsIt) {
   EXPECT_LT(std::fabs(flow(1)), 1e-2) << "a shut valve's leak";
   // 1 bar and 40 m of water at 998.2 kg/m3.
   EXPECT_NEAR(pressure(2), 1.0 + 40.0 * 998.2 * 9.80665 / 1e5, 1e-3);
-  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0 with "), std::string::npos)
+  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0\n  with "), std::string::npos)
       << log_text();
   NEW_SYSTEM1();
 }
