@@ -28,6 +28,9 @@ constexpr int LIST_UNIT = 21;
 constexpr float AREA_PER_MM2 = 7.853981852531433e-07f;  // pi / 4 x 1e-6, m2 per mm2 of diameter squared
 constexpr int FIRST_COLUMN = 1;
 constexpr float ROW_UNITS = 14.0f;  // the text grid's row height at scale 1
+// Where the title line says that the flows did not converge: after the
+// longest title ("Title: " and 80 characters), before the page number.
+constexpr std::size_t UNCONVERGED_COLUMN = 90;
 
 using Line = Text<200>;
 
@@ -100,6 +103,13 @@ void page_header(Print& p, bool first_page) {
   p.row = 1;
 
   Line title = std::string("Title: ") + std::string(DESCRIPT.TITLE.view());
+  // Flows kept from a run stopped short of its tolerance are no solution:
+  // the page says so under its calculation date and time.
+  if (PFDAT.STOPPED_SOLVES > 0)
+    title.set_sub(UNCONVERGED_COLUMN, 163,
+                  LIST_LINE({"Not converged:", PFDAT.STOPPED_SOLVES,
+                             PFDAT.STOPPED_SOLVES == 1 ? "solve, flow tolerance" : "solves, flow tolerance",
+                             PFDAT.STOPPED_TOLERANCE, "%"}));
   title.set_sub(164, 200, FORMAT("('Page:',I3)", {p.page}));
   ++p.page;
   print_line(p, title);

@@ -1275,6 +1275,13 @@ TEST_F(Analysis, APressureIntegratorWithAValveStillMovingIsNotHeld) {
   EXPECT_GT(el(2, 2, 9), 0.1f + 0.01f);
   EXPECT_NEAR(el(2, 3, 9), 0.1f, 1e-6f);
   EXPECT_EQ(log_text().find("holds its valves at their output limit"), std::string::npos) << log_text();
+  // The log names the stop: at the box after 500 solves, short of the flow
+  // tolerance of 1e-5 (0.001 %).
+  const std::string log = log_text();
+  const std::string stopped = " Not converged: accepted after 500 solves at flow tolerance ";
+  const std::size_t at = log.find(stopped);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_GT(std::strtod(log.c_str() + at + stopped.size(), nullptr), 0.001) << log;
   NEW_SYSTEM1();  // no fresh-analysis check, unconverged: accepted at the limit, no fresh analysis gives these bits
 }
 
