@@ -97,6 +97,36 @@ class Analysis : public ::testing::Test {
     for (int id = 1; id <= n; ++id) add_junction(id, 10.0f * id, 5.0f * (id % 2));
     JUNCTIONS.JUNC_REF = n + 1;
   }
+  // Two pumps in parallel from junction 1 to 2, each followed by a general
+  // element (K KA after the strong one, KW after the weak one), and a return
+  // of K KR, reference pressure 1 bar at junction 1. The strong pump's curve
+  // falls from 40 m to 25 m at 600 m3/h, the weak one's from SHUT_OFF to
+  // SHUT_OFF - DROP at LAST m3/h, both as parabolas through four points.
+  void two_pumps_in_parallel(float last, float shut_off, float drop, float ka, float kw, float kr) {
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    PUMP_DATA.NPUMP = 2;
+    for (int j = 1; j <= 4; ++j) {
+      const float x = static_cast<float>(j - 1) / 3.0f;
+      PUMP_DATA.FLOW(j, 1) = 600.0f * x;
+      PUMP_DATA.HEAD(j, 1) = 40.0f - 15.0f * x * x;
+      PUMP_DATA.FLOW(j, 2) = last * x;
+      PUMP_DATA.HEAD(j, 2) = shut_off - drop * x * x;
+    }
+    iel(1, 1, 2) = 1;
+    iel(2, 1, 2) = 2;
+    const float k[] = {ka, kw, kr};
+    for (int b = 1; b <= 3; ++b) {
+      const int e = b == 3 ? 1 : 2;
+      iel(b, e, 1) = 2;
+      el(b, e, 6) = k[b - 1];
+    }
+    reference(1, 1.0f);
+  }
 
   // Saves the network, analyses it, and reads the result file back. It is
   // analysed a second time with nothing kept between passes, which must give
@@ -814,29 +844,7 @@ TEST_F(Analysis, APumpDrivenBackwardsResistsFromItsShutOffHead) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.kw);
-    NEW_SYSTEM1();
-    junctions(2);
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
-    add_branch(2, 1, {KIND_GENERAL});
-    water_everywhere();
-    PUMP_DATA.NPUMP = 2;
-    for (int j = 1; j <= 4; ++j) {
-      const float x = static_cast<float>(j - 1) / 3.0f;
-      PUMP_DATA.FLOW(j, 1) = 600.0f * x;
-      PUMP_DATA.HEAD(j, 1) = 40.0f - 15.0f * x * x;
-      PUMP_DATA.FLOW(j, 2) = 150.0f * x;
-      PUMP_DATA.HEAD(j, 2) = 12.0f - 6.0f * x * x;
-    }
-    iel(1, 1, 2) = 1;
-    iel(2, 1, 2) = 2;
-    const float k[] = {row.ka, row.kw, row.kr};
-    for (int b = 1; b <= 3; ++b) {
-      const int e = b == 3 ? 1 : 2;
-      iel(b, e, 1) = 2;
-      el(b, e, 6) = k[b - 1];
-    }
-    reference(1, 1.0f);
+    two_pumps_in_parallel(150.0f, 12.0f, 6.0f, row.ka, row.kw, row.kr);
     ToolRun r = analyse();
     ASSERT_EQ(r.status, 0) << r.output;
     const double largest = row.strong;
@@ -891,31 +899,9 @@ TEST_F(Analysis, APumpDrivenBackwardsPastItsLastPointIsLoggedWithBothFlows) {
   } rows[] = {{1450.0f, 15.0}, {725.0f, 7.5}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.speed);
-    NEW_SYSTEM1();
-    junctions(2);
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
-    add_branch(2, 1, {KIND_GENERAL});
-    water_everywhere();
-    PUMP_DATA.NPUMP = 2;
-    for (int j = 1; j <= 4; ++j) {
-      const float x = static_cast<float>(j - 1) / 3.0f;
-      PUMP_DATA.FLOW(j, 1) = 600.0f * x;
-      PUMP_DATA.HEAD(j, 1) = 40.0f - 15.0f * x * x;
-      PUMP_DATA.FLOW(j, 2) = 15.0f * x;
-      PUMP_DATA.HEAD(j, 2) = 2.0f - 1.0f * x * x;
-    }
+    two_pumps_in_parallel(15.0f, 2.0f, 1.0f, 1.0f, 1.0f, 20.0f);
     PUMP_DATA.PUMP_SPEED_STORE(2) = 1450.0f;
-    iel(1, 1, 2) = 1;
-    iel(2, 1, 2) = 2;
     el(2, 1, 11) = row.speed;
-    const float k[] = {1.0f, 1.0f, 20.0f};
-    for (int b = 1; b <= 3; ++b) {
-      const int e = b == 3 ? 1 : 2;
-      iel(b, e, 1) = 2;
-      el(b, e, 6) = k[b - 1];
-    }
-    reference(1, 1.0f);
     ToolRun r = analyse();
     ASSERT_EQ(r.status, 0) << r.output;
     const double reverse = -flow(2) / RHO * 3600.0;
