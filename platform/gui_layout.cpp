@@ -398,7 +398,7 @@ void build_widgets(OpenWindow* w) {
   QWidget* owner = in_frame ? in_frame : owner_for_new_window();
   auto* top = new TopWidget(w, owner, in_frame ? Qt::Widget : flags_of(d.styles));
   top->setAttribute(Qt::WA_DeleteOnClose, false);
-  top->setWindowTitle(latin1(d.caption));
+  top->setWindowTitle(shown_text(d.caption));
   if (!d.icon_picture.empty()) top->setWindowIcon(QIcon(picture(d.icon_picture, 32)));
   if (d.background >= 0) set_background(top, QPalette::Window, d.background);
   w->top = top;
@@ -474,7 +474,7 @@ void build_widgets(OpenWindow* w) {
   }
 
   QFontMetrics fm(base);
-  int min_width = in_frame ? 0 : std::max(120, fm.horizontalAdvance(latin1(d.caption)) + 80);
+  int min_width = in_frame ? 0 : std::max(120, fm.horizontalAdvance(shown_text(d.caption)) + 80);
   QSize size = levels.front().lay->finish(min_width);
   for (QWidget* f : status_boxes) {
     f->setMinimumWidth(std::max(size.width(), f->width()));

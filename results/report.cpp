@@ -88,11 +88,16 @@ Line column_header2() {
 void page_header(Print& p, bool first_page) {
   SET_TEXT_OFFSET(10, static_cast<int>(0.071f * static_cast<float>(p.W)));
   gui::set_text_attribute(1, p.banner_scale, 90.0, 0.0);
-  Line banner = std::string("Velmor - Version 2.01 - Pipe Flow Analysis Date: ") + std::string(DATES.ETAD.view()) +
-                "  Time: " + std::string(DATES.EMIT.view()) + " File name: " +
-                std::string(FILE_OPENED.STORE_FILE_SHORT.view());
+  const std::string stamp = std::string("Velmor - Version 2.01 - Pipe Flow Analysis Date: ") +
+                            std::string(DATES.ETAD.view()) + "  Time: " + std::string(DATES.EMIT.view()) +
+                            " File name: ";
+  // The page shows the name's letters; the list file beside the network
+  // keeps its own bytes.
+  Text<400> banner;
+  banner = stamp + SHOWN_NAME(FILE_OPENED.STORE_FILE_SHORT.trimmed());
+  const std::string listed = stamp + LISTED_NAME();
   DRAW_TEXT_LAND_CHAR(banner, 1, 1, p.banner_scale, gui::BLACK);
-  write_list(banner.view());
+  write_list(listed);
   int ix = 0, iy = 0;
   GET_LAST_TEXT_START(ix, iy);
   gui::set_text_attribute(1, p.table_scale, 90.0, 0.0);

@@ -1,9 +1,11 @@
 // The letters of the program's text: UTF-8 sequences among Latin-1 bytes,
-// cuts between letters, base letters.
+// cuts between letters, base letters; and a file name as a window shows it
+// and as the listings write it.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/gui.h"
 #include "platform/letters.h"
 
 TEST(Letters, AUtf8SequenceIsOneLetterAnyOtherByteIsOne) {
@@ -54,4 +56,35 @@ TEST(Letters, BaseLettersLeaveTheMarksOut) {
       {U'A', U"A"},      {U'\u6c34', U"\u6c34"}, {U'\u0416', U"\u0416"},
   };
   for (const auto& row : rows) EXPECT_EQ(BASE_LETTERS(row.letter), row.base) << static_cast<unsigned>(row.letter);
+}
+
+TEST(ShownFileName, TheNamesLettersAsUtf8WithAStandInForAByteThatIsNoLetter) {
+  const struct {
+    std::string bytes;
+    std::size_t most;
+    std::string shown;
+  } rows[] = {
+      {"caf\u00e9-stra\u00dfe-\u6c34.vlm", std::string::npos, "caf\u00e9-stra\u00dfe-\u6c34.vlm"},
+      {"x-\u0416.vlm", std::string::npos, "x-\u0416.vlm"},
+      {"x-\xFF.vlm", std::string::npos, "x-\ufffd.vlm"},
+      // Never a letter cut: the Chinese letter takes bytes 15 to 17.
+      {"caf\u00e9-stra\u00dfe-\u6c34.vlm", 16, "caf\u00e9-stra\u00dfe-"},
+      {"caf\u00e9-stra\u00dfe-\u6c34.vlm", 17, "caf\u00e9-stra\u00dfe-\u6c34"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(gui::shown_file_name(row.bytes, row.most), row.shown) << row.bytes;
+}
+
+TEST(ShownFileName, UpperCaseKeepsTheNamesOwnBytes) {
+  const struct {
+    std::string bytes;
+    std::size_t most;
+    std::string upper;
+  } rows[] = {
+      {"x-\u00fc.vlm", 40, "X-\u00dc.VLM"},
+      {"caf\u00e9-stra\u00dfe-\u6c34.vlm", 40, "CAF\u00c9-STRASSE-\u6c34.VLM"},
+      {"x-\u0436.vlm", 40, "X-\u0416.VLM"},
+      {"y-\xFF.vlm", 40, "Y-\xFF.VLM"},
+      {"ab\u0436", 3, "AB"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(gui::upper_case_file_name(row.bytes, row.most), row.upper) << row.bytes;
 }

@@ -260,10 +260,20 @@ TEST_F(Redraw, TitleBlockSqueezesLongFileNames) {
   // One line below the top: y = 75 - 1.5 YH; the name from x = XW, the date
   // and time from 33 XW; the title on the next line. 30 characters are
   // squeezed into the width of 20.
+  // A name's letters count as the cells they draw, not as their bytes:
+  // 18 letters in 22 bytes are not squeezed, 29 in 54 as 29.
   struct Case {
-    const char* name;
+    std::string name;
     float width;
-  } cases[] = {{"NETWORK_OF_THIRTY_CHARACTERS.V", 20 * XW / 30}, {"PUMPLOOP.VLM", XW}};
+  } cases[] = {{"NETWORK_OF_THIRTY_CHARACTERS.V", 20 * XW / 30},
+               {"PUMPLOOP.VLM", XW},
+               {"CAF\u00c9-STRASSE-\u6c34.VLM", XW},
+               {[] {
+                  std::string s;
+                  for (int i = 0; i < 25; ++i) s += "\u0416";
+                  return s + ".VLM";
+                }(),
+                20 * XW / 29}};
   for (const Case& c : cases) {
     FILE_OPENED.STORE_FILE_SHORT = c.name;
     DESCRIPT.TITLE = "Cooling water";
