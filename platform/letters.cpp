@@ -66,6 +66,16 @@ std::size_t LETTER_OFFSET(std::string_view S, std::size_t K) {
   return i;
 }
 
+int LETTER_CELLS(char32_t C) {
+  static const char32_t WIDE[][2] = {
+      {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+      {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD},
+  };
+  for (const auto& w : WIDE)
+    if (C >= w[0] && C <= w[1]) return 2;
+  return 1;
+}
+
 std::u32string BASE_LETTERS(char32_t C) {
   // Letters of their own, without a decomposition, and how they are spelt
   // without them.

@@ -29,6 +29,11 @@ std::size_t LETTER_COUNT(std::string_view S);
 // more than K characters.
 std::size_t LETTER_OFFSET(std::string_view S, std::size_t K);
 
+// The cells of a fixed-pitch grid letter C takes: 2 for a wide one (the
+// ideographs, kana and Hangul of East Asian scripts, the full-width forms),
+// else 1.
+int LETTER_CELLS(char32_t C);
+
 // C without its marks, for a font that has no glyph for it: its canonical or
 // compatibility decomposition with the combining marks left out (U+00C9, E
 // with acute, gives E; U+03AC, alpha with tonos, alpha; U+00B2, superscript

@@ -75,13 +75,15 @@ void DRAW_TEXT_PORT_CHAR(TextRef TEXT, int IX, int IY, double SCALE, int ICOL) {
   int ry = static_cast<int>(P.IYPOFF + 14.0 * IY * SCALE);
   std::string_view s = cleaned(TEXT);
   int x = P.IXPOFF;
-  // One letter a cell: a UTF-8 sequence (a file name's letter) is one.
+  // One letter a cell, a UTF-8 sequence (a file name's letter) one letter,
+  // a wide one (an ideograph) two cells.
   int k = 1;
-  for (std::size_t i = 0; i < s.size(); ++k) {
+  for (std::size_t i = 0; i < s.size();) {
     const std::size_t from = i;
-    NEXT_LETTER(s, i);
+    const int cells = LETTER_CELLS(NEXT_LETTER(s, i));
     x = static_cast<int>(P.IXPOFF + 7.0 * static_cast<double>(IX + k - 1) * SCALE);
     gui::draw_text(s.substr(from, i - from), x, ry, ICOL);
+    k += cells;
   }
   P.IXLAST = x;
   P.IYLAST = ry;

@@ -58,6 +58,13 @@ TEST(Letters, BaseLettersLeaveTheMarksOut) {
   for (const auto& row : rows) EXPECT_EQ(BASE_LETTERS(row.letter), row.base) << static_cast<unsigned>(row.letter);
 }
 
+TEST(Letters, AWideLetterTakesTwoCells) {
+  for (char32_t c : {U'A', U'\u00e9', U'\u0416', U'\u03b1', U'\ufffd'})
+    EXPECT_EQ(LETTER_CELLS(c), 1) << static_cast<unsigned>(c);
+  for (char32_t c : {U'\u6c34', U'\u3042', U'\uac00', U'\uff21', U'\U00020000'})
+    EXPECT_EQ(LETTER_CELLS(c), 2) << static_cast<unsigned>(c);
+}
+
 TEST(ShownFileName, TheNamesLettersAsUtf8WithAStandInForAByteThatIsNoLetter) {
   const struct {
     std::string bytes;
