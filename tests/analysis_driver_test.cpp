@@ -23,8 +23,8 @@
 #include "platform/gui_script.h"
 #include "results/results.h"
 #include "solver/solver.h"
-#include "tests/pdf_text.h"
 #include "test_support.h"
+#include "tests/pdf_text.h"
 
 namespace {
 
@@ -412,7 +412,8 @@ TEST_F(Driver, AStoppedRunSaysSoInTheLogAndTheReport) {
   const struct {
     const char* what;
     const char* stopped;  // the log's words
-  } rows[] = {{"accepted", " Not converged: accepted after "}, {"halted and aborted", " Not converged: aborted after "}};
+  } rows[] = {{"accepted", " Not converged: accepted after "},
+              {"halted and aborted", " Not converged: aborted after "}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     Shown shown;

@@ -156,6 +156,6 @@ TEST(EscapeKey, ClosesTheElementDialogAsItsCancelDoes) {
   const std::string by_escape = state_after(element_dialog, true, folder + "/escape.vlm");
   EXPECT_EQ(by_escape, by_cancel);
   EXPECT_NE(by_escape.find("result 0\n"), std::string::npos) << by_escape;  // closing allowed again
-  EXPECT_EQ(ELEMENTS_TEXT.ELEMENT_NAME(1).trimmed(), "b1e1");  // as the network was built
+  EXPECT_EQ(ELEMENTS_TEXT.ELEMENT_NAME(1).trimmed(), "b1e1");               // as the network was built
   EXPECT_TRUE(gui_test::problems().empty());
 }

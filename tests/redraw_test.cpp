@@ -131,7 +131,8 @@ TEST_F(Redraw, JunctionSquaresAfterTheDialogsWithAGraphWindowAndAPrint) {
       {"pump dialog, Cancel", [&] { pump_dialog("&Cancel"); }},
       {"element dialog, Ok", [&] { element_dialog("&Ok"); }},
       {"element dialog, Cancel", [&] { element_dialog("&Cancel"); }},
-      {"plot", [&] {
+      {"plot",
+       [&] {
          gui_test::answer_printer(pdf);
          PRINTER_PLOT();
        }},
