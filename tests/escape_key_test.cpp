@@ -139,6 +139,7 @@ TEST(EscapeKey, LeavesWindowsAloneThatHaveOtherWaysOut) {
 TEST(EscapeKey, ClosesTheElementDialogAsItsCancelDoes) {
   // What Cancel leaves: the element's name typed in the dialog undone, the
   // main window free to close again, the same windows opened, the same file.
+  SET_CLOCK_FOR_TESTS("05/01/08", "14:03:59");  // the network file holds the time it was written
   const std::string folder = test_folder();
   const Dialog element_dialog = {"Element details",
                                  [] {
@@ -158,4 +159,5 @@ TEST(EscapeKey, ClosesTheElementDialogAsItsCancelDoes) {
   EXPECT_NE(by_escape.find("result 0\n"), std::string::npos) << by_escape;  // closing allowed again
   EXPECT_EQ(ELEMENTS_TEXT.ELEMENT_NAME(1).trimmed(), "b1e1");               // as the network was built
   EXPECT_TRUE(gui_test::problems().empty());
+  SET_CLOCK_FOR_TESTS("", "");
 }
