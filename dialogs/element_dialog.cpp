@@ -285,7 +285,9 @@ bool ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   if (B.NELEM(ib) == 0 && INSERT_ELEMENT_GAP(ib, 1)) SET_DEFAULT_ELEMENT(ib, 1);
   ELEMENTS.ID_ELEM = std::clamp(ELEMENTS.ID_ELEM, 1, B.NELEM(ib));
   SET_ELEMENT_SWITCHES();
-  // 11. The network window's view, to be given back on closing.
+  // 11. The network window's view, to be given back on closing, and its
+  // marker scale (the strip's window starts its own at 1).
+  const float marker_scale = SYM_SCALE.SSCALE;
   if (D.IDRAW_MODE / 2 == 0) {
     TRSAVE(VIEWS.ARRAY.plane(1));
   } else {
@@ -305,6 +307,7 @@ bool ELEMENT_DATA1(char& CH, float RX, float RY, int IFLAG) {
   }
   DESTROY_GRAPH_WINDOW2();
   restore_view();
+  SYMBOL_SCALE(marker_scale);
   D.IDRAW_MODE = std::max(D.IDRAW_MODE - 1, 0);
   // Ok redraws the network, not only the branch: no label of the invalid
   // results stays.

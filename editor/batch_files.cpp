@@ -238,7 +238,7 @@ std::map<int, Chain> g_chains;
 // ever: it stops, with a box naming the file.
 bool already_read(const Chain& chain, const std::string& next) {
   if (!chain.holds(next)) return false;
-  gui::message_box("Batch file", "The batch file is already being read; the batch stops at:\n" + next);
+  gui::message_box("Batch file", "The batch file is already being read; the batch stops at:\n" + SHOWN_NAME(next));
   return true;
 }
 
@@ -246,7 +246,7 @@ bool already_read(const Chain& chain, const std::string& next) {
 // the user is told.
 void refuse(const std::string& name) {
   if (DRAWING_TOOLS.IBATCH_MODE != 1) return;
-  gui::message_box("Batch file", "The batch file cannot be opened:\n" + name);
+  gui::message_box("Batch file", "The batch file cannot be opened:\n" + SHOWN_NAME(name));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ int open_network() {
 
 // A save under another name redraws, so that the title block names the file.
 int save_and_show_name() {
-  const Text<40> before = FILE_OPENED.STORE_FILE_SHORT;
+  const auto before = FILE_OPENED.STORE_FILE_SHORT;
   const int r = SAVE_FILE();
   if (FILE_OPENED.STORE_FILE_SHORT != before) DRAW();
   return r;

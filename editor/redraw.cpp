@@ -10,6 +10,7 @@
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "model/file_common.h"
 #include "model/model.h"
 #include "platform/gui.h"
 #include "solver/solver.h"
@@ -99,13 +100,11 @@ void junction_labels(int I, int ID, float X, float Y, const PlanSizes& z, int& I
 void title_block(const PlanSizes& z) {
   if (PFDAT.ICAL == 0) CALNDR(DATES.ETAD, DATES.EMIT);
   float x = z.RXP1 + z.XWID, y = z.RYP2 - 1.5f * z.YHGT;
-  const Text<40>& name = FILE_OPENED.STORE_FILE_SHORT;
-  if (name.len_trim() > 0) {
-    const int L = static_cast<int>(name.len_trim());
-    if (L > 20)
-      PLOT_TEXT(name.view().substr(0, L), x, y, 20.0f * z.XWID / L, z.YHGT, 0.0f);
-    else
-      PLOT_TEXT(name.view().substr(0, 20), x, y, z.XWID, z.YHGT, 0.0f);
+  const std::string name = SHOWN_NAME(FILE_OPENED.STORE_FILE_SHORT.trimmed());
+  if (!name.empty()) {
+    // Squeezed into 20 characters' width when it takes more.
+    const int L = TEXT_CELLS(name);
+    PLOT_TEXT(name, x, y, L > 20 ? 20.0f * z.XWID / L : z.XWID, z.YHGT, 0.0f);
     Text<20> stamp;
     stamp = std::string(DATES.ETAD.view()) + " " + std::string(DATES.EMIT.view());
     PLOT_TEXT(stamp, z.RXP1 + 33.0f * z.XWID, y, z.XWID, z.YHGT, 0.0f);

@@ -3,7 +3,11 @@
 // and drawn with the kernel's lines, so it is transformed and clipped like
 // any line. Control pairs: "{{" / "}}" switch to the second glyph set and
 // back, "[[" / "]]" lower and raise by half a character height (subscript,
-// superscript, two thirds high).
+// superscript, two thirds high). A character beyond ASCII (a UTF-8 sequence
+// or a Latin-1 byte, platform/letters.h) draws as the font's glyph for it
+// where it has one (Greek letters and a few symbols in the second set), else
+// as its base letters (E for E with acute, ss for sharp s), else as a box: a
+// letter it has no glyph for is never drawn as another one.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +18,7 @@
 
 #include "graphics/device.h"
 #include "graphics/toolkit.h"
+#include "platform/letters.h"
 
 TEXT_BLOCK TEXT;
 CHARS_BLOCK CHARS;
@@ -26,15 +31,78 @@ bool is_control_pair(char a, char b) {
   return (a == '{' && b == '{') || (a == '}' && b == '}') || (a == '[' && b == '[') || (a == ']' && b == ']');
 }
 
-// Characters of the text without trailing blanks, less 2 for each control pair.
+// Glyph 0: the stand-in for a character the font has no glyph for, a box in
+// the cell from the baseline to the capitals' height.
+constexpr int STAND_IN = 0;
+// At most this many glyphs for one character (the base letters of a
+// ligature); a character that would take more draws as the stand-in.
+constexpr int MOST_CELLS = 3;
+
+// The glyphs one character beyond ASCII draws as.
+struct Cells {
+  int glyph[MOST_CELLS];
+  int n = 0;
+};
+
+// The code in the second set of a Greek letter or a symbol it holds; 0 for
+// any other character. The set has Greek letters at the codes of the Latin
+// ones (theta at Q, xi at X, psi at Y, omega at W), and the middle dot at J,
+// the degree sign at V, the multiplication sign at j, the division sign at v.
+char second_set_code(char32_t c) {
+  static const char CAPITALS[] = "ABGDEZHQIKLMNXOPR\0STUFCYW";  // U+0391 to U+03A9
+  static const char SMALL[] = "abgdezhqiklmnxoprsstufcyw";      // U+03B1 to U+03C9
+  if (c >= 0x0391 && c <= 0x03A9) return c == 0x03A2 ? 0 : CAPITALS[c - 0x0391];
+  if (c >= 0x03B1 && c <= 0x03C9) return SMALL[c - 0x03B1];
+  switch (c) {
+    case 0x03D1:
+      return 'q';  // theta symbol
+    case 0x03D5:
+      return 'f';  // phi symbol
+    case 0x00B7:
+      return 'J';
+    case 0x00B0:
+      return 'V';
+    case 0x00D7:
+      return 'j';
+    case 0x00F7:
+      return 'v';
+    default:
+      return 0;
+  }
+}
+
+Cells cells_of(char32_t c) {
+  Cells cells;
+  if (c < 0xA0) return Cells{{1}, 1};  // a control character draws as a space, as below 32
+  const std::u32string base = BASE_LETTERS(c);
+  for (char32_t b : base) {
+    int g = STAND_IN;
+    if (b >= 32 && b < 127)
+      g = static_cast<int>(b) - 31;
+    else if (const char code = second_set_code(b); code != 0)
+      g = code - 31 + 95;
+    if (g == STAND_IN || cells.n == MOST_CELLS) return Cells{{STAND_IN}, 1};
+    cells.glyph[cells.n++] = g;
+  }
+  if (cells.n == 0) return Cells{{STAND_IN}, 1};
+  return cells;
+}
+
+// Characters of the text without trailing blanks, less 2 for each control
+// pair, a character beyond ASCII counted as the cells it draws.
 int visible_length(std::string_view t) {
   std::size_t n = t.size();
   while (n > 0 && t[n - 1] == ' ') --n;
-  int count = static_cast<int>(n);
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (is_control_pair(t[i], t[i + 1])) {
-      count -= 2;
-      ++i;  // the pair's second character is not looked at again
+  t = t.substr(0, n);
+  int count = 0;
+  for (std::size_t i = 0; i < n;) {
+    if (i + 1 < n && is_control_pair(t[i], t[i + 1])) {
+      i += 2;  // the pair's second character is not looked at again
+    } else if (static_cast<unsigned char>(t[i]) < 0x80) {
+      ++count;
+      ++i;
+    } else {
+      count += cells_of(NEXT_LETTER(t, i)).n;
     }
   }
   return count;
@@ -60,7 +128,8 @@ std::size_t trimmed_length(const Text<LINE_LENGTH>& line) {
 // left edge of the first cell to the right edge of the last, and N.
 float set_up(std::string_view TEXT_IN, float XCSIZE, float YCSIZE, float THETAZ, int& N) {
   TEXT_BLOCK& T = ::TEXT;
-  T.LINE = TEXT_IN;  // cut at 132 characters
+  // Cut at 132 characters, between two letters.
+  T.LINE = TEXT_IN.size() <= LINE_LENGTH ? TEXT_IN : TEXT_IN.substr(0, WHOLE_LETTERS(TEXT_IN, LINE_LENGTH));
   T.ITXTYPE = 1;
   T.ICHSET = 1;
   T.XSIZE = XCSIZE;
@@ -93,9 +162,19 @@ struct Glyph {
 
 // The strokes of glyph G (1 to 190) as CHARS holds them (at most 20 words,
 // to the stroke that ends the glyph), taken apart once: every label asks.
+// Glyph 0 is the stand-in's box.
 const Glyph& glyph_strokes(int g) {
   static const auto* table = [] {
     auto* t = new std::vector<Glyph>(191);
+    const int box[][3] = {{16, 32, 0}, {80, 32, 1}, {80, 96, 1}, {16, 96, 1}, {16, 32, 1}, {127, 0, 0}};
+    for (const auto& b : box) {
+      const Stroke st{b[0], b[1], b[2], static_cast<float>(b[0]) / 96.0f, static_cast<float>(b[1] - 32) / 64.0f};
+      Glyph& gl = (*t)[STAND_IN];
+      gl.strokes.push_back(st);
+      gl.x.push_back(st.x);
+      gl.y.push_back(st.y);
+      gl.pen.push_back(st.pen);
+    }
     for (int glyph = 1; glyph <= 190; ++glyph) {
       Glyph& gl = (*t)[static_cast<std::size_t>(glyph)];
       const int first = CHARS.LCHRS(glyph);
@@ -414,9 +493,10 @@ void WRITE_STR_V() {
   // not reset: scratch for one label's strokes, by coordinate, filled before each use
   static std::vector<float> run_x, run_y;
   static std::vector<int> run_pen;
-  // At most 40 strokes a glyph.
-  if (run_x.size() < 40 * static_cast<std::size_t>(LINLEN)) {
-    run_x.resize(40 * static_cast<std::size_t>(LINLEN));
+  // At most 40 strokes a glyph, and as many glyphs a byte as a character
+  // beyond ASCII may draw.
+  if (run_x.size() < 40 * static_cast<std::size_t>(MOST_CELLS * LINLEN)) {
+    run_x.resize(40 * static_cast<std::size_t>(MOST_CELLS * LINLEN));
     run_y.resize(run_x.size());
     run_pen.resize(run_x.size());
   }
@@ -426,26 +506,10 @@ void WRITE_STR_V() {
   int n = 0;
   // The shear is the same for every stroke of the text.
   const float XSLANT = T.XSLANT, YSLANT = T.YSLANT;
-  for (int i = 1; i <= LINLEN; ++i) {
-    if (skip) {
-      skip = false;
-      continue;
-    }
-    const char a = T.LINE(i);
-    const char b = (i < static_cast<int>(LINE_LENGTH)) ? T.LINE(i + 1) : ' ';
-    if (is_control_pair(a, b)) {
-      if (a == '{') set = 2;
-      if (a == '}') set = 1;
-      if (a == '[') S -= 48;
-      if (a == ']') S += 48;
-      skip = true;
-      continue;
-    }
-    int g = (T.LINE.code(i) % 128) - 31;
-    if (g < 1) g = 1;  // control characters draw as a space
-    if (set == 2) g += 95;
-    // Code 127 (and 255) has no glyph in the second set: nothing is drawn,
-    // the position still advances.
+  // Glyph G's strokes at the current position, which then moves on one
+  // pitch. Code 127 has no glyph in the second set (G 191): nothing is
+  // drawn, the position still advances.
+  auto draw_cell = [&](int g) {
     if (g <= 190) {
       float zscale = 0.0f;
       set_1_tr_mat(SX, SY, SZ, CX, CY, CZ, XPOS, YPOS, ZPOS, T.XSIZE, T.YSIZE, zscale, P);
@@ -468,6 +532,34 @@ void WRITE_STR_V() {
     XPOS += T.XINC;
     YPOS += T.YINC;
     ZPOS += T.ZINC;
+  };
+  for (int i = 1; i <= LINLEN; ++i) {
+    if (skip) {
+      skip = false;
+      continue;
+    }
+    const char a = T.LINE(i);
+    const char b = (i < static_cast<int>(LINE_LENGTH)) ? T.LINE(i + 1) : ' ';
+    if (is_control_pair(a, b)) {
+      if (a == '{') set = 2;
+      if (a == '}') set = 1;
+      if (a == '[') S -= 48;
+      if (a == ']') S += 48;
+      skip = true;
+      continue;
+    }
+    if (T.LINE.code(i) >= 0x80) {
+      // A character beyond ASCII: the glyphs it draws as, each in its set.
+      std::size_t next = static_cast<std::size_t>(i) - 1;
+      const Cells cells = cells_of(NEXT_LETTER(T.LINE.view().substr(0, static_cast<std::size_t>(LINLEN)), next));
+      for (int k = 0; k < cells.n; ++k) draw_cell(cells.glyph[k]);
+      i = static_cast<int>(next);  // on at the next character
+      continue;
+    }
+    int g = T.LINE.code(i) - 31;
+    if (g < 1) g = 1;  // control characters draw as a space
+    if (set == 2) g += 95;
+    draw_cell(g);
   }
   T.XINC = XINC0;
   T.YINC = YINC0;
@@ -486,6 +578,8 @@ void WRITE_STR_V() {
 }
 
 LABEL_DRAWING_BLOCK LABEL_DRAWING;
+
+int TEXT_CELLS(std::string_view TEXT_IN) { return visible_length(TEXT_IN); }
 
 void FORGET_LABEL_PIXELS() {
   KeptLabels& k = kept_labels();

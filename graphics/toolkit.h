@@ -105,6 +105,10 @@ void PLOT_TEXT_R(const Text<N>& T, float X, float Y, float XC, float YC, float T
 template <std::size_t N>
 void PLOT_TEXT_CC(const Text<N>& T, float X, float Y, float XC, float YC, float TH) { PLOT_TEXT_CC(T.view(), X, Y, XC, YC, TH); }
 void WRITE_STR_V();
+// The character cells TEXT_IN takes: its characters without the trailing
+// blanks and the control pairs, a character beyond ASCII as many as it draws
+// (a sharp s two).
+int TEXT_CELLS(std::string_view TEXT_IN);
 // How texts reach the device. A text wholly inside the clip window goes to
 // the device in one call (WHOLE_RUNS), and on a graph window its pixels are
 // kept between redraws and replayed while all it depends on is unchanged

@@ -1,6 +1,7 @@
 // The caption, status line and messages of the network files.
 #include "model/file_common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -8,8 +9,12 @@
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
+#include "platform/letters.h"
 
 static Text<256> OPEN_FILE;
+
+// The letters the short name and the caption hold.
+constexpr std::size_t SHORT_NAME_LETTERS = 40, BANNER_LETTERS = 50;
 
 void NOTE_OPEN_FILE() { OPEN_FILE = FILE_TO_OPEN.STORE_FILE; }
 
@@ -32,15 +37,31 @@ std::string SHORT_FILE_NAME(std::string_view path) {
 }
 
 void SET_BANNER_FROM_FILE() {
-  // The name's letters, not its bytes: the caption shows the program's text.
-  FILE_OPENED.STORE_FILE_SHORT = gui::upper_case_file_name(SHORT_FILE_NAME(FILE_TO_OPEN.STORE_FILE.view()),
-                                                          FILE_OPENED.STORE_FILE_SHORT.len());
-  std::string_view shown = FILE_OPENED.STORE_FILE_SHORT.trimmed();
+  // The name's own bytes, upper-cased, as the listings beside the network
+  // write it; the caption shows its letters.
+  const std::string upper =
+      gui::upper_case_file_name(SHORT_FILE_NAME(FILE_TO_OPEN.STORE_FILE.view()), FILE_OPENED.STORE_FILE_SHORT.len());
+  FILE_OPENED.STORE_FILE_SHORT = upper.substr(0, LETTER_OFFSET(upper, SHORT_NAME_LETTERS));
+  const std::string shown = SHOWN_NAME(FILE_OPENED.STORE_FILE_SHORT.trimmed());
   std::string banner = "Velmor V2.01 [";
-  banner += shown.empty() ? std::string_view(" ") : shown;
+  banner += shown.empty() ? std::string(" ") : shown;
   banner += "]";
-  FILE_OPENED.BANNER = banner;
+  FILE_OPENED.BANNER = banner.substr(0, LETTER_OFFSET(banner, BANNER_LETTERS));
   SHOW_CAPTION();
+}
+
+std::string SHOWN_NAME(std::string_view NAME) { return gui::shown_file_name(NAME); }
+
+std::string LISTED_NAME() {
+  std::string name(FILE_OPENED.STORE_FILE_SHORT.trimmed());
+  const std::size_t letters = LETTER_COUNT(name);
+  if (letters < SHORT_NAME_LETTERS) name.append(SHORT_NAME_LETTERS - letters, ' ');
+  return name;
+}
+
+std::string STATUS_NAMING(std::string_view WORDS, std::string_view NAME) {
+  const std::size_t room = OP_MODE.MODE_TEXT.len() - std::min(WORDS.size(), OP_MODE.MODE_TEXT.len());
+  return std::string(WORDS) + gui::shown_file_name(NAME, room);
 }
 
 // The main window shows BANNER as its caption and MODE_TEXT in its status line.
@@ -52,7 +73,7 @@ void FILE_MESSAGE(std::string_view caption, std::string_view text) { gui::messag
 
 bool LIST_FILE_WRITTEN(int RC, std::string_view NAME) {
   if (RC == 0) return true;
-  FILE_MESSAGE("File write error", "The file " + std::string(NAME) + " could not be written.");
+  FILE_MESSAGE("File write error", "The file " + SHOWN_NAME(NAME) + " could not be written.");
   return false;
 }
 
@@ -60,7 +81,7 @@ bool TAKE_FILE_NAME(std::string_view NAME) {
   while (!NAME.empty() && NAME.back() == ' ') NAME.remove_suffix(1);
   if (NAME.size() > FILE_TO_OPEN.STORE_FILE.len()) {
     FILE_MESSAGE("File name error", "The file name is longer than " + std::to_string(FILE_TO_OPEN.STORE_FILE.len()) +
-                                        " characters:\n" + std::string(NAME));
+                                        " characters:\n" + SHOWN_NAME(NAME));
     return false;
   }
   FILE_TO_OPEN.STORE_FILE = NAME;
@@ -81,7 +102,7 @@ bool TAKE_SAVE_NAME(std::string_view NAME) {
 }
 
 std::string REFUSED_NAME_TEXT(std::string_view NAME, std::string_view WHY) {
-  return "File name error, file not saved:\n\"" + std::string(NAME) + "\"\n" + std::string(WHY);
+  return "File name error, file not saved:\n\"" + SHOWN_NAME(NAME) + "\"\n" + std::string(WHY);
 }
 
 std::string SAVE_TARGET(std::string_view EXT, std::string& WHY) {
@@ -128,9 +149,10 @@ bool FORCE_READ_EXTENSION(std::string_view EXT) {
 
 void REPAIR_READ_JUNCTION_COUNTER(std::string_view name) {
   if (!RAISE_JUNCTION_COUNTER()) return;
-  FILE_MESSAGE("Warning", "The file " + std::string(name) +
-                              " holds junction numbers its junction counter has passed.\nNew junctions are numbered from " +
-                              std::to_string(JUNCTIONS.JUNC_REF) + " on.");
+  FILE_MESSAGE("Warning",
+               "The file " + SHOWN_NAME(name) +
+                   " holds junction numbers its junction counter has passed.\nNew junctions are numbered from " +
+                   std::to_string(JUNCTIONS.JUNC_REF) + " on.");
 }
 
 void REPAIR_READ_TOLERANCE(std::string_view name) {
@@ -139,6 +161,6 @@ void REPAIR_READ_TOLERANCE(std::string_view name) {
   PERMISSABLE_ERROR.TOLE = TOLE_NEW;
   char shown[16];
   std::snprintf(shown, sizeof shown, "%.1E", static_cast<double>(TOLE_NEW));
-  FILE_MESSAGE("Warning", "The file " + std::string(name) + " holds no usable flow tolerance.\nThe default " +
-                              shown + " is used.");
+  FILE_MESSAGE("Warning",
+               "The file " + SHOWN_NAME(name) + " holds no usable flow tolerance.\nThe default " + shown + " is used.");
 }

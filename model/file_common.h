@@ -13,6 +13,15 @@ void SHOW_CAPTION();
 void SHOW_STATUS();
 // A modal message with an OK button.
 void FILE_MESSAGE(std::string_view caption, std::string_view text);
+// A file name as the windows show it (gui::shown_file_name): what every
+// message, status text and caption puts in where it names a file.
+std::string SHOWN_NAME(std::string_view NAME);
+// The short name as the files written beside the network hold it: its own
+// bytes, padded with blanks to 40 letters.
+std::string LISTED_NAME();
+// WORDS and the name NAME as the status line shows them: as much of the name
+// as its 80 characters hold, never a letter cut.
+std::string STATUS_NAMING(std::string_view WORDS, std::string_view NAME);
 // A list or journal file that could not be opened, written or closed: RC is
 // the first status that was not 0. Tells the user, naming the file, and
 // returns false; returns true for RC 0.

@@ -360,7 +360,7 @@ int SAVE_NETWORK() {
   // complete network, whatever another save or a power cut does meanwhile.
   const std::string shown = trimmed_name();
   std::string temporary;
-  Text<40> short_name = SHORT_FILE_NAME(shown);
+  Text<40> short_name = gui::shown_file_name(SHORT_FILE_NAME(shown), 40);
   SAVING(ICONTROL_SAVE, short_name);
   int rc = FILE_OPEN_RECORDS_BESIDE(NETWORK_UNIT, target, temporary);
   if (rc == 0) {
@@ -370,10 +370,10 @@ int SAVE_NETWORK() {
     if (rc == 0) rc = close_rc;
   }
   close_saving();
-  std::string failed = "The file " + shown + " could not be written.";
+  std::string failed = "The file " + SHOWN_NAME(shown) + " could not be written.";
   if (rc == 0 && !scratch && FILE_EXISTS(target)) {
     rc = rotate_backups(target);
-    if (rc != 0) failed = "The backup " + backup_name(target, 1) + " could not be made.";
+    if (rc != 0) failed = "The backup " + SHOWN_NAME(backup_name(target, 1)) + " could not be made.";
   }
   if (rc == 0) rc = FILE_REPLACE(temporary, target);
   if (rc != 0) {
@@ -385,7 +385,7 @@ int SAVE_NETWORK() {
   if (!scratch) {
     NOTE_OPEN_FILE();
     SET_BANNER_FROM_FILE();
-    OP_MODE.MODE_TEXT = "File saved:" + gui::file_name_text(shown, 80);
+    OP_MODE.MODE_TEXT = STATUS_NAMING("File saved:", shown);
     ADD_HISTORY(FILE_TO_OPEN.STORE_FILE);
     // The file now holds the network as it is.
     NO_CHANGES();
@@ -830,13 +830,14 @@ int READ_NETWORK() {
     if (!scratch) RESTORE_OPEN_FILE_NAME();
     SHOW_CAPTION();
     SHOW_STATUS();
-    FILE_MESSAGE("File read error", "The file " + name + " was not read: " + rd.fault +
-                                        ".\nThe network was not changed.");
+    FILE_MESSAGE("File read error",
+                 "The file " + SHOWN_NAME(name) + " was not read: " + rd.fault + ".\nThe network was not changed.");
     return 1;
   }
   REPAIR_READ_TOLERANCE(name);
   if (rd.unknown_view)
-    FILE_MESSAGE("Warning", "The file " + name + " holds a view code that is not known.\nThe plan view is used.");
+    FILE_MESSAGE("Warning",
+                 "The file " + SHOWN_NAME(name) + " holds a view code that is not known.\nThe plan view is used.");
   REPAIR_READ_JUNCTION_COUNTER(name);
   // Results read with their network belong to it as it was read.
   if (PFDAT.ICAL == 1) RESULTS_TAKEN();
@@ -845,7 +846,7 @@ int READ_NETWORK() {
     SET_BANNER_FROM_FILE();
     CLEAR_MODES();
     ADD_HISTORY(FILE_TO_OPEN.STORE_FILE);
-    OP_MODE.MODE_TEXT = "File read:" + gui::file_name_text(name, 80);
+    OP_MODE.MODE_TEXT = STATUS_NAMING("File read:", name);
   } else {
     OP_MODE.MODE_TEXT = "Modifications cancelled";
   }

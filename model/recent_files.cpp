@@ -2,9 +2,11 @@
 #include <cctype>
 #include <string>
 
+#include "model/file_common.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
+#include "platform/letters.h"
 
 HISTORY_BLOCK HISTORY;
 IHISTORY_BLOCK IHISTORY;
@@ -53,16 +55,18 @@ void UPDATE_FILE_LIST() {
     const Text<256>& f = HISTORY.HISTORY_FILES(i);
     if (f.blank()) continue;
     IHISTORY.NUMBER_OF_HISTORY += 1;
-    int l = static_cast<int>(f.len_trim());
+    // The path's letters, counted and cut as letters.
+    const std::string shown = SHOWN_NAME(f.trimmed());
+    const std::size_t l = LETTER_COUNT(shown);
     std::string item = "&";
     item += static_cast<char>('0' + i);
     item += ' ';
     if (l < 34) {
-      item += f.trimmed();
+      item += shown;
     } else {
-      item += f.sub(1, 5);
+      item += shown.substr(0, LETTER_OFFSET(shown, 5));
       item += "...";
-      item += f.sub(l - 21, l);
+      item += shown.substr(LETTER_OFFSET(shown, l - 22));
     }
     HISTORY.HISTORY_TEXT(i) = item;
     gui::add_menu_item(IHISTORY.IHANDLE_FILES, HISTORY.HISTORY_TEXT(i).trimmed(), ADDED_MENUS.IENABLE(i),

@@ -12,7 +12,8 @@ constexpr int MAX_HISTORY = 8;
 // The recent network files, slot 1 newest; a blank slot is empty.
 struct HISTORY_BLOCK {
   Array<Text<256>, MAX_HISTORY> HISTORY_FILES{"HISTORY_FILES"};
-  Array<Text<36>, MAX_HISTORY> HISTORY_TEXT{"HISTORY_TEXT"};  // menu texts
+  // Menu texts: 36 characters, a file name's letter taking up to four bytes.
+  Array<Text<4 * 36>, MAX_HISTORY> HISTORY_TEXT{"HISTORY_TEXT"};
 };
 
 struct IHISTORY_BLOCK {

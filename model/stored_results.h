@@ -24,6 +24,12 @@ struct PFDAT_BLOCK {
   // 1 while the branch laws and node lists of the analysis that gave the
   // results are at hand (not after a file read); not stored.
   int LAWS_KEPT = 0;
+  // An analysis stopped before it converged (Accept, or Halt and Abort)
+  // whose flows are the results: its solves and the flow tolerance it
+  // reached, %. 0 for a converged run and for results read from a file,
+  // which does not say; not stored.
+  int STOPPED_SOLVES = 0;
+  float STOPPED_TOLERANCE = 0.0f;
 };
 
 // Reference pressures, normally one per connected system.

@@ -304,8 +304,10 @@ struct FILE_TO_OPEN_BLOCK {
 };
 
 struct FILE_OPENED_BLOCK {
-  Text<40> STORE_FILE_SHORT;  // file name without folder, upper case
-  Text<50> BANNER;            // the main window's caption
+  // The file name without its folder, upper case: the name's own bytes, at
+  // most 40 letters (4 bytes a letter at most).
+  Text<4 * 40> STORE_FILE_SHORT;
+  Text<4 * 50> BANNER;  // the main window's caption, at most 50 letters
 };
 
 // 1 while the element dialog's list actions skip their refresh.

@@ -352,7 +352,7 @@ int SAVE_FILE_ASCII() {
   bool scratch = SCRATCH_NAME();
   std::string name = FILE_TO_OPEN.STORE_FILE.trim();
   if (!scratch) CLEAR_MODES();
-  Text<40> short_name = SHORT_FILE_NAME(name);
+  Text<40> short_name = gui::shown_file_name(SHORT_FILE_NAME(name), 40);
   SAVING(ICONTROL_TEXT, short_name);
   clean_texts();
   // Written beside the target and put in its place whole, as the binary file is.
@@ -367,12 +367,12 @@ int SAVE_FILE_ASCII() {
   close_notice();
   if (rc != 0) {
     if (!temporary.empty()) FILE_DELETE(temporary);
-    FILE_MESSAGE("File save error", "The file " + name + " could not be written.");
+    FILE_MESSAGE("File save error", "The file " + SHOWN_NAME(name) + " could not be written.");
     return 2;
   }
   if (!scratch) {
     SET_BANNER_FROM_FILE();
-    OP_MODE.MODE_TEXT = "File saved:" + gui::file_name_text(name, 80);
+    OP_MODE.MODE_TEXT = STATUS_NAMING("File saved:", name);
   }
   SHOW_STATUS();
   return 2;
@@ -387,7 +387,7 @@ int READ_FILE_ASCII() {
   bool scratch = SCRATCH_NAME();
   std::string name = FILE_TO_OPEN.STORE_FILE.trim();
   TextReader rd;
-  Text<40> short_name = SHORT_FILE_NAME(name);
+  Text<40> short_name = gui::shown_file_name(SHORT_FILE_NAME(name), 40);
   SAVING(ICONTROL_TEXT, short_name);
   if (!fits) {
     rd.refuse("File name error");
@@ -402,8 +402,8 @@ int READ_FILE_ASCII() {
     RESTORE_MODEL_STATE();
     SHOW_CAPTION();
     SHOW_STATUS();
-    FILE_MESSAGE("File read error", "The file " + name + " was not read: " + rd.fault +
-                                        ".\nThe network was not changed.");
+    FILE_MESSAGE("File read error",
+                 "The file " + SHOWN_NAME(name) + " was not read: " + rd.fault + ".\nThe network was not changed.");
     return 2;
   }
   // The element index from the counts read; results of the network that was
@@ -416,7 +416,7 @@ int READ_FILE_ASCII() {
   if (!scratch) {
     SET_BANNER_FROM_FILE();
     CLEAR_MODES();
-    OP_MODE.MODE_TEXT = "File read:" + gui::file_name_text(name, 80);
+    OP_MODE.MODE_TEXT = STATUS_NAMING("File read:", name);
   }
   SHOW_STATUS();
   DRAW();

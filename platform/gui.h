@@ -48,8 +48,12 @@
 //
 // Texts
 //   All texts pass as bytes, one character per byte (Latin-1), so every byte of
-//   a Text<N> survives a round trip through a field. In button and menu texts
-//   "&" marks the access key.
+//   a Text<N> survives a round trip through a field the user may type into.
+//   What only shows (captions, fixed texts, menu items, message boxes, fields
+//   and text boxes that are read-only, text drawn on a region or the printer)
+//   shows a UTF-8 sequence among the bytes as its one letter: a file name's
+//   letters (platform/letters.h). In button and menu texts "&" marks the
+//   access key.
 //
 // Tests
 //   platform/gui_script.h answers windows and works their controls on the
@@ -397,13 +401,17 @@ bool open_file_dialog(std::string_view title, TextRef file, const std::vector<Fi
                       bool must_exist = true, std::string_view folder = {});
 bool save_file_dialog(std::string_view title, TextRef file, const std::vector<FileFilter>& filters,
                       std::string_view folder = {});
-// A name as the file system holds it (its own bytes) in the program's text,
-// every letter upper-cased, at most MOST characters, never a character cut:
-// "x-\xC3\xBC.vlm" gives "X-\xDC.VLM". A character the text cannot hold
-// shows as "?".
+// A file name as a window shows it, from the name's own bytes decoded in the
+// file system's encoding (UTF-8 on Linux): its letters as UTF-8, each byte
+// that is no letter there as U+FFFD (the replacement character, a visible
+// stand-in), at most MOST bytes, never a character cut. Every place that
+// shows a name shows it through this.
+std::string shown_file_name(std::string_view path_bytes, std::size_t most = std::string::npos);
+// The name's own bytes with every letter upper-cased ("x-\xC3\xBC.vlm" gives
+// "X-\xC3\x9C.VLM", a sharp s gives SS), a byte that is no letter kept as it
+// is, at most MOST bytes, never a character cut: the name as the files the
+// program writes beside the network hold it.
 std::string upper_case_file_name(std::string_view path_bytes, std::size_t most);
-// The same, its letters as they are: "x-\xC3\xBC.vlm" gives "x-\xFC.vlm".
-std::string file_name_text(std::string_view path_bytes, std::size_t most);
 
 // --- Graphics regions and the printer ------------------------------------------
 //

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/gui_internal.h"
+#include "platform/letters.h"
 
 namespace gui {
 
@@ -56,6 +57,13 @@ void note_problem(const std::string& what) {
 
 QString latin1(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString shown_text(std::string_view s) {
+  std::u32string letters;
+  letters.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) letters += NEXT_LETTER(s, i);
+  return QString::fromUcs4(letters.data(), static_cast<qsizetype>(letters.size()));
 }
 
 std::string bytes_of(const QString& s) {

@@ -34,7 +34,7 @@ QWidget* make_button(OpenWindow* w, Control* c, QWidget* parent, const QFont& fo
     case ItemKind::TEXT: {
       auto* l = new QLabel(parent);
       l->setTextFormat(Qt::PlainText);
-      l->setText(latin1(it.text));
+      l->setText(shown_text(it.text));
       l->setFont(font);
       widget = l;
       size = QSize(fm.horizontalAdvance(l->text()), fm.height());

@@ -357,7 +357,8 @@ void refresh_other(Control* c, bool force) {
     case ItemKind::TEXT_BOX: {
       auto* e = static_cast<QPlainTextEdit*>(w);
       if (!force && e->hasFocus()) break;
-      QString want = latin1(*static_cast<std::string*>(it.var));
+      const std::string& text = *static_cast<std::string*>(it.var);
+      QString want = it.read_only ? shown_text(text) : latin1(text);
       if (e->toPlainText() != want) {
         QSignalBlocker block(e);
         e->setPlainText(want);

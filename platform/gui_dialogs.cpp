@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "platform/gui_internal.h"
+#include "platform/letters.h"
 
 namespace gui {
 
@@ -93,8 +94,8 @@ bool file_dialog(std::string_view title, TextRef file, const std::vector<FileFil
   // Blanks at the end are dropped, as the blank-padded field drops them.
   while (!chosen.empty() && chosen.back() == ' ') chosen.pop_back();
   if (chosen.size() > file.len()) {
-    message_box("File name too long",
-                "The file name is longer than " + std::to_string(file.len()) + " characters:\n" + chosen);
+    message_box("File name too long", "The file name is longer than " + std::to_string(file.len()) + " characters:\n" +
+                                          shown_file_name(chosen));
     chosen.clear();
   }
   file.assign(chosen);
@@ -103,26 +104,29 @@ bool file_dialog(std::string_view title, TextRef file, const std::vector<FileFil
 
 }  // namespace
 
-namespace {
-
-std::string file_name_in_text(std::string_view path_bytes, std::size_t most, bool upper_case) {
-  std::string text;
-  for (char32_t c : path_string(path_bytes).toUcs4()) {
-    if (text.size() >= most) break;
-    const char32_t upper = upper_case ? QChar::toUpper(c) : c;
-    text += upper <= 0xFF ? static_cast<char>(upper) : c <= 0xFF ? static_cast<char>(c) : '?';
-  }
-  return text;
+std::string shown_file_name(std::string_view path_bytes, std::size_t most) {
+  const QByteArray utf8 = path_string(path_bytes).toUtf8();
+  const std::string_view letters(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  return std::string(letters.substr(0, WHOLE_LETTERS(letters, most)));
 }
-
-}  // namespace
 
 std::string upper_case_file_name(std::string_view path_bytes, std::size_t most) {
-  return file_name_in_text(path_bytes, most, true);
-}
-
-std::string file_name_text(std::string_view path_bytes, std::size_t most) {
-  return file_name_in_text(path_bytes, most, false);
+  std::string upper;
+  for (std::size_t i = 0; i < path_bytes.size();) {
+    char32_t c = 0;
+    const std::size_t n = UTF8_SEQUENCE(path_bytes, i, c);
+    std::string piece;
+    if (n == 0) {
+      piece.assign(1, path_bytes[i]);  // no letter: the byte as it is
+    } else {
+      const QByteArray u = QString::fromUcs4(&c, 1).toUpper().toUtf8();
+      piece.assign(u.constData(), static_cast<std::size_t>(u.size()));
+    }
+    if (upper.size() + piece.size() > most) break;
+    upper += piece;
+    i += n == 0 ? 1 : n;
+  }
+  return upper;
 }
 
 bool open_file_dialog(std::string_view title, TextRef file, const std::vector<FileFilter>& filters, bool must_exist,

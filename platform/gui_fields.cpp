@@ -62,8 +62,9 @@ std::string format_number(T v) {
 QString shown_value(const Item& it) {
   switch (it.kind) {
     case ItemKind::TEXT_FIELD: {
+      // A field that is typed into keeps every byte through the round trip.
       TextRef t(static_cast<char*>(it.var), it.text_len);
-      return latin1(t.trimmed());
+      return it.read_only ? shown_text(t.trimmed()) : latin1(t.trimmed());
     }
     case ItemKind::FLOAT_FIELD: return latin1(format_number(*static_cast<float*>(it.var)));
     case ItemKind::DOUBLE_FIELD: return latin1(format_number(*static_cast<double*>(it.var)));

@@ -848,7 +848,7 @@ void draw_text(std::string_view text, int x, int y, int colour) {
     p.setPen(QColor::fromRgb(opaque(colour)));
     p.translate(x, y);
     p.rotate(-pen.rotation);  // counter-clockwise on a y-down page
-    p.drawText(0, QFontMetrics(f).ascent(), latin1(text));
+    p.drawText(0, QFontMetrics(f).ascent(), shown_text(text));
     p.resetTransform();
   });
 }

@@ -35,6 +35,9 @@ namespace gui {
 
 // Bytes to Qt and back, one character per byte.
 QString latin1(std::string_view s);
+// A text that only shows: a UTF-8 sequence among its bytes as its letter
+// (platform/letters.h), every other byte as Latin-1.
+QString shown_text(std::string_view s);
 std::string bytes_of(const QString& s);
 // "&" access keys taken out, for matching texts.
 std::string without_ampersands(std::string_view s);

@@ -340,13 +340,13 @@ QSize close_level(BoxLevel& l) {
   return sz;
 }
 
-// Esc asks the window to close, as the desktop's dialogs take it: through
-// the window's Cancel button, once its close callback lets it go (a window
-// that closes only through its own buttons refuses it); in a window whose
-// only way out is its close box, as that box. Other windows leave Esc alone.
+// Esc asks the window to close, as the desktop's dialogs take it: as a press
+// of the window's Cancel button, which closes it as a click would (also a
+// window that closes only through its own buttons); in a window whose only
+// way out is its close box, as that box. Other windows leave Esc alone.
 void press_escape(OpenWindow* w, Control* cancel) {
   if (!cancel) return request_close(w, 0);
-  if (!w->closing && may_close(w)) press_button(cancel);
+  if (!w->closing) press_button(cancel);
 }
 
 // Esc of the window itself, wherever its focus is (a list view would keep
@@ -398,7 +398,7 @@ void build_widgets(OpenWindow* w) {
   QWidget* owner = in_frame ? in_frame : owner_for_new_window();
   auto* top = new TopWidget(w, owner, in_frame ? Qt::Widget : flags_of(d.styles));
   top->setAttribute(Qt::WA_DeleteOnClose, false);
-  top->setWindowTitle(latin1(d.caption));
+  top->setWindowTitle(shown_text(d.caption));
   if (!d.icon_picture.empty()) top->setWindowIcon(QIcon(picture(d.icon_picture, 32)));
   if (d.background >= 0) set_background(top, QPalette::Window, d.background);
   w->top = top;
@@ -474,7 +474,7 @@ void build_widgets(OpenWindow* w) {
   }
 
   QFontMetrics fm(base);
-  int min_width = in_frame ? 0 : std::max(120, fm.horizontalAdvance(latin1(d.caption)) + 80);
+  int min_width = in_frame ? 0 : std::max(120, fm.horizontalAdvance(shown_text(d.caption)) + 80);
   QSize size = levels.front().lay->finish(min_width);
   for (QWidget* f : status_boxes) {
     f->setMinimumWidth(std::max(size.width(), f->width()));

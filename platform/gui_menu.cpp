@@ -114,7 +114,7 @@ void unbind_control(Control* c) {
 // WindowRef: they may come after it closed.
 QAction* make_action(OpenWindow* w, Control* c, QObject* parent) {
   Item& it = *c->item;
-  auto* a = new QAction(latin1(it.text), parent);
+  auto* a = new QAction(shown_text(it.text), parent);
   if (it.check) a->setCheckable(!it.check_when_set || *it.check != 0);
   QObject::connect(a, &QAction::triggered, a, [ref = ref_of(w), c]() {
     if (auto w = while_open(ref)) run_menu_action(c);
@@ -455,7 +455,7 @@ void refresh_part(Control* c) {
   Item& it = *c->item;
   if (it.kind == ItemKind::CAPTION) {
     c->win->d.caption = std::string(TextRef(static_cast<char*>(it.var), it.text_len).trimmed());
-    if (c->win->top) c->win->top->setWindowTitle(latin1(c->win->d.caption));
+    if (c->win->top) c->win->top->setWindowTitle(shown_text(c->win->d.caption));
     return;
   }
   QObject* o = c->object.data();

@@ -101,6 +101,15 @@ std::string Window::field(int n) const {
   return gui::bytes_of(gui::field_text(c));
 }
 
+std::string Window::shown_field(int n) const {
+  Control* c = find_field(s_.get(), n);
+  if (!c || !c->widget) {
+    missing(s_.get(), "field " + std::to_string(n));
+    return {};
+  }
+  return gui::field_text(c).toStdString();
+}
+
 bool Window::field_enabled(int n) const {
   Control* c = find_field(s_.get(), n);
   return c && c->widget && c->widget->isEnabled();
@@ -326,13 +335,14 @@ void mouse(int handle, Mouse what, int x, int y, bool shift, bool ctrl) {
 
 // --- Menus, toolbar, accelerators, timers, lists ---------------------------------------
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCursor>
 #include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -347,7 +357,11 @@ namespace gui_test {
 
 namespace {
 
-std::string plain(const QString& s) { return gui::without_ampersands(gui::bytes_of(s)); }
+// A menu text as given and one as shown are the same text: "&" left out,
+// compared as they show (a file name's letters in a recent-file item).
+bool same_menu_text(const QString& shown, const std::string& given) {
+  return gui::without_ampersands(shown.toStdString()) == gui::without_ampersands(gui::shown_text(given).toStdString());
+}
 
 bool same_text(const std::string& a, const std::string& b) {
   return gui::without_ampersands(a) == gui::without_ampersands(b);
@@ -361,7 +375,7 @@ QAction* find_action(WindowState* s, const std::vector<std::string>& path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     QAction* hit = nullptr;
     for (QAction* a : actions)
-      if (a->isVisible() && !a->isSeparator() && plain(a->text()) == gui::without_ampersands(path[i])) hit = a;
+      if (a->isVisible() && !a->isSeparator() && same_menu_text(a->text(), path[i])) hit = a;
     if (!hit) return nullptr;
     if (i + 1 == path.size()) return hit;
     if (!hit->menu()) return nullptr;
@@ -440,6 +454,15 @@ std::vector<std::string> Window::menu_texts(const std::vector<std::string>& menu
   if (!m) return r;
   for (QAction* a : m->actions())
     if (a->isVisible() && !a->isSeparator()) r.push_back(gui::bytes_of(a->text()));
+  return r;
+}
+
+std::vector<std::string> Window::shown_menu_texts(const std::vector<std::string>& menu) const {
+  std::vector<std::string> r;
+  QMenu* m = find_menu(s_.get(), menu);
+  if (!m) return r;
+  for (QAction* a : m->actions())
+    if (a->isVisible() && !a->isSeparator()) r.push_back(a->text().toStdString());
   return r;
 }
 
@@ -534,6 +557,14 @@ std::vector<std::string> Window::texts() const {
   std::vector<std::string> r;
   for (auto& c : s_->controls)
     if (c->item->kind == ItemKind::TEXT) r.push_back(c->item->text);
+  return r;
+}
+
+std::vector<std::string> Window::shown_texts() const {
+  std::vector<std::string> r;
+  for (auto& c : s_->controls)
+    if (auto* l = c->item->kind == ItemKind::TEXT ? qobject_cast<QLabel*>(c->widget.data()) : nullptr)
+      r.push_back(l->text().toStdString());
   return r;
 }
 

@@ -56,6 +56,7 @@ class Window {
   // building order, read-only ones included.
   int field_count() const;
   std::string field(int n) const;               // the text shown
+  std::string shown_field(int n) const;         // the same as UTF-8 (field() has a byte a character)
   void set_field(int n, std::string_view text); // as typed; then editing ends (runs its callback)
   bool field_enabled(int n) const;
   // Enabled and not read-only: set_field may type into it.
@@ -88,6 +89,8 @@ class Window {
   bool menu_checkable(const std::vector<std::string>& path) const;
   bool menu_enabled(const std::vector<std::string>& path) const;
   std::vector<std::string> menu_texts(const std::vector<std::string>& menu) const;
+  // The same as the menu shows them, as UTF-8.
+  std::vector<std::string> shown_menu_texts(const std::vector<std::string>& menu) const;
   // Pulls a menu down as a click on its title does, and leaves it open;
   // menu_shown is true while that menu is open on the screen.
   void open_menu(const std::vector<std::string>& menu);
@@ -113,6 +116,8 @@ class Window {
   // The fixed texts and the names of the picture controls and picture
   // buttons, in building order.
   std::vector<std::string> texts() const;
+  // The fixed texts as the window shows them, as UTF-8.
+  std::vector<std::string> shown_texts() const;
   std::vector<std::string> pictures() const;
   // Picture toggles by their released picture's name or their tooltip.
   void click_picture(std::string_view name);

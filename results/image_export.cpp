@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/file_common.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
@@ -14,7 +15,7 @@ int IEXPORT_JPEG() {
   DEFAULT_EXTENSION(JPEG_FILE.STORE_JPEG, "jpg", 0);
   const std::string name = JPEG_FILE.STORE_JPEG.trim();
   if (gui::export_jpeg(name, 1.0) == 0)
-    gui::message_box("Export screen image", "The screen image could not be written to\n" + name);
+    gui::message_box("Export screen image", "The screen image could not be written to\n" + SHOWN_NAME(name));
   return 1;
 }
 
@@ -24,7 +25,7 @@ void manual_not_shown(const std::string& manual) {
   gui::message_box("Help on Velmor",
                    "The manual could not be opened: no program to show PDF files was found.\n"
                    "The manual is the file\n" +
-                       manual + "\nOpen it with a PDF viewer.");
+                       SHOWN_NAME(manual) + "\nOpen it with a PDF viewer.");
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ int VELMORHELP() {
   // The program does not wait for the viewer: a launcher that finds none
   // says so when it ends, and the message comes then.
   if (!FILE_EXISTS(manual))
-    gui::message_box("Help on Velmor", "The manual could not be opened: there is no file\n" + manual);
+    gui::message_box("Help on Velmor", "The manual could not be opened: there is no file\n" + SHOWN_NAME(manual));
   else if (gui::open_document(manual, [manual] { manual_not_shown(manual); }) == 0)
     manual_not_shown(manual);
   return 1;

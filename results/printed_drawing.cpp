@@ -43,8 +43,10 @@ int PRINTER_PLOT() {
   // would redraw into a half-switched device) for the whole print.
   SET_NOT_OK_CALLBACK();
   NO_UPDATE();
-  // 2. What the screen shows.
+  // 2. What the screen shows. Setting up a device starts its markers at
+  // scale 1: the screen's scale is given back with the screen.
   const float screen_scale = TEXT_SIZING.SCALE_TEXT;
+  const float marker_scale = SYM_SCALE.SSCALE;
   int ix = 0, iy = 0;
   GET_RAST_SIZ(ix, iy);
   TEXT_SIZING.IXSCALEPIX = ix;
@@ -58,6 +60,7 @@ int PRINTER_PLOT() {
     // 4. Cancelled: back on the screen, nothing drawn.
     RESTORE_WINDOWS_SIZE();
     force_chosen_width();
+    SYMBOL_SCALE(marker_scale);
     fit_area(XMIN, YMIN, XMAX, YMAX);
   } else {
     // 5. The visible area fitted into the page. The redraw sizes every
@@ -73,6 +76,7 @@ int PRINTER_PLOT() {
     GSLEND(1);
     // 6. The screen again.
     force_chosen_width();
+    SYMBOL_SCALE(marker_scale);
     fit_area(XMIN, YMIN, XMAX, YMAX);
     TEXT_SIZING.SCALE_TEXT = screen_scale;
     DRAW();

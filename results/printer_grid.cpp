@@ -1,11 +1,12 @@
 // Text on the printer page laid out on a character grid of device pixels: a
 // cell is 8 x 14 units times the scale. Landscape lines run along the page's
 // height (the text is turned by the caller's font); portrait lines run across
-// it, one character at a time, 7 units apart.
+// it, one letter at a time, 7 units apart.
 #include <string_view>
 
 #include "model/helpers.h"
 #include "platform/gui.h"
+#include "platform/letters.h"
 #include "results/results.h"
 
 PRINTER_TEXT_OFFSET_BLOCK PRINTER_TEXT_OFFSET;
@@ -74,9 +75,15 @@ void DRAW_TEXT_PORT_CHAR(TextRef TEXT, int IX, int IY, double SCALE, int ICOL) {
   int ry = static_cast<int>(P.IYPOFF + 14.0 * IY * SCALE);
   std::string_view s = cleaned(TEXT);
   int x = P.IXPOFF;
-  for (std::size_t k = 1; k <= s.size(); ++k) {
-    x = static_cast<int>(P.IXPOFF + 7.0 * static_cast<double>(IX + static_cast<int>(k) - 1) * SCALE);
-    gui::draw_text(s.substr(k - 1, 1), x, ry, ICOL);
+  // One letter a cell, a UTF-8 sequence (a file name's letter) one letter,
+  // a wide one (an ideograph) two cells.
+  int k = 1;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t from = i;
+    const int cells = LETTER_CELLS(NEXT_LETTER(s, i));
+    x = static_cast<int>(P.IXPOFF + 7.0 * static_cast<double>(IX + k - 1) * SCALE);
+    gui::draw_text(s.substr(from, i - from), x, ry, ICOL);
+    k += cells;
   }
   P.IXLAST = x;
   P.IYLAST = ry;

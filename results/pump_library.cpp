@@ -211,10 +211,12 @@ int PUMP_DETAILS_RESULTS() {
   // dialog around it may hold the switch already.
   const int prevent_close = DRAWING_TOOLS.IPREVENT_CLOSE;
   DRAWING_TOOLS.IPREVENT_CLOSE = 1;
-  // The main view's transformations, as the dialog found them.
+  // The main view's transformations and marker scale, as the dialog found
+  // them: setting up the plot's window starts a scale of 1.
   MAT4 view2d{"view2d"}, view3d{"view3d"};
   TRSAVE(view2d);
   TRSAVE_3D(view3d);
+  const float marker_scale = SYM_SCALE.SSCALE;
   const LibraryState before = take_state();
   pump_deleted = false;
 
@@ -241,6 +243,7 @@ int PUMP_DETAILS_RESULTS() {
   DESTROY_GRAPH_WINDOW3();
   TRREST(view2d);
   TRREST_3D(view3d);
+  SYMBOL_SCALE(marker_scale);
   if (r == 6) {
     gui::window_update(L.NPUMP);
     gui::window_update(PUMPDATA_TEXT.PUMPID);

@@ -28,6 +28,9 @@ constexpr int LIST_UNIT = 21;
 constexpr float AREA_PER_MM2 = 7.853981852531433e-07f;  // pi / 4 x 1e-6, m2 per mm2 of diameter squared
 constexpr int FIRST_COLUMN = 1;
 constexpr float ROW_UNITS = 14.0f;  // the text grid's row height at scale 1
+// Where the title line says that the flows did not converge: after the
+// longest title ("Title: " and 80 characters), before the page number.
+constexpr std::size_t UNCONVERGED_COLUMN = 90;
 
 using Line = Text<200>;
 
@@ -85,11 +88,16 @@ Line column_header2() {
 void page_header(Print& p, bool first_page) {
   SET_TEXT_OFFSET(10, static_cast<int>(0.071f * static_cast<float>(p.W)));
   gui::set_text_attribute(1, p.banner_scale, 90.0, 0.0);
-  Line banner = std::string("Velmor - Version 2.01 - Pipe Flow Analysis Date: ") + std::string(DATES.ETAD.view()) +
-                "  Time: " + std::string(DATES.EMIT.view()) + " File name: " +
-                std::string(FILE_OPENED.STORE_FILE_SHORT.view());
+  const std::string stamp = std::string("Velmor - Version 2.01 - Pipe Flow Analysis Date: ") +
+                            std::string(DATES.ETAD.view()) + "  Time: " + std::string(DATES.EMIT.view()) +
+                            " File name: ";
+  // The page shows the name's letters; the list file beside the network
+  // keeps its own bytes.
+  Text<400> banner;
+  banner = stamp + SHOWN_NAME(FILE_OPENED.STORE_FILE_SHORT.trimmed());
+  const std::string listed = stamp + LISTED_NAME();
   DRAW_TEXT_LAND_CHAR(banner, 1, 1, p.banner_scale, gui::BLACK);
-  write_list(banner.view());
+  write_list(listed);
   int ix = 0, iy = 0;
   GET_LAST_TEXT_START(ix, iy);
   gui::set_text_attribute(1, p.table_scale, 90.0, 0.0);
@@ -100,6 +108,13 @@ void page_header(Print& p, bool first_page) {
   p.row = 1;
 
   Line title = std::string("Title: ") + std::string(DESCRIPT.TITLE.view());
+  // Flows kept from a run stopped short of its tolerance are no solution:
+  // the page says so under its calculation date and time.
+  if (PFDAT.STOPPED_SOLVES > 0)
+    title.set_sub(UNCONVERGED_COLUMN, 163,
+                  LIST_LINE({"Not converged:", PFDAT.STOPPED_SOLVES,
+                             PFDAT.STOPPED_SOLVES == 1 ? "solve, flow tolerance" : "solves, flow tolerance",
+                             PFDAT.STOPPED_TOLERANCE, "%"}));
   title.set_sub(164, 200, FORMAT("('Page:',I3)", {p.page}));
   ++p.page;
   print_line(p, title);

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <string>
 
+#include "model/file_common.h"
 #include "model/model.h"
 #include "platform/files.h"
 #include "platform/gui.h"
+#include "platform/letters.h"
 #include "results/results.h"
 
 PRINT_FILE_BLOCK PRINT_FILE;
@@ -16,7 +18,7 @@ PRINT_FILE_BLOCK PRINT_FILE;
 namespace {
 
 constexpr int PRINTOUT_UNIT = 22;
-constexpr std::size_t LINE_LENGTH = 200;  // lines are read up to this length
+constexpr std::size_t LINE_LETTERS = 200;  // lines are read up to this many letters
 constexpr char FORM_FEED = '\f';
 
 // The network's file name with extension EXT; the names the report and the
@@ -30,11 +32,11 @@ Text<256> file_named_after_network(std::string_view EXT) {
 // The box's text: the file's lines, or a note when there is no file.
 std::string file_contents(const std::string& name) {
   if (FILE_OPEN_TEXT(PRINTOUT_UNIT, name, FileStatus::OLD, FileAccess::READ) != 0)
-    return "File not found: " + name;
+    return "File not found: " + SHOWN_NAME(name);
   std::string all, line;
   while (READ_LINE(PRINTOUT_UNIT, line) == 0) {
     if (!all.empty()) all += '\n';
-    all += line.substr(0, LINE_LENGTH);
+    all += line.substr(0, LETTER_OFFSET(line, LINE_LETTERS));
   }
   FILE_CLOSE(PRINTOUT_UNIT);
   return all;
@@ -133,9 +135,9 @@ int IPRINTOUT() {
   int row = 1, page = 1, started = first == 1 ? 1 : 0;
   if (FILE_OPEN_TEXT(PRINTOUT_UNIT, name, FileStatus::OLD, FileAccess::READ) == 0) {
     std::string raw;
-    Text<200> line;  // LINE_LENGTH characters
+    Text<4 * LINE_LETTERS> line;  // LINE_LETTERS letters
     while (READ_LINE(PRINTOUT_UNIT, raw) == 0) {
-      line = raw;
+      line = raw.substr(0, LETTER_OFFSET(raw, LINE_LETTERS));
       if (!raw.empty() && raw[0] == FORM_FEED) {
         ++page;
         if (page >= first && page <= last) {

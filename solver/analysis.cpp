@@ -264,6 +264,9 @@ int ICALCULATE() {
 
   // 13-15. The iteration, the date stamp, the pressures and the drawing.
   close_preparation_window();
+  // Until the iteration says it stopped short, these results converged.
+  PFDAT.STOPPED_SOLVES = 0;
+  PFDAT.STOPPED_TOLERANCE = 0.0f;
   FLOWS();
   WARN_SET_OPENINGS();
   CALNDR(DATES.ETAD, DATES.EMIT);

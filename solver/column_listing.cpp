@@ -81,12 +81,13 @@ int walk_code(int b, int i, int n) {
 }  // namespace
 
 void PRINT_DATA() {
+  const std::string listed_name = LISTED_NAME();
   const std::string prn = listing_name("PRN"), csv = listing_name("CSV");
   const int prn_open = FILE_OPEN_TEXT(PRN_UNIT, prn, FileStatus::UNKNOWN, FileAccess::WRITE);
   const int csv_open = FILE_OPEN_TEXT(CSV_UNIT, csv, FileStatus::UNKNOWN, FileAccess::WRITE);
   WRITE_FMT(PRN_UNIT,
             "('    Velmor Version 1.1 - Pipe Flow Analysis',/,'    Date: ',A,' Time: ',A,' File Name:',A,/,2X,A,/)",
-            {DATES.ETAD, DATES.EMIT, FILE_OPENED.STORE_FILE_SHORT, DESCRIPT.TITLE});
+            {DATES.ETAD, DATES.EMIT, listed_name, DESCRIPT.TITLE});
   for (int i = 1; i <= 10; ++i) WRITE_FMT(PRN_UNIT, "(A)", {DESCRIPT.TEXT_DESCR(i)});
 
   const bool kpa = DRAWING_TOOLS.IPASCAL == 1;

@@ -131,9 +131,10 @@ void FORGET_CONTROLLER_MEASUREMENTS() {
 void LOG_SATURATED_CONTROLLERS() {
   for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
     if (SATURATED(c) == 0) continue;
-    LOG_LINE(LIST_LINE({"Controller", c, "holds its valves at their output limit", SATURATED_AT(c), "with",
-                        LAST_MEASURED(c), "bar measured outside its band", CONTROLLERS.RANGE_MEASURE(1, c), "to",
-                        CONTROLLERS.RANGE_MEASURE(2, c)}));
+    // Two lines, each within the log viewer's width.
+    LOG_LINE(LIST_LINE({"Controller", c, "holds its valves at their output limit", SATURATED_AT(c)}));
+    LOG_LINE(LIST_LINE({" with", LAST_MEASURED(c), "bar measured outside its band", CONTROLLERS.RANGE_MEASURE(1, c),
+                        "to", CONTROLLERS.RANGE_MEASURE(2, c)}));
   }
 }
 

@@ -7,7 +7,9 @@
 // the branch law in bar, each item times its own density x g / 1e5.
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/model.h"
@@ -878,6 +880,18 @@ bool shut_by_check_valve(int IBRANCH, float MASSFLOW) {
 
 bool BRANCH_SHUT_BY_CHECK_VALVE(int IBRANCH, float MASSFLOW) { return shut_by_check_valve(IBRANCH, MASSFLOW); }
 
+namespace {
+
+// A flow the analysis worked out, m3/h, in fixed decimals for the log: a
+// valve passing next to nothing reads 0.0000, not 1.5323227E-05.
+std::string logged_flow(float M3H) {
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.4f", static_cast<double>(M3H));
+  return shown;
+}
+
+}  // namespace
+
 void LOG_PUMPS_OFF_CURVE() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
@@ -893,12 +907,21 @@ void LOG_PUMPS_OFF_CURVE() {
         if (std::fabs(pp.directed) - pp.last <= PERMISSABLE_ERROR.TOLE * pp.last)
           state = state == PUMP_BEYOND_CURVE ? PUMP_ON_CURVE : PUMP_REVERSED;
       }
-      if (state == PUMP_REVERSED && !held)
+      if (state == PUMP_REVERSED && !held) {
         LOG_LINE(LIST_LINE({"Pump in branch", b, "element", j, "runs in reverse"}));
-      else if (state == PUMP_REVERSED_BEYOND_CURVE && !held)
+      } else if (state == PUMP_REVERSED_BEYOND_CURVE && !held) {
+        // How far: the reverse flow and the last point's flow at the pump's
+        // speed, on a line of their own within the log viewer's width.
+        const int jpos = BRANCHES.IELEM_POS(b) + j - 1;
+        const float flow = PFDA7.Q0(ii) / ELEMENTS.ELEM_DENS(jpos);
+        const PumpPoint pp = pump_point(jpos, flow);
+        const float last = pp.last * static_cast<float>(pp.s);
         LOG_LINE(LIST_LINE({"Pump in branch", b, "element", j, "runs in reverse beyond its last curve point"}));
-      else if (state == PUMP_BEYOND_CURVE)
+        LOG_LINE(LIST_LINE({" at", logged_flow(std::fabs(flow) * 3600.0f), "m3/h, its last point at",
+                            logged_flow(last * 3600.0f), "m3/h"}));
+      } else if (state == PUMP_BEYOND_CURVE) {
         LOG_LINE(LIST_LINE({"Pump in branch", b, "element", j, "runs beyond its last curve point"}));
+      }
     }
   }
 }
@@ -916,7 +939,7 @@ void LOG_CONTROL_VALVES_OFF_SETTING() {
       const float passed = std::fabs(PFDA7.Q0(ii) / ELEMENTS.ELEM_DENS(jpos)) * 3600.0f;
       if (std::fabs(passed - set) <= PERMISSABLE_ERROR.TOLE * set) continue;
       LOG_LINE(LIST_LINE({valve ? "Control valve in branch" : "Positive displacement pump in branch", b, "element", j,
-                          "passes", passed, "m3/h, set to", set, "m3/h"}));
+                          "passes", logged_flow(passed), "m3/h, set to", set, "m3/h"}));
     }
   }
 }

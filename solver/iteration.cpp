@@ -1061,6 +1061,7 @@ void CALCFL(int& ISTAT) {
       bool go_on = continue_box(halted, solves);
       HALT_ITERATION.IHALT = 0;
       if (!go_on) {
+        NOTE_UNCONVERGED_STOP(halted, solves, CALC_WINDOW.tolerance);
         close_window();
         ISTAT = 1;
         return;

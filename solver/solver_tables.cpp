@@ -141,3 +141,10 @@ void LOG_LINE(std::string_view line) {
 void LOG_FMT(std::string_view fmt, const FmtArgs& args) {
   if (ANALYSIS_LOG_OPEN()) WRITE_FMT(LOG_UNIT, fmt, args);
 }
+
+void NOTE_UNCONVERGED_STOP(bool HALTED, int SOLVES, float TOLERANCE) {
+  PFDAT.STOPPED_SOLVES = SOLVES;
+  PFDAT.STOPPED_TOLERANCE = TOLERANCE;
+  LOG_LINE(LIST_LINE({HALTED ? "Not converged: aborted after" : "Not converged: accepted after", SOLVES,
+                      SOLVES == 1 ? "solve at flow tolerance" : "solves at flow tolerance", TOLERANCE, "%"}));
+}

@@ -163,4 +163,9 @@ bool ANALYSIS_LOG_OPEN();
 // analysis can be run outside one without writing anywhere.
 void LOG_LINE(std::string_view line);
 void LOG_FMT(std::string_view fmt, const FmtArgs& args);
+// A run stopped before it converged, its flows kept as the results (Accept,
+// or Halt and Abort, HALTED): one log line with its SOLVES and the flow
+// TOLERANCE it reached (%, as the box shows it), and the same in the
+// results' STOPPED_SOLVES and STOPPED_TOLERANCE for the printed report.
+void NOTE_UNCONVERGED_STOP(bool HALTED, int SOLVES, float TOLERANCE);
 inline void LOG_FMT(std::string_view fmt, std::initializer_list<FmtArg> args) { LOG_FMT(fmt, FmtArgs(args)); }

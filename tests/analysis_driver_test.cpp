@@ -21,8 +21,10 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/gui_script.h"
+#include "results/results.h"
 #include "solver/solver.h"
 #include "test_support.h"
+#include "tests/pdf_text.h"
 
 namespace {
 
@@ -382,6 +384,84 @@ TEST_F(Driver, HaltThenAbortKeepsTheFlowsAsResults) {
   EXPECT_EQ(first_line, "Abort");
   EXPECT_EQ(PFDAT.ICAL, 1);
   EXPECT_LT(LAST_FLOW_ITERATIONS(), 50);
+}
+
+// A run stopped before it converged keeps its flows as the results, and
+// says so: the log in one line with the solves and the flow tolerance the
+// box showed, the printed report beside its calculation date and time.
+// Accepted after the batch's interval of two solves; halted in its window
+// and aborted; then calculated to the end, which says nothing.
+TEST_F(Driver, AStoppedRunSaysSoInTheLogAndTheReport) {
+  SET_CLOCK_FOR_TESTS("05/01/08", "14:03:59");
+  struct Shown {
+    std::string solves, tolerance;
+  };
+  // The box's own solves and flow tolerance, and a press of its second button.
+  auto stop = [](Shown& shown) {
+    return [&shown](gui_test::Window& w) {
+      shown = {w.field(1), w.field(2)};
+      w.press(2);
+    };
+  };
+  auto report = [this] {
+    gui_test::answer_printer(folder_ + "/report.pdf");
+    EXPECT_EQ(PRINT_DATA2(), 2);
+    return read_whole_file(folder_ + "/loop.lis");
+  };
+  const std::string log = folder_ + "/loop.log";
+  const struct {
+    const char* what;
+    const char* stopped;  // the log's words
+  } rows[] = {{"accepted", " Not converged: accepted after "},
+              {"halted and aborted", " Not converged: aborted after "}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Shown shown;
+    if (row.stopped == rows[0].stopped) {
+      DRAWING_TOOLS.IBATCH_MODE = 1;
+      DRAWING_TOOLS.NBATCH_ABORT = 2;
+    } else {
+      gui_test::answer("Calculation of flow rates", [](gui_test::Window& w) { w.press("Halt"); });
+    }
+    gui_test::answer("Warning", stop(shown));
+    ICALCULATE();
+    DRAWING_TOOLS.IBATCH_MODE = 0;
+    ASSERT_EQ(PFDAT.ICAL, 1);
+    ASSERT_FALSE(LAST_FLOW_CONVERGED());
+    const std::string text = read_whole_file(log);
+    const std::size_t at = text.find(row.stopped);
+    ASSERT_NE(at, std::string::npos) << text;
+    char* end = nullptr;
+    const char* from = text.c_str() + at + std::string(row.stopped).size();
+    EXPECT_EQ(std::strtol(from, &end, 10), std::stol(shown.solves));
+    const std::string solves = shown.solves == "1" ? " solve" : " solves";
+    const std::string middle = solves + " at flow tolerance ";
+    ASSERT_EQ(std::string(end, middle.size()), middle) << text;
+    const double tolerance = std::strtod(end + middle.size(), &end);
+    EXPECT_NEAR(tolerance, std::stod(shown.tolerance), 1e-6 * tolerance);
+    EXPECT_EQ(std::string(end, text.find('\n', at) - (end - text.c_str())), " %");
+    // The report's title line, under the date and time of the banner.
+    const std::string lis = report();
+    const std::size_t title = lis.find("\nTitle: ");
+    ASSERT_NE(title, std::string::npos) << lis;
+    const std::string line = lis.substr(title + 1, lis.find('\n', title + 1) - title - 1);
+    const std::string note = " Not converged: " + shown.solves + solves + ", flow tolerance ";
+    ASSERT_EQ(line.substr(89, note.size()), note) << line;
+    EXPECT_NEAR(std::strtod(line.c_str() + 89 + note.size(), &end), tolerance, 1e-6 * tolerance) << line;
+    EXPECT_EQ(std::string(end, 2), " %") << line;
+    // The page shows the line the list file holds.
+    const auto pages = pdf_texts(read_whole_file(folder_ + "/report.pdf"));
+    ASSERT_FALSE(pages.empty());
+    bool on_paper = false;
+    for (const auto& t : pages[0]) on_paper = on_paper || t.text == line;
+    EXPECT_TRUE(on_paper) << line;
+  }
+  // Calculated to the end: no word of it, in the log or on the page.
+  ICALCULATE();
+  ASSERT_TRUE(LAST_FLOW_CONVERGED());
+  EXPECT_EQ(read_whole_file(log).find("Not converged"), std::string::npos);
+  EXPECT_EQ(report().find("Not converged"), std::string::npos);
+  EXPECT_EQ(gui_test::pending_answers(), 0);
 }
 
 TEST_F(Driver, AnalysingTheResultAgainGivesTheSameBits) {

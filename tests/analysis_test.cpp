@@ -97,6 +97,36 @@ class Analysis : public ::testing::Test {
     for (int id = 1; id <= n; ++id) add_junction(id, 10.0f * id, 5.0f * (id % 2));
     JUNCTIONS.JUNC_REF = n + 1;
   }
+  // Two pumps in parallel from junction 1 to 2, each followed by a general
+  // element (K KA after the strong one, KW after the weak one), and a return
+  // of K KR, reference pressure 1 bar at junction 1. The strong pump's curve
+  // falls from 40 m to 25 m at 600 m3/h, the weak one's from SHUT_OFF to
+  // SHUT_OFF - DROP at LAST m3/h, both as parabolas through four points.
+  void two_pumps_in_parallel(float last, float shut_off, float drop, float ka, float kw, float kr) {
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
+    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    PUMP_DATA.NPUMP = 2;
+    for (int j = 1; j <= 4; ++j) {
+      const float x = static_cast<float>(j - 1) / 3.0f;
+      PUMP_DATA.FLOW(j, 1) = 600.0f * x;
+      PUMP_DATA.HEAD(j, 1) = 40.0f - 15.0f * x * x;
+      PUMP_DATA.FLOW(j, 2) = last * x;
+      PUMP_DATA.HEAD(j, 2) = shut_off - drop * x * x;
+    }
+    iel(1, 1, 2) = 1;
+    iel(2, 1, 2) = 2;
+    const float k[] = {ka, kw, kr};
+    for (int b = 1; b <= 3; ++b) {
+      const int e = b == 3 ? 1 : 2;
+      iel(b, e, 1) = 2;
+      el(b, e, 6) = k[b - 1];
+    }
+    reference(1, 1.0f);
+  }
 
   // Saves the network, analyses it, and reads the result file back. It is
   // analysed a second time with nothing kept between passes, which must give
@@ -817,29 +847,7 @@ TEST_F(Analysis, APumpDrivenBackwardsResistsFromItsShutOffHead) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.kw);
-    NEW_SYSTEM1();
-    junctions(2);
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
-    add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL});
-    add_branch(2, 1, {KIND_GENERAL});
-    water_everywhere();
-    PUMP_DATA.NPUMP = 2;
-    for (int j = 1; j <= 4; ++j) {
-      const float x = static_cast<float>(j - 1) / 3.0f;
-      PUMP_DATA.FLOW(j, 1) = 600.0f * x;
-      PUMP_DATA.HEAD(j, 1) = 40.0f - 15.0f * x * x;
-      PUMP_DATA.FLOW(j, 2) = 150.0f * x;
-      PUMP_DATA.HEAD(j, 2) = 12.0f - 6.0f * x * x;
-    }
-    iel(1, 1, 2) = 1;
-    iel(2, 1, 2) = 2;
-    const float k[] = {row.ka, row.kw, row.kr};
-    for (int b = 1; b <= 3; ++b) {
-      const int e = b == 3 ? 1 : 2;
-      iel(b, e, 1) = 2;
-      el(b, e, 6) = k[b - 1];
-    }
-    reference(1, 1.0f);
+    two_pumps_in_parallel(150.0f, 12.0f, 6.0f, row.ka, row.kw, row.kr);
     ToolRun r = analyse();
     ASSERT_EQ(r.status, 0) << r.output;
     const double largest = row.strong;
@@ -855,6 +863,64 @@ TEST_F(Analysis, APumpDrivenBackwardsResistsFromItsShutOffHead) {
     EXPECT_NE(log_text().find(" Pump in branch 2 element 1 runs in reverse\n"), std::string::npos)
         << log_text();
     EXPECT_EQ(log_text().find("Pump in branch 1 "), std::string::npos) << log_text();
+  }
+}
+
+namespace {
+
+// A flow as the log writes the flows it worked out: digits, a point and
+// four decimals.
+bool in_four_decimals(const std::string& shown) {
+  const std::size_t point = shown.find('.');
+  if (point == std::string::npos || point == 0 || shown.size() != point + 5) return false;
+  for (std::size_t k = 0; k < shown.size(); ++k)
+    if (k != point && (shown[k] < '0' || shown[k] > '9')) return false;
+  return true;
+}
+
+// The first line of LOG (after the network's path) wider than the log
+// viewer's 80 columns; empty when every line fits.
+std::string line_wider_than_the_viewer(const std::string& log) {
+  std::size_t from = log.find('\n') + 1;
+  for (std::size_t nl; (nl = log.find('\n', from)) != std::string::npos; from = nl + 1)
+    if (nl - from > 80) return log.substr(from, nl - from);
+  return "";
+}
+
+}  // namespace
+
+// The two pumps in parallel again, the weak one's curve ending at 15 m3/h
+// (shut-off 12 m, 6 m there) and its K 1: driven backwards past its last
+// point. The log says how far, on a line of its own: the reverse flow the
+// results hold and the last point's flow at the pump's speed (at half the
+// design speed, by the affinity law, half of 15 m3/h), each within the log
+// viewer's 80 columns.
+TEST_F(Analysis, APumpDrivenBackwardsPastItsLastPointIsLoggedWithBothFlows) {
+  const struct {
+    float speed;  // rpm, of a design speed of 1450
+    double last;  // m3/h at that speed
+  } rows[] = {{1450.0f, 15.0}, {725.0f, 7.5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.speed);
+    two_pumps_in_parallel(15.0f, 2.0f, 1.0f, 1.0f, 1.0f, 20.0f);
+    PUMP_DATA.PUMP_SPEED_STORE(2) = 1450.0f;
+    el(2, 1, 11) = row.speed;
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const double reverse = -flow(2) / RHO * 3600.0;
+    ASSERT_GT(reverse, row.last) << "not driven past its last point";
+    const std::string log = log_text();
+    const std::string line = " Pump in branch 2 element 1 runs in reverse beyond its last curve point\n  at ";
+    const std::size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    char* end = nullptr;
+    EXPECT_NEAR(std::strtod(log.c_str() + at + line.size(), &end), reverse, 1e-4);
+    const std::string middle = " m3/h, its last point at ";
+    ASSERT_EQ(std::string(end, middle.size()), middle) << log;
+    const char* last = end + middle.size();
+    EXPECT_NEAR(std::strtod(last, &end), row.last, 1e-4);
+    EXPECT_EQ(std::string(end, log.find('\n', at + line.size()) - (end - log.c_str())), " m3/h");
+    EXPECT_EQ(line_wider_than_the_viewer(log), "");
   }
 }
 
@@ -1318,8 +1384,10 @@ TEST_F(Analysis, APressureIntegratorAtItsOutputLimitLetsTheRunEnd) {
   EXPECT_EQ(r.output.find("window: Warning"), std::string::npos) << r.output;
   EXPECT_NEAR(el(2, 2, 9), 0.1f, 1e-6f);
   EXPECT_LT(pressure(2), 6.0f);
-  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0.1 with "), std::string::npos)
+  // Two lines, each within the log viewer's 80 columns.
+  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0.1\n  with "), std::string::npos)
       << log_text();
+  EXPECT_EQ(line_wider_than_the_viewer(log_text()), "");
   EXPECT_NE(log_text().find(" bar measured outside its band 6 to 7\n"), std::string::npos) << log_text();
   // No fresh-analysis check, path-dependent: the analysis moved its own
   // valve, from the start of its working range (0.145) to the limit; a fresh
@@ -1352,6 +1420,13 @@ TEST_F(Analysis, APressureIntegratorWithAValveStillMovingIsNotHeld) {
   EXPECT_GT(el(2, 2, 9), 0.1f + 0.01f);
   EXPECT_NEAR(el(2, 3, 9), 0.1f, 1e-6f);
   EXPECT_EQ(log_text().find("holds its valves at their output limit"), std::string::npos) << log_text();
+  // The log names the stop: at the box after 500 solves, short of the flow
+  // tolerance of 1e-5 (0.001 %).
+  const std::string log = log_text();
+  const std::string stopped = " Not converged: accepted after 500 solves at flow tolerance ";
+  const std::size_t at = log.find(stopped);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_GT(std::strtod(log.c_str() + at + stopped.size(), nullptr), 0.001) << log;
   NEW_SYSTEM1();  // no fresh-analysis check, unconverged: accepted at the limit, no fresh analysis gives these bits
 }
 
@@ -1757,6 +1832,12 @@ TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
       const double passed = std::strtod(log.c_str() + at + line.size(), &end);
       EXPECT_NEAR(passed, row.supply / RHO * 3600.0, std::max(1e-4 * passed, 1e-3));
       EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 60 m3/h");
+      // In fixed decimals: no flow reads 0.0000, not the rounding's 1.5E-05.
+      const std::string shown(log.c_str() + at + line.size(), static_cast<const char*>(end));
+      EXPECT_TRUE(in_four_decimals(shown)) << shown;
+      if (row.supply == 0.0) {
+        EXPECT_EQ(shown, "0.0000");
+      }
     }
   }
 }
@@ -1798,6 +1879,7 @@ TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
       char* end = nullptr;
       const double passed = std::strtod(log.c_str() + at + line.size(), &end);
       EXPECT_NEAR(passed, row.flow / RHO * 3600.0, 1e-4 * passed);
+      EXPECT_TRUE(in_four_decimals(std::string(log.c_str() + at + line.size(), static_cast<const char*>(end))));
       EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 30 m3/h");
     }
   }
@@ -2080,7 +2162,7 @@ TEST_F(Analysis, APressureIntegratorThatMustShutItsValveShutsIt) {
   EXPECT_LT(std::fabs(flow(1)), 1e-2) << "a shut valve's leak";
   // 1 bar and 40 m of water at 998.2 kg/m3.
   EXPECT_NEAR(pressure(2), 1.0 + 40.0 * 998.2 * 9.80665 / 1e5, 1e-3);
-  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0 with "), std::string::npos)
+  EXPECT_NE(log_text().find(" Controller 1 holds its valves at their output limit 0\n  with "), std::string::npos)
       << log_text();
   NEW_SYSTEM1();
 }

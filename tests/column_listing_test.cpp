@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "model/file_common.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
@@ -98,6 +99,19 @@ TEST_F(ColumnListing, PrintedListingInBarAndCubicMetresPerHour) {
 // A listing that cannot be written (a folder stands where it would go) is
 // said in a message, so that an earlier run's file is not taken for this
 // one's; the other listing is still written.
+// The listing names the file by the name's own bytes (UTF-8), upper-cased,
+// padded to 40 letters.
+TEST_F(ColumnListing, TheListingNamesTheFileByItsOwnBytes) {
+  DATES.ETAD = " 5-Jan-2008";
+  DATES.EMIT = "14:03:59";
+  FILE_TO_OPEN.STORE_FILE = folder_ + "/x-\u0416.vlm";
+  SET_BANNER_FROM_FILE();
+  PRINT_DATA();
+  std::vector<std::string> prn = lines_of(read_whole_file(folder_ + "/x-\u0416.PRN"));
+  ASSERT_GE(prn.size(), 2u);
+  EXPECT_EQ(prn[1], "    Date:  5-Jan-2008 Time: 14:03:59 File Name:X-\u0416.VLM" + std::string(33, ' '));
+}
+
 TEST_F(ColumnListing, ListingThatCannotBeWrittenIsSaid) {
   std::filesystem::create_directory(folder_ + "/loop.PRN");
   gui_test::answer("File write error", [](gui_test::Window& w) { w.press("OK"); });

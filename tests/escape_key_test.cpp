@@ -1,7 +1,7 @@
 // Esc in the program's dialogs: where a dialog has a Cancel button Esc acts
-// as that button, the element dialog (which closes only through its own Ok
-// and Cancel) refuses it, and a window whose only way out is its close box
-// closes on it.
+// as that button (also in the element dialog, which closes only through its
+// own Ok and Cancel), and a window whose only way out is its close box closes
+// on it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -136,26 +136,28 @@ TEST(EscapeKey, LeavesWindowsAloneThatHaveOtherWaysOut) {
   EXPECT_TRUE(gui_test::problems().empty());
 }
 
-TEST(EscapeKey, TheElementDialogRefusesIt) {
-  gui_test::reset();
-  NEW_SYSTEM1();
-  add_junction(1, 10.0f, 10.0f);
-  add_junction(2, 40.0f, 10.0f);
-  const int b = add_branch(1, 2, {KIND_PIPE});
-  NOUPDATE.INONE = 1;
-  bool open_after_escape = false;
-  in_network_window([&] {
-    gui_test::answer("Element details", [&open_after_escape](gui_test::Window& w) {
-      w.key("Esc");
-      open_after_escape = w.is_open();
-      w.press("&Cancel");
-    });
-    BRANCHES.ID_CURRENT = b;
-    ELEMENTS.ID_ELEM = 1;
-    char ch = ' ';
-    ELEMENT_DATA1(ch, 0, 0, 1);
-  });
-  EXPECT_TRUE(open_after_escape);
-  EXPECT_EQ(DRAWING_TOOLS.IPREVENT_CLOSE, 0);  // closed through its Cancel
+TEST(EscapeKey, ClosesTheElementDialogAsItsCancelDoes) {
+  // What Cancel leaves: the element's name typed in the dialog undone, the
+  // main window free to close again, the same windows opened, the same file.
+  SET_CLOCK_FOR_TESTS("05/01/08", "14:03:59");  // the network file holds the time it was written
+  const std::string folder = test_folder();
+  const Dialog element_dialog = {"Element details",
+                                 [] {
+                                   NOUPDATE.INONE = 1;
+                                   in_network_window([] {
+                                     BRANCHES.ID_CURRENT = 1;
+                                     ELEMENTS.ID_ELEM = 1;
+                                     char ch = ' ';
+                                     ELEMENT_DATA1(ch, 0, 0, 1);
+                                   });
+                                   return DRAWING_TOOLS.IPREVENT_CLOSE;
+                                 },
+                                 8, "Renamed"};  // the element's name
+  const std::string by_cancel = state_after(element_dialog, false, folder + "/cancel.vlm");
+  const std::string by_escape = state_after(element_dialog, true, folder + "/escape.vlm");
+  EXPECT_EQ(by_escape, by_cancel);
+  EXPECT_NE(by_escape.find("result 0\n"), std::string::npos) << by_escape;  // closing allowed again
+  EXPECT_EQ(ELEMENTS_TEXT.ELEMENT_NAME(1).trimmed(), "b1e1");               // as the network was built
   EXPECT_TRUE(gui_test::problems().empty());
+  SET_CLOCK_FOR_TESTS("", "");
 }

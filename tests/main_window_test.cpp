@@ -136,6 +136,14 @@ class MainWindow : public ::testing::Test {
   std::string dir, network;
 };
 
+// The status line as the main window shows it, as UTF-8, trailing blanks
+// left out: the mode text, the last of the status fields.
+std::string shown_status(const gui_test::Window& w) {
+  std::string shown = w.shown_field(w.field_count());
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown;
+}
+
 }  // namespace
 
 TEST_F(MainWindow, StartsWithTheMenusToolbarAndStatusLineAndExitsThroughTheSaveQuestion) {
@@ -222,16 +230,42 @@ TEST_F(MainWindow, OpenAsksFirstAndCancelShowsNoOpenDialog) {
 // short name holds 40 characters, never cut inside one; the caption holds 50,
 // its first 36 (the title as UTF-8, the short name in the program's text).
 TEST_F(MainWindow, TheTitleShowsTheLettersOfTheFileName) {
+  // The title shows the name's letters; the short name the listings write
+  // keeps the name's own bytes (UTF-8), upper-cased.
   const struct {
     std::string given, title, short_name;
   } rows[] = {
-      {"x-\u00fc.vlm", "Velmor V2.01 [X-\u00dc.VLM]", "X-\xDC.VLM"},
+      {"x-\u00fc.vlm", "Velmor V2.01 [X-\u00dc.VLM]", "X-\u00dc.VLM"},
       {"\u00e5ngstr\u00f6m caf\u00e9.vlm", "Velmor V2.01 [\u00c5NGSTR\u00d6M CAF\u00c9.VLM]",
-       "\xC5NGSTR\xD6M CAF\xC9.VLM"},
-      // An umlaut as the 36th and the 40th character, two bytes each on the
-      // disk (the 36th and 37th, the 41st and 42nd).
+       "\u00c5NGSTR\u00d6M CAF\u00c9.VLM"},
+      // Letters beyond Latin-1: Cyrillic, a sharp s (upper-cased as SS), a
+      // Chinese letter.
+      {"x-\u0416.vlm", "Velmor V2.01 [X-\u0416.VLM]", "X-\u0416.VLM"},
+      {"caf\u00e9-stra\u00dfe-\u6c34.vlm", "Velmor V2.01 [CAF\u00c9-STRASSE-\u6c34.VLM]",
+       "CAF\u00c9-STRASSE-\u6c34.VLM"},
+      // A byte that is no UTF-8: kept in the short name, shown as the
+      // replacement character.
+      {"y-\xFF.vlm", "Velmor V2.01 [Y-\ufffd.VLM]", "Y-\xFF.VLM"},
+      // An umlaut as the 36th and the 40th letter: the short name holds 40
+      // letters, the title 50.
       {std::string(35, 'a') + "\u00e4bcd\u00fce.vlm", "Velmor V2.01 [" + std::string(35, 'A') + "\u00c4",
-       std::string(35, 'A') + "\xC4" + "BCD\xDC"},
+       std::string(35, 'A') + "\u00c4" + "BCD\u00dc"},
+      // 40 Chinese letters: 40 letters of three bytes each.
+      {[] {
+         std::string s;
+         for (int i = 0; i < 45; ++i) s += "\u6c34";
+         return s + ".vlm";
+       }(),
+       [] {
+         std::string s = "Velmor V2.01 [";
+         for (int i = 0; i < 36; ++i) s += "\u6c34";
+         return s;
+       }(),
+       [] {
+         std::string s;
+         for (int i = 0; i < 40; ++i) s += "\u6c34";
+         return s;
+       }()},
   };
   const std::string folder = dir;
   run(UNNAMED, [&rows, folder](gui_test::Window& w) {
@@ -247,12 +281,55 @@ TEST_F(MainWindow, TheTitleShowsTheLettersOfTheFileName) {
     }
     // The status line names the file by its letters, after a save and a
     // read (a name in the current folder, short enough to be shown whole).
-    gui_test::answer_file_dialog("Save file", "x-\u00fc.vlm");
-    w.press_menu({"&File", "Save &as"});
-    EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "File saved:x-\xFC.vlm");
-    gui_test::answer_file_dialog("Open File", "x-\u00fc.vlm");
+    for (const std::string name : {"x-\u00fc.vlm", "caf\u00e9-stra\u00dfe-\u6c34.vlm"}) {
+      gui_test::answer_file_dialog("Save file", name);
+      w.press_menu({"&File", "Save &as"});
+      EXPECT_EQ(shown_status(w), "File saved:" + name);
+      gui_test::answer_file_dialog("Open File", name);
+      w.press_menu({"&File", "&Open"});
+      EXPECT_EQ(shown_status(w), "File read:" + name);
+    }
+    answer_exit("No");
+    w.close();
+  });
+}
+
+TEST_F(MainWindow, TheBoxesThatNameAFileShowItsLetters) {
+  const std::string folder = dir;
+  // The fixed texts of the box with this caption, as it shows them; OK
+  // closes it.
+  const auto box_texts = [](const std::string& caption, std::string& shown) {
+    gui_test::answer(caption, [&shown](gui_test::Window& m) {
+      for (const std::string& line : m.shown_texts()) shown += line + "\n";
+      m.press("OK");
+    });
+  };
+  run(UNNAMED, [&](gui_test::Window& w) {
+    add_junction(1, 10.0f, 10.0f);
+    const std::string missing = folder + "/x-\u0416.vlm";
+    std::string read_box;
+    box_texts("File read error", read_box);
+    gui_test::answer_file_dialog("Open File", missing);
     w.press_menu({"&File", "&Open"});
-    EXPECT_EQ(OP_MODE.MODE_TEXT.trimmed(), "File read:x-\xFC.vlm");
+    EXPECT_NE(read_box.find("The file " + missing + " was not read"), std::string::npos) << read_box;
+
+    const std::string refused = folder + "/caf\u00e9-stra\u00dfe-\u6c34/..";
+    std::string name_box;
+    box_texts("File name error", name_box);
+    gui_test::answer_file_dialog("Save file", refused);
+    w.press_menu({"&File", "Save &as"});
+    EXPECT_NE(name_box.find("\"" + refused + "\""), std::string::npos) << name_box;
+    EXPECT_NE(name_box.find("it names a folder"), std::string::npos) << name_box;
+
+    // A name too long for the program, named whole.
+    std::string long_name = folder + "/";
+    while (long_name.size() < 300) long_name += "\u6c34";
+    std::string long_box;
+    box_texts("File name too long", long_box);
+    gui_test::answer_file_dialog("Save file", long_name + ".vlm");
+    w.press_menu({"&File", "Save &as"});
+    EXPECT_NE(long_box.find(long_name + ".vlm"), std::string::npos) << long_box;
+    EXPECT_EQ(gui_test::pending_answers(), 0);
     answer_exit("No");
     w.close();
   });

@@ -102,7 +102,7 @@ TEST(EmptyNetwork, ClearsTheDocument) {
   EXPECT_EQ(PERMISSABLE_ERROR.TEMP_ERR_MAX, 0.005f);
   EXPECT_FALSE(WAS_CHANGED());
   EXPECT_TRUE(FILE_OPENED.STORE_FILE_SHORT.blank());
-  EXPECT_EQ(FILE_OPENED.BANNER.view(), "Velmor V2.01  [Unnamed]                           ");
+  EXPECT_EQ(FILE_OPENED.BANNER.trimmed(), "Velmor V2.01  [Unnamed]");
 }
 
 TEST(EmptyNetwork, KeepsTitleViewsSnapAndFileName) {

@@ -95,6 +95,50 @@ TEST(RecentFiles, MenuTexts) {
   EXPECT_TRUE(gui_test::problems().empty());
 }
 
+TEST(RecentFiles, MenuTextsShowTheNamesLettersCutBetweenLetters) {
+  gui_test::reset();
+  clear_history();
+  MainWindow main;
+  // 29 letters: shown whole. 35 letters in 41 bytes: the first 5 letters,
+  // "...", the last 22, counted as letters (the fifth byte lies inside an
+  // e with acute, the 22nd byte from the end inside the Chinese letter).
+  HISTORY.HISTORY_FILES(1) = "/home/user/caf\u00e9-stra\u00dfe-\u6c34.vlm";
+  HISTORY.HISTORY_FILES(2) = "/\u00e9t\u00e9\u00e9/nets/2024/cooling/\u6c34-ring\u00df.vlm";
+  HISTORY.HISTORY_FILES(3) = "/home/x-\xFF.vlm";  // a byte that is no UTF-8
+  UPDATE_FILE_LIST();
+  EXPECT_EQ(main.window().shown_menu_texts({"&File"}),
+            (V{"&Open", "&1 /home/user/caf\u00e9-stra\u00dfe-\u6c34.vlm",
+               "&2 /\u00e9t\u00e9\u00e9...24/cooling/\u6c34-ring\u00df.vlm", "&3 /home/x-\ufffd.vlm"}));
+  EXPECT_TRUE(gui_test::problems().empty());
+}
+
+TEST(RecentFiles, AnItemNamedWithLettersBeyondAsciiReadsItsFile) {
+  gui_test::reset();
+  const std::string dir = test_folder();
+  clear_history();
+  NEW_SYSTEM1();
+  add_junction(1, 0.0f, 0.0f);
+  add_junction(2, 5.0f, 0.0f);
+  add_branch(1, 2, {3});
+  const std::string file = dir + "/caf\u00e9-stra\u00dfe-\u6c34.vlm";
+  FILE_TO_OPEN.STORE_FILE = file;
+  ASSERT_EQ(SAVE_NETWORK(), 0);
+  HISTORY.HISTORY_FILES(1) = file;
+  NEW_SYSTEM1();
+  FILE_TO_OPEN.STORE_FILE = "";
+  MainWindow main;
+  UPDATE_FILE_LIST();
+  const std::vector<std::string> shown = main.window().shown_menu_texts({"&File"});
+  ASSERT_EQ(shown.size(), 2u);
+  // The last 22 letters end with the name whole.
+  const std::string tail = "/caf\u00e9-stra\u00dfe-\u6c34.vlm";
+  EXPECT_EQ(shown[1].substr(shown[1].size() - tail.size()), tail);
+  main.window().press_menu({"&File", HISTORY.HISTORY_TEXT(1).trim()});
+  EXPECT_EQ(BRANCHES.NBRANCH, 1);
+  EXPECT_EQ(HISTORY.HISTORY_FILES(1).trimmed(), file);
+  EXPECT_TRUE(gui_test::problems().empty());
+}
+
 TEST(RecentFiles, ChoosingAnItemReadsItsFile) {
   gui_test::reset();
   std::string dir = test_folder();

@@ -3,7 +3,10 @@
 // and labels, visibility, surface pressures, the title block, the legends
 // and the network's extent. Paper width 100 mm: title characters 100 / 150
 // wide and 1.5 times as high, labels 100 / 240, legends min(title, 1.25 label).
+#include "dialogs/dialogs.h"
+#include "results/results.h"
 #include "tests/drawing_test_support.h"
+#include "tests/test_support.h"
 
 using namespace drawing_test;
 
@@ -94,6 +97,51 @@ TEST_F(Redraw, BranchesAndJunctionSquares) {
   EXPECT_EQ(with.at(77, 180), RED_PX);
   EXPECT_EQ(with.at(79, 176), WHITE_PX);
   EXPECT_EQ(with.at(col(80) + 2, 177), RED_PX);  // the other junction
+}
+
+// A dialog with a graph window of its own, and a print, start that window's
+// markers at scale 1; the network drawn after them keeps the editor's 0.75:
+// every junction square is the pixels it was.
+TEST_F(Redraw, JunctionSquaresAfterTheDialogsWithAGraphWindowAndAPrint) {
+  add_junction(1, 20, 30);
+  add_junction(2, 80, 30);
+  add_junction(3, 80, 60);
+  add_branch(1, 2, {KIND_PIPE});
+  add_branch(2, 3, {KIND_CENTRIFUGAL_PUMP});
+  DRAWING_TOOLS.IJUNC_DISPL = 1;
+  const auto before = redrawn();
+  const std::string pdf = test_folder() + "/plot.pdf";
+  auto pump_dialog = [](const char* button) {
+    gui_test::answer("Centrifugal Pump Creation/edit", [button](gui_test::Window& w) { w.press(button); });
+    PUMP_DETAILS();
+  };
+  auto element_dialog = [](const char* button) {
+    NOUPDATE.INONE = 1;
+    gui_test::answer("Element details", [button](gui_test::Window& w) { w.press(button); });
+    BRANCHES.ID_CURRENT = 2;
+    ELEMENTS.ID_ELEM = 1;
+    char ch = ' ';
+    ELEMENT_DATA1(ch, 0, 0, 1);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } rows[] = {
+      {"pump dialog, Ok", [&] { pump_dialog("&Ok"); }},
+      {"pump dialog, Cancel", [&] { pump_dialog("&Cancel"); }},
+      {"element dialog, Ok", [&] { element_dialog("&Ok"); }},
+      {"element dialog, Cancel", [&] { element_dialog("&Cancel"); }},
+      {"plot",
+       [&] {
+         gui_test::answer_printer(pdf);
+         PRINTER_PLOT();
+       }},
+  };
+  for (const auto& r : rows) {
+    CLEAR_MODES();  // each row from the editor's own scale
+    r.act();
+    EXPECT_TRUE(redrawn().pixels == before.pixels) << r.what;
+  }
 }
 
 TEST_F(Redraw, JunctionVisibility) {
@@ -213,10 +261,20 @@ TEST_F(Redraw, TitleBlockSqueezesLongFileNames) {
   // One line below the top: y = 75 - 1.5 YH; the name from x = XW, the date
   // and time from 33 XW; the title on the next line. 30 characters are
   // squeezed into the width of 20.
+  // A name's letters count as the cells they draw, not as their bytes:
+  // 18 letters in 22 bytes are not squeezed, 29 in 54 as 29.
   struct Case {
-    const char* name;
+    std::string name;
     float width;
-  } cases[] = {{"NETWORK_OF_THIRTY_CHARACTERS.V", 20 * XW / 30}, {"PUMPLOOP.VLM", XW}};
+  } cases[] = {{"NETWORK_OF_THIRTY_CHARACTERS.V", 20 * XW / 30},
+               {"PUMPLOOP.VLM", XW},
+               {"CAF\u00c9-STRASSE-\u6c34.VLM", XW},
+               {[] {
+                  std::string s;
+                  for (int i = 0; i < 25; ++i) s += "\u0416";
+                  return s + ".VLM";
+                }(),
+                20 * XW / 29}};
   for (const Case& c : cases) {
     FILE_OPENED.STORE_FILE_SHORT = c.name;
     DESCRIPT.TITLE = "Cooling water";

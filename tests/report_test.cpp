@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "editor/editor.h"
+#include "model/file_common.h"
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/files.h"
@@ -167,6 +168,26 @@ TEST_F(Report, ListFileHoldsThePrintedTableLineByLine) {
   EXPECT_EQ(lines[7].substr(145), "    2.1896 P2");
   EXPECT_EQ(NOUPDATE.INONE, 1);
   EXPECT_TRUE(ALLOW_CALLBACK.OK_CALL);
+}
+
+// The banner names the file by its letters on the paper, and by the name's
+// own bytes (UTF-8) in the list file beside the network.
+TEST_F(Report, TheBannerNamesTheFileByItsLetters) {
+  FILE_TO_OPEN.STORE_FILE = folder + "/caf\u00e9-stra\u00dfe-\u6c34.vlm";
+  SET_BANNER_FROM_FILE();
+  gui_test::answer_printer(pdf);
+  EXPECT_EQ(PRINT_DATA2(), 2);
+  const std::string banner =
+      "Velmor - Version 2.01 - Pipe Flow Analysis Date:  5-Jan-2008  Time: 14:03:59 File name: "
+      "CAF\u00c9-STRASSE-\u6c34.VLM";
+  std::istringstream in(read_whole_file(folder + "/caf\u00e9-stra\u00dfe-\u6c34.lis"));
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, banner);
+  auto pages = pdf_texts(read_whole_file(pdf));
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_FALSE(pages[0].empty());
+  EXPECT_EQ(pages[0][0].text, banner);
 }
 
 // A4 portrait at 300 pixels an inch, 2480 x 3508: banner scale 3508 / 8 / 138

@@ -211,7 +211,8 @@ TEST_F(StrokeFont, ShearWidthZeroAndOddCharacters) {
   PLOT_TEXT("A", 0, 0, 0, 3, 0);  // width 0 draws with width 1
   expect_letter_a(segments(), 0, 0, 0, 1, 3, "width 0");
 
-  // A tab draws as a space and advances; code 233 draws as 105, the letter i.
+  // A tab draws as a space and advances; code 233 (e with acute, one
+  // Latin-1 byte) draws as its base letter e.
   surface.forget_drawing();
   PLOT_TEXT("\tA", 0, 0, 2, 3, 0);
   expect_letter_a(segments(), 0, 3, 0, 2, 3, "after a tab");
@@ -219,15 +220,72 @@ TEST_F(StrokeFont, ShearWidthZeroAndOddCharacters) {
   PLOT_TEXT("\xE9", 0, 0, 2, 3, 0);
   const auto accented = segments();
   surface.forget_drawing();
-  PLOT_TEXT("i", 0, 0, 2, 3, 0);
-  const auto i = segments();
-  ASSERT_EQ(accented.size(), i.size());
-  for (std::size_t k = 0; k < i.size(); ++k) expect_segment(accented[k], i[k].x1, i[k].y1, i[k].x2, i[k].y2, "i");
+  PLOT_TEXT("e", 0, 0, 2, 3, 0);
+  const auto e = segments();
+  ASSERT_EQ(accented.size(), e.size());
+  for (std::size_t k = 0; k < e.size(); ++k) expect_segment(accented[k], e[k].x1, e[k].y1, e[k].x2, e[k].y2, "e");
 
   // Code 127 in the second set has no glyph: nothing drawn, one pitch on.
   surface.forget_drawing();
   PLOT_TEXT("{{\x7F" "A", 0, 0, 2, 3, 0);
   expect_letter_a(segments(), 0, 3, 0, 2, 3, "after code 127");
+}
+
+TEST_F(StrokeFont, ALetterWithoutAGlyphDrawsAsItsBaseLettersOrABox) {
+  const auto drawing_of = [this](std::string_view text) {
+    surface.forget_drawing();
+    PLOT_TEXT(text, 0, 0, 2, 3, 0);
+    return segments();
+  };
+  // A file name's letters come as UTF-8, a typed text's as Latin-1 bytes.
+  const struct {
+    std::string text, drawn_as;
+  } rows[] = {
+      {"\u00c9", "E"},   // E with acute
+      {"\xC9", "E"},     // the same as one Latin-1 byte
+      {"\u00df", "ss"},  // sharp s
+      {"\u00fc", "u"},   // u with diaeresis
+      {"caf\u00e9-stra\u00dfe", "cafe-strasse"},
+      {"\u00c6\u00d8\u0141", "AEOL"},       // AE ligature, O with stroke, L with stroke
+      {"\u00b2", "2"},                      // superscript two
+      {"\u00b5", "{{m}}"},                  // micro sign: the Greek mu of the second set
+      {"\u03b1\u03a9", "{{aW}}"},           // alpha, capital omega
+      {"\u00b0C", "{{V}}C"},                // degree sign
+      {"x\u00d7y", "x{{j}}y"},              // multiplication sign
+      {std::string("A\x85") + "A", "A A"},  // a control character: a space
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    const auto drawn = drawing_of(row.text), expected = drawing_of(row.drawn_as);
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+      expect_segment(drawn[k], expected[k].x1, expected[k].y1, expected[k].x2, expected[k].y2, "stroke");
+    EXPECT_EQ(TEXT_CELLS(row.text), TEXT_CELLS(row.drawn_as));
+  }
+
+  // A letter with no glyph and no base letters the font has (Chinese,
+  // Cyrillic, a byte that is no letter shown as the replacement character)
+  // draws as a box from the baseline to the capitals' height, one cell, and
+  // the next letter takes the next cell.
+  for (const std::string letter : {"\u6c34", "\u0416", "\ufffd"}) {
+    SCOPED_TRACE(letter);
+    const auto s = drawing_of(letter + "A");
+    ASSERT_EQ(s.size(), 7u);
+    const float W = 2, H = 3, l = W * 16 / 96, r = W * 80 / 96;
+    expect_segment(s[0], l, 0, r, 0, "box bottom");
+    expect_segment(s[1], r, 0, r, H, "box right");
+    expect_segment(s[2], r, H, l, H, "box top");
+    expect_segment(s[3], l, H, l, 0, "box left");
+    expect_letter_a(s, 4, 3, 0, W, H, "A after the box");
+    EXPECT_EQ(TEXT_CELLS(letter + "A"), 2);
+  }
+}
+
+TEST_F(StrokeFont, ALongTextIsCutBetweenTwoLetters) {
+  // 131 characters and a Chinese letter of three bytes: the 132 bytes the
+  // line holds end inside the letter, which is left out whole.
+  PLOT_TEXT(std::string(131, 'A') + "\u6c34", 0, 0, 0.1f, 0.1f, 0);
+  EXPECT_EQ(segments().size(), 131u * 3u);
 }
 
 TEST_F(StrokeFont, LongTextIsCutButPlacedByItsWholeLength) {

@@ -91,6 +91,39 @@ TEST_F(Viewers, LogViewerPrintsUnderItsJobNameAndClosesOnEscape) {
   EXPECT_EQ(sheets[0][ROW1], "Analysis log");
 }
 
+TEST_F(Viewers, TheLogViewerAndItsPrintShowAFileNamesLetters) {
+  // A name's letters come as UTF-8 among the log's Latin-1 text (a degree
+  // sign, one byte).
+  const std::string name = "caf\u00e9-stra\u00dfe-\u6c34.vlm";
+  write_whole_file(folder + "/plant.log", "Read " + name +
+                                              "\nAt 20 \xB0"
+                                              "C\n");
+  const std::string pdf = folder + "/log.pdf";
+  gui_test::answer_printer(pdf);
+  gui_test::answer("Velmor - Log file viewer", [&](gui_test::Window& w) {
+    EXPECT_EQ(w.shown_field(1), "Read " + name + "\nAt 20 \u00b0C");
+    w.press_menu({"&Print"});
+    w.key("Esc");
+  });
+  EXPECT_EQ(REVIEW_LOG(), 1);
+  auto sheets = printed_rows(pdf);
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0][ROW1], "Read " + name);
+  EXPECT_EQ(sheets[0][ROW2], "At 20 \u00b0C");
+  // One letter a cell of 7 x 1.5979 pixels; the Chinese letter, a wide
+  // one, takes two: the "." two cells after it, the "v" one after that.
+  std::map<std::string, std::vector<int>> at;
+  const auto pages = pdf_texts(read_whole_file(pdf));
+  for (const auto& t : pages[0])
+    if (t.y == ROW1) at[t.text].push_back(t.x);
+  const double cell = 7 * 2480.0 / 8 / 194;
+  ASSERT_EQ(at["\u6c34"].size(), 1u);
+  ASSERT_EQ(at["."].size(), 1u);
+  ASSERT_EQ(at["v"].size(), 1u);
+  EXPECT_NEAR(at["."][0] - at["\u6c34"][0], 2 * cell, 1.0);
+  EXPECT_NEAR(at["v"][0] - at["."][0], cell, 1.0);
+}
+
 TEST_F(Viewers, UnnamedNetworkShowsTheNamesTheReportAndAnalysisUse) {
   FILE_TO_OPEN.STORE_FILE = "";
   gui_test::answer("Velmor - List file viewer", [](gui_test::Window& w) { w.close(); });
