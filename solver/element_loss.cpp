@@ -878,6 +878,32 @@ bool shut_by_check_valve(int IBRANCH, float MASSFLOW) {
 
 bool BRANCH_SHUT_BY_CHECK_VALVE(int IBRANCH, float MASSFLOW) { return shut_by_check_valve(IBRANCH, MASSFLOW); }
 
+float SHUT_VALVES_LEAK_DROP(int IBRANCH, float MASSFLOW, int& OPENS) {
+  OPENS = 0;
+  if (!shut_by_check_valve(IBRANCH, MASSFLOW)) return 0.0f;
+  float drop = 0.0f;
+  for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
+    const int jpos = BRANCHES.IELEM_POS(IBRANCH) + k - 1;
+    const int kind = ELEMENTS.ITYPE_EL(jpos);
+    int icheck = kind == KIND_CHECK_VALVE ? 1 : 0;
+    if (can_check(kind) && kind != KIND_CHECK_VALVE) CHECK_VALVE(ELEMENTS.IEL_DATA(1, jpos), icheck);
+    if (icheck != 1) continue;
+    const int dir = flow_direction(jpos) > 0.0f ? 1 : -1;
+    // Valves facing each other: no flow opens them both.
+    if (OPENS != 0 && dir != OPENS) {
+      OPENS = 0;
+      return 0.0f;
+    }
+    OPENS = dir;
+    if (static_cast<float>(dir) * MASSFLOW >= 0.0f) continue;
+    float quad[3], deriv[2], static_head = 0.0f, factor = 0.0f;
+    int ielem = k, istat = 0, itee = 0;
+    ELEMENT_LOSS(IBRANCH, ielem, quad, deriv, MASSFLOW, static_head, false, factor, istat, itee);
+    drop += std::fabs(factor * quad[2]) * MASSFLOW * MASSFLOW;
+  }
+  return drop;
+}
+
 void LOG_PUMPS_OFF_CURVE() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);

@@ -178,6 +178,20 @@ void mesh_sums3(int nmesh, double* sum0, double* sum1, double* sum2, Term term) 
   }
 }
 
+// largest[m] = the largest of value(b) over mesh m's branches b, fillers
+// (value(0) must be +0) and all: every value a magnitude, never -0.
+template <typename Value>
+void mesh_largest(int nmesh, double* largest, Value value) {
+  const int* branch = MESH_BRANCH.data();
+  for (int g = 0; g < NMESH_GROUPS; ++g) {
+    double s[MESH_GROUP] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    const long end = static_cast<long>(MESH_ROW_START[g + 1]) * MESH_GROUP;
+    for (long t = static_cast<long>(MESH_ROW_START[g]) * MESH_GROUP; t < end; t += MESH_GROUP)
+      for (int q = 0; q < MESH_GROUP; ++q) s[q] = larger(s[q], value(branch[t + q]));
+    for (int q = 0; q < MESH_GROUP && g * MESH_GROUP + q < nmesh; ++q) largest[g * MESH_GROUP + q] = s[q];
+  }
+}
+
 // The Jacobian element by element: for every element D(j, k), j <= k, that
 // some branch reaches, the list positions that add to it, in list order,
 // with the product of their directions. Each element then sums its own terms
@@ -540,6 +554,9 @@ void linearise_all(bool initial) { LINEARISE_BRANCH_LAWS(initial); }
 // Each branch's drop (1-based, slot 0 the filler's +0).
 // not reset: scratch of the assembly, filled before it is read
 float BRANCH_DROP[MAX_REQUIRED + 1];
+// Each mesh's sum of drops at the flows of the last linearisation (bar).
+// not reset: scratch of the check valves' test, filled before it is read
+double MESH_RESIDUAL[MAX_MESHES];
 
 void assemble_by_element(int nmesh) {
   TERM_VALUE[0] = 0.0;
@@ -664,11 +681,17 @@ double FLOOR[MAX_MESHES];
 double MESH_NOISE[MAX_MESHES];
 double MESH_STIFFNESS[MAX_MESHES];
 double MESH_DRIVEN[MAX_MESHES];  // above 0 where a branch could drive it
+// The largest branch flow of each mesh (kg/s): the flows its correction moves.
+double MESH_MOVES[MAX_MESHES];
+// The float noise of each mesh's own drops (bar), as the floors found it.
+double MESH_DROP_NOISE[MAX_MESHES];
 // Per branch (1-based, slot 0 the filler's +0): its drops' noise, the slope
 // of its law and 1 where it could drive its meshes; then what it passes on.
 double BRANCH_NOISE[MAX_REQUIRED + 1];
 double BRANCH_SLOPE[MAX_REQUIRED + 1];
 double BRANCH_DRIVES[MAX_REQUIRED + 1];
+double BRANCH_FLOW[MAX_REQUIRED + 1];  // |Q0|, slot 0 the filler's +0
+double BRANCH_DROP_NOISE[MAX_REQUIRED + 1];  // the noise of its own drops
 
 // The float resolution of each mesh's correction: the float noise of its
 // drops carried through its own stiffness. A drop's noise is a few float
@@ -685,6 +708,7 @@ void correction_floors(int nmesh) {
   BRANCH_NOISE[0] = 0.0;
   BRANCH_SLOPE[0] = 0.0;
   BRANCH_DRIVES[0] = 0.0;
+  BRANCH_FLOW[0] = 0.0;
   bool any_head = false;
   for (int ii = 1; ii <= nreq; ++ii) {
     const float q = PFDA7.Q0(ii);
@@ -695,8 +719,10 @@ void correction_floors(int nmesh) {
     const float noise = TERM_STEPS * float_step(larger(std::fabs(r1), larger(std::fabs(r2), std::fabs(r3)))) +
                         FLOW_STEPS * std::fabs(slope) * float_step(largest);
     BRANCH_NOISE[ii] = noise;
+    BRANCH_DROP_NOISE[ii] = noise;
     BRANCH_SLOPE[ii] = slope;
     BRANCH_DRIVES[ii] = r1 != 0.0f || MEMBER_START[ii] - MEMBER_START[ii - 1] > 1 ? 1.0 : 0.0;
+    BRANCH_FLOW[ii] = std::fabs(q);
     any_head = any_head || r1 != 0.0f;
   }
   mesh_sums3(nmesh, MESH_NOISE, MESH_STIFFNESS, MESH_DRIVEN, [](int b, double& noise, double& slope, double& drives) {
@@ -704,6 +730,8 @@ void correction_floors(int nmesh) {
     slope += BRANCH_SLOPE[b];
     drives += BRANCH_DRIVES[b];
   });
+  mesh_largest(nmesh, MESH_MOVES, [](int b) { return BRANCH_FLOW[b]; });
+  std::copy_n(MESH_NOISE, nmesh, MESH_DROP_NOISE);
   // A network without a head anywhere drives no mesh, shared branches or
   // not: every flow dies away (a passive valve that stopped driving).
   for (int m = 0; m < nmesh; ++m) {
@@ -730,14 +758,163 @@ void correction_floors(int nmesh) {
 }
 
 // How far mesh m still is from its solution, against the flow tolerance:
-// the full correction the solve gives it over its flow, or over its float
-// resolution per TOLE where that is coarser. At most TOLE exactly when the
-// mesh counts.
+// the full correction the solve gives it over the flows it moves (its own
+// and the largest of its branches'), or over its float resolution per TOLE
+// where that is coarser. A mesh whose laws together fall as its flow rises
+// (a tee's gain referred to the combined flow, near no flow) steps away
+// from its solution: its correction tells nothing of the flows beside it,
+// and it is judged by its own flow. At most TOLE exactly when the mesh
+// counts.
 double correction_measure(int m, float tole) {
   const double c = std::fabs(F[m - 1]);
-  const double scale = larger(std::fabs(static_cast<double>(PFDA7.QM(m))), tole > 0.0f ? FLOOR[m - 1] / tole : 0.0);
+  const double own = std::fabs(static_cast<double>(PFDA7.QM(m)));
+  const double moved = MESH_STIFFNESS[m - 1] > 0.0 ? larger(own, MESH_MOVES[m - 1]) : own;
+  const double scale = larger(moved, tole > 0.0f ? FLOOR[m - 1] / tole : 0.0);
   if (c <= FLOOR[m - 1]) return 0.0;
   return scale > 0.0 ? c / scale : std::numeric_limits<double>::infinity();
+}
+
+// The number of meshes within the flow tolerance, and MEASURE the largest
+// of their measures.
+int meshes_within(int nmesh, float tole, double& measure) {
+  measure = 0.0;
+  int count = 0;
+  for (int m = 1; m <= nmesh; ++m) {
+    const double r = correction_measure(m, tole);
+    measure = larger(measure, r);
+    if (r <= tole) ++count;
+  }
+  return count;
+}
+
+// The flow of list position II as the iteration sums it from the mesh
+// flows QM.
+float branch_flow_of(int ii, const float* qm) {
+  float q = 0.0f;
+  for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+    q += static_cast<float>(MEMBER_SIGN[a]) * qm[MEMBER_MESH[a] - 1];
+  return q;
+}
+
+// Sets the flow of the mesh of member A of list position II so that the
+// branch passes FLOW in the direction DIR (+1 or -1): at least one float
+// step of it that way.
+void move_branch_flow(int ii, int a, float flow, int dir) {
+  float* qm = PFDA7.QM.data();
+  const int m = MEMBER_MESH[a] - 1;
+  const int s = MEMBER_SIGN[a];
+  qm[m] = static_cast<float>(qm[m] + s * (static_cast<double>(flow) - branch_flow_of(ii, qm)));
+  const float towards = s * dir > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  for (int step = 0; step < 64 && dir * branch_flow_of(ii, qm) <= 0.0f; ++step) qm[m] = std::nextafter(qm[m], towards);
+}
+
+// A run ends only where every law that the count judges across a kink
+// agrees with the pressures across it: the linearised step on one side of
+// the kink cannot see the other. Each mesh through a branch gives the head
+// the rest of the mesh puts across it, DP - s R(m), known to the residual the
+// rest of the mesh lets stand and the float noise of the mesh's drops.
+//  - A branch shut by its check valves: the rest pushes the valves forward
+//    by -opens s R(m) - |leak| (less the rest of the branch's drop). A shut
+//    valve holds a push against it. One forward beyond the float noise has
+//    no leak that balances it: the mesh flow is set so that the branch
+//    passes its leak forwards, and the valves go on with their forward law.
+//    Where the leak's own drop is so far from balanced that the push is lost
+//    in its noise, the run goes on until the leak tells. Valves facing each
+//    other stay shut whatever the push.
+// True when every one agrees.
+bool kinks_agree(int nmesh) {
+  const int nreq = PFDA4.NBRANCH_REQUIRED;
+  BRANCH_DROP[0] = 0.0f;
+  for (int ii = 1; ii <= nreq; ++ii) {
+    const float q = PFDA7.Q0(ii);
+    BRANCH_DROP[ii] = PFDA4.RINP(1, ii) + PFDA4.RINP(2, ii) * q + PFDA4.RINP(3, ii) * std::fabs(q) * q;
+  }
+  mesh_sums(nmesh, MESH_RESIDUAL, [](int b, int s) { return static_cast<double>(s * BRANCH_DROP[b]); });
+  bool agree = true;
+  for (int ii = 1; ii <= nreq; ++ii) {
+    const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    const float q = PFDA7.Q0(ii);
+    int opens = 0;
+    const float leak = SHUT_VALVES_LEAK_DROP(b, q, opens);
+    if (opens != 0) {
+      int best = -1;
+      double most = 0.0;
+      for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+        const int m = MEMBER_MESH[a] - 1;
+        const double push = -opens * MEMBER_SIGN[a] * MESH_RESIDUAL[m] - leak;
+        const double noise = MESH_DROP_NOISE[m];
+        if (push - noise > most) {
+          most = push - noise;
+          best = a;
+        }
+        if (push > -noise && std::fabs(MESH_RESIDUAL[m]) > noise) agree = false;  // undecided yet
+      }
+      if (best >= 0) {
+        // As far forward as the rest of the mesh would take the push up
+        // with, at most the largest flow the mesh moves.
+        const int m = MEMBER_MESH[best] - 1;
+        const double rest = MESH_STIFFNESS[m] - BRANCH_SLOPE[ii];
+        double flow = std::fabs(q);
+        if (rest > 0.0) flow = std::fmax(flow, std::fmin(most / rest, MESH_MOVES[m]));
+        move_branch_flow(ii, best, opens * static_cast<float>(flow), opens);
+        agree = false;
+      }
+    }
+  }
+  return agree;
+}
+
+// How many times its floor a mesh's correction may be for the floor to be
+// worked out through the whole matrix: the noise of one branch reaches the
+// corrections of a chain of weakly driven meshes through all of them, which
+// each mesh's own stiffness and its neighbours' do not show.
+const double WHOLE_MATRIX_REACH = 64.0;
+// not reset: scratch of the floors through the whole matrix, filled before it is read
+double UNIT_COLUMNS[MAX_MESHES * MAX_MESHES];
+double KEPT_CORRECTION[MAX_MESHES];
+int FLOORED_MESH[MAX_MESHES];
+
+// Where every mesh that does not count lacks no more than a few times its
+// floor, the floor of each of them carried through the whole matrix: the
+// float noise of every branch's drops times the flow a unit of head in the
+// branch moves the mesh by (a row of the inverse, the matrix being
+// symmetric), which the correction can hold without the flows being off by
+// more than float resolution. True when it raised a floor.
+bool floors_through_whole_matrix(int nmesh, float tole) {
+  int k = 0;
+  for (int m = 1; m <= nmesh; ++m) {
+    if (correction_measure(m, tole) <= tole) continue;
+    if (!(std::fabs(F[m - 1]) <= WHOLE_MATRIX_REACH * FLOOR[m - 1])) return false;
+    FLOORED_MESH[k++] = m - 1;
+  }
+  if (k == 0) return false;
+  // The matrix of the last solve assembled again (the solve worked on it in
+  // place), the correction kept meanwhile.
+  std::copy_n(F, nmesh, KEPT_CORRECTION);
+  assemble(nmesh);
+  std::fill_n(UNIT_COLUMNS, static_cast<long>(nmesh) * k, 0.0);
+  for (int j = 0; j < k; ++j) UNIT_COLUMNS[static_cast<long>(j) * nmesh + FLOORED_MESH[j]] = 1.0;
+  int ier = 0;
+  GAUSS_ELIMINATION8_LD(UNIT_COLUMNS, D, nmesh, LD, k, 0.0, ier);
+  std::copy_n(KEPT_CORRECTION, nmesh, F);
+  if (ier != 0) return false;
+  bool raised = false;
+  const int nreq = PFDA4.NBRANCH_REQUIRED;
+  for (int j = 0; j < k; ++j) {
+    const double* row = UNIT_COLUMNS + static_cast<long>(j) * nmesh;
+    double floor = 0.0;
+    for (int ii = 1; ii <= nreq; ++ii) {
+      double moved = 0.0;
+      for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) moved += MEMBER_SIGN[a] * row[MEMBER_MESH[a] - 1];
+      floor += std::fabs(moved) * BRANCH_DROP_NOISE[ii];
+    }
+    const int m = FLOORED_MESH[j];
+    if (floor > FLOOR[m]) {
+      FLOOR[m] = floor;
+      raised = true;
+    }
+  }
+  return raised;
 }
 
 int abort_interval() {
@@ -964,12 +1141,8 @@ void CALCFL(int& ISTAT) {
     // the passes after the last update left them.
     correction_floors(nmesh);
     double measure = 0.0;
-    int count = 0;
-    for (int m = 1; m <= nmesh; ++m) {
-      const double r = correction_measure(m, tole);
-      measure = larger(measure, r);
-      if (r <= tole) ++count;
-    }
+    int count = meshes_within(nmesh, tole, measure);
+    if (count < nmesh && floors_through_whole_matrix(nmesh, tole)) count = meshes_within(nmesh, tole, measure);
     const int meshes_met = count;
     if (THERMAL.THERMAL_REQUIRED && TEMP_ERROR.TEMP_ERR > PERMISSABLE_ERROR.TEMP_ERR_MAX) --count;
     if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
@@ -977,7 +1150,7 @@ void CALCFL(int& ISTAT) {
     CALC_WINDOW.tolerance = static_cast<float>(std::fmin(measure, 1e30)) * 100.0f;
     CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
     refresh_window_now_and_then();
-    if (count == nmesh) {
+    if (count == nmesh && kinks_agree(nmesh)) {
       close_window();
       CONVERGED = true;
       return;

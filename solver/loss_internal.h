@@ -162,6 +162,10 @@ void HOLD_CONTROLLED_OPENINGS(bool HOLD);
 // Whether a check valve of branch IBRANCH is shut against the flow MASSFLOW,
 // as the iteration's reverse ramp shuts it.
 bool BRANCH_SHUT_BY_CHECK_VALVE(int IBRANCH, float MASSFLOW);
+// For a branch so shut: the drop (bar, a magnitude) its shut valves' leak
+// laws take at MASSFLOW, and OPENS the direction in the branch (+1 or -1)
+// that opens them; OPENS = 0 when none shuts it or valves face each other.
+float SHUT_VALVES_LEAK_DROP(int IBRANCH, float MASSFLOW, int& OPENS);
 // Whether the last pressure step moved the opening of a proportional
 // controller's valve.
 bool PROPORTIONAL_CONTROLLERS_MOVED();
