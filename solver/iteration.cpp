@@ -881,6 +881,9 @@ SystemReference system_reference(int s) {
 //    is so far from balanced that the push is lost in its noise, the run
 //    goes on until the leak tells, as long as the solve still moves the
 //    mesh. Valves facing each other stay shut whatever the push.
+//  - A control valve in flow control standing fully open (no loss) while it
+//    passes more than its set flow: the supply is enough for it to
+//    throttle, and it takes up its law again.
 // True when every one agrees.
 bool kinks_agree(int nmesh) {
   const int nreq = PFDA4.NBRANCH_REQUIRED;
@@ -894,6 +897,7 @@ bool kinks_agree(int nmesh) {
   for (int ii = 1; ii <= nreq; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
     const float q = PFDA7.Q0(ii);
+    if (THROTTLE_OPEN_CONTROL_VALVES(b, q)) agree = false;
     int opens = 0;
     const float leak = SHUT_VALVES_LEAK_DROP(b, q, opens);
     if (opens != 0) {

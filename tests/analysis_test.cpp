@@ -1610,6 +1610,39 @@ TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
   }
 }
 
+// A supply 1 -> 2 (a head rise of 14.4 m as a static head, K 1), the valve's
+// branch 2 -> 3 (K 50 and a control valve in flow control at 60 m3/h), a
+// return 3 -> 1 (K 1) and beside the valve a check valve 3 -> 2 (K 0.1),
+// which the pressures shut, all 100 mm. Until the check valves close, the
+// check valve passes most of the flow back beside the valve, which works
+// as a pump to keep its set flow; once they close it stands fully open, and
+// the whole supply then drives the valve's branch past its set flow (65.9
+// m3/h at bc8dd16, at exit 0): 14.4 m is more than the loop loses at 60
+// m3/h (52 velocity heads, 11.9 m), so the valve throttles to its set flow.
+TEST_F(Analysis, AControlValveStandingOpenPastItsSetFlowThrottlesAgain) {
+  junctions(3);
+  add_branch(1, 2, {KIND_GENERAL});
+  add_branch(2, 3, {KIND_GENERAL, KIND_CONTROL_VALVE});
+  add_branch(3, 1, {KIND_GENERAL});
+  add_branch(3, 2, {KIND_CHECK_VALVE});
+  water_everywhere();
+  const float k[] = {1.0f, 50.0f, 1.0f, 0.1f};
+  for (int b = 1; b <= 4; ++b) {
+    iel(b, 1, 1) = 2;  // K in velocity heads
+    el(b, 1, 6) = k[b - 1];
+  }
+  el(1, 1, 1) = -14.4f;
+  el(2, 2, 3) = 60.0f;  // m3/h; option word 1: flow control
+  reference(1, 1.0f);
+  PERMISSABLE_ERROR.TOLE = 1e-5f;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const double set = 60.0 / 3600.0 * RHO;
+  EXPECT_NEAR(flow(2), set, 5e-5 * set) << "the set flow";
+  EXPECT_LT(flow(4), 0.0f) << "the check valve shut";
+  EXPECT_LT(std::fabs(flow(4)), 1e-3 * set) << "its leak";
+}
+
 // A loop 1 -> 2 -> 1 of 100 mm, water: a head rise of H0 m as a static head,
 // K 1 and a positive displacement pump set to 30 m3/h, back through K 1.
 // With no head beside it the pump delivers its set flow; 5 m drive the loop
@@ -1649,6 +1682,33 @@ TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
       EXPECT_NEAR(passed, row.flow / RHO * 3600.0, 1e-4 * passed);
       EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 30 m3/h");
     }
+  }
+}
+
+// The same loop at no head beside the pump, set to 62.2548 m3/h, at flow
+// tolerances finer than a float step: the pump delivers its set flow to
+// float resolution, and no log line names it (at bc8dd16 "passes 62.254803
+// m3/h, set to 62.2548 m3/h" at TOLE 1e-8 and 1e-9); at TOLE 1e-5 neither.
+TEST_F(Analysis, ADisplacementPumpAtItsSetFlowToFloatResolutionIsNotLogged) {
+  for (float tole : {1e-5f, 1e-8f, 1e-9f}) {
+    SCOPED_TRACE(tole);
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(1, 2, {KIND_GENERAL, KIND_PD_PUMP});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    for (int b = 1; b <= 2; ++b) {
+      iel(b, 1, 1) = 2;  // K in velocity heads
+      el(b, 1, 6) = 1.0f;
+    }
+    el(1, 2, 3) = 62.2548f;  // m3/h
+    reference(1, 1.0f);
+    PERMISSABLE_ERROR.TOLE = tole;
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const double set = 62.2548 / 3600.0 * RHO;
+    EXPECT_NEAR(flow(1), set, std::max(5.0 * tole, 1e-6) * set);
+    EXPECT_EQ(log_text().find("Positive displacement pump"), std::string::npos) << log_text();
   }
 }
 
