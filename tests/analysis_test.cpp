@@ -1712,6 +1712,37 @@ TEST_F(Analysis, ADisplacementPumpAtItsSetFlowToFloatResolutionIsNotLogged) {
   }
 }
 
+// A single loop 1 -> 2 -> 1 of 100 mm, water, each branch K 1: static heads
+// of 100 m up and 99.99 m down, 0.01 m left to drive the flow, backwards
+// round the loop: sqrt(0.01 m x 2 g / 2) = 0.3132 m/s. The drops' float
+// noise is that of the static heads, four orders above the 0.01 m: the
+// float floor of the count must hold it (the law-term part of the floor;
+// without it such loops stop at 500 solves).
+TEST_F(Analysis, ALoopOfOpposingStaticHeadsEndsAtEveryTolerance) {
+  const double v = std::sqrt(0.01 * 2.0 * 9.80665 / 2.0);
+  const double exact = -v * 3.14159265358979 * 0.05 * 0.05 * RHO;
+  for (float tole : {1e-5f, 1e-9f}) {
+    SCOPED_TRACE(tole);
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(1, 2, {KIND_GENERAL});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    for (int b = 1; b <= 2; ++b) {
+      iel(b, 1, 1) = 2;  // K in velocity heads
+      el(b, 1, 6) = 1.0f;
+    }
+    el(1, 1, 1) = 100.0f;
+    el(2, 1, 1) = -99.99f;
+    reference(1, 1.0f);
+    PERMISSABLE_ERROR.TOLE = tole;
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    // The float step of 100 m leaves 0.01 m known to about 1e-4 of itself.
+    EXPECT_NEAR(flow(1), exact, 1e-3 * std::fabs(exact));
+  }
+}
+
 // Pump stations of two pumps from a sump (junction 1, 0.5 bar) to a header
 // (junction 2) and a delivery line back to the sump that carries the lift as
 // a static head; everything 150 mm but pump B's branch (100 mm), water, each
