@@ -877,10 +877,11 @@ SystemReference system_reference(int s) {
 //    forward beyond its float noise has no leak that balances it: the mesh
 //    flow is set so that the branch passes its leak forwards, and the valves
 //    go on with their forward law. A mesh's residual may be another steep
-//    branch's, so the least push of them is taken. Where the leak's own drop
-//    is so far from balanced that the push is lost in its noise, the run
-//    goes on until the leak tells, as long as the solve still moves the
-//    mesh. Valves facing each other stay shut whatever the push.
+//    branch's, so the least push of them is taken, and one mesh that holds
+//    it shut beyond its noise decides. Where the leak's own drop is so far
+//    from balanced that every push is lost in its noise, the run goes on
+//    until the leak tells, as long as the solve still moves its meshes.
+//    Valves facing each other stay shut whatever the push.
 //  - A control valve in flow control standing fully open (no loss) while it
 //    passes more than its set flow: the supply is enough for it to
 //    throttle, and it takes up its law again.
@@ -903,6 +904,7 @@ bool kinks_agree(int nmesh) {
     if (opens != 0) {
       int best = -1;
       double most = std::numeric_limits<double>::infinity();
+      bool held = false, moving = false;
       for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
         const int m = MEMBER_MESH[a] - 1;
         const double push = -opens * MEMBER_SIGN[a] * MESH_RESIDUAL[m] - leak;
@@ -911,9 +913,11 @@ bool kinks_agree(int nmesh) {
           most = push - noise;
           best = a;
         }
-        // Undecided yet while the solve can still move the mesh.
-        if (push > -noise && std::fabs(MESH_RESIDUAL[m]) > noise && std::fabs(F[m]) > FLOOR[m]) agree = false;
+        held = held || push < -noise;
+        moving = moving || (std::fabs(MESH_RESIDUAL[m]) > noise && std::fabs(F[m]) > FLOOR[m]);
       }
+      // Undecided yet, while the solve can still move its meshes.
+      if (!held && moving) agree = false;
       if (best >= 0 && most > 0.0) {
         // As far forward as the rest of the mesh would take the push up
         // with, at most the largest flow the mesh moves.
