@@ -1648,15 +1648,21 @@ TEST_F(Analysis, AControlValveStandingOpenPastItsSetFlowThrottlesAgain) {
 // With no head beside it the pump delivers its set flow; 5 m drive the loop
 // past it, to sqrt(5 m / (2 x 826.55 m per (m3/s)^2)) = 197.99 m3/h, its
 // head fading to nothing, and the log names it with both flows (by hand:
-// K / (R^4 g 2 pi^2) with R 0.05 m).
+// K / (R^4 g 2 pi^2) with R 0.05 m). Set to 62.2548 m3/h at flow tolerances
+// finer than a float step it delivers its set flow to float resolution, and
+// no log line names it (bc8dd16: "passes 62.254803 m3/h, set to 62.2548
+// m3/h" at TOLE 1e-8 and 1e-9).
 TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
   const struct {
-    float h0;
+    float h0, set, tole;
     double flow;  // kg/s
     bool logged;
-  } rows[] = {{0.0f, 30.0 / 3600.0 * RHO, false}, {5.0f, 54.89752774, true}};
+  } rows[] = {{0.0f, 30.0f, 1e-5f, 30.0 / 3600.0 * RHO, false},
+              {5.0f, 30.0f, 1e-5f, 54.89752774, true},
+              {0.0f, 62.2548f, 1e-8f, 62.2548 / 3600.0 * RHO, false},
+              {0.0f, 62.2548f, 1e-9f, 62.2548 / 3600.0 * RHO, false}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.h0);
+    SCOPED_TRACE(testing::Message() << row.h0 << " m, " << row.set << " m3/h, TOLE " << row.tole);
     NEW_SYSTEM1();
     junctions(2);
     add_branch(1, 2, {KIND_GENERAL, KIND_PD_PUMP});
@@ -1667,8 +1673,9 @@ TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
       el(b, 1, 6) = 1.0f;
     }
     el(1, 1, 1) = -row.h0;
-    el(1, 2, 3) = 30.0f;  // m3/h
+    el(1, 2, 3) = row.set;  // m3/h
     reference(1, 1.0f);
+    PERMISSABLE_ERROR.TOLE = row.tole;
     ToolRun r = analyse();
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NEAR(flow(1), row.flow, 1e-4 * row.flow);
@@ -1682,33 +1689,6 @@ TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
       EXPECT_NEAR(passed, row.flow / RHO * 3600.0, 1e-4 * passed);
       EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 30 m3/h");
     }
-  }
-}
-
-// The same loop at no head beside the pump, set to 62.2548 m3/h, at flow
-// tolerances finer than a float step: the pump delivers its set flow to
-// float resolution, and no log line names it (at bc8dd16 "passes 62.254803
-// m3/h, set to 62.2548 m3/h" at TOLE 1e-8 and 1e-9); at TOLE 1e-5 neither.
-TEST_F(Analysis, ADisplacementPumpAtItsSetFlowToFloatResolutionIsNotLogged) {
-  for (float tole : {1e-5f, 1e-8f, 1e-9f}) {
-    SCOPED_TRACE(tole);
-    NEW_SYSTEM1();
-    junctions(2);
-    add_branch(1, 2, {KIND_GENERAL, KIND_PD_PUMP});
-    add_branch(2, 1, {KIND_GENERAL});
-    water_everywhere();
-    for (int b = 1; b <= 2; ++b) {
-      iel(b, 1, 1) = 2;  // K in velocity heads
-      el(b, 1, 6) = 1.0f;
-    }
-    el(1, 2, 3) = 62.2548f;  // m3/h
-    reference(1, 1.0f);
-    PERMISSABLE_ERROR.TOLE = tole;
-    ToolRun r = analyse();
-    ASSERT_EQ(r.status, 0) << r.output;
-    const double set = 62.2548 / 3600.0 * RHO;
-    EXPECT_NEAR(flow(1), set, std::max(5.0 * tole, 1e-6) * set);
-    EXPECT_EQ(log_text().find("Positive displacement pump"), std::string::npos) << log_text();
   }
 }
 

@@ -150,21 +150,29 @@ inline void build_station(const StationLayout& s) {
   PERMISSABLE_ERROR.TOLE = s.tole;
 }
 
+// How many branches, fixed pressures and loops a random fixed-K network
+// draws (each range inclusive; loops at most LOOPS less the fixed ones).
+struct FixedKSizes {
+  int branches_lo = 50, branches_hi = 300, fixed_lo = 2, fixed_hi = 12, loops = 100;
+};
+// Wider: 20 to 1000 branches, 1 to 20 fixed pressures, at most 150 loops.
+constexpr FixedKSizes WIDE_SIZES{20, 1000, 1, 20, 150};
+
 // Random looped networks of fixed loss factors: a spanning tree of junctions
 // with chords, and 2 to 12 fixed pressures, each a branch from a datum
 // junction (0 bar) with a static head rise; 50 to 300 branches of 50 to
-// 300 mm with factors of 0.5 to 50 velocity heads. With STATIC_HEADS the
-// junctions stand at heights of 0 to 40 m, which the branches between them
-// carry as static heads.
-inline void build_random_fixed_k(unsigned seed, bool static_heads = false) {
+// 300 mm with factors of 0.5 to 50 velocity heads (other SIZES as given).
+// With STATIC_HEADS the junctions stand at heights of 0 to 40 m, which the
+// branches between them carry as static heads.
+inline void build_random_fixed_k(unsigned seed, bool static_heads = false, const FixedKSizes& sizes = {}) {
   std::mt19937 random(seed);
   auto uniform = [&random](double lo, double hi) {
     return lo + (hi - lo) * static_cast<double>(random() >> 8) / static_cast<double>(1u << 24);
   };
   auto pick = [&random](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
-  const int branches = pick(50, 300);
-  const int fixed = pick(2, 12);
-  const int chords = pick(1, std::min(100 - fixed, branches / 3));
+  const int branches = pick(sizes.branches_lo, sizes.branches_hi);
+  const int fixed = pick(sizes.fixed_lo, sizes.fixed_hi);
+  const int chords = pick(1, std::min(sizes.loops - fixed, branches / 3));
   const int nodes = branches - chords - fixed + 1;  // with the datum
   // Junction 1 is the datum; 2..nodes the network.
   for (int id = 1; id <= nodes; ++id)
@@ -411,50 +419,6 @@ inline void build_booster_line(const BoosterLine& s) {
   el(back, 1, 6) = s.kreturn;
   reference(1, 1.0f);
   PERMISSABLE_ERROR.TOLE = s.tole;
-}
-
-// Random looped networks of fixed loss factors with static heads, as
-// build_random_fixed_k lays them out but wider: 20 to 1000 branches, 1 to 20
-// fixed pressures, at most 150 loops; every junction at a height of 0 to
-// 40 m.
-inline void build_wide_fixed_k(unsigned seed) {
-  std::mt19937 random(seed);
-  auto uniform = [&random](double lo, double hi) {
-    return lo + (hi - lo) * static_cast<double>(random() >> 8) / static_cast<double>(1u << 24);
-  };
-  auto pick = [&random](int lo, int hi) {
-    return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1));
-  };
-  const int branches = pick(20, 1000);
-  const int fixed = pick(1, 20);
-  const int chords = pick(1, std::min(150 - fixed, branches / 3));
-  const int nodes = branches - chords - fixed + 1;  // with the datum
-  for (int id = 1; id <= nodes; ++id)
-    add_junction(id, static_cast<float>(id % 40) * 10.0f, static_cast<float>(id / 40) * 10.0f);
-  JUNCTIONS.JUNC_REF = nodes + 1;
-  auto general = [&](int from, int to) {
-    const int b = add_branch(from, to, {KIND_GENERAL}, static_cast<float>(uniform(50.0, 300.0)));
-    iel(b, 1, 1) = 2;
-    el(b, 1, 6) = static_cast<float>(uniform(0.5, 50.0));
-    return b;
-  };
-  for (int id = 3; id <= nodes; ++id) general(pick(2, id - 1), id);
-  for (int k = 0; k < chords; ++k) {
-    const int a = pick(2, nodes);
-    int b = pick(2, nodes - 1);
-    if (b >= a) ++b;
-    general(a, b);
-  }
-  std::vector<int> datum;
-  for (int k = 0; k < fixed; ++k) datum.push_back(general(1, pick(2, nodes)));
-  water_at_20_degrees();
-  for (int b = 1; b <= BRANCHES.NBRANCH; ++b) ELEMENTS.IEL_DATA(1, IGET_JPOS(b, 1)) = 2;
-  std::vector<float> height(nodes + 1, 0.0f);
-  for (int id = 2; id <= nodes; ++id) height[id] = static_cast<float>(uniform(0.0, 40.0));
-  for (int b = 1; b <= BRANCHES.NBRANCH; ++b)
-    el(b, 1, 1) = BRANCHES.ISTART(b) == 1 ? 0.0f : height[BRANCHES.IEND(b)] - height[BRANCHES.ISTART(b)];
-  for (int b : datum) el(b, 1, 1) = -static_cast<float>(uniform(5.0, 60.0));  // metres of rise
-  reference(1, 0.0f);
 }
 
 // Two or three pumps from junction 1 to 2 in parallel, or two in series

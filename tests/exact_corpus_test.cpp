@@ -255,7 +255,7 @@ std::vector<CorpusNetwork> family_networks(Family f) {
         const unsigned seed = 9001u + static_cast<unsigned>(i);
         const float tole = TOLERANCES[i % 8];
         nets.push_back({"wide_fixed_k_seed" + std::to_string(seed) + tolerance_name(tole), [=] {
-                          corpus::build_wide_fixed_k(seed);
+                          corpus::build_random_fixed_k(seed, true, corpus::WIDE_SIZES);
                           PERMISSABLE_ERROR.TOLE = tole;
                         }});
       }
