@@ -267,6 +267,24 @@ inline void build_dead_head(DeadHead kind, float lift, float tole) {
   PERMISSABLE_ERROR.TOLE = tole;
 }
 
+// Water everywhere, every loss a factor of 1, and the grid's supply branch a
+// pump (its curve the parabola 40 m to 25 m at 150 m3/h, behind a factor of
+// 0.5) or a static head rise of 20 to 60 m drawn from UNIFORM.
+template <class Uniform>
+void supply_grid(int supply, bool pumped, Uniform& uniform) {
+  water_at_20_degrees();
+  factors_everywhere(1.0f);
+  if (pumped) {
+    PUMP_DATA.NPUMP = 1;
+    parabola_curve(1, 40.0f, 25.0f);
+    iel(supply, 1, 2) = 1;
+    el(supply, 1, 11) = 2900.0f;
+    el(supply, 2, 6) = 0.5f;
+  } else {
+    el(supply, 1, 1) = -static_cast<float>(uniform(20.0, 60.0));
+  }
+}
+
 // A grid of ROWS x COLUMNS junctions, 100 mm branches of K 1 to 10 between
 // neighbours, fed at one corner and drained at the other through a supply
 // from a datum junction (a head of 20 to 60 m as a static head, 150 mm, into
@@ -297,17 +315,7 @@ inline void build_valve_grid(unsigned seed, float tole) {
       if (r + 1 < rows) grid.push_back(add_branch(at(r, c), at(r + 1, c), {KIND_GENERAL, KIND_GLOBE_VALVE}));
     }
   const int drain = add_branch(at(rows - 1, columns - 1), 1, {KIND_GENERAL});
-  water_at_20_degrees();
-  factors_everywhere(1.0f);
-  if (pumped) {
-    PUMP_DATA.NPUMP = 1;
-    parabola_curve(1, 40.0f, 25.0f);
-    iel(supply, 1, 2) = 1;
-    el(supply, 1, 11) = 2900.0f;
-    el(supply, 2, 6) = 0.5f;
-  } else {
-    el(supply, 1, 1) = -static_cast<float>(uniform(20.0, 60.0));
-  }
+  supply_grid(supply, pumped, uniform);
   BRANCHES.IENLARGE(feed) = 900;  // an abrupt change of bore at its start
   for (int b : grid) {
     el(b, 1, 6) = static_cast<float>(uniform(1.0, 10.0));
@@ -504,17 +512,7 @@ inline void build_check_grid(unsigned seed, float tole) {
       if (r + 1 < rows) grid.push_back(add_branch(at(r, c), at(r + 1, c), {KIND_GENERAL, valve}));
     }
   const int drain = add_branch(at(rows - 1, columns - 1), 1, {KIND_GENERAL});
-  water_at_20_degrees();
-  factors_everywhere(1.0f);
-  if (pumped) {
-    PUMP_DATA.NPUMP = 1;
-    parabola_curve(1, 40.0f, 25.0f);
-    iel(supply, 1, 2) = 1;
-    el(supply, 1, 11) = 2900.0f;
-    el(supply, 2, 6) = 0.5f;
-  } else {
-    el(supply, 1, 1) = -static_cast<float>(uniform(20.0, 60.0));
-  }
+  supply_grid(supply, pumped, uniform);
   for (int b : grid) {
     el(b, 1, 6) = static_cast<float>(uniform(1.0, 10.0));
     // On the built-in law (guided or plug disc) with the check function.
