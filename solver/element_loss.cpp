@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@
 namespace {
 
 const float PASCAL_PER_BAR = 100000.0f;
+// How many float steps of its set flow a control valve's or displacement
+// pump's flow is known to: below a flow tolerance that fine it is at its set
+// flow within them.
+const float SET_FLOW_STEPS = 8.0f;
 
 // Bar of pressure per metre of head of a fluid of DENSITY.
 float bar_per_metre(float density) { return density * GRAVITY / PASCAL_PER_BAR; }
@@ -892,6 +897,32 @@ std::string logged_flow(float M3H) {
 
 }  // namespace
 
+float SHUT_VALVES_LEAK_DROP(int IBRANCH, float MASSFLOW, int& OPENS) {
+  OPENS = 0;
+  if (!shut_by_check_valve(IBRANCH, MASSFLOW)) return 0.0f;
+  float drop = 0.0f;
+  for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
+    const int jpos = BRANCHES.IELEM_POS(IBRANCH) + k - 1;
+    const int kind = ELEMENTS.ITYPE_EL(jpos);
+    int icheck = kind == KIND_CHECK_VALVE ? 1 : 0;
+    if (can_check(kind) && kind != KIND_CHECK_VALVE) CHECK_VALVE(ELEMENTS.IEL_DATA(1, jpos), icheck);
+    if (icheck != 1) continue;
+    const int dir = flow_direction(jpos) > 0.0f ? 1 : -1;
+    // Valves facing each other: no flow opens them both.
+    if (OPENS != 0 && dir != OPENS) {
+      OPENS = 0;
+      return 0.0f;
+    }
+    OPENS = dir;
+    if (static_cast<float>(dir) * MASSFLOW >= 0.0f) continue;
+    float quad[3], deriv[2], static_head = 0.0f, factor = 0.0f;
+    int ielem = k, istat = 0, itee = 0;
+    ELEMENT_LOSS(IBRANCH, ielem, quad, deriv, MASSFLOW, static_head, false, factor, istat, itee);
+    drop += std::fabs(factor * quad[2]) * MASSFLOW * MASSFLOW;
+  }
+  return drop;
+}
+
 void LOG_PUMPS_OFF_CURVE() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
@@ -926,6 +957,33 @@ void LOG_PUMPS_OFF_CURVE() {
   }
 }
 
+float SET_FLOW_ALLOWANCE() {
+  return std::fmax(PERMISSABLE_ERROR.TOLE, SET_FLOW_STEPS * std::numeric_limits<float>::epsilon());
+}
+
+bool THROTTLE_OPEN_CONTROL_VALVES(int IBRANCH, float MASSFLOW) {
+  const bool settled = FLOW_TOLERANCE.ITOL_SWITCH == 1 || DRAWING_TOOLS.IN_CALCULATE != 1;
+  if (!settled || MASSFLOW == 0.0f) return false;
+  bool throttled = false;
+  for (int k = 1; k <= BRANCHES.NELEM(IBRANCH); ++k) {
+    const int jpos = BRANCHES.IELEM_POS(IBRANCH) + k - 1;
+    if (ELEMENTS.ITYPE_EL(jpos) != KIND_CONTROL_VALVE || (ELEMENTS.IEL_DATA(1, jpos) / 256) % 2 != 0) continue;
+    // The law as control_valve takes it at this flow, m3/s and m3/h.
+    const float density = ELEMENTS.ELEM_DENS(jpos);
+    const float q = MASSFLOW / density;
+    const float div_val = std::fmax(ELEMENTS.EL_DATA(3, jpos), 1e-6f);
+    const float held = ELEMENTS.SPARE_DATA(1, jpos) * div_val / std::fmax(std::fabs(q), 1e-8f) / 3600.0f;
+    const float throttle = 100.0f / (4.0f * div_val / 3600.0f) / density * q * density;
+    const bool open = (held + throttle) * q < 0.0f;
+    if (!open || !(std::fabs(q) * 3600.0f > div_val * (1.0f + SET_FLOW_ALLOWANCE()))) continue;
+    // Held so that the loss at this flow is a sixteenth of the throttle's.
+    const float again = -throttle * (1.0f - 1.0f / 16.0f);
+    ELEMENTS.SPARE_DATA(1, jpos) = again * std::fmax(std::fabs(q), 1e-8f) * 3600.0f / div_val;
+    throttled = true;
+  }
+  return throttled;
+}
+
 void LOG_CONTROL_VALVES_OFF_SETTING() {
   for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
     const int b = PFDA4.IREQUIRED_BRANCH(ii);
@@ -937,7 +995,7 @@ void LOG_CONTROL_VALVES_OFF_SETTING() {
       // The set flow as its law takes it, and the flow it passes, m3/h.
       const float set = std::fmax(ELEMENTS.EL_DATA(3, jpos), 1e-6f);
       const float passed = std::fabs(PFDA7.Q0(ii) / ELEMENTS.ELEM_DENS(jpos)) * 3600.0f;
-      if (std::fabs(passed - set) <= PERMISSABLE_ERROR.TOLE * set) continue;
+      if (std::fabs(passed - set) <= SET_FLOW_ALLOWANCE() * set) continue;
       LOG_LINE(LIST_LINE({valve ? "Control valve in branch" : "Positive displacement pump in branch", b, "element", j,
                           "passes", logged_flow(passed), "m3/h, set to", set, "m3/h"}));
     }

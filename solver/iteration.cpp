@@ -178,6 +178,20 @@ void mesh_sums3(int nmesh, double* sum0, double* sum1, double* sum2, Term term) 
   }
 }
 
+// largest[m] = the largest of value(b) over mesh m's branches b, fillers
+// (value(0) must be +0) and all: every value a magnitude, never -0.
+template <typename Value>
+void mesh_largest(int nmesh, double* largest, Value value) {
+  const int* branch = MESH_BRANCH.data();
+  for (int g = 0; g < NMESH_GROUPS; ++g) {
+    double s[MESH_GROUP] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    const long end = static_cast<long>(MESH_ROW_START[g + 1]) * MESH_GROUP;
+    for (long t = static_cast<long>(MESH_ROW_START[g]) * MESH_GROUP; t < end; t += MESH_GROUP)
+      for (int q = 0; q < MESH_GROUP; ++q) s[q] = larger(s[q], value(branch[t + q]));
+    for (int q = 0; q < MESH_GROUP && g * MESH_GROUP + q < nmesh; ++q) largest[g * MESH_GROUP + q] = s[q];
+  }
+}
+
 // The Jacobian element by element: for every element D(j, k), j <= k, that
 // some branch reaches, the list positions that add to it, in list order,
 // with the product of their directions. Each element then sums its own terms
@@ -540,6 +554,9 @@ void linearise_all(bool initial) { LINEARISE_BRANCH_LAWS(initial); }
 // Each branch's drop (1-based, slot 0 the filler's +0).
 // not reset: scratch of the assembly, filled before it is read
 float BRANCH_DROP[MAX_REQUIRED + 1];
+// Each mesh's sum of drops at the flows of the last linearisation (bar).
+// not reset: scratch of the check valves' test, filled before it is read
+double MESH_RESIDUAL[MAX_MESHES];
 
 void assemble_by_element(int nmesh) {
   TERM_VALUE[0] = 0.0;
@@ -617,9 +634,10 @@ const float RESOLVED_DROP_STEPS = 8.0f;
 // not reset: scratch of the pressure walk, filled before it is read
 bool RESOLVED[MAX_REQUIRED];
 // How far a float step of its mesh flows and the correction they lack move
-// each branch's drop (bar); a branch shut by its check valve counts as
-// infinitely far.
+// each branch's drop (bar), and whether its check valve shuts it: a shut
+// branch is crossed after every other.
 float UNRESOLVED_DROP[MAX_REQUIRED];
+bool SHUT_BRANCH[MAX_REQUIRED];
 // Whether the flow iteration runs, its member lists those of the network.
 bool ITERATING = false;
 
@@ -677,11 +695,26 @@ double FLOOR[MAX_MESHES];
 double MESH_NOISE[MAX_MESHES];
 double MESH_STIFFNESS[MAX_MESHES];
 double MESH_DRIVEN[MAX_MESHES];  // above 0 where a branch could drive it
+// The largest branch flow of each mesh (kg/s): the flows its correction moves.
+double MESH_MOVES[MAX_MESHES];
+// The float noise of each mesh's own drops (bar), as the floors found it.
+double MESH_DROP_NOISE[MAX_MESHES];
+// Whether nothing could drive each mesh: its flow dies away to the float
+// step of the pressures, which its own floor holds.
+bool MESH_UNDRIVEN[MAX_MESHES];
+enum class WholeFloor : unsigned char { NOT_JUDGED, WITHIN, BEYOND };
+// How each mesh that its float resolution alone would let count was judged
+// by its branches' floors through the whole matrix at this solve.
+// not reset: scratch, filled at every solve before it is read
+WholeFloor WHOLE_FLOOR[MAX_MESHES];
 // Per branch (1-based, slot 0 the filler's +0): its drops' noise, the slope
 // of its law and 1 where it could drive its meshes; then what it passes on.
+// not reset: scratch, filled at every solve before it is read
 double BRANCH_NOISE[MAX_REQUIRED + 1];
 double BRANCH_SLOPE[MAX_REQUIRED + 1];
 double BRANCH_DRIVES[MAX_REQUIRED + 1];
+double BRANCH_FLOW[MAX_REQUIRED + 1];        // |Q0|, slot 0 the filler's +0
+double BRANCH_DROP_NOISE[MAX_REQUIRED + 1];  // the noise of its own drops
 
 // The float resolution of each mesh's correction: the float noise of its
 // drops carried through its own stiffness. A drop's noise is a few float
@@ -698,6 +731,7 @@ void correction_floors(int nmesh) {
   BRANCH_NOISE[0] = 0.0;
   BRANCH_SLOPE[0] = 0.0;
   BRANCH_DRIVES[0] = 0.0;
+  BRANCH_FLOW[0] = 0.0;
   bool any_head = false;
   for (int ii = 1; ii <= nreq; ++ii) {
     const float q = PFDA7.Q0(ii);
@@ -708,9 +742,11 @@ void correction_floors(int nmesh) {
     const float noise = TERM_STEPS * float_step(larger(std::fabs(r1), larger(std::fabs(r2), std::fabs(r3)))) +
                         FLOW_STEPS * std::fabs(slope) * float_step(largest);
     BRANCH_NOISE[ii] = noise;
+    BRANCH_DROP_NOISE[ii] = noise;
     BRANCH_SLOPE[ii] = slope;
     if (LEAST_SLOPES_TAKEN) BRANCH_SLOPE[ii] += LEAST_SLOPE[ii];  // the stiffness the solve had
     BRANCH_DRIVES[ii] = r1 != 0.0f || MEMBER_START[ii] - MEMBER_START[ii - 1] > 1 ? 1.0 : 0.0;
+    BRANCH_FLOW[ii] = std::fabs(q);
     any_head = any_head || r1 != 0.0f;
   }
   mesh_sums3(nmesh, MESH_NOISE, MESH_STIFFNESS, MESH_DRIVEN, [](int b, double& noise, double& slope, double& drives) {
@@ -718,11 +754,14 @@ void correction_floors(int nmesh) {
     slope += BRANCH_SLOPE[b];
     drives += BRANCH_DRIVES[b];
   });
+  mesh_largest(nmesh, MESH_MOVES, [](int b) { return BRANCH_FLOW[b]; });
+  std::copy_n(MESH_NOISE, nmesh, MESH_DROP_NOISE);
   // A network without a head anywhere drives no mesh, shared branches or
   // not: every flow dies away (a passive valve that stopped driving).
   for (int m = 0; m < nmesh; ++m) {
     const double stiffness = std::fabs(MESH_STIFFNESS[m]);
     const bool driven = MESH_DRIVEN[m] > 0.0 && any_head;
+    MESH_UNDRIVEN[m] = !driven;
     const double noise = driven ? MESH_NOISE[m] : larger(MESH_NOISE[m], static_cast<double>(float_step(pressure)));
     FLOOR[m] = stiffness > 0.0 ? noise / stiffness : 0.0;
   }
@@ -744,14 +783,258 @@ void correction_floors(int nmesh) {
 }
 
 // How far mesh m still is from its solution, against the flow tolerance:
-// the full correction the solve gives it over its flow, or over its float
-// resolution per TOLE where that is coarser. At most TOLE exactly when the
-// mesh counts.
+// the full correction the solve gives it over the flows it moves (its own
+// and the largest of its branches'), or over its float resolution per TOLE
+// where that is coarser. A mesh whose laws together fall as its flow rises
+// (a tee's gain referred to the combined flow, near no flow) steps away
+// from its solution: its correction tells nothing of the flows beside it,
+// and it is judged by its own flow. At most TOLE exactly when the mesh
+// counts.
+double moved_by(int m) {
+  const double own = std::fabs(static_cast<double>(PFDA7.QM(m)));
+  return MESH_STIFFNESS[m - 1] > 0.0 ? larger(own, MESH_MOVES[m - 1]) : own;
+}
+
 double correction_measure(int m, float tole) {
   const double c = std::fabs(F[m - 1]);
-  const double scale = larger(std::fabs(static_cast<double>(PFDA7.QM(m))), tole > 0.0f ? FLOOR[m - 1] / tole : 0.0);
+  const double moved = moved_by(m);
+  if (WHOLE_FLOOR[m - 1] == WholeFloor::WITHIN) return 0.0;
+  if (WHOLE_FLOOR[m - 1] == WholeFloor::BEYOND)
+    return moved > 0.0 ? c / moved : std::numeric_limits<double>::infinity();
+  const double scale = larger(moved, tole > 0.0f ? FLOOR[m - 1] / tole : 0.0);
   if (c <= FLOOR[m - 1]) return 0.0;
   return scale > 0.0 ? c / scale : std::numeric_limits<double>::infinity();
+}
+
+// Whether mesh m's correction is within the flow tolerance of the flows it
+// moves, its float resolution aside.
+bool within_tolerance(int m, float tole) { return std::fabs(F[m - 1]) <= tole * moved_by(m); }
+
+// Whether mesh m keeps its own floor rather than its branches' through the
+// whole matrix: nothing drives it, or its laws fall as its flow rises.
+bool keeps_own_floor(int m) { return MESH_UNDRIVEN[m - 1] || !(MESH_STIFFNESS[m - 1] > 0.0); }
+
+// The number of meshes within the flow tolerance, and MEASURE the largest
+// of their measures.
+int meshes_within(int nmesh, float tole, double& measure) {
+  measure = 0.0;
+  int count = 0;
+  for (int m = 1; m <= nmesh; ++m) {
+    const double r = correction_measure(m, tole);
+    measure = larger(measure, r);
+    if (r <= tole) ++count;
+  }
+  return count;
+}
+
+// The flow of list position II as the iteration sums it from the mesh
+// flows QM.
+float branch_flow_of(int ii, const float* qm) {
+  float q = 0.0f;
+  for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+    q += static_cast<float>(MEMBER_SIGN[a]) * qm[MEMBER_MESH[a] - 1];
+  return q;
+}
+
+// Sets the flow of the mesh of member A of list position II so that the
+// branch passes FLOW in the direction DIR (+1 or -1): at least one float
+// step of it that way.
+void move_branch_flow(int ii, int a, float flow, int dir) {
+  float* qm = PFDA7.QM.data();
+  const int m = MEMBER_MESH[a] - 1;
+  const int s = MEMBER_SIGN[a];
+  qm[m] = static_cast<float>(qm[m] + s * (static_cast<double>(flow) - branch_flow_of(ii, qm)));
+  const float towards = s * dir > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  for (int step = 0; step < 64 && dir * branch_flow_of(ii, qm) <= 0.0f; ++step) qm[m] = std::nextafter(qm[m], towards);
+}
+
+// The reference of system S as the pressures take it: the first reference
+// junction met at an end of its list positions in list order (the start
+// before the end), else the start node of its first list position at 0.0
+// bar (GIVEN false); node 0 for a system without list positions.
+struct SystemReference {
+  int node = 0;
+  float bar = 0.0f;
+  bool given = false;
+};
+
+SystemReference system_reference(int s) {
+  SystemReference r;
+  int first = 0;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    if (PFDA1.LNKSYS(ii) != s) continue;
+    if (first == 0) first = ii;
+    const int start = PFDA4.LICON(ii, 1), end = PFDA4.LICON(ii, 2);
+    for (int j = 1; j <= PFDAT.NREFPR; ++j) {
+      if (PFDA3.IDRNOL(j) == PFDA4.NODMAP(start)) {
+        r = {start, PFDA3.RNOINP(j), true};
+        return r;
+      }
+      if (PFDA3.IDRNOL(j) == PFDA4.NODMAP(end)) {
+        r = {end, PFDA3.RNOINP(j), true};
+        return r;
+      }
+    }
+  }
+  if (first != 0) r.node = PFDA4.LICON(first, 1);
+  return r;
+}
+
+// A run ends only where every law that the count judges across a kink
+// agrees with the pressures across it: the linearised step on one side of
+// the kink cannot see the other. Each mesh through a branch gives the head
+// the rest of the mesh puts across it, DP - s R(m), known to the residual the
+// rest of the mesh lets stand and the float noise of the mesh's drops.
+//  - A branch shut by its check valves: the rest pushes the valves forward
+//    by -opens s R(m) - |leak| (less the rest of the branch's drop). A shut
+//    valve holds a push against it. One that every mesh through it pushes
+//    forward beyond its float noise has no leak that balances it: the mesh
+//    flow is set so that the branch passes its leak forwards, and the valves
+//    go on with their forward law. A mesh's residual may be another steep
+//    branch's, so the least push of them is taken, and one mesh that holds
+//    it shut beyond its noise decides. Where the leak's own drop is so far
+//    from balanced that every push is lost in its noise, the run goes on
+//    until the leak tells, as long as the solve still moves its meshes.
+//    Valves facing each other stay shut whatever the push.
+//  - A control valve in flow control standing fully open (no loss) while it
+//    passes more than its set flow: the supply is enough for it to
+//    throttle, and it takes up its law again.
+// True when every one agrees.
+bool kinks_agree(int nmesh) {
+  const int nreq = PFDA4.NBRANCH_REQUIRED;
+  BRANCH_DROP[0] = 0.0f;
+  for (int ii = 1; ii <= nreq; ++ii) {
+    const float q = PFDA7.Q0(ii);
+    BRANCH_DROP[ii] = PFDA4.RINP(1, ii) + PFDA4.RINP(2, ii) * q + PFDA4.RINP(3, ii) * std::fabs(q) * q;
+  }
+  mesh_sums(nmesh, MESH_RESIDUAL, [](int b, int s) { return static_cast<double>(s * BRANCH_DROP[b]); });
+  bool agree = true;
+  for (int ii = 1; ii <= nreq; ++ii) {
+    const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    const float q = PFDA7.Q0(ii);
+    if (THROTTLE_OPEN_CONTROL_VALVES(b, q)) agree = false;
+    int opens = 0;
+    const float leak = SHUT_VALVES_LEAK_DROP(b, q, opens);
+    if (opens != 0) {
+      int best = -1;
+      double most = std::numeric_limits<double>::infinity();
+      bool held = false, moving = false;
+      for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+        const int m = MEMBER_MESH[a] - 1;
+        const double push = -opens * MEMBER_SIGN[a] * MESH_RESIDUAL[m] - leak;
+        const double noise = MESH_DROP_NOISE[m];
+        if (push - noise < most) {
+          most = push - noise;
+          best = a;
+        }
+        held = held || push < -noise;
+        moving = moving || (std::fabs(MESH_RESIDUAL[m]) > noise && std::fabs(F[m]) > FLOOR[m]);
+      }
+      // Undecided yet, while the solve can still move its meshes.
+      if (!held && moving) agree = false;
+      if (best >= 0 && most > 0.0) {
+        // As far forward as the rest of the mesh would take the push up
+        // with, at most the largest flow the mesh moves.
+        const int m = MEMBER_MESH[best] - 1;
+        const double rest = MESH_STIFFNESS[m] - BRANCH_SLOPE[ii];
+        double flow = std::fabs(q);
+        if (rest > 0.0) flow = std::fmax(flow, std::fmin(most / rest, MESH_MOVES[m]));
+        move_branch_flow(ii, best, opens * static_cast<float>(flow), opens);
+        agree = false;
+      }
+    }
+  }
+  return agree;
+}
+
+// How many times its floor a mesh's correction may be for its branches to
+// be judged by their floors through the whole matrix: the noise of one
+// branch reaches the corrections of a chain of weakly driven meshes through
+// all of them, which each mesh's own stiffness and its neighbours' do not
+// show.
+const double WHOLE_MATRIX_REACH = 64.0;
+// not reset: scratch of the floors through the whole matrix, filled before it is read
+double UNIT_COLUMNS[MAX_MESHES * MAX_MESHES];
+double KEPT_CORRECTION[MAX_MESHES];
+double BRANCH_ROW[MAX_MESHES];
+int COLUMN_OF[MAX_MESHES];  // the column of UNIT_COLUMNS for a mesh, -1 none
+int SOLVED_MESH[MAX_MESHES];
+
+// Where every mesh that is not within the flow tolerance of the flows it
+// moves lacks no more than a few times its floor, each of them is judged by
+// its branches instead: it counts when the correction the solve gives every
+// branch of it is within the flow tolerance of the flows the mesh moves and
+// the branch's float resolution through the whole matrix, the float noise of
+// every branch's drops times the flow a unit of head in that branch moves
+// this one by (rows of the inverse, the matrix being symmetric). A mesh's
+// own floor overstates what it leaves its branches where a steep branch
+// ties it to another (a leak is the difference of their flows), and
+// understates it in a chain of weakly driven meshes. True when it judged.
+bool floors_through_whole_matrix(int nmesh, float tole) {
+  int failing = 0;
+  for (int m = 0; m < nmesh; ++m) COLUMN_OF[m] = -1;
+  for (int m = 1; m <= nmesh; ++m) {
+    if (within_tolerance(m, tole) || keeps_own_floor(m)) continue;
+    if (!(std::fabs(F[m - 1]) <= WHOLE_MATRIX_REACH * FLOOR[m - 1])) return false;
+    ++failing;
+  }
+  if (failing == 0) return false;
+  // The meshes of every branch of those meshes.
+  const int nreq = PFDA4.NBRANCH_REQUIRED;
+  int k = 0;
+  for (int ii = 1; ii <= nreq; ++ii) {
+    bool in_failing = false;
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+      in_failing = in_failing || !(within_tolerance(MEMBER_MESH[a], tole) || keeps_own_floor(MEMBER_MESH[a]));
+    if (!in_failing) continue;
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+      const int m = MEMBER_MESH[a] - 1;
+      if (COLUMN_OF[m] < 0) {
+        COLUMN_OF[m] = k;
+        SOLVED_MESH[k++] = m;
+      }
+    }
+  }
+  // The matrix of the last solve assembled again (the solve worked on it in
+  // place), the correction kept meanwhile.
+  std::copy_n(F, nmesh, KEPT_CORRECTION);
+  assemble(nmesh);
+  std::fill_n(UNIT_COLUMNS, static_cast<long>(nmesh) * k, 0.0);
+  for (int j = 0; j < k; ++j) UNIT_COLUMNS[static_cast<long>(j) * nmesh + SOLVED_MESH[j]] = 1.0;
+  int ier = 0;
+  GAUSS_ELIMINATION8_LD(UNIT_COLUMNS, D, nmesh, LD, k, 0.0, ier);
+  std::copy_n(KEPT_CORRECTION, nmesh, F);
+  if (ier != 0) return false;
+  // Whether list position II's correction is within ALLOWED and its floor.
+  auto branch_within = [&](int ii, double allowed) {
+    double change = 0.0;
+    for (int j = 0; j < nmesh; ++j) BRANCH_ROW[j] = 0.0;
+    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a) {
+      const int m = MEMBER_MESH[a] - 1;
+      change += MEMBER_SIGN[a] * F[m];
+      const double* column = UNIT_COLUMNS + static_cast<long>(COLUMN_OF[m]) * nmesh;
+      for (int j = 0; j < nmesh; ++j) BRANCH_ROW[j] += MEMBER_SIGN[a] * column[j];
+    }
+    double floor = 0.0;
+    for (int i = 1; i <= nreq; ++i) {
+      double moved = 0.0;
+      for (int a = MEMBER_START[i - 1]; a < MEMBER_START[i]; ++a)
+        moved += MEMBER_SIGN[a] * BRANCH_ROW[MEMBER_MESH[a] - 1];
+      floor += std::fabs(moved) * BRANCH_DROP_NOISE[i];
+    }
+    return std::fabs(change) <= allowed + floor;
+  };
+  for (int m = 1; m <= nmesh; ++m) {
+    if (within_tolerance(m, tole) || keeps_own_floor(m)) continue;
+    bool within = true;
+    for (int t = static_cast<int>(MESH_ROW_START[(m - 1) / MESH_GROUP]) * MESH_GROUP + (m - 1) % MESH_GROUP;
+         within && t < MESH_ROW_START[(m - 1) / MESH_GROUP + 1] * MESH_GROUP; t += MESH_GROUP) {
+      const int ii = MESH_BRANCH[t];
+      if (ii != 0) within = branch_within(ii, tole * MESH_MOVES[m - 1]);
+    }
+    WHOLE_FLOOR[m - 1] = within ? WholeFloor::WITHIN : WholeFloor::BEYOND;
+  }
+  return true;
 }
 
 int abort_interval() {
@@ -1033,13 +1316,10 @@ void CALCFL(int& ISTAT) {
     // outside its band and, in a thermal run, the temperatures settled, as
     // the passes after the last update left them.
     correction_floors(nmesh);
+    std::fill_n(WHOLE_FLOOR, nmesh, WholeFloor::NOT_JUDGED);
     double measure = 0.0;
-    int count = 0;
-    for (int m = 1; m <= nmesh; ++m) {
-      const double r = correction_measure(m, tole);
-      measure = larger(measure, r);
-      if (r <= tole) ++count;
-    }
+    int count = meshes_within(nmesh, tole, measure);
+    if (floors_through_whole_matrix(nmesh, tole)) count = meshes_within(nmesh, tole, measure);
     const int meshes_met = count;
     if (THERMAL.THERMAL_REQUIRED && TEMP_ERROR.TEMP_ERR > PERMISSABLE_ERROR.TEMP_ERR_MAX) --count;
     if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
@@ -1047,7 +1327,7 @@ void CALCFL(int& ISTAT) {
     CALC_WINDOW.tolerance = static_cast<float>(std::fmin(measure, 1e30)) * 100.0f;
     CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
     refresh_window_now_and_then();
-    if (count == nmesh) {
+    if (count == nmesh && kinks_agree(nmesh)) {
       close_window();
       CONVERGED = true;
       return;
@@ -1069,13 +1349,13 @@ void CALCFL(int& ISTAT) {
       nabort = abort_interval();
     }
 
-    // A mesh whose damped step is too small to move its flow, while its
-    // correction is above its float resolution, takes the correction whole:
-    // otherwise the iteration stands still short of the solution.
+    // A mesh whose damped step is too small to move its flow, while it does
+    // not count, takes the correction whole: otherwise the iteration stands
+    // still short of the solution.
     for (int m = 1; m <= nmesh; ++m) {
       const float before = PFDA7.QM(m);
       PFDA7.QM(m) = static_cast<float>(before - damping * F[m - 1]);
-      if (PFDA7.QM(m) == before && std::fabs(F[m - 1]) > FLOOR[m - 1])
+      if (PFDA7.QM(m) == before && correction_measure(m, tole) > tole)
         PFDA7.QM(m) = static_cast<float>(before - F[m - 1]);
     }
     // The damped relative change of every mesh whose change is more than
@@ -1190,35 +1470,20 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
 
   // 1. One reference per system: the first reference junction met there.
   for (int s = 1; s <= nsystem; ++s) {
-    int first = 0;
-    bool done = false;
-    for (int ii = 1; ii <= n && !done; ++ii) {
-      if (PFDA1.LNKSYS(ii) != s) continue;
-      if (first == 0) first = ii;
-      int start = PFDA4.LICON(ii, 1), end = PFDA4.LICON(ii, 2);
-      for (int j = 1; j <= PFDAT.NREFPR && !done; ++j) {
-        if (PFDA3.IDRNOL(j) == PFDA4.NODMAP(start)) {
-          fix(start, PFDA3.RNOINP(j));
-          done = true;
-        } else if (PFDA3.IDRNOL(j) == PFDA4.NODMAP(end)) {
-          fix(end, PFDA3.RNOINP(j));
-          done = true;
-        }
-      }
-    }
-    if (!done && first != 0) {
-      IEXTRA = 1;
-      fix(PFDA4.LICON(first, 1), 0.0f);
-    }
+    const SystemReference r = system_reference(s);
+    if (r.node == 0) continue;
+    if (!r.given) IEXTRA = 1;
+    fix(r.node, r.bar);
   }
 
   // 2. Sweep out from the known nodes along the branches whose drop the
-  // flows resolve; only where none reaches further, across the first other
-  // branch in list order, then on along resolved ones again. A branch shut
-  // by its check valve, or so steep that a float step of its mesh flows
-  // moves its drop by more than the tolerance of the largest drop, holds
-  // whatever difference the rest of the network gives it. A sweep that
-  // fixes nothing new ends it, leaving unreachable nodes at 0.0.
+  // flows resolve; only where none reaches further, across the one of least
+  // unresolved drop that reaches an unknown node (a shut one only where no
+  // other does), then on along resolved ones again. A branch shut by its
+  // check valve, or so steep that a float step of its mesh flows moves its
+  // drop by more than the tolerance of the largest drop, holds whatever
+  // difference the rest of the network gives it. A sweep that fixes nothing
+  // new ends it, leaving unreachable nodes at 0.0.
   if (!ITERATING) build_membership();
   float drop_max = 0.0f;
   for (int ii = 1; ii <= n; ++ii) drop_max = larger(drop_max, std::fabs(PDIF.DP(ii)));
@@ -1237,7 +1502,8 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
     const bool shut = BRANCH_SHUT_BY_CHECK_VALVE(PFDA4.IREQUIRED_BRANCH(ii), q);
     const float unresolved = slope * (float_step(largest) + lacking);
     RESOLVED[ii - 1] = !(unresolved > allowed) && !shut;
-    UNRESOLVED_DROP[ii - 1] = shut ? std::numeric_limits<float>::infinity() : unresolved;
+    UNRESOLVED_DROP[ii - 1] = unresolved;
+    SHUT_BRANCH[ii - 1] = shut;
   }
   auto cross = [&fix](int ii, bool ks, bool ke) {
     const int start = PFDA4.LICON(ii, 1), end = PFDA4.LICON(ii, 2);
@@ -1255,12 +1521,16 @@ void CALCPR(int& IEXTRA, int& ISTAT) {
     if (known > before) continue;
     // Across the best resolved of the branches that reach an unknown node,
     // so that a node between a steep branch and a jump takes the steep
-    // branch's drop, not the jump's.
+    // branch's drop, not the jump's; and a node that only shut branches
+    // reach, the drop of the leak its flows resolve best.
     int best = 0;
     for (int ii = 1; ii <= n; ++ii) {
       const bool ks = PDIF.ISA10(PFDA4.LICON(ii, 1)) == 1, ke = PDIF.ISA10(PFDA4.LICON(ii, 2)) == 1;
       if (ks == ke) continue;
-      if (best == 0 || UNRESOLVED_DROP[ii - 1] < UNRESOLVED_DROP[best - 1]) best = ii;
+      const bool better =
+          best == 0 || SHUT_BRANCH[ii - 1] < SHUT_BRANCH[best - 1] ||
+          (SHUT_BRANCH[ii - 1] == SHUT_BRANCH[best - 1] && UNRESOLVED_DROP[ii - 1] < UNRESOLVED_DROP[best - 1]);
+      if (better) best = ii;
     }
     if (best == 0) break;
     cross(best, PDIF.ISA10(PFDA4.LICON(best, 1)) == 1, PDIF.ISA10(PFDA4.LICON(best, 2)) == 1);

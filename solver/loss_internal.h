@@ -170,6 +170,19 @@ bool BRANCH_SHUT_BY_CHECK_VALVE(int IBRANCH, float MASSFLOW);
 // adapted heads, the pump coefficients and the error log (no log lines).
 // The branch's flow in Q0 is the caller's (a tee reads it).
 float BRANCH_DROP_AT(int IBRANCH, float MASSFLOW);
+// For a branch so shut: the drop (bar, a magnitude) its shut valves' leak
+// laws take at MASSFLOW, and OPENS the direction in the branch (+1 or -1)
+// that opens them; OPENS = 0 when none shuts it or valves face each other.
+float SHUT_VALVES_LEAK_DROP(int IBRANCH, float MASSFLOW, int& OPENS);
+// How far (a fraction of it) a flow may be off the set flow of a control
+// valve or a positive displacement pump and still be at it: the flow
+// tolerance, or a few float steps where that is finer.
+float SET_FLOW_ALLOWANCE();
+// Whether a control valve of branch IBRANCH in flow control stands fully
+// open while it passes MASSFLOW beyond its set flow by more than the
+// allowance: it then takes up its law again, holding no more head than
+// leaves its loss just above nothing at that flow, and true.
+bool THROTTLE_OPEN_CONTROL_VALVES(int IBRANCH, float MASSFLOW);
 // Whether the last pressure step moved the opening of a proportional
 // controller's valve.
 bool PROPORTIONAL_CONTROLLERS_MOVED();
@@ -203,7 +216,7 @@ int PUMP_CURVE_STATE(int IBRANCH, int IELEM, float MASSFLOW);
 void LOG_PUMPS_OFF_CURVE();
 // A log line for every control valve in flow control and every positive
 // displacement pump of the analysed branches whose flow at Q0 is off its
-// set flow by more than the flow tolerance: at its set flow a valve
+// set flow by more than SET_FLOW_ALLOWANCE: at its set flow a valve
 // throttles at most 25 m and never drives the flow on, and a pump that the
 // network drives past its set flow adds no head.
 void LOG_CONTROL_VALVES_OFF_SETTING();

@@ -1842,20 +1842,59 @@ TEST_F(Analysis, AControlValveHoldsItsSetFlowOrSaysItCannot) {
   }
 }
 
+// A supply 1 -> 2 (a head rise of 14.4 m as a static head, K 1), the valve's
+// branch 2 -> 3 (K 50 and a control valve in flow control at 60 m3/h), a
+// return 3 -> 1 (K 1) and beside the valve a check valve 3 -> 2 (K 0.1),
+// which the pressures shut, all 100 mm. Until the check valves close, the
+// check valve passes most of the flow back beside the valve, which works
+// as a pump to keep its set flow; once they close it stands fully open, and
+// the whole supply then drives the valve's branch past its set flow (65.9
+// m3/h at bc8dd16, at exit 0): 14.4 m is more than the loop loses at 60
+// m3/h (52 velocity heads, 11.9 m), so the valve throttles to its set flow.
+TEST_F(Analysis, AControlValveStandingOpenPastItsSetFlowThrottlesAgain) {
+  junctions(3);
+  add_branch(1, 2, {KIND_GENERAL});
+  add_branch(2, 3, {KIND_GENERAL, KIND_CONTROL_VALVE});
+  add_branch(3, 1, {KIND_GENERAL});
+  add_branch(3, 2, {KIND_CHECK_VALVE});
+  water_everywhere();
+  const float k[] = {1.0f, 50.0f, 1.0f, 0.1f};
+  for (int b = 1; b <= 4; ++b) {
+    iel(b, 1, 1) = 2;  // K in velocity heads
+    el(b, 1, 6) = k[b - 1];
+  }
+  el(1, 1, 1) = -14.4f;
+  el(2, 2, 3) = 60.0f;  // m3/h; option word 1: flow control
+  reference(1, 1.0f);
+  PERMISSABLE_ERROR.TOLE = 1e-5f;
+  ToolRun r = analyse();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const double set = 60.0 / 3600.0 * RHO;
+  EXPECT_NEAR(flow(2), set, 5e-5 * set) << "the set flow";
+  EXPECT_LT(flow(4), 0.0f) << "the check valve shut";
+  EXPECT_LT(std::fabs(flow(4)), 1e-3 * set) << "its leak";
+}
+
 // A loop 1 -> 2 -> 1 of 100 mm, water: a head rise of H0 m as a static head,
 // K 1 and a positive displacement pump set to 30 m3/h, back through K 1.
 // With no head beside it the pump delivers its set flow; 5 m drive the loop
 // past it, to sqrt(5 m / (2 x 826.55 m per (m3/s)^2)) = 197.99 m3/h, its
 // head fading to nothing, and the log names it with both flows (by hand:
-// K / (R^4 g 2 pi^2) with R 0.05 m).
+// K / (R^4 g 2 pi^2) with R 0.05 m). Set to 62.2548 m3/h at flow tolerances
+// finer than a float step it delivers its set flow to float resolution, and
+// no log line names it (bc8dd16: "passes 62.254803 m3/h, set to 62.2548
+// m3/h" at TOLE 1e-8 and 1e-9).
 TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
   const struct {
-    float h0;
+    float h0, set, tole;
     double flow;  // kg/s
     bool logged;
-  } rows[] = {{0.0f, 30.0 / 3600.0 * RHO, false}, {5.0f, 54.89752774, true}};
+  } rows[] = {{0.0f, 30.0f, 1e-5f, 30.0 / 3600.0 * RHO, false},
+              {5.0f, 30.0f, 1e-5f, 54.89752774, true},
+              {0.0f, 62.2548f, 1e-8f, 62.2548 / 3600.0 * RHO, false},
+              {0.0f, 62.2548f, 1e-9f, 62.2548 / 3600.0 * RHO, false}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.h0);
+    SCOPED_TRACE(testing::Message() << row.h0 << " m, " << row.set << " m3/h, TOLE " << row.tole);
     NEW_SYSTEM1();
     junctions(2);
     add_branch(1, 2, {KIND_GENERAL, KIND_PD_PUMP});
@@ -1866,8 +1905,9 @@ TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
       el(b, 1, 6) = 1.0f;
     }
     el(1, 1, 1) = -row.h0;
-    el(1, 2, 3) = 30.0f;  // m3/h
+    el(1, 2, 3) = row.set;  // m3/h
     reference(1, 1.0f);
+    PERMISSABLE_ERROR.TOLE = row.tole;
     ToolRun r = analyse();
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NEAR(flow(1), row.flow, 1e-4 * row.flow);
@@ -1882,6 +1922,37 @@ TEST_F(Analysis, ADisplacementPumpDrivenPastItsSetFlowIsLogged) {
       EXPECT_TRUE(in_four_decimals(std::string(log.c_str() + at + line.size(), static_cast<const char*>(end))));
       EXPECT_EQ(std::string(end, log.find('\n', at) - (end - log.c_str())), " m3/h, set to 30 m3/h");
     }
+  }
+}
+
+// A single loop 1 -> 2 -> 1 of 100 mm, water, each branch K 1: static heads
+// of 100 m up and 99.99 m down, 0.01 m left to drive the flow, backwards
+// round the loop: sqrt(0.01 m x 2 g / 2) = 0.3132 m/s. The drops' float
+// noise is that of the static heads, four orders above the 0.01 m: the
+// float floor of the count must hold it (the law-term part of the floor;
+// without it such loops stop at 500 solves).
+TEST_F(Analysis, ALoopOfOpposingStaticHeadsEndsAtEveryTolerance) {
+  const double v = std::sqrt(0.01 * 2.0 * 9.80665 / 2.0);
+  const double exact = -v * 3.14159265358979 * 0.05 * 0.05 * RHO;
+  for (float tole : {1e-5f, 1e-9f}) {
+    SCOPED_TRACE(tole);
+    NEW_SYSTEM1();
+    junctions(2);
+    add_branch(1, 2, {KIND_GENERAL});
+    add_branch(2, 1, {KIND_GENERAL});
+    water_everywhere();
+    for (int b = 1; b <= 2; ++b) {
+      iel(b, 1, 1) = 2;  // K in velocity heads
+      el(b, 1, 6) = 1.0f;
+    }
+    el(1, 1, 1) = 100.0f;
+    el(2, 1, 1) = -99.99f;
+    reference(1, 1.0f);
+    PERMISSABLE_ERROR.TOLE = tole;
+    ToolRun r = analyse();
+    ASSERT_EQ(r.status, 0) << r.output;
+    // The float step of 100 m leaves 0.01 m known to about 1e-4 of itself.
+    EXPECT_NEAR(flow(1), exact, 1e-3 * std::fabs(exact));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,21 +150,29 @@ inline void build_station(const StationLayout& s) {
   PERMISSABLE_ERROR.TOLE = s.tole;
 }
 
+// How many branches, fixed pressures and loops a random fixed-K network
+// draws (each range inclusive; loops at most LOOPS less the fixed ones).
+struct FixedKSizes {
+  int branches_lo = 50, branches_hi = 300, fixed_lo = 2, fixed_hi = 12, loops = 100;
+};
+// Wider: 20 to 1000 branches, 1 to 20 fixed pressures, at most 150 loops.
+constexpr FixedKSizes WIDE_SIZES{20, 1000, 1, 20, 150};
+
 // Random looped networks of fixed loss factors: a spanning tree of junctions
 // with chords, and 2 to 12 fixed pressures, each a branch from a datum
 // junction (0 bar) with a static head rise; 50 to 300 branches of 50 to
-// 300 mm with factors of 0.5 to 50 velocity heads. With STATIC_HEADS the
-// junctions stand at heights of 0 to 40 m, which the branches between them
-// carry as static heads.
-inline void build_random_fixed_k(unsigned seed, bool static_heads = false) {
+// 300 mm with factors of 0.5 to 50 velocity heads (other SIZES as given).
+// With STATIC_HEADS the junctions stand at heights of 0 to 40 m, which the
+// branches between them carry as static heads.
+inline void build_random_fixed_k(unsigned seed, bool static_heads = false, const FixedKSizes& sizes = {}) {
   std::mt19937 random(seed);
   auto uniform = [&random](double lo, double hi) {
     return lo + (hi - lo) * static_cast<double>(random() >> 8) / static_cast<double>(1u << 24);
   };
   auto pick = [&random](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
-  const int branches = pick(50, 300);
-  const int fixed = pick(2, 12);
-  const int chords = pick(1, std::min(100 - fixed, branches / 3));
+  const int branches = pick(sizes.branches_lo, sizes.branches_hi);
+  const int fixed = pick(sizes.fixed_lo, sizes.fixed_hi);
+  const int chords = pick(1, std::min(sizes.loops - fixed, branches / 3));
   const int nodes = branches - chords - fixed + 1;  // with the datum
   // Junction 1 is the datum; 2..nodes the network.
   for (int id = 1; id <= nodes; ++id)
@@ -258,6 +267,24 @@ inline void build_dead_head(DeadHead kind, float lift, float tole) {
   PERMISSABLE_ERROR.TOLE = tole;
 }
 
+// Water everywhere, every loss a factor of 1, and the grid's supply branch a
+// pump (its curve the parabola 40 m to 25 m at 150 m3/h, behind a factor of
+// 0.5) or a static head rise of 20 to 60 m drawn from UNIFORM.
+template <class Uniform>
+void supply_grid(int supply, bool pumped, Uniform& uniform) {
+  water_at_20_degrees();
+  factors_everywhere(1.0f);
+  if (pumped) {
+    PUMP_DATA.NPUMP = 1;
+    parabola_curve(1, 40.0f, 25.0f);
+    iel(supply, 1, 2) = 1;
+    el(supply, 1, 11) = 2900.0f;
+    el(supply, 2, 6) = 0.5f;
+  } else {
+    el(supply, 1, 1) = -static_cast<float>(uniform(20.0, 60.0));
+  }
+}
+
 // A grid of ROWS x COLUMNS junctions, 100 mm branches of K 1 to 10 between
 // neighbours, fed at one corner and drained at the other through a supply
 // from a datum junction (a head of 20 to 60 m as a static head, 150 mm, into
@@ -288,17 +315,7 @@ inline void build_valve_grid(unsigned seed, float tole) {
       if (r + 1 < rows) grid.push_back(add_branch(at(r, c), at(r + 1, c), {KIND_GENERAL, KIND_GLOBE_VALVE}));
     }
   const int drain = add_branch(at(rows - 1, columns - 1), 1, {KIND_GENERAL});
-  water_at_20_degrees();
-  factors_everywhere(1.0f);
-  if (pumped) {
-    PUMP_DATA.NPUMP = 1;
-    parabola_curve(1, 40.0f, 25.0f);
-    iel(supply, 1, 2) = 1;
-    el(supply, 1, 11) = 2900.0f;
-    el(supply, 2, 6) = 0.5f;
-  } else {
-    el(supply, 1, 1) = -static_cast<float>(uniform(20.0, 60.0));
-  }
+  supply_grid(supply, pumped, uniform);
   BRANCHES.IENLARGE(feed) = 900;  // an abrupt change of bore at its start
   for (int b : grid) {
     el(b, 1, 6) = static_cast<float>(uniform(1.0, 10.0));
@@ -354,6 +371,149 @@ inline void build_pressure_controlled_loop(int type, float lo, float hi, float o
   reference(1, 1.0f);
   set_pressure_controller(
       {.signal = 2, .type = type, .low = lo, .high = hi, .out_low = olo, .out_high = ohi, .weight = weight});
+  PERMISSABLE_ERROR.TOLE = tole;
+}
+
+// A booster line: a duty pump 1 -> 2 behind a swing check valve, then
+// BOOSTERS (1 to 3) pumps in series, each behind its check valve with a
+// bypass beside it that holds a swing check valve alone, the line from the
+// last booster up a lift to the top junction and the return to 1. Every
+// loss a factor in velocity heads of the 100 mm bore (the line and return
+// LINE_DIA); pump P + 1 is booster P, curves the parabolas of build_station.
+constexpr int MAX_BOOSTERS = 3;
+struct BoosterLine {
+  int boosters = 1;
+  float h0[MAX_BOOSTERS + 1] = {40, 30, 30, 30}, h150[MAX_BOOSTERS + 1] = {25, 18, 18, 18};
+  float rpm[MAX_BOOSTERS + 1] = {2900, 2900, 2900, 2900};
+  float kcv[MAX_BOOSTERS + 1] = {1, 1, 1, 1};
+  float kbypass[MAX_BOOSTERS] = {2, 2, 2};
+  float lift = 20.0f, kline = 3.0f, kreturn = 0.5f, line_dia = 100.0f;
+  bool bypass_first = false;  // each bypass listed before its booster
+  float tole = 1e-5f;
+};
+
+inline void build_booster_line(const BoosterLine& s) {
+  const int top = s.boosters + 3;
+  junctions(top);
+  PUMP_DATA.NPUMP = s.boosters + 1;
+  for (int p = 1; p <= s.boosters + 1; ++p) parabola_curve(p, s.h0[p - 1], s.h150[p - 1]);
+  std::vector<int> pumps, bypasses;
+  pumps.push_back(add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}));
+  for (int b = 1; b <= s.boosters; ++b) {
+    if (s.bypass_first) bypasses.push_back(add_branch(b + 1, b + 2, {KIND_CHECK_VALVE}));
+    pumps.push_back(add_branch(b + 1, b + 2, {KIND_CENTRIFUGAL_PUMP, KIND_CHECK_VALVE}));
+    if (!s.bypass_first) bypasses.push_back(add_branch(b + 1, b + 2, {KIND_CHECK_VALVE}));
+  }
+  const int line = add_branch(s.boosters + 2, top, {KIND_GENERAL}, s.line_dia);
+  const int back = add_branch(top, 1, {KIND_GENERAL}, s.line_dia);
+  water_at_20_degrees();
+  factors_everywhere();
+  for (std::size_t i = 0; i < pumps.size(); ++i) {
+    iel(pumps[i], 1, 2) = static_cast<int>(i) + 1;
+    el(pumps[i], 1, 11) = s.rpm[i];
+    el(pumps[i], 2, 6) = s.kcv[i];
+  }
+  for (std::size_t i = 0; i < bypasses.size(); ++i) el(bypasses[i], 1, 6) = s.kbypass[i];
+  el(line, 1, 6) = s.kline;
+  el(line, 1, 1) = s.lift;
+  el(back, 1, 6) = s.kreturn;
+  reference(1, 1.0f);
+  PERMISSABLE_ERROR.TOLE = s.tole;
+}
+
+// Two or three pumps from junction 1 to 2 in parallel, or two in series
+// 1 -> 2 -> 3 with a bypass beside the second, into a line up a lift and the
+// return to 1; one pump slowed, or too weak for the lift, idles or is driven
+// backwards. A pump behind a check valve (swing, or a globe valve with the
+// check function) is shut by it; one without brakes the flow back through it.
+// Every loss a factor in velocity heads of the 100 mm bore.
+struct PumpSet {
+  bool series = false;
+  int pumps = 2;
+  float h0[3] = {40, 40, 40}, h150[3] = {25, 25, 25}, rpm[3] = {2900, 2900, 2900};
+  int check[3] = {0, 0, 0};  // 0 none, 1 swing check valve, 2 globe valve with the check function
+  float kcv[3] = {1, 1, 1};
+  int bypass = 0;  // series: 0 a factor, 1 a swing check valve
+  float kbypass = 2.0f, lift = 15.0f, kline = 3.0f, kreturn = 0.5f;
+  float tole = 1e-5f;
+};
+
+inline void build_pump_set(const PumpSet& s) {
+  const int n = s.series ? 2 : s.pumps;
+  const int top = s.series ? 4 : 3;
+  junctions(top);
+  PUMP_DATA.NPUMP = n;
+  for (int p = 1; p <= n; ++p) parabola_curve(p, s.h0[p - 1], s.h150[p - 1]);
+  std::vector<int> pumps;
+  for (int p = 0; p < n; ++p) {
+    const int from = s.series ? p + 1 : 1, to = s.series ? p + 2 : 2;
+    if (s.check[p] == 0)
+      pumps.push_back(add_branch(from, to, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL}));
+    else
+      pumps.push_back(
+          add_branch(from, to, {KIND_CENTRIFUGAL_PUMP, s.check[p] == 1 ? KIND_CHECK_VALVE : KIND_GLOBE_VALVE}));
+  }
+  const int bypass = s.series ? add_branch(2, 3, {s.bypass == 1 ? KIND_CHECK_VALVE : KIND_GENERAL}) : 0;
+  const int line = add_branch(top - 1, top, {KIND_GENERAL});
+  const int back = add_branch(top, 1, {KIND_GENERAL});
+  water_at_20_degrees();
+  factors_everywhere();
+  for (int p = 0; p < n; ++p) {
+    const int b = pumps[static_cast<std::size_t>(p)];
+    iel(b, 1, 2) = p + 1;
+    el(b, 1, 11) = s.rpm[p];
+    el(b, 2, 6) = s.kcv[p];
+    if (s.check[p] == 2) {
+      iel(b, 2, 1) = 2 + 512;  // K in velocity heads, the check function
+      el(b, 2, 9) = 1.0f;
+    }
+  }
+  if (bypass != 0) el(bypass, 1, 6) = s.kbypass;
+  el(line, 1, 6) = s.kline;
+  el(line, 1, 1) = s.lift;
+  el(back, 1, 6) = s.kreturn;
+  reference(1, 1.0f);
+  PERMISSABLE_ERROR.TOLE = s.tole;
+}
+
+// A grid of ROWS x COLUMNS junctions as build_valve_grid lays it out, fed at
+// one corner by a static head or a pump and drained at the other, every
+// grid branch a factor and a globe or angle valve with the check function,
+// some facing against the grid's flow, some of them part shut; no tees.
+inline void build_check_grid(unsigned seed, float tole) {
+  std::mt19937 random(seed);
+  auto uniform = [&random](double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(random() >> 8) / static_cast<double>(1u << 24);
+  };
+  auto pick = [&random](int lo, int hi) {
+    return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1));
+  };
+  const int rows = pick(2, 4), columns = pick(3, 5);
+  const bool pumped = pick(0, 1) == 1;
+  const int first = 3, nodes = 2 + rows * columns;
+  junctions(nodes);
+  auto at = [&](int r, int c) { return first + r * columns + c; };
+  const int supply = pumped ? add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL}, 150.0f)
+                            : add_branch(1, 2, {KIND_GENERAL}, 150.0f);
+  add_branch(2, at(0, 0), {KIND_GENERAL});
+  std::vector<int> grid;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const int valve = pick(0, 1) == 1 ? KIND_ANGLE_VALVE : KIND_GLOBE_VALVE;
+      if (c + 1 < columns) grid.push_back(add_branch(at(r, c), at(r, c + 1), {KIND_GENERAL, valve}));
+      if (r + 1 < rows) grid.push_back(add_branch(at(r, c), at(r + 1, c), {KIND_GENERAL, valve}));
+    }
+  const int drain = add_branch(at(rows - 1, columns - 1), 1, {KIND_GENERAL});
+  supply_grid(supply, pumped, uniform);
+  for (int b : grid) {
+    el(b, 1, 6) = static_cast<float>(uniform(1.0, 10.0));
+    // On the built-in law (guided or plug disc) with the check function.
+    iel(b, 2, 1) = 1 + 512 + (pick(0, 1) == 1 ? 8 : 0);
+    el(b, 2, 9) = pick(0, 3) == 0 ? static_cast<float>(uniform(0.05, 0.5)) : 1.0f;
+    if (pick(0, 3) == 0) iel(b, 2, 3) = 1;  // facing back
+  }
+  el(drain, 1, 6) = 1.0f;
+  reference(1, pumped ? 1.0f : 0.0f);
   PERMISSABLE_ERROR.TOLE = tole;
 }
 

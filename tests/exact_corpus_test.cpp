@@ -1,9 +1,12 @@
 // A generated corpus analysed in this process as velmor-analyse runs it:
 // every run that ends converged with valid results (exit 0) is the solution
 // of the network's own laws, its flows and pressures within five times the
-// flow tolerance (and float resolution) of the exact solution of those laws.
-// Each family is split into blocks that ctest runs side by side; a network
-// off its exact solution is named with its seed and how far off it is.
+// flow tolerance (and float resolution) of the exact solution of those laws;
+// and no run that stops at the solve limit or is refused stops on a state
+// within that bound. Each family is split into blocks that ctest runs side
+// by side, each with the number of its networks that end at exit 0; a
+// network off its exact solution is named with its seed and how far off it
+// is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +44,88 @@ struct CorpusNetwork {
   std::function<void()> build;
 };
 
-enum class Family { FIXED_K, STATIONS, BOOSTERS, DEAD_HEAD, VALVE_GRIDS, PROPORTIONAL, INTEGRATORS };
+enum class Family {
+  FIXED_K,
+  STATIONS,
+  BOOSTERS,
+  DEAD_HEAD,
+  VALVE_GRIDS,
+  PROPORTIONAL,
+  INTEGRATORS,
+  BOOSTER_LINES,
+  WIDE_FIXED_K,
+  PUMP_SETS,
+  CHECK_GRIDS
+};
+
+// The booster lines' layouts, and their tolerances, as coarse as users set
+// them.
+const int BOOSTER_LAYOUTS = 90;
+const float LINE_TOLERANCES[] = {1e-2f, 3e-3f, 1e-3f, 3e-4f, 1e-4f, 1e-5f, 1e-6f, 1e-7f};
+
+// Booster lines of one to three series boosters, each with its check-valve
+// bypass (listed before its booster three layouts in six, which changes the
+// meshes), each booster at 5 to 100 % of its speed, so that its bypass opens
+// by anything from nothing to most of the flow; wide ranges of heads, lifts
+// and factors. Layout N is the Nth drawn from one sequence.
+corpus::BoosterLine booster_line(int layout) {
+  std::mt19937 random(12345u);
+  auto uniform = [&random](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
+  };
+  corpus::BoosterLine s;
+  for (int i = 0; i <= layout; ++i) {
+    s = corpus::BoosterLine{};
+    s.boosters = 1 + i % corpus::MAX_BOOSTERS;
+    s.bypass_first = (i / corpus::MAX_BOOSTERS) % 2 == 1;
+    s.h0[0] = uniform(20.0f, 60.0f);
+    s.h150[0] = s.h0[0] - uniform(5.0f, 25.0f);
+    s.kcv[0] = uniform(0.1f, 5.0f);
+    for (int b = 1; b <= s.boosters; ++b) {
+      s.h0[b] = uniform(5.0f, 40.0f);
+      s.h150[b] = s.h0[b] - uniform(3.0f, 20.0f);
+      s.kcv[b] = uniform(0.1f, 5.0f);
+      s.kbypass[b - 1] = uniform(0.1f, 20.0f);
+      s.rpm[b] = 2900.0f * uniform(0.05f, 1.0f);
+    }
+    s.lift = uniform(0.0f, 40.0f);
+    s.kline = uniform(0.5f, 20.0f);
+    s.kreturn = uniform(0.1f, 2.0f);
+  }
+  return s;
+}
+
+// Pumps in parallel (two or three, every other set without check valves)
+// and in series with a bypass beside the second (a factor or a check
+// valve): one pump slowed to 10 to 60 % or too weak for the lift.
+corpus::PumpSet pump_set(int i) {
+  std::mt19937 random(static_cast<unsigned>(8000 + i));
+  auto uniform = [&random](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
+  };
+  corpus::PumpSet s;
+  s.series = i % 2 == 1;
+  s.pumps = s.series ? 2 : 2 + (i / 2) % 2;
+  const int n = s.series ? 2 : s.pumps;
+  for (int p = 0; p < n; ++p) {
+    s.h0[p] = uniform(25.0f, 45.0f);
+    s.h150[p] = s.h0[p] - uniform(8.0f, 18.0f);
+    s.kcv[p] = uniform(0.5f, 3.0f);
+    s.check[p] = (i / 4) % 3 == 0 ? 0 : static_cast<int>(1 + random() % 2);
+  }
+  const int odd = n - 1;
+  if (random() % 2 == 0)
+    s.rpm[odd] = 2900.0f * uniform(0.1f, 0.6f);
+  else
+    s.h0[odd] = s.h150[odd] + uniform(1.0f, 5.0f);
+  s.bypass = static_cast<int>(random() % 2);
+  s.kbypass = uniform(0.5f, 5.0f);
+  s.lift = uniform(0.0f, 25.0f);
+  s.kline = uniform(1.0f, 10.0f);
+  s.kreturn = uniform(0.1f, 1.0f);
+  s.tole = TOLERANCES[i % 8];
+  return s;
+}
 
 // Pump stations of 2 to 8 pumps in parallel behind mixed check valves (swing
 // on a factor, tilting disc, globe valve with the check function), each pump
@@ -156,6 +240,42 @@ std::vector<CorpusNetwork> family_networks(Family f) {
                         [=] { corpus::build_valve_grid(seed, tole); }});
       }
       break;
+    case Family::BOOSTER_LINES:
+      for (int layout = 0; layout < BOOSTER_LAYOUTS; ++layout)
+        for (float tole : LINE_TOLERANCES) {
+          corpus::BoosterLine s = booster_line(layout);
+          s.tole = tole;
+          nets.push_back({"booster_line_layout" + std::to_string(layout) + "_" + std::to_string(s.boosters) +
+                              "boosters" + tolerance_name(tole),
+                          [=] { corpus::build_booster_line(s); }});
+        }
+      break;
+    case Family::WIDE_FIXED_K:
+      for (int i = 0; i < 200; ++i) {
+        const unsigned seed = 9001u + static_cast<unsigned>(i);
+        const float tole = TOLERANCES[i % 8];
+        nets.push_back({"wide_fixed_k_seed" + std::to_string(seed) + tolerance_name(tole), [=] {
+                          corpus::build_random_fixed_k(seed, true, corpus::WIDE_SIZES);
+                          PERMISSABLE_ERROR.TOLE = tole;
+                        }});
+      }
+      break;
+    case Family::PUMP_SETS:
+      for (int i = 0; i < 80; ++i) {
+        const corpus::PumpSet s = pump_set(i);
+        nets.push_back(
+            {"pump_set_seed" + std::to_string(8000 + i) + (s.series ? "_series" : "_parallel") + tolerance_name(s.tole),
+             [=] { corpus::build_pump_set(s); }});
+      }
+      break;
+    case Family::CHECK_GRIDS:
+      for (int i = 0; i < 60; ++i) {
+        const unsigned seed = 3001u + static_cast<unsigned>(i);
+        const float tole = TOLERANCES[i % 8];
+        nets.push_back({"check_grid_seed" + std::to_string(seed) + tolerance_name(tole),
+                        [=] { corpus::build_check_grid(seed, tole); }});
+      }
+      break;
     case Family::PROPORTIONAL: {
       const float weights[] = {0.005f, 0.01f, 0.02f, 0.05f, 0.1f, 0.2f};
       const float bands[][2] = {{2.5f, 3.5f}, {3.0f, 4.0f}, {2.0f, 4.5f}, {3.5f, 4.5f}, {1.5f, 3.0f}};
@@ -206,8 +326,56 @@ const char* family_name(Family f) {
     case Family::VALVE_GRIDS: return "valve_grids";
     case Family::PROPORTIONAL: return "proportional";
     case Family::INTEGRATORS: return "integrators";
+    case Family::BOOSTER_LINES:
+      return "booster_lines";
+    case Family::WIDE_FIXED_K:
+      return "wide_fixed_k";
+    case Family::PUMP_SETS:
+      return "pump_sets";
+    case Family::CHECK_GRIDS:
+      return "check_grids";
   }
   return "";
+}
+
+// The networks that the build at 9a69992 ended solved (exit 0, within the
+// bound of their exact solution) and bc8dd16 stopped at the solve limit:
+// rows, each of which fails where a build stops it again. (Of the others
+// that 9a69992 ended and bc8dd16 stops, valve_grid_seed2035_tole0.0001 was
+// off its solution there, its tee laws' jump standing between two states;
+// proportional_weight0.1_band3-4_tole1e-07 is a controller's, which the
+// issue on controllers takes.)
+bool solved_before(const std::string& name) {
+  static const char* const SOLVED[] = {"fixed_k_seed1094_static_heads_tole1e-07",
+                                       "fixed_k_seed1100_static_heads_tole1e-05"};
+  return std::find(std::begin(SOLVED), std::end(SOLVED), name) != std::end(SOLVED);
+}
+
+// The pump stations that stop at the solve limit on a state within the
+// bound of their exact solution: the issue on pump stations (the check-valve
+// switch that comes late, and the damped approach after it) takes them. Each
+// is named, not failed; one that no longer stops so fails, so that the list
+// follows what the program does.
+bool left_to_the_stations_issue(const std::string& name) {
+  static const char* const LEFT[] = {"station38_seed5038_5pumps_tole1e-08",  "station62_seed5062_8pumps_tole1e-08",
+                                     "station83_seed5083_8pumps_tole1e-05",  "station103_seed5103_7pumps_tole1e-09",
+                                     "station118_seed5118_8pumps_tole1e-08", "station142_seed5142_4pumps_tole1e-08",
+                                     "station173_seed5173_7pumps_tole1e-07"};
+  return std::find(std::begin(LEFT), std::end(LEFT), name) != std::end(LEFT);
+}
+
+// How many networks of each block end at exit 0, where not all of them do
+// (block "family_first"): every other ends. Each that stops is judged above.
+int exit_zero_expected(const std::string& block, int size) {
+  static const struct {
+    const char* block;
+    int exit_zero;
+  } FEWER[] = {{"stations_25", 23},    {"stations_50", 24},      {"stations_75", 23},  {"stations_100", 23},
+               {"stations_125", 24},   {"stations_150", 23},     {"stations_175", 24}, {"valve_grids_20", 19},
+               {"proportional_0", 23}, {"booster_lines_240", 75}};
+  for (const auto& f : FEWER)
+    if (block == f.block) return f.exit_zero;
+  return size;
 }
 
 // What one network's analysis gave.
@@ -247,7 +415,7 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
   const Block& block = GetParam();
   const std::vector<CorpusNetwork> nets = family_networks(block.family);
   const std::string folder = test_folder();
-  int exit_zero = 0, off = 0;
+  int exit_zero = 0, off = 0, wrongly_stopped = 0, left = 0;
   const bool controlled = block.family == Family::PROPORTIONAL || block.family == Family::INTEGRATORS;
   for (int i = block.first; i < std::min(block.first + block.count, static_cast<int>(nets.size())); ++i) {
     const CorpusNetwork& net = nets[static_cast<std::size_t>(i)];
@@ -255,7 +423,41 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
     if (std::getenv("VELMOR_CORPUS_LIST") != nullptr)
       std::printf("%s: %s after %d iterations\n", net.name.c_str(),
                   o.converged ? "exit 0" : o.valid ? "stopped" : "not valid", o.iterations);
-    if (!o.converged) continue;
+    if (!o.converged) {
+      // Judged the other way: a run that stops at the solve limit, or is
+      // refused, must not be stopping on its solution. Its stored state (the
+      // flows alone where it is refused) within the bound of the exact
+      // solution of its laws fails it, and so does a run that the build at
+      // 9a69992 ended solved.
+      if (solved_before(net.name)) {
+        ++wrongly_stopped;
+        ADD_FAILURE() << "STOPPED " << net.name << " after " << o.iterations
+                      << " iterations, though the build at 9a69992 ended it solved";
+        continue;
+      }
+      // A controller that stops is still moving its valves: the openings it
+      // stores are no state of its own law (the issue on controllers).
+      if (controlled) continue;
+      if (!o.valid) PFDAT.ICAL = 1;  // the flows it was refused at, judged as they stand
+      const ExactSolution x = exact_solution();
+      if (!x.solved) continue;
+      const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
+      const bool within = o.valid ? c.holds() : c.flow_ratio <= 1.0;
+      if (within && left_to_the_stations_issue(net.name)) {
+        ++left;
+        std::printf("left to the pump stations' issue: %s stops after %d iterations within the bound: %s\n",
+                    net.name.c_str(), o.iterations, c.what().c_str());
+      } else if (within) {
+        ++wrongly_stopped;
+        ADD_FAILURE() << "STOPPED " << net.name << " after " << o.iterations
+                      << " iterations on a state within the bound of its exact solution: " << c.what();
+      } else if (left_to_the_stations_issue(net.name)) {
+        ADD_FAILURE() << net.name << " no longer stops within the bound of its exact solution: take it off the list";
+      }
+      continue;
+    }
+    if (left_to_the_stations_issue(net.name))
+      ADD_FAILURE() << net.name << " ends at exit 0: take it off the list of those left to the pump stations' issue";
     ++exit_zero;
     const ExactSolution x = exact_solution();
     if (const ::testing::AssertionResult at = at_the_exact_solution(x, PERMISSABLE_ERROR.TOLE); !at) {
@@ -291,8 +493,14 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
   // A controlled network's fresh analysis starts from the openings its
   // controllers left, so it is judged above against its solution, not by bits.
   if (controlled) NEW_SYSTEM1();
-  std::printf("%s %d-%d: %d exit 0, %d of them off the exact solution\n", family_name(block.family), block.first,
-              block.first + block.count - 1, exit_zero, off);
+  const int last = std::min(block.first + block.count, static_cast<int>(nets.size()));
+  std::printf(
+      "%s %d-%d: %d of %d exit 0, %d of them off the exact solution; %d stopped on their solution (%d of "
+      "them left to the pump stations' issue)\n",
+      family_name(block.family), block.first, last - 1, exit_zero, last - block.first, off, wrongly_stopped + left,
+      left);
+  std::string label = std::string(family_name(block.family)) + "_" + std::to_string(block.first);
+  EXPECT_EQ(exit_zero, exit_zero_expected(label, last - block.first)) << "networks of " << label << " at exit 0";
 }
 
 std::vector<Block> blocks() {
@@ -300,9 +508,10 @@ std::vector<Block> blocks() {
   const struct {
     Family family;
     int networks, size;
-  } families[] = {{Family::FIXED_K, 120, 10},    {Family::STATIONS, 200, 25},    {Family::BOOSTERS, 40, 20},
-                  {Family::DEAD_HEAD, 40, 20},   {Family::VALVE_GRIDS, 60, 20},  {Family::PROPORTIONAL, 30, 30},
-                  {Family::INTEGRATORS, 30, 30}};
+  } families[] = {{Family::FIXED_K, 120, 10},    {Family::STATIONS, 200, 25},      {Family::BOOSTERS, 40, 20},
+                  {Family::DEAD_HEAD, 40, 20},   {Family::VALVE_GRIDS, 60, 20},    {Family::PROPORTIONAL, 30, 30},
+                  {Family::INTEGRATORS, 30, 30}, {Family::BOOSTER_LINES, 720, 80}, {Family::WIDE_FIXED_K, 200, 20},
+                  {Family::PUMP_SETS, 80, 40},   {Family::CHECK_GRIDS, 60, 30}};
   for (const auto& f : families)
     for (int first = 0; first < f.networks; first += f.size) b.push_back({f.family, first, f.size});
   return b;
@@ -313,6 +522,41 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ExactCorpus, ::testing::ValuesIn(blocks()),
                            return std::string(family_name(info.param.family)) + "_from_" +
                                   std::to_string(info.param.first);
                          });
+
+// Networks of the corpus that bc8dd16 got wrong, each with what it got: every
+// one ends at exit 0 on its exact solution.
+TEST(ExactCorpusRows, EachEndsOnItsExactSolution) {
+  const struct {
+    Family family;
+    const char* name;
+    const char* before;
+  } rows[] = {
+      {Family::BOOSTER_LINES, "booster_line_layout8_3boosters_tole0.001",
+       "exit 0 with the third bypass shut at -0.026 kg/s, where it passes 2.31 kg/s"},
+      {Family::BOOSTER_LINES, "booster_line_layout8_3boosters_tole0.0003", "the bypass shut at -0.008 kg/s"},
+      {Family::BOOSTER_LINES, "booster_line_layout8_3boosters_tole0.0001", "the bypass shut at -0.0027 kg/s"},
+      {Family::PUMP_SETS, "pump_set_seed8047_series_tole1e-09",
+       "exit 0 with the leak past the idle pump's check valve 1.6 times its allowance off; here its damped step "
+       "stands still and it takes the correction whole"},
+      {Family::FIXED_K, "fixed_k_seed1094_static_heads_tole1e-07", "stopped at 500 solves (9a69992: solved)"},
+      {Family::FIXED_K, "fixed_k_seed1100_static_heads_tole1e-05", "stopped at 500 solves (9a69992: solved)"},
+      {Family::CHECK_GRIDS, "check_grid_seed3028_tole1e-05",
+       "exit 0 with junction 11 at 3.8227 bar, 2.6 times its allowance off its exact 3.8222"},
+  };
+  const std::string folder = test_folder();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " (bc8dd16: " + row.before + ")");
+    const std::vector<CorpusNetwork> nets = family_networks(row.family);
+    const auto net = std::find_if(nets.begin(), nets.end(), [&](const CorpusNetwork& n) { return n.name == row.name; });
+    ASSERT_NE(net, nets.end());
+    const Outcome o = analyse_network(*net, folder);
+    ASSERT_TRUE(o.converged) << "after " << o.iterations << " iterations";
+    const ExactSolution x = exact_solution();
+    ASSERT_TRUE(x.solved) << x.why;
+    const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
+    EXPECT_TRUE(c.holds()) << c.what();
+  }
+}
 
 // The pump stations: how many end within 500 solves, and in how many
 // iterations; printed for comparison between builds (a count, not a goal).

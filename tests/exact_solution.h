@@ -355,10 +355,15 @@ inline ExactSolution exact_solution() {
     for (int ii : at[k - 1]) {
       const int a = PFDA4.LICON(ii, 1), b = PFDA4.LICON(ii, 2);
       const int other = a == k ? b : a;
-      const double via = d + uncertainty[ii - 1];
-      if (done[other - 1] || via >= x.pressure_resolution[other - 1]) continue;
+      if (done[other - 1]) continue;
+      const double reached = a == k ? x.pressure[k - 1] - x.drop[ii - 1] : x.pressure[k - 1] + x.drop[ii - 1];
+      // The program sums the pressures in float along its walk: each
+      // junction it reaches rounds the sum to a float step of its pressure.
+      const double via =
+          d + uncertainty[ii - 1] + float_step_of(std::fmax(std::fabs(reached), std::fabs(x.pressure[k - 1])));
+      if (via >= x.pressure_resolution[other - 1]) continue;
       x.pressure_resolution[other - 1] = via;
-      x.pressure[other - 1] = a == k ? x.pressure[k - 1] - x.drop[ii - 1] : x.pressure[k - 1] + x.drop[ii - 1];
+      x.pressure[other - 1] = reached;
       open.push({via, other});
     }
   }

@@ -70,6 +70,20 @@ inline double largest_pressure_step() {
   return std::nextafter(p, std::numeric_limits<float>::infinity()) - p;
 }
 
+// The largest flow (kg/s) that the meshes of list position II move: their own
+// and those of every branch they are made of. A mesh's correction moves all
+// of them; the flow tolerance is of those flows.
+inline double mesh_moves_of(int ii) {
+  double moves = 0.0;
+  for (int m = 1; m <= PFDAT.NMESH; ++m) {
+    if (PFDA6.ICON(m, ii) == 0) continue;
+    moves = std::fmax(moves, std::fabs(PFDA7.QM(m)));
+    for (int jj = 1; jj <= PFDA4.NBRANCH_REQUIRED; ++jj)
+      if (PFDA6.ICON(m, jj) != 0) moves = std::fmax(moves, std::fabs(PFDA7.Q0(jj)));
+  }
+  return moves;
+}
+
 // The check over the results the last analysis left in the solver's tables.
 // The working values the laws write (adapted heads, pump coefficients, the
 // error log position) are put back as they were.
@@ -91,10 +105,11 @@ inline LawCheck check_branch_laws() {
     for (int m = 1; m <= PFDAT.NMESH; ++m)
       if (PFDA6.ICON(m, ii) != 0) flows = std::fmax(flows, std::fabs(PFDA7.QM(m)));
     const double slope = std::fabs(quad[1] + 2.0 * quad[2] * std::fabs(q));
-    // Its mesh flows are each solved to the tolerance and a few of their
-    // float steps, and a leak is the difference of two of them.
+    // Its mesh flows are each solved to the tolerance of the flows they move
+    // and a few of their float steps, and a leak is the difference of two
+    // of them.
     const double unresolved =
-        slope * (2.0 * PERMISSABLE_ERROR.TOLE * flows +
+        slope * (2.0 * PERMISSABLE_ERROR.TOLE * mesh_moves_of(ii) +
                  16.0 * (std::nextafter(flows, std::numeric_limits<float>::infinity()) - flows));
     const double off = std::fmax(0.0, std::fabs(nodes - law) - unresolved);
     if (off >= c.worst) {
@@ -132,7 +147,8 @@ inline bool analyse_to_valid_results(const std::string& file, float tole = 0.0f)
 // the branch laws worked out afresh and linearised there in double
 // precision, the Newton correction of the mesh flows that the loop
 // equations still ask for, each mesh's within twice the flow tolerance of
-// its flow plus twice its float resolution: the float noise of its drops (a
+// the flows it moves (its own and its branches') plus twice its float
+// resolution: the float noise of its drops (a
 // few float steps of each law's largest term, and its slope times a few
 // float steps of the mesh flows its branch is made of) through its
 // stiffness.
@@ -168,6 +184,12 @@ inline MeshCheck check_mesh_balance() {
     return static_cast<double>(std::nextafter(x, std::numeric_limits<float>::infinity()) - x);
   };
   for (int m = 1; m <= nm; ++m) c.largest = std::fmax(c.largest, std::fabs(PFDA7.QM(m)));
+  // The flows each mesh moves: its own and its branches'.
+  std::vector<double> moves(nm, 0.0);
+  for (int m = 1; m <= nm; ++m) moves[m - 1] = std::fabs(PFDA7.QM(m));
+  for (int ii = 1; ii <= n; ++ii)
+    for (int m = 1; m <= nm; ++m)
+      if (PFDA6.ICON(m, ii) != 0) moves[m - 1] = std::fmax(moves[m - 1], std::fabs(PFDA7.Q0(ii)));
   for (int ii = 1; ii <= n; ++ii) {
     const float q = PFDA7.Q0(ii);
     float quad[3], deriv[2];
@@ -193,7 +215,7 @@ inline MeshCheck check_mesh_balance() {
   }
   // J x = F by elimination with partial pivoting, the laws at slopes S;
   // false when J is singular.
-  std::vector<double> J, F, noise_of, stiff;
+  std::vector<double> J, F, noise_of, stiff, matrix;
   std::vector<bool> driven;
   auto solve = [&](const std::vector<double>& s) {
     J.assign(static_cast<std::size_t>(nm) * nm, 0.0);
@@ -215,6 +237,7 @@ inline MeshCheck check_mesh_balance() {
       }
     }
     for (int m = 0; m < nm; ++m) stiff[m] = std::fabs(J[m * nm + m]);
+    matrix = J;
     for (int col = 0; col < nm; ++col) {
       int pivot = col;
       for (int r = col + 1; r < nm; ++r)
@@ -276,10 +299,42 @@ inline MeshCheck check_mesh_balance() {
     const double flow = PFDA7.QM(m);
     // A mesh that nothing could drive (no head, no branch shared) is
     // resolved once its drops are below a float step of the pressures.
-    const double noise = driven[m - 1] && any_head ? noise_of[m - 1] : std::fmax(noise_of[m - 1], pressure);
-    const double resolution = stiff[m - 1] > 0.0 ? noise / stiff[m - 1] : 0.0;
-    const double allowed = 2.0 * PERMISSABLE_ERROR.TOLE * std::fabs(flow) + 2.0 * resolution;
+    const double own_noise = driven[m - 1] && any_head ? noise_of[m - 1] : std::fmax(noise_of[m - 1], pressure);
+    double resolution = stiff[m - 1] > 0.0 ? own_noise / stiff[m - 1] : 0.0;
+    double allowed = 2.0 * PERMISSABLE_ERROR.TOLE * moves[m - 1] + 2.0 * resolution;
     const double need = std::fabs(F[m - 1]);
+    if (need > allowed) {
+      // The noise of every branch's drops reaches this mesh's correction
+      // through the whole matrix: a row of its inverse (it is symmetric).
+      std::vector<double> a = matrix, row(nm, 0.0);
+      row[m - 1] = 1.0;
+      for (int col = 0; col < nm; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < nm; ++r)
+          if (std::fabs(a[r * nm + col]) > std::fabs(a[pivot * nm + col])) pivot = r;
+        if (a[pivot * nm + col] == 0.0) break;
+        for (int k = 0; k < nm; ++k) std::swap(a[pivot * nm + k], a[col * nm + k]);
+        std::swap(row[pivot], row[col]);
+        for (int r = col + 1; r < nm; ++r) {
+          const double f = a[r * nm + col] / a[col * nm + col];
+          for (int k = col; k < nm; ++k) a[r * nm + k] -= f * a[col * nm + k];
+          row[r] -= f * row[col];
+        }
+      }
+      for (int r = nm - 1; r >= 0; --r) {
+        double v = row[r];
+        for (int k = r + 1; k < nm; ++k) v -= a[r * nm + k] * row[k];
+        row[r] = a[r * nm + r] != 0.0 ? v / a[r * nm + r] : 0.0;
+      }
+      double carried = 0.0;
+      for (int ii = 1; ii <= n; ++ii) {
+        double moved = 0.0;
+        for (int k = 1; k <= nm; ++k) moved += PFDA6.ICON(k, ii) * row[k - 1];
+        carried += std::fabs(moved) * noise[ii];
+      }
+      resolution = std::fmax(resolution, carried);
+      allowed = 2.0 * PERMISSABLE_ERROR.TOLE * moves[m - 1] + 2.0 * resolution;
+    }
     if (need > allowed && need / allowed > worst) {
       worst = allowed > 0.0 ? need / allowed : std::numeric_limits<double>::infinity();
       c.worst_mesh = m;
