@@ -641,16 +641,20 @@ bool SHUT_BRANCH[MAX_REQUIRED];
 // Whether the flow iteration runs, its member lists those of the network.
 bool ITERATING = false;
 
+// The flow of list position II as the iteration sums it from the mesh
+// flows QM.
+inline float branch_flow_of(int ii, const float* qm) {
+  float q = 0.0f;
+  for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
+    q += static_cast<float>(MEMBER_SIGN[a]) * qm[MEMBER_MESH[a] - 1];
+  return q;
+}
+
 void branch_flows_from_meshes() {
   // The meshes of the lists are 1..NMESH, checked against QM once.
   array_check(PFDA7.QM.name(), PFDAT.NMESH, 0, decltype(PFDA7.QM)::SIZE + 1);
   const float* qm = PFDA7.QM.data();
-  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
-    float q = 0.0f;
-    for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-      q += static_cast<float>(MEMBER_SIGN[a]) * qm[MEMBER_MESH[a] - 1];
-    PFDA7.Q0(ii) = q;
-  }
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) PFDA7.Q0(ii) = branch_flow_of(ii, qm);
 }
 
 // A mesh flow at most this fraction of the largest is too small for its
@@ -825,15 +829,6 @@ int meshes_within(int nmesh, float tole, double& measure) {
     if (r <= tole) ++count;
   }
   return count;
-}
-
-// The flow of list position II as the iteration sums it from the mesh
-// flows QM.
-float branch_flow_of(int ii, const float* qm) {
-  float q = 0.0f;
-  for (int a = MEMBER_START[ii - 1]; a < MEMBER_START[ii]; ++a)
-    q += static_cast<float>(MEMBER_SIGN[a]) * qm[MEMBER_MESH[a] - 1];
-  return q;
 }
 
 // Sets the flow of the mesh of member A of list position II so that the
