@@ -859,21 +859,17 @@ void STRTFL(int& ISTAT) {
   }
 }
 
-// Controlled openings are held only within the run that held them.
-struct HoldOpeningsDuringRun {
-  HoldOpeningsDuringRun() { HOLD_CONTROLLED_OPENINGS(false); }
-  ~HoldOpeningsDuringRun() { HOLD_CONTROLLED_OPENINGS(false); }
-  void hold() { HOLD_CONTROLLED_OPENINGS(true); }
-};
-
-// Branch laws are held only while the iteration runs, whichever way it ends.
+// Branch laws are held only while the iteration runs, whichever way it ends;
+// so do the controllers judge their valves where its flows converge.
 struct HeldLawsDuringRun {
   HeldLawsDuringRun() {
     HOLD_BRANCH_LAWS(true);
+    CONTROLLERS_IN_ITERATION(true);
     ITERATING = true;
   }
   ~HeldLawsDuringRun() {
     HOLD_BRANCH_LAWS(false);
+    CONTROLLERS_IN_ITERATION(false);
     ITERATING = false;
   }
 };
@@ -927,7 +923,6 @@ void CALCFL(int& ISTAT) {
   for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
   int nout_tol = 0;
   const float tole = PERMISSABLE_ERROR.TOLE;
-  HoldOpeningsDuringRun openings;
 
   for (int iter = 1; iter <= MAX_ITERATIONS; ++iter) {
     yield_now_and_then(iter);
@@ -970,10 +965,11 @@ void CALCFL(int& ISTAT) {
       measure = larger(measure, r);
       if (r <= tole) ++count;
     }
-    const int meshes_met = count;
     if (THERMAL.THERMAL_REQUIRED && TEMP_ERROR.TEMP_ERR > PERMISSABLE_ERROR.TEMP_ERR_MAX) --count;
     if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
     count -= nout_tol;
+    count -= PROPORTIONAL_CONTROLLERS_SETTLING();
+    if (count == nmesh) count -= START_MOVES_OUTSIDE_DEAD_BANDS();
     CALC_WINDOW.tolerance = static_cast<float>(std::fmin(measure, 1e30)) * 100.0f;
     CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
     refresh_window_now_and_then();
@@ -1046,13 +1042,6 @@ void CALCFL(int& ISTAT) {
     if (FLOW_TOLERANCE.ITOL_SWITCH == 1 && iter % 10 == 0)
       FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
     if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_CHECK_VALVE_LAWS();
-    // Every damped change within TOLE, the ramp at 1 and every integrator
-    // settled, yet a proportional controller still moves its valves: the
-    // flows only lag behind it. The openings stay where they are from here
-    // and the flows are finished for them.
-    if (meshes_met < nmesh && FLOW_TOLERANCE.TOLMAX < tole && FLOW_TOLERANCE.REV_RATIO >= 1.0f && nout_tol == 0 &&
-        PROPORTIONAL_CONTROLLERS_MOVED())
-      openings.hold();
     if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
 
     THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
