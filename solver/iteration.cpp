@@ -887,6 +887,90 @@ bool start_idle_branches() {
   return any;
 }
 
+// The damping of the corrections at iteration ITER: full steps for 25
+// iterations, then 25/ITER.
+float damping_at(int iter) { return std::fmax(1e-4f, std::fmin(1.0f, 25.0f / static_cast<float>(iter))); }
+
+// The damping at iteration ITER.
+float damping_of_run(int iter) { return damping_at(iter); }
+
+// A mesh whose flow dies away against a check valve its reverse law shuts,
+// towards the valve's leak: its full correction stays a steady share of its
+// flow (a half, through a quadratic law far from the leak, less near it),
+// so that each damped step takes about half the damping off its distance to
+// the leak, and late in a run the damping leaves it crawling. Where no
+// count could take it by the solve limit at that pace, it takes its
+// corrections whole (half its distance to the leak or more, never across
+// it) while it still dies away; a mesh the damping brings in time keeps the
+// damped steps. DYING_SHARE is the share at the last solve,
+// DYING_RUN how many solves running it has held, DYING_WHOLE 1 once the
+// mesh takes its corrections whole.
+double DYING_SHARE[MAX_MESHES];
+int DYING_RUN[MAX_MESHES];
+int DYING_WHOLE[MAX_MESHES];
+// Solves running a share must hold before it counts as steady, and how near
+// two shares must be.
+constexpr int DYING_SOLVES = 3;
+constexpr double DYING_SAME = 0.01;
+// How far a share may be off by float noise: a leak is taken as no smaller
+// than the one that noise would hide, so that the approach is never
+// thought slower than it can be.
+constexpr double SHARE_NOISE = 1e-6;
+
+void forget_dying_meshes(int nmesh) {
+  for (int m = 0; m < nmesh; ++m) {
+    DYING_SHARE[m] = 0.0;
+    DYING_RUN[m] = 0;
+    DYING_WHOLE[m] = 0;
+  }
+}
+
+// Whether a flow Q whose full correction is SHARE of it, closing by a
+// quadratic law on the leak that share tells (the share is half of 1 -
+// (leak/Q)^2), brings its correction to TARGET by iteration LIMIT in damped
+// steps from iteration ITER on. Newton's step on that law takes the share
+// (Q + leak) / 2Q of the damping off the distance to the leak.
+bool damped_approach_reaches(double q, double share, double target, int iter, int limit) {
+  q = std::fabs(q);
+  const double leak = q * std::sqrt(std::fmax(1.0 - 2.0 * share, 2.0 * SHARE_NOISE));
+  double distance = q - leak;
+  auto step_share = [leak](double d) { return (d + 2.0 * leak) / (2.0 * (d + leak)); };
+  for (int j = iter; j < limit; ++j) {
+    distance *= 1.0 - damping_of_run(j) * step_share(distance);
+    if (distance * step_share(distance) <= target) return true;
+  }
+  return false;
+}
+
+// Whether mesh M (1-based), at flow Q with full correction CORRECTION,
+// takes it whole at iteration ITER of a run that stops at LIMIT; TARGET is
+// the largest correction a count could take.
+bool takes_dying_correction_whole(int m, double q, double correction, double target, int iter, int limit) {
+  const double share = q != 0.0 ? correction / q : 0.0;
+  const bool dying = share > 0.0 && share < 1.0;
+  const bool steady = dying && std::fabs(share - DYING_SHARE[m - 1]) <= DYING_SAME * share;
+  DYING_RUN[m - 1] = steady ? DYING_RUN[m - 1] + 1 : 0;
+  DYING_SHARE[m - 1] = share;
+  if (!dying) DYING_WHOLE[m - 1] = 0;
+  if (FLOW_TOLERANCE.ITOL_SWITCH != 1 || FLOW_TOLERANCE.REV_RATIO < 1.0f) return false;
+  if (DYING_WHOLE[m - 1] == 0 && DYING_RUN[m - 1] >= DYING_SOLVES &&
+      !damped_approach_reaches(q, share, target, iter, limit))
+    DYING_WHOLE[m - 1] = 1;
+  return DYING_WHOLE[m - 1] == 1;
+}
+
+// The largest correction any count could take of a mesh: TOLE of the
+// largest branch flow, or the mesh's float resolution where coarser.
+double dying_target(int m, float tole, float largest_branch_flow) {
+  return larger(static_cast<double>(tole) * largest_branch_flow, FLOOR[m - 1]);
+}
+
+float largest_branch_flow() {
+  float q = 0.0f;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) q = larger(q, std::fabs(PFDA7.Q0(ii)));
+  return q;
+}
+
 void CALCFL(int& ISTAT) {
   const int nmesh = PFDAT.NMESH;
   HeldLawsDuringRun holding;
@@ -921,12 +1005,13 @@ void CALCFL(int& ISTAT) {
   open_window();
   int nabort = abort_interval();
   for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
+  forget_dying_meshes(nmesh);
   int nout_tol = 0;
   const float tole = PERMISSABLE_ERROR.TOLE;
 
   for (int iter = 1; iter <= MAX_ITERATIONS; ++iter) {
     yield_now_and_then(iter);
-    float damping = std::fmax(1e-4f, std::fmin(1.0f, 25.0f / static_cast<float>(iter)));
+    float damping = damping_of_run(iter);
     CALC_WINDOW.iteration = iter;
     LAST_ITERATIONS = iter;
 
@@ -997,10 +1082,14 @@ void CALCFL(int& ISTAT) {
     // A mesh whose damped step is too small to move its flow, while its
     // correction is above its float resolution, takes the correction whole:
     // otherwise the iteration stands still short of the solution.
+    const int limit = (solves / nabort + 1) * nabort;
+    const float flow_largest = largest_branch_flow();
     for (int m = 1; m <= nmesh; ++m) {
       const float before = PFDA7.QM(m);
       PFDA7.QM(m) = static_cast<float>(before - damping * F[m - 1]);
       if (PFDA7.QM(m) == before && std::fabs(F[m - 1]) > FLOOR[m - 1])
+        PFDA7.QM(m) = static_cast<float>(before - F[m - 1]);
+      if (takes_dying_correction_whole(m, before, F[m - 1], dying_target(m, tole, flow_largest), iter, limit))
         PFDA7.QM(m) = static_cast<float>(before - F[m - 1]);
     }
     // The damped relative change of every mesh whose change is more than
