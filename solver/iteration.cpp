@@ -891,8 +891,40 @@ bool start_idle_branches() {
 // iterations, then 25/ITER.
 float damping_at(int iter) { return std::fmax(1e-4f, std::fmin(1.0f, 25.0f / static_cast<float>(iter))); }
 
-// The damping at iteration ITER.
-float damping_of_run(int iter) { return damping_at(iter); }
+// A run whose flows have not let the check valves' switch come within half
+// the solve limit is taken over: the switch waits for flows that only the
+// switch lets settle (pumps behind check valves run backwards by the
+// valves' ordinary law, and pumps near their curves' last points flip
+// between a fixed head and the line beyond), and with what is left of the
+// damping the reverse ramp and the closing valves would crawl past the
+// limit. Taken over, the reverse law is whole at once, the damping starts
+// again from full steps and the pumps follow their curves' slopes. Every
+// run that switches by then keeps its path. TAKEN_OVER_AT is the iteration
+// it was taken over at, 0 while none was.
+int TAKEN_OVER_AT = 0;
+
+// The iteration a run without its switch is taken over at: half the solves
+// to the first box, and never before half of the usual 500.
+int takeover_iteration(int nabort) { return std::max(nabort, 500) / 2; }
+
+void take_over_the_switch(int iter) {
+  TAKEN_OVER_AT = iter;
+  FLOW_TOLERANCE.ITOL_SWITCH = 1;
+  FLOW_TOLERANCE.ITOL_SWITCH2 = 1;
+  FLOW_TOLERANCE.REV_RATIO = 1.0f;
+  PUMPS_ON_THEIR_CURVES_SLOPES(true);
+}
+
+// Pumps back on fixed heads inside their curves when a run ends, however
+// it ends: only a run taken over linearises them on their slopes.
+struct PumpSlopesForTheRun {
+  PumpSlopesForTheRun() { PUMPS_ON_THEIR_CURVES_SLOPES(false); }
+  ~PumpSlopesForTheRun() { PUMPS_ON_THEIR_CURVES_SLOPES(false); }
+};
+
+// The damping at iteration ITER, counted again from the iteration a run was
+// taken over at.
+float damping_of_run(int iter) { return damping_at(TAKEN_OVER_AT > 0 ? iter - TAKEN_OVER_AT : iter); }
 
 // A mesh whose flow dies away against a check valve its reverse law shuts,
 // towards the valve's leak: its full correction stays a steady share of its
@@ -1006,6 +1038,8 @@ void CALCFL(int& ISTAT) {
   int nabort = abort_interval();
   for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
   forget_dying_meshes(nmesh);
+  TAKEN_OVER_AT = 0;
+  PumpSlopesForTheRun pump_slopes;
   int nout_tol = 0;
   const float tole = PERMISSABLE_ERROR.TOLE;
 
@@ -1128,6 +1162,7 @@ void CALCFL(int& ISTAT) {
       FLOW_TOLERANCE.ITOL_SWITCH = 1;
       FLOW_TOLERANCE.ITOL_SWITCH2 = 1;
     }
+    if (FLOW_TOLERANCE.ITOL_SWITCH == 0 && iter >= takeover_iteration(nabort)) take_over_the_switch(iter);
     if (FLOW_TOLERANCE.ITOL_SWITCH == 1 && iter % 10 == 0)
       FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
     if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_CHECK_VALVE_LAWS();

@@ -144,6 +144,11 @@ void FORGET_BRANCH_LAWS();
 // Only the held laws that read ITOL_SWITCH and REV_RATIO forgotten: those of
 // branches with a globe, angle or check valve.
 void FORGET_CHECK_VALVE_LAWS();
+// Whether a centrifugal pump inside its curve is linearised on the curve's
+// slope at its flow, the head it gives there unchanged, instead of as a
+// fixed head: then it passes its curve's last point on the slope it has
+// beyond it, with no jump in its law to flip across. Off at every start.
+void PUMPS_ON_THEIR_CURVES_SLOPES(bool on);
 // Only the held laws that read other branches' flows forgotten: those of
 // branches with a tee at an end. Every other law reads its own flow alone.
 void FORGET_TEE_LAWS();
