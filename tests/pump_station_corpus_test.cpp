@@ -78,6 +78,18 @@ bool left_to_the_count(int i) {
   return std::find(std::begin(LEFT), std::end(LEFT), i) != std::end(LEFT);
 }
 
+// EPANET 2.3 (epanet-js 0.9.0) on every fifth station, 0, 5, ... 235: its
+// trials to ACCURACY = TOLE, each pump from a reservoir at head 0 through a
+// pipe of its check valve's factor (CV) to the header, the line and return
+// pipes of their factors into a reservoir at the lift, the curves through
+// their points at 0, 75 and 150 m3/h, the slowed pumps at their speed
+// settings, negligible friction. Its line flows lie within 7 % of the
+// program's (its check valves all on one factor, its curves on past 150
+// m3/h).
+const int EPANET_TRIALS[] = {6, 6, 7, 6, 7, 6, 6, 6, 6, 6, 7, 6, 6, 6, 5, 7, 6, 6, 6, 6, 7, 6, 6, 6,
+                             5, 7, 6, 6, 6, 6, 6, 6, 6, 6, 7, 6, 5, 7, 6, 6, 7, 6, 4, 6, 6, 6, 6, 6};
+const int EPANET_EVERY = 5;
+
 struct StationOutcome {
   bool converged = false, valid = false, solved = false;
   int iterations = 0;
@@ -107,11 +119,12 @@ StationOutcome analyse_station(const corpus::StationLayout& layout, int i, const
 
 TEST(PumpStationCorpus, NearlyEveryStationEndsOnItsExactSolution) {
   const std::string folder = test_folder();
-  std::vector<int> counts;
+  std::vector<int> counts, sample, trials(std::begin(EPANET_TRIALS), std::end(EPANET_TRIALS));
   int ended = 0, stopped = 0, refused = 0, left = 0;
   for (int i = 0; i < STATIONS; ++i) {
     SCOPED_TRACE("station " + std::to_string(i));
     const StationOutcome o = analyse_station(pump_station(i), i, folder);
+    if (i % EPANET_EVERY == 0) sample.push_back(o.iterations);
     if (std::getenv("VELMOR_CORPUS_LIST") != nullptr)
       std::printf("station %d: %s after %d iterations%s\n", i,
                   o.converged ? "exit 0" : o.valid ? "stopped" : "not valid", o.iterations,
@@ -133,13 +146,18 @@ TEST(PumpStationCorpus, NearlyEveryStationEndsOnItsExactSolution) {
       ++refused;
     }
   }
-  std::sort(counts.begin(), counts.end());
-  auto at = [&counts](double share) {
-    return counts.empty() ? 0 : counts[static_cast<std::size_t>(share * static_cast<double>(counts.size() - 1))];
+  auto at = [](std::vector<int>& v, double share) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
   };
   std::printf("pump stations: %d of %d end within 500 solves, %d stop at the limit (%d of them left to the count), "
               "%d not valid; iterations of those that end: min %d, quartiles %d %d %d, max %d\n",
-              ended, STATIONS, stopped, left, refused, at(0.0), at(0.25), at(0.5), at(0.75), at(1.0));
+              ended, STATIONS, stopped, left, refused, at(counts, 0.0), at(counts, 0.25), at(counts, 0.5),
+              at(counts, 0.75), at(counts, 1.0));
+  std::printf("every fifth station: iterations (500 where stopped) quartiles %d %d %d, EPANET's trials %d %d %d\n",
+              at(sample, 0.25), at(sample, 0.5), at(sample, 0.75), at(trials, 0.25), at(trials, 0.5),
+              at(trials, 0.75));
+  EXPECT_EQ(sample.size(), trials.size());
   // bc8dd16: 204 ended, 36 stopped (7 of them off their exact solution).
   EXPECT_GE(ended + left, STATIONS * 95 / 100);
 }
