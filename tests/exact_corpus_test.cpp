@@ -22,6 +22,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_script.h"
+#include "pump_stations.h"
 #include "result_laws.h"
 #include "solver/solver.h"
 #include "test_support.h"
@@ -43,35 +44,10 @@ struct CorpusNetwork {
 
 enum class Family { FIXED_K, STATIONS, BOOSTERS, DEAD_HEAD, VALVE_GRIDS, PROPORTIONAL, INTEGRATORS };
 
-// Pump stations of 2 to 8 pumps in parallel behind mixed check valves (swing
-// on a factor, tilting disc, globe valve with the check function), each pump
-// slowed to 40 to 80 % of its speed one time in three, up to two too weak to
-// open their valves against the lift; a line bore that grows with the pumps.
+// Pump stations (corpus::random_station) from seeds 5000 on, at the flow
+// tolerances by turns.
 corpus::StationLayout station(int i) {
-  std::mt19937 random(static_cast<unsigned>(5000 + i));
-  auto uniform = [&random](float lo, float hi) {
-    return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
-  };
-  corpus::StationLayout s;
-  s.pumps = 2 + i % 7;
-  const int shut = std::min(i % 3, s.pumps - 1);
-  s.lift = shut > 0 ? uniform(15.0f, 25.0f) : uniform(0.0f, 25.0f);
-  for (int p = 0; p < s.pumps; ++p) {
-    s.h0[p] = uniform(30.0f, 50.0f);
-    s.h150[p] = s.h0[p] - uniform(8.0f, 20.0f);
-    s.kcv[p] = uniform(0.5f, 3.0f);
-    s.check[p] = static_cast<corpus::CheckKind>(random() % 3);
-    if (random() % 3 == 0) s.rpm[p] = 2900.0f * uniform(0.4f, 0.8f);
-  }
-  for (int p = 0; p < shut; ++p) {
-    // Below the lift alone at its own speed.
-    s.h0[s.pumps - 1 - p] = uniform(0.3f, 0.8f) * s.lift;
-    s.h150[s.pumps - 1 - p] = 0.5f * s.h0[s.pumps - 1 - p];
-    s.rpm[s.pumps - 1 - p] = 2900.0f;
-  }
-  s.kline = uniform(1.0f, 10.0f);
-  s.kreturn = uniform(0.1f, 1.0f);
-  s.line_dia = std::round(100.0f * std::sqrt(static_cast<float>(s.pumps)));
+  corpus::StationLayout s = corpus::random_station(static_cast<unsigned>(5000 + i), i);
   s.tole = TOLERANCES[i % 8];
   return s;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "corpus_networks.h"
+#include "pump_stations.h"
 #include "editor/editor.h"
 #include "exact_solution.h"
 #include "model/model.h"
@@ -27,35 +28,10 @@ namespace {
 const int STATIONS = 240;
 const float STATION_TOLERANCES[] = {1e-4f, 1e-5f, 1e-6f};
 
-// A station drawn from SEED as station I of a corpus: 2 + I % 7 pumps;
-// I % 3 of them (at most all but one) below the lift alone at full speed;
-// each other pump slowed to 40 to 80 % of its speed one time in three;
-// check valves swing (on a factor), tilting disc or a globe valve with the
-// check function, drawn for each pump; flow tolerance TOLE.
+// A station of corpus::random_station drawn from SEED as station I, at flow
+// tolerance TOLE, in glycol or water.
 corpus::StationLayout pump_station(unsigned seed, int i, float tole, bool glycol) {
-  std::mt19937 random(seed);
-  auto uniform = [&random](float lo, float hi) {
-    return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
-  };
-  corpus::StationLayout s;
-  s.pumps = 2 + i % 7;
-  const int shut = std::min(i % 3, s.pumps - 1);
-  s.lift = shut > 0 ? uniform(15.0f, 25.0f) : uniform(0.0f, 25.0f);
-  for (int p = 0; p < s.pumps; ++p) {
-    s.h0[p] = uniform(30.0f, 50.0f);
-    s.h150[p] = s.h0[p] - uniform(8.0f, 20.0f);
-    s.kcv[p] = uniform(0.5f, 3.0f);
-    s.check[p] = static_cast<corpus::CheckKind>(random() % 3);
-    if (random() % 3 == 0) s.rpm[p] = 2900.0f * uniform(0.4f, 0.8f);
-  }
-  for (int p = 0; p < shut; ++p) {
-    s.h0[s.pumps - 1 - p] = uniform(0.3f, 0.8f) * s.lift;
-    s.h150[s.pumps - 1 - p] = 0.5f * s.h0[s.pumps - 1 - p];
-    s.rpm[s.pumps - 1 - p] = 2900.0f;
-  }
-  s.kline = uniform(1.0f, 10.0f);
-  s.kreturn = uniform(0.1f, 1.0f);
-  s.line_dia = std::round(100.0f * std::sqrt(static_cast<float>(s.pumps)));
+  corpus::StationLayout s = corpus::random_station(seed, i);
   s.glycol = glycol;
   s.tole = tole;
   return s;
