@@ -218,7 +218,7 @@ constexpr float REVERSED_RISE = 2.5f;
 
 // Whether a pump inside its curve follows the curve's slope (see
 // PUMPS_ON_THEIR_CURVES_SLOPES).
-bool PUMP_SLOPES = false;
+bool PUMP_SLOPES = false;  // not reset: set off at the start and end of every run
 
 // The slope of a head curve of N points at flow X (m3/s at design speed):
 // the interpolated heads a thousandth of the curve's range apart, both inside

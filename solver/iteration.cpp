@@ -901,7 +901,7 @@ float damping_at(int iter) { return std::fmax(1e-4f, std::fmin(1.0f, 25.0f / sta
 // again from full steps and the pumps follow their curves' slopes. Every
 // run that switches by then keeps its path. TAKEN_OVER_AT is the iteration
 // it was taken over at, 0 while none was.
-int TAKEN_OVER_AT = 0;
+int TAKEN_OVER_AT = 0;  // not reset: set at the start of every run
 
 // The iteration a run without its switch is taken over at: half the solves
 // to the first box, and never before half of the usual 500.
@@ -937,8 +937,11 @@ float damping_of_run(int iter) { return damping_at(TAKEN_OVER_AT > 0 ? iter - TA
 // damped steps. DYING_SHARE is the share at the last solve,
 // DYING_RUN how many solves running it has held, DYING_WHOLE 1 once the
 // mesh takes its corrections whole.
+// not reset: forgotten at the start of every run
 double DYING_SHARE[MAX_MESHES];
+// not reset: forgotten at the start of every run
 int DYING_RUN[MAX_MESHES];
+// not reset: forgotten at the start of every run
 int DYING_WHOLE[MAX_MESHES];
 // Solves running a share must hold before it counts as steady, and how near
 // two shares must be.

@@ -303,7 +303,7 @@ TEST(ControllerLaw, EveryControlledResultIsWhatItsSavedFileGivesAgain) {
   std::printf("controlled networks: %d analysed, %d at exit 0, %d moved on a second analysis\n", n.analysed,
               n.converged, n.moved);
   EXPECT_EQ(n.moved, 0);
-  // 379 of the 424 measured (403 before, 368 of them moving on a second
+  // 400 of the 424 measured (403 before, 368 of them moving on a second
   // analysis); the rest stop at the iteration limit, their controllers
   // named in the log.
   EXPECT_GE(n.converged, 370);
