@@ -223,6 +223,22 @@ PumpPoint pump_point(int jpos, float qflow) {
 // solves of pumps in series throw their flows about for longer.
 constexpr float REVERSED_RISE = 2.5f;
 
+// Whether a pump inside its curve follows the curve's slope (see
+// PUMPS_ON_THEIR_CURVES_SLOPES).
+bool PUMP_SLOPES = false;  // not reset: set off at the start and end of every run
+
+// The slope of a head curve of N points at flow X (m3/s at design speed):
+// the interpolated heads a thousandth of the curve's range apart, both inside
+// it.
+float curve_slope(const float* q, const float* h, int n, float x) {
+  const float step = 1e-3f * (q[n - 1] - q[0]);
+  const float a = std::fmin(std::fmax(x, q[0]), q[n - 1] - step);
+  float ya = h[0], yb = h[0];
+  INTERP(q, h, n, a, ya);
+  INTERP(q, h, n, a + step, yb);
+  return (yb - ya) / step;
+}
+
 // Centrifugal pump: a fixed head at the head the curve gives at the present
 // flow, or beyond the curve's last point the straight line through it.
 // Driven backwards, it resists the flow: from its shut-off head (never
@@ -257,6 +273,12 @@ void centrifugal_pump(const Conditions& c, float* QUAD_INDIVIDUAL) {
       float yval = h[0];
       INTERP(q, h, n, std::fmax(magnitude, q[0]), yval);
       c1 = s * s * yval;
+      // Following its slope: the line touching the curve at the present
+      // flow, the same head there.
+      if (PUMP_SLOPES && magnitude > q[0]) {
+        c2 = curve_slope(q, h, n, magnitude) * s;
+        c1 -= c2 * s * magnitude;
+      }
     } else if (pp.state == PUMP_REVERSED || pp.state == PUMP_REVERSED_BEYOND_CURVE) {
       // The steeper of the curve's fall over its last 5 % and its mean fall;
       // a curve that ends no lower than it starts, its heads over its range.
@@ -837,6 +859,8 @@ void FORGET_CHECK_VALVE_LAWS() {
     }
   }
 }
+
+void PUMPS_ON_THEIR_CURVES_SLOPES(bool on) { PUMP_SLOPES = on; }
 
 void FORGET_TEE_LAWS() {
   ++LAW_FORGETS;

@@ -1151,21 +1151,17 @@ void STRTFL(int& ISTAT) {
   }
 }
 
-// Controlled openings are held only within the run that held them.
-struct HoldOpeningsDuringRun {
-  HoldOpeningsDuringRun() { HOLD_CONTROLLED_OPENINGS(false); }
-  ~HoldOpeningsDuringRun() { HOLD_CONTROLLED_OPENINGS(false); }
-  void hold() { HOLD_CONTROLLED_OPENINGS(true); }
-};
-
-// Branch laws are held only while the iteration runs, whichever way it ends.
+// Branch laws are held only while the iteration runs, whichever way it ends;
+// so do the controllers judge their valves where its flows converge.
 struct HeldLawsDuringRun {
   HeldLawsDuringRun() {
     HOLD_BRANCH_LAWS(true);
+    CONTROLLERS_IN_ITERATION(true);
     ITERATING = true;
   }
   ~HeldLawsDuringRun() {
     HOLD_BRANCH_LAWS(false);
+    CONTROLLERS_IN_ITERATION(false);
     ITERATING = false;
   }
 };
@@ -1231,6 +1227,126 @@ void add_least_slopes() {
     if (LEAST_SLOPE[ii] != 0.0f) add_slope(ii, LEAST_SLOPE[ii]);
 }
 
+
+// The damping of the corrections at iteration ITER: full steps for 25
+// iterations, then 25/ITER.
+float damping_at(int iter) { return std::fmax(1e-4f, std::fmin(1.0f, 25.0f / static_cast<float>(iter))); }
+
+// A run whose flows have not let the check valves' switch come within half
+// the solve limit is taken over: the switch waits for flows that only the
+// switch lets settle (pumps behind check valves run backwards by the
+// valves' ordinary law, and pumps near their curves' last points flip
+// between a fixed head and the line beyond), and with what is left of the
+// damping the reverse ramp and the closing valves would crawl past the
+// limit. Taken over, the reverse law is whole at once, the damping starts
+// again from full steps and the pumps follow their curves' slopes. Every
+// run that switches by then keeps its path. TAKEN_OVER_AT is the iteration
+// it was taken over at, 0 while none was.
+int TAKEN_OVER_AT = 0;  // not reset: set at the start of every run
+
+// The iteration a run without its switch is taken over at: half the solves
+// to the first box, and never before half of the usual 500.
+int takeover_iteration(int nabort) { return std::max(nabort, 500) / 2; }
+
+void take_over_the_switch(int iter) {
+  TAKEN_OVER_AT = iter;
+  FLOW_TOLERANCE.ITOL_SWITCH = 1;
+  FLOW_TOLERANCE.ITOL_SWITCH2 = 1;
+  FLOW_TOLERANCE.REV_RATIO = 1.0f;
+  PUMPS_ON_THEIR_CURVES_SLOPES(true);
+}
+
+// Pumps back on fixed heads inside their curves when a run ends, however
+// it ends: only a run taken over linearises them on their slopes.
+struct PumpSlopesForTheRun {
+  PumpSlopesForTheRun() { PUMPS_ON_THEIR_CURVES_SLOPES(false); }
+  ~PumpSlopesForTheRun() { PUMPS_ON_THEIR_CURVES_SLOPES(false); }
+};
+
+// The damping at iteration ITER, counted again from the iteration a run was
+// taken over at.
+float damping_of_run(int iter) { return damping_at(TAKEN_OVER_AT > 0 ? iter - TAKEN_OVER_AT : iter); }
+
+// A mesh whose flow dies away against a check valve its reverse law shuts,
+// towards the valve's leak: its full correction stays a steady share of its
+// flow (a half, through a quadratic law far from the leak, less near it),
+// so that each damped step takes about half the damping off its distance to
+// the leak, and late in a run the damping leaves it crawling. Where no
+// count could take it by the solve limit at that pace, it takes its
+// corrections whole (half its distance to the leak or more, never across
+// it) while it still dies away; a mesh the damping brings in time keeps the
+// damped steps. DYING_SHARE is the share at the last solve,
+// DYING_RUN how many solves running it has held, DYING_WHOLE 1 once the
+// mesh takes its corrections whole.
+// not reset: forgotten at the start of every run
+double DYING_SHARE[MAX_MESHES];
+// not reset: forgotten at the start of every run
+int DYING_RUN[MAX_MESHES];
+// not reset: forgotten at the start of every run
+int DYING_WHOLE[MAX_MESHES];
+// Solves running a share must hold before it counts as steady, and how near
+// two shares must be.
+constexpr int DYING_SOLVES = 3;
+constexpr double DYING_SAME = 0.01;
+// How far a share may be off by float noise: a leak is taken as no smaller
+// than the one that noise would hide, so that the approach is never
+// thought slower than it can be.
+constexpr double SHARE_NOISE = 1e-6;
+
+void forget_dying_meshes(int nmesh) {
+  for (int m = 0; m < nmesh; ++m) {
+    DYING_SHARE[m] = 0.0;
+    DYING_RUN[m] = 0;
+    DYING_WHOLE[m] = 0;
+  }
+}
+
+// Whether a flow Q whose full correction is SHARE of it, closing by a
+// quadratic law on the leak that share tells (the share is half of 1 -
+// (leak/Q)^2), brings its correction to TARGET by iteration LIMIT in damped
+// steps from iteration ITER on. Newton's step on that law takes the share
+// (Q + leak) / 2Q of the damping off the distance to the leak.
+bool damped_approach_reaches(double q, double share, double target, int iter, int limit) {
+  q = std::fabs(q);
+  const double leak = q * std::sqrt(std::fmax(1.0 - 2.0 * share, 2.0 * SHARE_NOISE));
+  double distance = q - leak;
+  auto step_share = [leak](double d) { return (d + 2.0 * leak) / (2.0 * (d + leak)); };
+  for (int j = iter; j < limit; ++j) {
+    distance *= 1.0 - damping_of_run(j) * step_share(distance);
+    if (distance * step_share(distance) <= target) return true;
+  }
+  return false;
+}
+
+// Whether mesh M (1-based), at flow Q with full correction CORRECTION,
+// takes it whole at iteration ITER of a run that stops at LIMIT; TARGET is
+// the largest correction a count could take.
+bool takes_dying_correction_whole(int m, double q, double correction, double target, int iter, int limit) {
+  const double share = q != 0.0 ? correction / q : 0.0;
+  const bool dying = share > 0.0 && share < 1.0;
+  const bool steady = dying && std::fabs(share - DYING_SHARE[m - 1]) <= DYING_SAME * share;
+  DYING_RUN[m - 1] = steady ? DYING_RUN[m - 1] + 1 : 0;
+  DYING_SHARE[m - 1] = share;
+  if (!dying) DYING_WHOLE[m - 1] = 0;
+  if (FLOW_TOLERANCE.ITOL_SWITCH != 1 || FLOW_TOLERANCE.REV_RATIO < 1.0f) return false;
+  if (DYING_WHOLE[m - 1] == 0 && DYING_RUN[m - 1] >= DYING_SOLVES &&
+      !damped_approach_reaches(q, share, target, iter, limit))
+    DYING_WHOLE[m - 1] = 1;
+  return DYING_WHOLE[m - 1] == 1;
+}
+
+// The largest correction any count could take of a mesh: TOLE of the
+// largest branch flow, or the mesh's float resolution where coarser.
+double dying_target(int m, float tole, float largest_branch_flow) {
+  return larger(static_cast<double>(tole) * largest_branch_flow, FLOOR[m - 1]);
+}
+
+float largest_branch_flow() {
+  float q = 0.0f;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) q = larger(q, std::fabs(PFDA7.Q0(ii)));
+  return q;
+}
+
 }  // namespace
 
 void CALCFL(int& ISTAT) {
@@ -1267,13 +1383,15 @@ void CALCFL(int& ISTAT) {
   open_window();
   int nabort = abort_interval();
   for (int m = 0; m < nmesh; ++m) QM_OLD[m] = 1000.0;
+  forget_dying_meshes(nmesh);
+  TAKEN_OVER_AT = 0;
+  PumpSlopesForTheRun pump_slopes;
   int nout_tol = 0;
   const float tole = PERMISSABLE_ERROR.TOLE;
-  HoldOpeningsDuringRun openings;
 
   for (int iter = 1; iter <= MAX_ITERATIONS; ++iter) {
     yield_now_and_then(iter);
-    float damping = std::fmax(1e-4f, std::fmin(1.0f, 25.0f / static_cast<float>(iter)));
+    float damping = damping_of_run(iter);
     CALC_WINDOW.iteration = iter;
     LAST_ITERATIONS = iter;
 
@@ -1315,10 +1433,11 @@ void CALCFL(int& ISTAT) {
     double measure = 0.0;
     int count = meshes_within(nmesh, tole, measure);
     if (floors_through_whole_matrix(nmesh, tole)) count = meshes_within(nmesh, tole, measure);
-    const int meshes_met = count;
     if (THERMAL.THERMAL_REQUIRED && TEMP_ERROR.TEMP_ERR > PERMISSABLE_ERROR.TEMP_ERR_MAX) --count;
     if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
     count -= nout_tol;
+    count -= PROPORTIONAL_CONTROLLERS_SETTLING();
+    if (count == nmesh) count -= START_MOVES_OUTSIDE_DEAD_BANDS();
     CALC_WINDOW.tolerance = static_cast<float>(std::fmin(measure, 1e30)) * 100.0f;
     CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
     refresh_window_now_and_then();
@@ -1347,10 +1466,14 @@ void CALCFL(int& ISTAT) {
     // A mesh whose damped step is too small to move its flow, while it does
     // not count, takes the correction whole: otherwise the iteration stands
     // still short of the solution.
+    const int limit = (solves / nabort + 1) * nabort;
+    const float flow_largest = largest_branch_flow();
     for (int m = 1; m <= nmesh; ++m) {
       const float before = PFDA7.QM(m);
       PFDA7.QM(m) = static_cast<float>(before - damping * F[m - 1]);
       if (PFDA7.QM(m) == before && correction_measure(m, tole) > tole)
+        PFDA7.QM(m) = static_cast<float>(before - F[m - 1]);
+      if (takes_dying_correction_whole(m, before, F[m - 1], dying_target(m, tole, flow_largest), iter, limit))
         PFDA7.QM(m) = static_cast<float>(before - F[m - 1]);
     }
     // The damped relative change of every mesh whose change is more than
@@ -1390,16 +1513,10 @@ void CALCFL(int& ISTAT) {
       FLOW_TOLERANCE.ITOL_SWITCH = 1;
       FLOW_TOLERANCE.ITOL_SWITCH2 = 1;
     }
+    if (FLOW_TOLERANCE.ITOL_SWITCH == 0 && iter >= takeover_iteration(nabort)) take_over_the_switch(iter);
     if (FLOW_TOLERANCE.ITOL_SWITCH == 1 && iter % 10 == 0)
       FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
     if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_CHECK_VALVE_LAWS();
-    // Every damped change within TOLE, the ramp at 1 and every integrator
-    // settled, yet a proportional controller still moves its valves: the
-    // flows only lag behind it. The openings stay where they are from here
-    // and the flows are finished for them.
-    if (meshes_met < nmesh && FLOW_TOLERANCE.TOLMAX < tole && FLOW_TOLERANCE.REV_RATIO >= 1.0f && nout_tol == 0 &&
-        PROPORTIONAL_CONTROLLERS_MOVED())
-      openings.hold();
     // Within 100 tolerances the pressures are near enough for controllers to act on and worth a walk.
     if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
 

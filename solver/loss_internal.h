@@ -147,6 +147,11 @@ void FORGET_BRANCH_LAWS();
 // Only the held laws that read ITOL_SWITCH and REV_RATIO forgotten: those of
 // branches with a globe, angle or check valve.
 void FORGET_CHECK_VALVE_LAWS();
+// Whether a centrifugal pump inside its curve is linearised on the curve's
+// slope at its flow, the head it gives there unchanged, instead of as a
+// fixed head: then it passes its curve's last point on the slope it has
+// beyond it, with no jump in its law to flip across. Off at every start.
+void PUMPS_ON_THEIR_CURVES_SLOPES(bool on);
 // Only the held laws that read other branches' flows forgotten: those of
 // branches with a tee at an end. Every other law reads its own flow alone.
 void FORGET_TEE_LAWS();
@@ -157,11 +162,17 @@ void FORGET_LOSS_MEMOS();
 // controller acts only on what this analysis measured.
 void FORGET_CONTROLLER_MEASUREMENTS();
 // A log line for every pressure integrator that ended holding its valves at
-// an output limit while it measured outside its band.
+// an output limit while it measured outside its band, and for every
+// proportional controller that ended so; for every controller that ended
+// short of its law, its opening and what it measured (a proportional
+// controller's, what its law asks there).
 void LOG_SATURATED_CONTROLLERS();
-// While held, the controllers' steps in the iteration leave every opening
-// where it is (the flows are being finished for them).
-void HOLD_CONTROLLED_OPENINGS(bool HOLD);
+// Whether controller c ended the last analysis at its law: disabled or
+// without a measurement; a proportional controller with every valve within
+// its hysteresis of what its law asks at what it measured (outside its
+// band, at the output limit its law asks), not moved since; an integrator
+// measuring inside its band or pushing every valve against an output limit.
+bool CONTROLLER_AT_ITS_LAW(int c);
 // Whether a check valve of branch IBRANCH is shut against the flow MASSFLOW,
 // as the iteration's reverse ramp shuts it.
 bool BRANCH_SHUT_BY_CHECK_VALVE(int IBRANCH, float MASSFLOW);
@@ -183,9 +194,23 @@ float SET_FLOW_ALLOWANCE();
 // allowance: it then takes up its law again, holding no more head than
 // leaves its loss just above nothing at that flow, and true.
 bool THROTTLE_OPEN_CONTROL_VALVES(int IBRANCH, float MASSFLOW);
-// Whether the last pressure step moved the opening of a proportional
-// controller's valve.
-bool PROPORTIONAL_CONTROLLERS_MOVED();
+// How many proportional controllers have moved their valves since they last
+// measured: each holds the iteration back.
+int PROPORTIONAL_CONTROLLERS_SETTLING();
+// The flow iteration has converged. A controller whose valves the
+// analysis's start step moved into its working range, and that has not
+// acted since, takes them back to their stored openings first; else every
+// enabled proportional controller judges its valves at what it measured
+// last, and one that does not rest at its law (within its hysteresis of
+// its law's opening) moves them towards it; every integrator held back
+// until now steps from its next step on. Returns how many moved, and how
+// many of the integrators released measure outside their bands: the run
+// goes on for them.
+int START_MOVES_OUTSIDE_DEAD_BANDS();
+// On while the flow iteration runs: there a controller does not act on the
+// measurements of flows still settling, but judges its valves where the
+// flows converge, and before that only a valve far from its law.
+void CONTROLLERS_IN_ITERATION(bool ON);
 void FORGET_HELD_FRICTION_FACTORS();
 // One item of a held branch law, as ELEMENT_LOSS gave it.
 struct ItemLaw {

@@ -23,7 +23,6 @@ namespace {
 constexpr float T_LOWEST = -273.14f;
 constexpr float T_HIGHEST = 2000.0f;
 constexpr int MAX_SWEEPS = 2000;
-constexpr float SETTLED = 1.0e-4f;
 
 float clamp_temperature(float t) { return std::max(T_LOWEST, std::min(t, T_HIGHEST)); }
 
@@ -303,7 +302,7 @@ void CALCHEAT() {
       if (!inflow || !(capacity > 0.0f)) continue;
       const float told = PFDA7.TNODE(s, 1);
       const float tnew = energy / capacity;
-      if (energy > 0.0f && std::fabs(1.0f - (told + 273.15f) / (tnew + 273.15f)) < SETTLED) ++settled;
+      if (energy > 0.0f && std::fabs(1.0f - (told + 273.15f) / (tnew + 273.15f)) < TEMPERATURE_SETTLED) ++settled;
       PFDA7.TNODE(s, 1) = clamp_temperature(tnew);
     }
     if (settled + OK_TEMPS.NOK >= nnode) break;

@@ -206,6 +206,10 @@ TEST_F(Controllers, HysteresisHoldsEveryDrivenValveAlike) {
   EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.5f, 1e-6);
   EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve2), 0.5f, 1e-6);
   EXPECT_EQ(CONTROLLERS.CONT_LAST_TEMP(1), 25.0f);
+  // Its move is carried through until a step finds it at its law: the next
+  // at the same pressure does.
+  EXPECT_EQ(step(2), 0);
+  EXPECT_NEAR(ELEMENTS.EL_DATA(9, valve1), 0.5f, 1e-6);
   // 0.4 since the last action is less than half the hysteresis: no move.
   MONITOR_DATA.IDONE = 1;
   MONITOR_DATA.ID_MON(1) = 1;

@@ -81,6 +81,7 @@ struct StationLayout {
   float shut_valve = 0.0f;  // an opening for a ball valve in the line; 0: none
   bool recirculation = false;  // a pump of curve 1 and a globe valve at 1e-5 from 2 back to 1
   bool heater = false;      // a heater of 100 kW in the line, 40 deg C held in the return
+  bool glycol = false;      // 20 % ethylene glycol (the library's fluid 5) instead of water
   float tole = 1e-5f;
 };
 
@@ -107,6 +108,8 @@ inline void build_station(const StationLayout& s) {
                             : add_branch(top, 1, {KIND_GENERAL}, s.line_dia);
   const int recirculation = s.recirculation ? add_branch(2, 1, {KIND_CENTRIFUGAL_PUMP, KIND_GLOBE_VALVE}) : 0;
   water_at_20_degrees();
+  if (s.glycol)
+    for (int b = 1; b <= BRANCHES.NBRANCH; ++b) BRANCHES.IFLUID_TYPE(b) = 5;
   factors_everywhere();
   for (std::size_t i = 0; i < pump_branches.size(); ++i) {
     const int b = pump_branches[i];

@@ -25,6 +25,7 @@
 #include "model/model.h"
 #include "network_builder.h"
 #include "platform/gui_script.h"
+#include "pump_stations.h"
 #include "result_laws.h"
 #include "solver/solver.h"
 #include "test_support.h"
@@ -127,35 +128,10 @@ corpus::PumpSet pump_set(int i) {
   return s;
 }
 
-// Pump stations of 2 to 8 pumps in parallel behind mixed check valves (swing
-// on a factor, tilting disc, globe valve with the check function), each pump
-// slowed to 40 to 80 % of its speed one time in three, up to two too weak to
-// open their valves against the lift; a line bore that grows with the pumps.
+// Pump stations (corpus::random_station) from seeds 5000 on, at the flow
+// tolerances by turns.
 corpus::StationLayout station(int i) {
-  std::mt19937 random(static_cast<unsigned>(5000 + i));
-  auto uniform = [&random](float lo, float hi) {
-    return lo + (hi - lo) * static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
-  };
-  corpus::StationLayout s;
-  s.pumps = 2 + i % 7;
-  const int shut = std::min(i % 3, s.pumps - 1);
-  s.lift = shut > 0 ? uniform(15.0f, 25.0f) : uniform(0.0f, 25.0f);
-  for (int p = 0; p < s.pumps; ++p) {
-    s.h0[p] = uniform(30.0f, 50.0f);
-    s.h150[p] = s.h0[p] - uniform(8.0f, 20.0f);
-    s.kcv[p] = uniform(0.5f, 3.0f);
-    s.check[p] = static_cast<corpus::CheckKind>(random() % 3);
-    if (random() % 3 == 0) s.rpm[p] = 2900.0f * uniform(0.4f, 0.8f);
-  }
-  for (int p = 0; p < shut; ++p) {
-    // Below the lift alone at its own speed.
-    s.h0[s.pumps - 1 - p] = uniform(0.3f, 0.8f) * s.lift;
-    s.h150[s.pumps - 1 - p] = 0.5f * s.h0[s.pumps - 1 - p];
-    s.rpm[s.pumps - 1 - p] = 2900.0f;
-  }
-  s.kline = uniform(1.0f, 10.0f);
-  s.kreturn = uniform(0.1f, 1.0f);
-  s.line_dia = std::round(100.0f * std::sqrt(static_cast<float>(s.pumps)));
+  corpus::StationLayout s = corpus::random_station(static_cast<unsigned>(5000 + i), i);
   s.tole = TOLERANCES[i % 8];
   return s;
 }
@@ -351,28 +327,13 @@ bool solved_before(const std::string& name) {
   return std::find(std::begin(SOLVED), std::end(SOLVED), name) != std::end(SOLVED);
 }
 
-// The pump stations that stop at the solve limit on a state within the
-// bound of their exact solution: the issue on pump stations (the check-valve
-// switch that comes late, and the damped approach after it) takes them. Each
-// is named, not failed; one that no longer stops so fails, so that the list
-// follows what the program does.
-bool left_to_the_stations_issue(const std::string& name) {
-  static const char* const LEFT[] = {"station38_seed5038_5pumps_tole1e-08",  "station62_seed5062_8pumps_tole1e-08",
-                                     "station83_seed5083_8pumps_tole1e-05",  "station103_seed5103_7pumps_tole1e-09",
-                                     "station118_seed5118_8pumps_tole1e-08", "station142_seed5142_4pumps_tole1e-08",
-                                     "station173_seed5173_7pumps_tole1e-07"};
-  return std::find(std::begin(LEFT), std::end(LEFT), name) != std::end(LEFT);
-}
-
 // How many networks of each block end at exit 0, where not all of them do
 // (block "family_first"): every other ends. Each that stops is judged above.
 int exit_zero_expected(const std::string& block, int size) {
   static const struct {
     const char* block;
     int exit_zero;
-  } FEWER[] = {{"stations_25", 23},    {"stations_50", 24},      {"stations_75", 23},  {"stations_100", 23},
-               {"stations_125", 24},   {"stations_150", 23},     {"stations_175", 24}, {"valve_grids_20", 19},
-               {"proportional_0", 23}, {"booster_lines_240", 75}};
+  } FEWER[] = {{"valve_grids_20", 19}, {"proportional_0", 27}};
   for (const auto& f : FEWER)
     if (block == f.block) return f.exit_zero;
   return size;
@@ -415,7 +376,7 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
   const Block& block = GetParam();
   const std::vector<CorpusNetwork> nets = family_networks(block.family);
   const std::string folder = test_folder();
-  int exit_zero = 0, off = 0, wrongly_stopped = 0, left = 0;
+  int exit_zero = 0, off = 0, wrongly_stopped = 0;
   const bool controlled = block.family == Family::PROPORTIONAL || block.family == Family::INTEGRATORS;
   for (int i = block.first; i < std::min(block.first + block.count, static_cast<int>(nets.size())); ++i) {
     const CorpusNetwork& net = nets[static_cast<std::size_t>(i)];
@@ -443,21 +404,13 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
       if (!x.solved) continue;
       const ExactComparison c = compare_with_exact(x, PERMISSABLE_ERROR.TOLE);
       const bool within = o.valid ? c.holds() : c.flow_ratio <= 1.0;
-      if (within && left_to_the_stations_issue(net.name)) {
-        ++left;
-        std::printf("left to the pump stations' issue: %s stops after %d iterations within the bound: %s\n",
-                    net.name.c_str(), o.iterations, c.what().c_str());
-      } else if (within) {
+      if (within) {
         ++wrongly_stopped;
         ADD_FAILURE() << "STOPPED " << net.name << " after " << o.iterations
                       << " iterations on a state within the bound of its exact solution: " << c.what();
-      } else if (left_to_the_stations_issue(net.name)) {
-        ADD_FAILURE() << net.name << " no longer stops within the bound of its exact solution: take it off the list";
       }
       continue;
     }
-    if (left_to_the_stations_issue(net.name))
-      ADD_FAILURE() << net.name << " ends at exit 0: take it off the list of those left to the pump stations' issue";
     ++exit_zero;
     const ExactSolution x = exact_solution();
     if (const ::testing::AssertionResult at = at_the_exact_solution(x, PERMISSABLE_ERROR.TOLE); !at) {
@@ -495,10 +448,8 @@ TEST_P(ExactCorpus, EveryExitZeroRunIsTheExactSolutionOfItsLaws) {
   if (controlled) NEW_SYSTEM1();
   const int last = std::min(block.first + block.count, static_cast<int>(nets.size()));
   std::printf(
-      "%s %d-%d: %d of %d exit 0, %d of them off the exact solution; %d stopped on their solution (%d of "
-      "them left to the pump stations' issue)\n",
-      family_name(block.family), block.first, last - 1, exit_zero, last - block.first, off, wrongly_stopped + left,
-      left);
+      "%s %d-%d: %d of %d exit 0, %d of them off the exact solution; %d stopped on their solution\n",
+      family_name(block.family), block.first, last - 1, exit_zero, last - block.first, off, wrongly_stopped);
   std::string label = std::string(family_name(block.family)) + "_" + std::to_string(block.first);
   EXPECT_EQ(exit_zero, exit_zero_expected(label, last - block.first)) << "networks of " << label << " at exit 0";
 }

@@ -167,6 +167,35 @@ class ResultsRule : public DragToolTest {
     if (analysis_result_bits() != saved) return "the saved results are not those of the saved network";
     return held_heads() == saved_heads ? "" : "the saved held heads are not those of the saved network";
   }
+  // As saved_as_analysed, for a network whose analysis moved a controller's
+  // valve: the saved network analysed again ends where the saved results
+  // did, its openings the same and its flows within the flow tolerance of
+  // the largest (the same solution, reached from another start, not the
+  // same bits).
+  std::string saved_as_analysed_by_a_controller() {
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/saved.vlm";
+    if (SAVE_NETWORK() != 0) return "not saved";
+    NEW_SYSTEM1();
+    FILE_TO_OPEN.STORE_FILE = folder_ + "/saved.vlm";
+    if (READ_NETWORK() != 0) return "not read back";
+    if (PFDAT.ICAL != 1) return "no results saved";
+    std::vector<float> flows, openings;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) flows.push_back(PFDA7.Q0(ii));
+    for (int j = 1; j <= MAX_ELEMENTS; ++j) openings.push_back(ELEMENTS.EL_DATA(9, j));
+    gui_test::close_boxes_quietly(true);
+    ICALCULATE();
+    gui_test::close_boxes_quietly(false);
+    if (PFDAT.ICAL != 1) return "the saved network does not solve";
+    float largest = 0.0f;
+    for (float q : flows) largest = std::max(largest, std::fabs(q));
+    if (flows.size() != static_cast<std::size_t>(PFDA4.NBRANCH_REQUIRED)) return "other branches analysed";
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii)
+      if (std::fabs(PFDA7.Q0(ii) - flows[ii - 1]) > PERMISSABLE_ERROR.TOLE * largest) return "other flows";
+    for (int j = 1; j <= MAX_ELEMENTS; ++j)
+      if (ELEMENTS.EL_DATA(9, j) != openings[j - 1]) return "other openings";
+    NEW_SYSTEM1();  // no fresh-analysis check: the same solution, not the same bits
+    return "";
+  }
   // The held head of every element of an analysed branch, which the file
   // stores with the results.
   static std::vector<std::uint32_t> held_heads() {
@@ -582,7 +611,8 @@ TEST_F(ResultsRule, ARefusedTickShowsNoStaleFlows) {
 // A tick that analyses while a look's dialog is open: the look changes
 // nothing, so the fresh results stay, drawn, whatever the analysis wrote
 // (here a controller's valve opening, moved since the pipe was lengthened
-// after the last results).
+// after the last results: the saved network analysed again ends at the
+// same openings and flows, from another start).
 TEST_F(ResultsRule, ATickDuringALookKeepsTheFreshResults) {
   calculated_loop(pressure_controller);
   const float& opening = ELEMENTS.EL_DATA(9, IGET_JPOS(2, 2));
@@ -616,7 +646,7 @@ TEST_F(ResultsRule, ATickDuringALookKeepsTheFreshResults) {
   EXPECT_EQ(std::string(DATES.EMIT.view()), stamp_in_look);
   EXPECT_TRUE(RESULTS_VALID());
   EXPECT_TRUE(drawn_as_redrawn());
-  EXPECT_EQ(saved_as_analysed(), "");
+  EXPECT_EQ(saved_as_analysed_by_a_controller(), "");
 }
 
 // A right-click Reverse of a one-element branch turns its zero values into
