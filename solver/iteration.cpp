@@ -3,6 +3,7 @@
 // flows (kg/s) in the calculation window; CALCPR turns the branch flows into
 // junction pressures (bar gauge) from one reference pressure per system.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -1061,6 +1062,65 @@ void pressure_pass(int& nout_tol) {
   PFDAT.ICAL = ical;
 }
 
+// The openings of every controlled valve of the analysed branches, in list
+// order.
+std::vector<float> controlled_openings() {
+  std::vector<float> o;
+  for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+    const int b = PFDA4.IREQUIRED_BRANCH(ii);
+    for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+      const int j = IGET_JPOS(b, k);
+      if (ELEMENTS.IEL_DATA(5, j) != 0) o.push_back(ELEMENTS.EL_DATA(9, j));
+    }
+  }
+  return o;
+}
+
+// What a thermal run's temperatures still lack after its last pass. Each
+// pass moves them by a share of what the one before did (the energy
+// balance's sweeps, warm started, and the flows still settling): its change
+// E, shrinking by the ratio R the last passes show, leaves E R / (1 - R) to
+// come. A change within a few float steps of the absolute temperatures
+// lacks nothing more; one that is not shrinking lacks an unknown amount.
+// CHANGES holds the last passes' changes, the latest last.
+constexpr int THERMAL_RATIO_PASSES = 3;
+constexpr float THERMAL_NOISE_STEPS = 8.0f;
+double temperatures_lack(const std::array<float, THERMAL_RATIO_PASSES + 1>& changes) {
+  const float e = changes[THERMAL_RATIO_PASSES];
+  float hottest = 0.0f;
+  for (int s = 1; s <= JUNCTIONS.NJUNCTION; ++s) hottest = larger(hottest, std::fabs(PFDA7.TNODE(s, 1) + 273.15f));
+  if (e <= THERMAL_NOISE_STEPS * float_step(hottest)) return 0.0;
+  if (!(changes[0] > 0.0f)) return std::numeric_limits<double>::infinity();
+  const double r = std::cbrt(static_cast<double>(e) / changes[0]);
+  return r < 1.0 ? e * r / (1.0 - r) : std::numeric_limits<double>::infinity();
+}
+
+// A thermal run whose flows count: its temperatures taken on to what the
+// energy balance gives at these flows, pass after pass, until what they
+// lack is within the temperature tolerance. True where they lacked no more
+// already; false where passes were taken (the flows then solve at the new
+// temperatures before the run may end) or a controller moved a valve.
+constexpr int FINISHING_PASSES = 200;
+bool finish_temperatures(std::array<float, THERMAL_RATIO_PASSES + 1>& changes) {
+  if (temperatures_lack(changes) <= PERMISSABLE_ERROR.TEMP_ERR_MAX) return true;
+  const std::vector<float> before = controlled_openings();
+  for (int pass = 0; pass < FINISHING_PASSES; ++pass) {
+    THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
+    std::rotate(changes.begin(), changes.begin() + 1, changes.end());
+    changes.back() = TEMP_ERROR.TEMP_ERR;
+    if (controlled_openings() != before) break;
+    if (temperatures_lack(changes) <= PERMISSABLE_ERROR.TEMP_ERR_MAX) break;
+  }
+  return false;
+}
+
+// Whether an enabled controller measures a pressure.
+bool pressure_controllers_enabled() {
+  for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c)
+    if (CONTROLLERS.ICONT_DISABLE(c) == 0 && CONTROLLERS.ICONT_TYPE(c) >= 2) return true;
+  return false;
+}
+
 }  // namespace
 
 void FORGET_EARLIER_ANALYSES() {
@@ -1387,6 +1447,8 @@ void CALCFL(int& ISTAT) {
   TAKEN_OVER_AT = 0;
   PumpSlopesForTheRun pump_slopes;
   int nout_tol = 0;
+  int pressures_measured_at = 0;  // the iteration whose flows the last pressure pass took
+  std::array<float, THERMAL_RATIO_PASSES + 1> thermal_changes{};
   const float tole = PERMISSABLE_ERROR.TOLE;
 
   for (int iter = 1; iter <= MAX_ITERATIONS; ++iter) {
@@ -1435,9 +1497,19 @@ void CALCFL(int& ISTAT) {
     if (floors_through_whole_matrix(nmesh, tole)) count = meshes_within(nmesh, tole, measure);
     if (THERMAL.THERMAL_REQUIRED && TEMP_ERROR.TEMP_ERR > PERMISSABLE_ERROR.TEMP_ERR_MAX) --count;
     if (FLOW_TOLERANCE.REV_RATIO < 1.0f) --count;
+    // Pressure controllers judge the flows the run would end at by what they
+    // measure there: where the pass's gate has left them with pressures of
+    // flows since moved on, they measure again now.
+    if (count == nmesh && pressures_measured_at != iter - 1 && pressure_controllers_enabled()) {
+      const std::vector<float> before = controlled_openings();
+      pressure_pass(nout_tol);
+      pressures_measured_at = iter - 1;
+      if (controlled_openings() != before) --count;  // the flows are those of the openings before
+    }
     count -= nout_tol;
     count -= PROPORTIONAL_CONTROLLERS_SETTLING();
     if (count == nmesh) count -= START_MOVES_OUTSIDE_DEAD_BANDS();
+    if (count == nmesh && THERMAL.THERMAL_REQUIRED && !finish_temperatures(thermal_changes)) --count;
     CALC_WINDOW.tolerance = static_cast<float>(std::fmin(measure, 1e30)) * 100.0f;
     CALC_WINDOW.progress = static_cast<float>(std::max(count, 0)) / static_cast<float>(nmesh);
     refresh_window_now_and_then();
@@ -1518,9 +1590,14 @@ void CALCFL(int& ISTAT) {
       FLOW_TOLERANCE.REV_RATIO = std::fmin(1.0f, 10.0f * FLOW_TOLERANCE.REV_RATIO);
     if (FLOW_TOLERANCE.ITOL_SWITCH != itol_switch || FLOW_TOLERANCE.REV_RATIO != rev_ratio) FORGET_CHECK_VALVE_LAWS();
     // Within 100 tolerances the pressures are near enough for controllers to act on and worth a walk.
-    if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) pressure_pass(nout_tol);
+    if (FLOW_TOLERANCE.TOLMAX < 100.0f * tole) {
+      pressure_pass(nout_tol);
+      pressures_measured_at = iter;
+    }
 
     THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
+    std::rotate(thermal_changes.begin(), thermal_changes.begin() + 1, thermal_changes.end());
+    thermal_changes.back() = TEMP_ERROR.TEMP_ERR;
     CALC_WINDOW.temperature = TEMP_ERROR.TEMP_ERR;
     SET_ACCURACY(CALC_WINDOW.temperature, 3);
   }

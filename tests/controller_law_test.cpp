@@ -13,6 +13,7 @@
 
 #include "controlled_networks.h"
 #include "corpus_networks.h"
+#include "exact_solution.h"
 #include "editor/editor.h"
 #include "model/model.h"
 #include "platform/gui_script.h"
@@ -75,9 +76,14 @@ Analysed calculate_again(const std::string& file) {
 }
 
 // Two thermal analyses of the same openings end with junction temperatures
-// as far apart as a few times the temperature tolerance (each stops once a
-// pass moves none by more than it): measured, up to 6.8 times.
-const float THERMAL_REPEATS_TO = 8.0f;
+// as far apart as about the temperature tolerance (each ends once what its
+// temperatures still lack is within it): measured, up to 1.7 times.
+const float THERMAL_REPEATS_TO = 2.0f;
+
+// Where the flow tolerance asks finer than float flows resolve, the count
+// takes their float resolution instead: two analyses then agree to a few
+// float steps of the largest flow beyond it, as the exact judge allows.
+const float FLOAT_STEPS_RESOLVED = 4.0f;
 
 // The first difference between two analyses' openings beyond the flow
 // tolerance, or between their flows beyond the flow tolerance of the
@@ -97,7 +103,8 @@ std::string moved_between(const Analysed& a, const Analysed& b, float tole) {
   for (size_t k = 0; k < std::min(a.temperatures.size(), b.temperatures.size()); ++k)
     dt = std::max(dt, std::fabs(a.temperatures[k] - b.temperatures[k]));
   const bool same_temperatures = !a.temperatures.empty() && dt <= THERMAL_REPEATS_TO * PERMISSABLE_ERROR.TEMP_ERR_MAX;
-  const float allowed = tole * std::max(a.largest(), b.largest());
+  const float largest = std::max(a.largest(), b.largest());
+  const float allowed = tole * largest + FLOAT_STEPS_RESOLVED * static_cast<float>(float_step_of(largest));
   for (size_t i = 0; i < a.flows.size(); ++i)
     if (std::fabs(a.flows[i] - b.flows[i]) > allowed && !same_temperatures) {
       std::snprintf(text, sizeof text, "flow %zu: %.7g then %.7g kg/s (allowed %.3g), temperatures %.3g apart", i + 1,
@@ -122,6 +129,38 @@ float junction_pressure(int id) {
   int istat = 1;
   FIND_PRESSURE(id, p, istat);
   return p;
+}
+
+// The first enabled integrator whose valves stand neither where what it
+// measures lies inside its band nor at the output limit it pushes them to,
+// judged by what the results give at its junction (the final pressures and
+// temperatures), not by its own last measurement; 0 when none. A run ends
+// with no pressure integrator so; a temperature integrator so is named in
+// its log LOG.
+int integrator_off_its_band_in_results(const std::string& log) {
+  for (int c = 1; c <= CONTROLLERS.NCONT_DEF; ++c) {
+    const int type = CONTROLLERS.ICONT_TYPE(c);
+    if (CONTROLLERS.ICONT_DISABLE(c) != 0 || type == 1 || type == 3) continue;
+    const int id = CONTROLLERS.ICONT_REF(c);
+    const float v = type == 2 ? junction_pressure(id) : junction_temperature(id);
+    const float lo = std::min(CONTROLLERS.RANGE_MEASURE(1, c), CONTROLLERS.RANGE_MEASURE(2, c));
+    const float hi = std::max(CONTROLLERS.RANGE_MEASURE(1, c), CONTROLLERS.RANGE_MEASURE(2, c));
+    float d = v < lo ? -1.0f : (v > hi ? 1.0f : 0.0f);
+    if (CONTROLLERS.ICONT_INVERT(c) == 1) d = -d;
+    bool at_law = true;
+    for (int ii = 1; ii <= PFDA4.NBRANCH_REQUIRED; ++ii) {
+      const int b = PFDA4.IREQUIRED_BRANCH(ii);
+      for (int k = 1; k <= BRANCHES.NELEM(b); ++k) {
+        const int j = IGET_JPOS(b, k);
+        if (ELEMENTS.IEL_DATA(5, j) != id) continue;
+        const float o = ELEMENTS.EL_DATA(9, j);
+        if (d > 0.0f && o < CONTROLLERS.RANGE_OUTPUT(2, c)) at_law = false;
+        if (d < 0.0f && o > CONTROLLERS.RANGE_OUTPUT(1, c)) at_law = false;
+      }
+    }
+    if (!at_law && (type == 2 || log.find(" Controller " + std::to_string(c) + " ") == std::string::npos)) return c;
+  }
+  return 0;
 }
 
 // The cooling-water circuit as the user built it (the temperature
@@ -226,6 +265,7 @@ void analyse_twice(const std::string& folder, const std::string& what, SetCounts
   }
   if (!first.converged) return;
   ++n.converged;
+  EXPECT_EQ(integrator_off_its_band_in_results(first.log), 0) << first.log;
   const MeshCheck m = check_mesh_balance();
   EXPECT_TRUE(m.holds()) << m.what();
   const Analysed second = analyse_and_save(saved, folder + "/saved2.vlm");
@@ -303,10 +343,10 @@ TEST(ControllerLaw, EveryControlledResultIsWhatItsSavedFileGivesAgain) {
   std::printf("controlled networks: %d analysed, %d at exit 0, %d moved on a second analysis\n", n.analysed,
               n.converged, n.moved);
   EXPECT_EQ(n.moved, 0);
-  // 400 of the 424 measured (403 before, 368 of them moving on a second
+  // 416 of the 424 measured (403 before, 368 of them moving on a second
   // analysis); the rest stop at the iteration limit, their controllers
   // named in the log.
-  EXPECT_GE(n.converged, 370);
+  EXPECT_GE(n.converged, 416);
   NEW_SYSTEM1();  // no fresh-analysis check: checked above within the flow tolerance
 }
 
