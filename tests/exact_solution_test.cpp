@@ -213,8 +213,8 @@ TEST_F(ExactSolver, StopsAtFloatResolutionWhereALawJumpsAtZeroFlow) {
 // valves against a lift of 18.1 m, the line at 115.7 kg/s. The fourth's curve
 // is so flat there that the laws' float noise over a millionth of its flow
 // made it seem 20 times steeper, and Newton flipped between two states
-// about 0.001 kg/s apart. The reference: bisection on the pumps' common head rise,
-// each branch's flow found on its own law by bisection.
+// about 0.001 kg/s apart. The reference: bisection on the pumps' common
+// head rise, each branch's flow found on its own law by bisection.
 TEST_F(ExactSolver, FindsTheSolutionWhereAPumpRunsJustUnderItsShutOffHead) {
   corpus::StationLayout layout = corpus::random_station(7010u, 10);
   corpus::build_station(layout);
@@ -242,8 +242,8 @@ TEST_F(ExactSolver, FindsTheSolutionWhereAPumpRunsJustUnderItsShutOffHead) {
         reference[ii - 1] = root([&](double q) { return laws.drop(ii, q); }, -rise, -10.0, 500.0);
         pumped += reference[ii - 1];
       }
-      const double carried = root([&](double q) { return laws.drop(line + 1, q) + laws.drop(back + 1, q); }, rise,
-                                  0.0, 500.0);
+      const double carried =
+          root([&](double q) { return laws.drop(line + 1, q) + laws.drop(back + 1, q); }, rise, 0.0, 500.0);
       reference[line] = reference[back] = carried;
       (pumped > carried ? low : high) = rise;
     }
