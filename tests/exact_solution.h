@@ -94,11 +94,17 @@ class TrialLaws {
   }
   // The slope for Newton: the law's own linearisation, or its change over a
   // small step where that is steeper (a pump's head, which its law holds
-  // fixed). A step across zero flow would straddle a jump there.
+  // fixed). A step across zero flow would straddle a jump there. The laws
+  // are floats: over a step of a millionth of the flow their float noise
+  // outweighs a flat curve's change (a pump near its shut-off head seemed 20
+  // times steeper than its curve, and Newton flipped between two states),
+  // so the step is the cube root of float resolution of the flow, where
+  // that noise and the curve's bend are balanced.
   double slope(int ii, double q, double scale) {
     double own = 0.0;
     drop(ii, q, &own);
-    const double h = 1e-6 * std::fmax(std::fabs(q), 1e-3 * scale);
+    const double h =
+        std::cbrt(static_cast<double>(std::numeric_limits<float>::epsilon())) * std::fmax(std::fabs(q), 1e-3 * scale);
     if (std::fabs(q) <= h) return own;
     const double across = (drop(ii, q + h) - drop(ii, q - h)) / (2.0 * h);
     return std::fmax(own, across);

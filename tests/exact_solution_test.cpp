@@ -13,6 +13,7 @@
 #include "exact_judge.h"
 #include "model/model.h"
 #include "network_builder.h"
+#include "pump_stations.h"
 #include "result_laws.h"
 #include "solver/solver.h"
 #include "test_support.h"
@@ -204,6 +205,56 @@ TEST_F(ExactSolver, StopsAtFloatResolutionWhereALawJumpsAtZeroFlow) {
   EXPECT_LE(std::fabs(x.flow[b]), 8.0 * float_step_of(x.largest_flow)) << x.flow[b];
   const double across = x.pressure[node(3) - 1] - x.pressure[node(4) - 1];
   EXPECT_GT(std::fabs(x.drop[b] - across), 0.1 * std::fabs(x.drop[b])) << x.drop[b] << " " << across;
+}
+
+// Station 10 of the pump stations' corpus: five pumps in parallel, the
+// fourth slowed to 1905 rpm and running at 1.66 kg/s just under its shut-off
+// head, the first (slowed) and the fifth (weak) held shut by their check
+// valves against a lift of 18.1 m, the line at 115.7 kg/s. The fourth's curve
+// is so flat there that the laws' float noise over a millionth of its flow
+// made it seem 20 times steeper, and Newton flipped between two states
+// about 0.001 kg/s apart. The reference: bisection on the pumps' common
+// head rise, each branch's flow found on its own law by bisection.
+TEST_F(ExactSolver, FindsTheSolutionWhereAPumpRunsJustUnderItsShutOffHead) {
+  corpus::StationLayout layout = corpus::random_station(7010u, 10);
+  corpus::build_station(layout);
+  ASSERT_TRUE(analyse(1e-5f));
+  const int pumps = layout.pumps, line = position(pumps + 1) - 1, back = position(pumps + 2) - 1;
+  std::vector<double> reference(PFDA4.NBRANCH_REQUIRED);
+  {
+    const LawsAfresh afresh;
+    exact_detail::TrialLaws laws;
+    // The flow between LO and HI where DROP_AT, rising with the flow, gives
+    // TARGET.
+    auto root = [](auto drop_at, double target, double lo, double hi) {
+      for (int k = 0; k < 200; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        (drop_at(mid) < target ? lo : hi) = mid;
+      }
+      return 0.5 * (lo + hi);
+    };
+    double low = 0.0, high = 10.0;  // the head rise, bar
+    for (int k = 0; k < 100; ++k) {
+      const double rise = 0.5 * (low + high);
+      double pumped = 0.0;
+      for (int b = 1; b <= pumps; ++b) {
+        const int ii = position(b);
+        reference[ii - 1] = root([&](double q) { return laws.drop(ii, q); }, -rise, -10.0, 500.0);
+        pumped += reference[ii - 1];
+      }
+      const double carried =
+          root([&](double q) { return laws.drop(line + 1, q) + laws.drop(back + 1, q); }, rise, 0.0, 500.0);
+      reference[line] = reference[back] = carried;
+      (pumped > carried ? low : high) = rise;
+    }
+  }
+  const ExactSolution x = exact_solution();
+  ASSERT_TRUE(x.solved) << x.why;
+  EXPECT_NEAR(x.flow[line], 115.66, 0.01);
+  EXPECT_NEAR(x.flow[position(4) - 1], 1.66, 0.01);
+  for (std::size_t ii = 0; ii < reference.size(); ++ii)
+    EXPECT_NEAR(x.flow[ii], reference[ii], 1e-6 * x.largest_flow) << ii + 1;
+  EXPECT_TRUE(at_the_exact_solution(x, 1e-5));
 }
 
 // A supply 1 -> 2 (a 18.7347365 m head as a static head, K 1, and a control
