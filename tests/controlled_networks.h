@@ -100,31 +100,27 @@ inline void build_cooling_circuit(const CoolingCircuit& s) {
   LINKS.LINK_REF(1) = 1;
   LINKS.LINK_TYPE(1) = 0;
   LINKS.LINK_INVERT(1) = 1;
-  CONTROLLERS_BLOCK& C = CONTROLLERS;
-  C.NCONT_DEF = 1;
-  C.ICONT_REF(1) = 3;
-  C.ICONT_TYPE(1) = s.type;
-  C.ICONT_MONITOR(1) = 1;
-  C.RANGE_MEASURE(1, 1) = s.lo;
-  C.RANGE_MEASURE(2, 1) = s.hi;
-  C.RANGE_OUTPUT(1, 1) = s.olo;
-  C.RANGE_OUTPUT(2, 1) = s.ohi;
-  C.CONT_WEIGHT(1) = s.weight;
-  C.CONT_HYSTERESIS(1) = s.hysteresis;
+  // Controller C on junction ID, monitored.
+  auto controller = [](int c, int id, int type, float lo, float hi, float olo, float ohi, float weight,
+                       float hysteresis) {
+    CONTROLLERS_BLOCK& C = CONTROLLERS;
+    C.NCONT_DEF = c;
+    C.ICONT_REF(c) = id;
+    C.ICONT_TYPE(c) = type;
+    C.ICONT_MONITOR(c) = 1;
+    C.RANGE_MEASURE(1, c) = lo;
+    C.RANGE_MEASURE(2, c) = hi;
+    C.RANGE_OUTPUT(1, c) = olo;
+    C.RANGE_OUTPUT(2, c) = ohi;
+    C.CONT_WEIGHT(c) = weight;
+    C.CONT_HYSTERESIS(c) = hysteresis;
+  };
+  controller(1, 3, s.type, s.lo, s.hi, s.olo, s.ohi, s.weight, s.hysteresis);
   if (relief != 0) {
     el(relief, 1, 2) = 5.0f;
     el(relief, 2, 9) = s.relief_opening;
     iel(relief, 2, 5) = 2;
-    C.NCONT_DEF = 2;
-    C.ICONT_REF(2) = 2;
-    C.ICONT_TYPE(2) = s.relief;
-    C.ICONT_MONITOR(2) = 1;
-    C.RANGE_MEASURE(1, 2) = s.relief_lo;
-    C.RANGE_MEASURE(2, 2) = s.relief_hi;
-    C.RANGE_OUTPUT(1, 2) = 0.05f;
-    C.RANGE_OUTPUT(2, 2) = 1.0f;
-    C.CONT_WEIGHT(2) = s.relief_weight;
-    C.CONT_HYSTERESIS(2) = s.relief_hysteresis;
+    controller(2, 2, s.relief, s.relief_lo, s.relief_hi, 0.05f, 1.0f, s.relief_weight, s.relief_hysteresis);
   }
   THERMAL.THERMAL_REQUIRED = true;
   reference(1, 1.5f);
