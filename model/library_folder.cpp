@@ -38,7 +38,7 @@ int SETUP() {
   std::string ini = ini_file();
   GET_INI(ini, "Velmor", "Librarylocation", NETWORKT.LIB_LOC);
   // A first start offers the library folder shipped with the program.
-  if (NETWORKT.LIB_LOC.blank() && FOLDER_EXISTS(VELMOR_SHIPPED_LIBRARY)) NETWORKT.LIB_LOC = VELMOR_SHIPPED_LIBRARY;
+  if (NETWORKT.LIB_LOC.blank()) OFFER_LIBRARY_FOLDER(VELMOR_SHIPPED_LIBRARY);
   Text<40> needed;
   gui::Window()
       .background_btnface()
@@ -68,6 +68,12 @@ int SETUP() {
   POST_INI(ini, "Velmor", "Librarylocation", NETWORKT.LIB_LOC.view());
   settle_folder();
   return 1;
+}
+
+void OFFER_LIBRARY_FOLDER(std::string_view FOLDER) {
+  // A name cut to the field would name another folder, or none.
+  if (FOLDER.size() > NETWORKT.LIB_LOC.len() || !FOLDER_EXISTS(std::string(FOLDER))) return;
+  NETWORKT.LIB_LOC = FOLDER;
 }
 
 std::string LIBRARY_FILE(std::string_view NAME) {

@@ -96,6 +96,9 @@ extern NETWORKI_BLOCK NETWORKI;
 void GET_PATHS();
 // The "Velmor Setup" dialog; returns 1.
 int SETUP();
+// FOLDER into LIB_LOC where that folder exists and its name fits LIB_LOC
+// whole; else LIB_LOC is left as it is.
+void OFFER_LIBRARY_FOLDER(std::string_view FOLDER);
 // A library file's path: the folder, a separator and NAME.
 std::string LIBRARY_FILE(std::string_view NAME);
 

@@ -39,7 +39,9 @@ class LibraryFolder : public ::testing::Test {
 TEST_F(LibraryFolder, MissingKeyOpensTheDialogAndStoresWhatIsTyped) {
   std::string typed = dir + "/lib/";
   gui_test::answer("Velmor Setup", [typed](gui_test::Window& w) {
-    EXPECT_EQ(w.field(1), VELMOR_LIBRARY);  // the folder shipped with the program
+    // The folder shipped with the program, where its name fits the field.
+    const std::string shipped = VELMOR_LIBRARY;
+    EXPECT_EQ(w.field(1), shipped.size() <= NETWORKT.LIB_LOC.len() ? shipped : "");
     w.set_field(1, typed);
     w.press("OK");
   });
@@ -53,6 +55,24 @@ TEST_F(LibraryFolder, MissingKeyOpensTheDialogAndStoresWhatIsTyped) {
   // The next start finds it and asks nothing.
   GET_PATHS();
   EXPECT_EQ(NETWORKT.LIB_LOC.trimmed(), dir + "/lib");
+}
+
+// A folder is offered only where its whole name fits the 256 characters of
+// the setting: cut, it would name another folder or none.
+TEST_F(LibraryFolder, AFolderWhoseNameDoesNotFitTheFieldIsNotOffered) {
+  const std::size_t room = NETWORKT.LIB_LOC.len();
+  ASSERT_LT(dir.size() + 2, room);
+  const std::string fits = dir + "/" + std::string(room - dir.size() - 1, 'f');
+  const std::string longer = dir + "/" + std::string(room - dir.size(), 'g');
+  ASSERT_EQ(fits.size(), room);
+  std::filesystem::create_directories(fits);
+  std::filesystem::create_directories(longer);
+  OFFER_LIBRARY_FOLDER(longer);
+  EXPECT_TRUE(NETWORKT.LIB_LOC.blank());
+  OFFER_LIBRARY_FOLDER(dir + "/none");
+  EXPECT_TRUE(NETWORKT.LIB_LOC.blank());
+  OFFER_LIBRARY_FOLDER(fits);
+  EXPECT_EQ(NETWORKT.LIB_LOC.trimmed(), fits);
 }
 
 TEST_F(LibraryFolder, CurrentFolderIsTakenAsItStands) {
