@@ -105,11 +105,17 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(argv[2]);
   // The program as a user starts it for the first time: the checkout's
   // library folder, a configuration folder of its own, no network named.
-  const std::string config = std::filesystem::absolute("config").string();
+  // Both are named relatively to OUT, the library through a link, so that
+  // however deep the checkout lies their names fit the program's
+  // 256-character settings.
+  const std::string config = "config";
   std::filesystem::remove_all(config);
   std::filesystem::create_directories(config + "/Quarnix");
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  POST_INI(config + "/Quarnix/Quarnix.ini", "Velmor", "Librarylocation", library);
+  const std::string link = "library";
+  std::filesystem::remove(link);
+  std::filesystem::create_directory_symlink(library, link);
+  POST_INI(config + "/Quarnix/Quarnix.ini", "Velmor", "Librarylocation", link);
   static char name[] = "velmor";
   static char* program[] = {name, nullptr};
   SET_COMMAND_LINE(1, program);
