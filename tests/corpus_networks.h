@@ -288,6 +288,31 @@ void supply_grid(int supply, bool pumped, Uniform& uniform) {
   }
 }
 
+// The frame of a grid network: 2 to 4 rows of 3 to 5 junctions from 3 on,
+// junction 1 the datum (or the pump's suction), 2 the supply's end; the
+// supply 1 -> 2 (a pump or a static head, 150 mm) and the feed from 2 to the
+// grid's first corner. PICK draws the rows, the columns and whether it is
+// pumped, in that order.
+struct GridFrame {
+  int rows = 0, columns = 0, nodes = 0, supply = 0, feed = 0;
+  bool pumped = false;
+  int at(int r, int c) const { return 3 + r * columns + c; }
+};
+
+template <typename Pick>
+GridFrame grid_frame(Pick& pick) {
+  GridFrame g;
+  g.rows = pick(2, 4);
+  g.columns = pick(3, 5);
+  g.pumped = pick(0, 1) == 1;
+  g.nodes = 2 + g.rows * g.columns;
+  junctions(g.nodes);
+  g.supply = g.pumped ? add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL}, 150.0f)
+                      : add_branch(1, 2, {KIND_GENERAL}, 150.0f);
+  g.feed = add_branch(2, g.at(0, 0), {KIND_GENERAL});
+  return g;
+}
+
 // A grid of ROWS x COLUMNS junctions, 100 mm branches of K 1 to 10 between
 // neighbours, fed at one corner and drained at the other through a supply
 // from a datum junction (a head of 20 to 60 m as a static head, 150 mm, into
@@ -301,16 +326,10 @@ inline void build_valve_grid(unsigned seed, float tole) {
     return lo + (hi - lo) * static_cast<double>(random() >> 8) / static_cast<double>(1u << 24);
   };
   auto pick = [&random](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
-  const int rows = pick(2, 4), columns = pick(3, 5);
-  const bool pumped = pick(0, 1) == 1;
-  // Junction 1 the datum (or the pump's suction), 2 the supply's end, then
-  // the grid from 3 on.
-  const int first = 3, nodes = 2 + rows * columns;
-  junctions(nodes);
-  auto at = [&](int r, int c) { return first + r * columns + c; };
-  const int supply = pumped ? add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL}, 150.0f)
-                            : add_branch(1, 2, {KIND_GENERAL}, 150.0f);
-  const int feed = add_branch(2, at(0, 0), {KIND_GENERAL});
+  const GridFrame g = grid_frame(pick);
+  const int rows = g.rows, columns = g.columns, nodes = g.nodes, supply = g.supply, feed = g.feed;
+  const bool pumped = g.pumped;
+  auto at = [&g](int r, int c) { return g.at(r, c); };
   std::vector<int> grid;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
@@ -491,14 +510,10 @@ inline void build_check_grid(unsigned seed, float tole) {
   auto pick = [&random](int lo, int hi) {
     return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1));
   };
-  const int rows = pick(2, 4), columns = pick(3, 5);
-  const bool pumped = pick(0, 1) == 1;
-  const int first = 3, nodes = 2 + rows * columns;
-  junctions(nodes);
-  auto at = [&](int r, int c) { return first + r * columns + c; };
-  const int supply = pumped ? add_branch(1, 2, {KIND_CENTRIFUGAL_PUMP, KIND_GENERAL}, 150.0f)
-                            : add_branch(1, 2, {KIND_GENERAL}, 150.0f);
-  add_branch(2, at(0, 0), {KIND_GENERAL});
+  const GridFrame g = grid_frame(pick);
+  const int rows = g.rows, columns = g.columns, supply = g.supply;
+  const bool pumped = g.pumped;
+  auto at = [&g](int r, int c) { return g.at(r, c); };
   std::vector<int> grid;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
