@@ -1095,23 +1095,31 @@ double temperatures_lack(const std::array<float, THERMAL_RATIO_PASSES + 1>& chan
   return r < 1.0 ? e * r / (1.0 - r) : std::numeric_limits<double>::infinity();
 }
 
+// A thermal pass, its change kept as the latest of CHANGES.
+void thermal_pass(std::array<float, THERMAL_RATIO_PASSES + 1>& changes) {
+  THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
+  std::rotate(changes.begin(), changes.begin() + 1, changes.end());
+  changes.back() = TEMP_ERROR.TEMP_ERR;
+}
+
 // A thermal run whose flows count: its temperatures taken on to what the
 // energy balance gives at these flows, pass after pass, until what they
 // lack is within the temperature tolerance. True where they lacked no more
-// already; false where passes were taken (the flows then solve at the new
-// temperatures before the run may end) or a controller moved a valve.
+// already, or where passes that no longer shrink their change leave it
+// within the tolerance (no more passes can tell a lack: the run ends as a
+// pass within the tolerance lets it); false where passes were taken (the
+// flows then solve at the new temperatures before the run may end) or a
+// controller moved a valve.
 constexpr int FINISHING_PASSES = 200;
 bool finish_temperatures(std::array<float, THERMAL_RATIO_PASSES + 1>& changes) {
   if (temperatures_lack(changes) <= PERMISSABLE_ERROR.TEMP_ERR_MAX) return true;
   const std::vector<float> before = controlled_openings();
   for (int pass = 0; pass < FINISHING_PASSES; ++pass) {
-    THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
-    std::rotate(changes.begin(), changes.begin() + 1, changes.end());
-    changes.back() = TEMP_ERROR.TEMP_ERR;
-    if (controlled_openings() != before) break;
-    if (temperatures_lack(changes) <= PERMISSABLE_ERROR.TEMP_ERR_MAX) break;
+    thermal_pass(changes);
+    if (controlled_openings() != before) return false;
+    if (temperatures_lack(changes) <= PERMISSABLE_ERROR.TEMP_ERR_MAX) return false;
   }
-  return false;
+  return TEMP_ERROR.TEMP_ERR <= PERMISSABLE_ERROR.TEMP_ERR_MAX;
 }
 
 // Whether an enabled controller measures a pressure.
@@ -1595,9 +1603,7 @@ void CALCFL(int& ISTAT) {
       pressures_measured_at = iter;
     }
 
-    THERMAL_CALC(TEMP_ERROR.TEMP_ERR);
-    std::rotate(thermal_changes.begin(), thermal_changes.begin() + 1, thermal_changes.end());
-    thermal_changes.back() = TEMP_ERROR.TEMP_ERR;
+    thermal_pass(thermal_changes);
     CALC_WINDOW.temperature = TEMP_ERROR.TEMP_ERR;
     SET_ACCURACY(CALC_WINDOW.temperature, 3);
   }
